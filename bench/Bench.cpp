@@ -1,0 +1,74 @@
+#include "Bench.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+namespace spacehound::bench {
+namespace {
+
+std::vector<Command>& table()
+{
+    static std::vector<Command> commands;
+    return commands;
+}
+
+} // namespace
+
+void registerCommand(Command command)
+{
+    table().push_back(std::move(command));
+}
+
+const std::vector<Command>& commands()
+{
+    return table();
+}
+
+void emit(const JSON& object)
+{
+    std::printf("%s\n", dumpJSON(object).c_str());
+    std::fflush(stdout);
+}
+
+std::optional<std::string> option(const Arguments& arguments, std::string_view name)
+{
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == name)
+            return arguments[i + 1];
+    }
+    return std::nullopt;
+}
+
+Arguments positional(const Arguments& arguments, const std::vector<std::string_view>& optionsWithValue)
+{
+    Arguments result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        bool takesValue = false;
+        for (const std::string_view name : optionsWithValue)
+            takesValue = takesValue || arguments[i] == name;
+        if (takesValue)
+            ++i;
+        else
+            result.push_back(arguments[i]);
+    }
+    return result;
+}
+
+std::uint64_t peakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+double monotonicSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace spacehound::bench

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SpacehoundCore/JSON.hpp"
+
+namespace spacehound::bench {
+
+using Arguments = std::vector<std::string>;
+
+// One sub-command: `run` gets the arguments after the command's name and returns the exit status.
+struct Command {
+    std::string name;
+    std::string usage;
+    std::function<int(const Arguments&)> run;
+};
+
+// Adds a command to the table; each Command*.cpp calls it from a static Registration.
+void registerCommand(Command command);
+[[nodiscard]] const std::vector<Command>& commands();
+
+struct Registration {
+    explicit Registration(Command command) { registerCommand(std::move(command)); }
+};
+
+// Prints one JSON object on its own line and flushes.
+void emit(const JSON& object);
+
+// The value after `--name` in the arguments, if any.
+[[nodiscard]] std::optional<std::string> option(const Arguments& arguments, std::string_view name);
+// The arguments that are neither options nor their values.
+[[nodiscard]] Arguments positional(const Arguments& arguments, const std::vector<std::string_view>& optionsWithValue);
+
+// Peak resident set size of this process (VmHWM), in bytes.
+[[nodiscard]] std::uint64_t peakResidentBytes();
+
+// Seconds on a monotonic clock.
+[[nodiscard]] double monotonicSeconds();
+
+} // namespace spacehound::bench

@@ -1,0 +1,48 @@
+# Build helpers shared by every module.
+#
+# The engine is one static library per folder under src/. Engine libraries link no Qt: their include
+# path holds only src/ and the Debian libraries they name, so a Qt include there fails to build.
+
+set(SPACEHOUND_WARNINGS -Wall -Wextra -Wpedantic)
+if(SPACEHOUND_WERROR)
+    list(APPEND SPACEHOUND_WARNINGS -Werror)
+endif()
+
+if(SPACEHOUND_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# spacehound_module(NAME [SOURCES ...] [DEPS ...])
+# A static engine library built from the named sources, with src/ as its include root.
+function(spacehound_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
+    target_compile_options(${name} PRIVATE ${SPACEHOUND_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# spacehound_engine_test(NAME SOURCES ... DEPS ...)
+# A GoogleTest program of the engine, labelled "engine", with the shared test support linked in.
+function(spacehound_engine_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${SPACEHOUND_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name}
+        PROPERTIES LABELS engine
+        DISCOVERY_TIMEOUT 60
+        DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order.
+function(spacehound_add_subfolders)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()

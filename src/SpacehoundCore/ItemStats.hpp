@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "SpacehoundCore/JSON.hpp"
+#include "SpacehoundCore/Time.hpp"
+
+namespace spacehound {
+
+// The fingerprint of one item on disk, taken when it is suggested or staged and again right before it is
+// moved to the Trash. Folder figures are sums over everything below, each multiply linked file once;
+// times are nanoseconds since 1970.
+struct ItemStats {
+    bool isDirectory = false;
+    std::uint64_t allocatedSize = 0;
+    std::uint64_t logicalSize = 0;
+    std::int64_t fileCount = 0;      // non-folder entries below a folder; 1 for anything else
+    std::int64_t directoryCount = 0; // folders below a folder, itself not counted
+    std::int64_t modifiedNS = 0;     // the item's own modification time
+    std::int64_t newestModifiedNS = 0;
+    std::optional<std::int64_t> addedNS; // absent where the file system keeps no added date (always, on Linux)
+
+    [[nodiscard]] Date modified() const { return Date::fromNanosecondsSince1970(modifiedNS); }
+    [[nodiscard]] Date newestModified() const { return Date::fromNanosecondsSince1970(newestModifiedNS); }
+    [[nodiscard]] std::optional<Date> added() const;
+    [[nodiscard]] Date lastActivity() const;
+
+    // True when everything but the added date is equal: what the Trash service compares before a move.
+    [[nodiscard]] bool isUnchanged(const ItemStats& comparedTo) const;
+
+    friend bool operator==(const ItemStats&, const ItemStats&) = default;
+};
+
+// JSON form: keys are the field names; "addedNS" is written only when present.
+void to_json(JSON& json, const ItemStats& stats);
+void from_json(const JSON& json, ItemStats& stats);
+
+} // namespace spacehound
+
+template <>
+struct std::hash<spacehound::ItemStats> {
+    std::size_t operator()(const spacehound::ItemStats& stats) const noexcept;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace spacehound::Text {
+
+// Paths and names are bytes. These turn bytes into valid UTF-8 for people, replacing each invalid
+// sequence with U+FFFD; the result is for display only and never goes back to the file system.
+[[nodiscard]] std::string displayString(std::string_view bytes);
+[[nodiscard]] bool isValidUtf8(std::string_view bytes);
+
+// The characters of a fixed C character array up to its first NUL (all of it when there is none),
+// decoded for display as above.
+[[nodiscard]] std::string fromNulTerminated(const char* characters, std::size_t capacity);
+
+} // namespace spacehound::Text

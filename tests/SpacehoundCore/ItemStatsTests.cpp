@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "SpacehoundCore/ItemStats.hpp"
+
+namespace spacehound {
+namespace {
+
+ItemStats sample()
+{
+    return ItemStats{true, 8192, 5000, 3, 1, 1'700'000'000'000'000'000, 1'700'000'100'000'000'000, std::nullopt};
+}
+
+TEST(ItemStats, JsonRoundTripWithExactKeys)
+{
+    ItemStats stats = sample();
+    JSON json = stats;
+    EXPECT_EQ(json.dump(),
+        R"({"allocatedSize":8192,"directoryCount":1,"fileCount":3,"isDirectory":true,"logicalSize":5000,)"
+        R"("modifiedNS":1700000000000000000,"newestModifiedNS":1700000100000000000})");
+    EXPECT_EQ(decode<ItemStats>(json), stats);
+
+    stats.addedNS = 42;
+    json = stats;
+    EXPECT_EQ(json["addedNS"], 42);
+    EXPECT_EQ(decode<ItemStats>(json), stats);
+
+    stats.allocatedSize = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_EQ(decode<ItemStats>(JSON(stats)), stats);
+}
+
+TEST(ItemStats, ReadingRules)
+{
+    JSON json = sample();
+    json["addedNS"] = nullptr;
+    json["somethingNew"] = "ignored";
+    EXPECT_EQ(decode<ItemStats>(json), sample());
+
+    JSON missing = sample();
+    missing.erase("fileCount");
+    const auto failed = decode<ItemStats>(missing);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().detail, "missing key \"fileCount\"");
+
+    JSON wrongType = sample();
+    wrongType["allocatedSize"] = "8192";
+    EXPECT_FALSE(decode<ItemStats>(wrongType));
+    wrongType["allocatedSize"] = -1;
+    EXPECT_FALSE(decode<ItemStats>(wrongType));
+}
+
+TEST(ItemStats, UnchangedIgnoresOnlyTheAddedDate)
+{
+    ItemStats a = sample();
+    ItemStats b = sample();
+    b.addedNS = 7;
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.isUnchanged(b));
+    EXPECT_NE(std::hash<ItemStats>{}(a), std::hash<ItemStats>{}(b));
+    b.newestModifiedNS += 1;
+    EXPECT_FALSE(a.isUnchanged(b));
+    EXPECT_DOUBLE_EQ(sample().lastActivity().secondsSince1970, 1'700'000'100.0);
+}
+
+} // namespace
+} // namespace spacehound

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace spacehound::test {
+
+// The uid and gid that permission tests drop to (nobody/nogroup).
+inline constexpr unsigned unprivilegedId = 65534;
+
+// Runs `body` in a forked child and returns its exit status (the body's return value), or -1 when the
+// child died otherwise. With `asUnprivileged` the child first drops every id to `unprivilegedId`, so that
+// permission bits apply even when the tests run as root. The body must not touch GoogleTest state: it
+// reports by its return value.
+int runInChild(const std::function<int()>& body, bool asUnprivileged);
+
+// True when the process is root and can drop privileges, which permission tests need.
+[[nodiscard]] bool canDropPrivileges();
+
+} // namespace spacehound::test
