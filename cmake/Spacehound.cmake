@@ -14,19 +14,27 @@ if(SPACEHOUND_SANITIZE)
 endif()
 
 # spacehound_module(NAME [SOURCES ...] [DEPS ...])
-# A static engine library built from the named sources, with src/ as its include root.
+# A static engine library with src/ as its include root, built from the named sources or, when none are
+# named, from every .cpp file in the calling folder.
 function(spacehound_module name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    endif()
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
     target_compile_options(${name} PRIVATE ${SPACEHOUND_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# spacehound_engine_test(NAME SOURCES ... DEPS ...)
-# A GoogleTest program of the engine, labelled "engine", with the shared test support linked in.
+# spacehound_engine_test(NAME [SOURCES ...] DEPS ...)
+# A GoogleTest program of the engine, labelled "engine", with the shared test support linked in; built
+# from the named sources or, when none are named, from every *Tests.cpp file in the calling folder.
 function(spacehound_engine_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${SPACEHOUND_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock GTest::gtest_main)
