@@ -54,3 +54,17 @@ function(spacehound_add_subfolders)
         endif()
     endforeach()
 endfunction()
+
+# spacehound_model_test(NAME SOURCES ... DEPS ...)
+# A Qt Test program (QTEST_GUILESS_MAIN or QTEST_MAIN) labelled "models", run headless.
+function(spacehound_model_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_compile_options(${name} PRIVATE ${SPACEHOUND_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport Qt6::Test)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        LABELS models
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1")
+endfunction()
