@@ -1,0 +1,187 @@
+#include "SpacehoundCore/BlockingIO.hpp"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace spacehound::BlockingIO {
+namespace {
+
+// The pool behind `submit`. Its bodies block on the disk rather than compute, so it has more threads than
+// the machine has processors: callers run up to ten items at once, and a slow volume should not starve
+// the rest.
+class Pool {
+public:
+    explicit Pool(unsigned size)
+    {
+        m_threads.reserve(size);
+        for (unsigned index = 0; index < size; ++index)
+            m_threads.emplace_back([this] { work(); });
+    }
+
+    // Jobs still queued at exit are dropped (their futures report a broken promise); running ones finish.
+    ~Pool()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_wake.notify_all();
+        for (auto& thread : m_threads)
+            thread.join();
+    }
+
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    [[nodiscard]] unsigned size() const { return static_cast<unsigned>(m_threads.size()); }
+
+    void submit(std::function<void()> job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void work()
+    {
+        // Linux keeps 15 bytes of a thread name.
+        ::pthread_setname_np(::pthread_self(), "SH blocking-io");
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_closing || !m_jobs.empty(); });
+                if (m_closing)
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_closing = false;
+    std::vector<std::thread> m_threads;
+};
+
+Pool& pool()
+{
+    static Pool shared(std::max(16u, 2 * std::thread::hardware_concurrency()));
+    return shared;
+}
+
+// What the lanes of one bounded run share. Pool lanes may start after the caller has returned (when the
+// pool was busy), so they hold this by shared pointer and find it closed; only lanes that started before
+// it closed touch the caller's `work`.
+class BoundedRun {
+public:
+    BoundedRun(std::size_t count, const std::function<void(std::size_t)>& work, std::stop_token stop)
+        : m_count(count)
+        , m_work(work)
+        , m_stop(std::move(stop))
+    {
+    }
+
+    void runPoolLane()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_closed)
+                return;
+            ++m_running;
+        }
+        takeItems();
+        {
+            std::lock_guard lock(m_mutex);
+            --m_running;
+        }
+        m_laneFinished.notify_all();
+    }
+
+    // The caller's own lane, then the wait for the pool lanes that started; those not started by then
+    // will find nothing to do.
+    void runCallerLane()
+    {
+        takeItems();
+        std::unique_lock lock(m_mutex);
+        m_closed = true;
+        m_laneFinished.wait(lock, [this] { return m_running == 0; });
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+private:
+    void takeItems()
+    {
+        for (;;) {
+            if (m_stop.stop_requested() || m_failed.load())
+                return;
+            const std::size_t index = m_next.fetch_add(1);
+            if (index >= m_count)
+                return;
+            try {
+                m_work(index);
+            } catch (...) {
+                std::lock_guard lock(m_mutex);
+                if (!m_error)
+                    m_error = std::current_exception();
+                m_failed = true;
+                return;
+            }
+        }
+    }
+
+    const std::size_t m_count;
+    const std::function<void(std::size_t)>& m_work;
+    const std::stop_token m_stop;
+    std::atomic<std::size_t> m_next = 0;
+    std::atomic<bool> m_failed = false;
+    std::mutex m_mutex;
+    std::condition_variable m_laneFinished;
+    int m_running = 0;
+    bool m_closed = false;
+    std::exception_ptr m_error;
+};
+
+} // namespace
+
+unsigned threadCount()
+{
+    return pool().size();
+}
+
+void submit(std::function<void()> job)
+{
+    pool().submit(std::move(job));
+}
+
+namespace detail {
+
+void runBounded(
+    std::size_t count, int limit, const std::function<void(std::size_t)>& work, std::stop_token stop)
+{
+    if (count == 0)
+        return;
+    const std::size_t lanes = std::min(count, static_cast<std::size_t>(std::max(limit, 1)));
+    auto run = std::make_shared<BoundedRun>(count, work, std::move(stop));
+    for (std::size_t lane = 1; lane < lanes; ++lane)
+        submit([run] { run->runPoolLane(); });
+    run->runCallerLane();
+}
+
+} // namespace detail
+
+} // namespace spacehound::BlockingIO
