@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SpacehoundCore/JSON.hpp"
+#include "SpacehoundCore/Time.hpp"
+#include "StorageBreakdown/LocalSnapshots.hpp"
+#include "StorageBreakdown/StorageGroup.hpp"
+
+namespace spacehound {
+
+// What fills the startup disk: the volume's totals, the groups in display order and the local snapshots.
+// One per measurement, replaced whole; made by `StorageBreakdown::report`.
+struct StorageReport {
+    Date date; // when the report was assembled, after the last group
+    std::string volumeName;
+    std::uint64_t capacity = 0;
+    std::uint64_t used = 0;
+    std::uint64_t purgeable = 0; // bytes the system can free by itself; 0 when unknown
+    std::vector<StorageGroup> groups; // "macos", "apps", "your-files", "library", "shared", absent ones left out
+    // Bytes the data volume has in use that no row outside "macos" accounts for; nothing when the home
+    // folder was not measured or no data volume is known.
+    std::optional<std::uint64_t> unaccounted;
+    // Bytes by which the rows outside "macos" exceed the data volume's in-use figure; 0 when `unaccounted`
+    // is nothing.
+    std::uint64_t overlap = 0;
+    std::vector<LocalSnapshots::Snapshot> snapshots;
+    bool homeMeasured = false;
+    bool hasFullDiskAccess = false;
+
+    // The totals of every group, "macos" included.
+    [[nodiscard]] std::uint64_t accounted() const;
+    // capacity − min(used, capacity)
+    [[nodiscard]] std::uint64_t free() const;
+};
+
+// Keys are the field names; "date" in seconds since 1970, "unaccounted" null when absent.
+void to_json(JSON& json, const StorageReport& report);
+
+} // namespace spacehound
