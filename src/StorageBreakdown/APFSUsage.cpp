@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "StorageBreakdown/DiskTool.hpp"
 #include "StorageBreakdown/PropertyList.hpp"
 
 namespace spacehound {
@@ -59,6 +60,19 @@ std::optional<APFSUsage::Volume> APFSUsage::dataVolume() const
 std::uint64_t APFSUsage::used() const
 {
     return capacity - std::min(free, capacity);
+}
+
+std::optional<APFSUsage> APFSUsage::read(const std::string& diskutil)
+{
+    std::optional<ProcessRunner::Output> info = runDiskTool(diskutil, {"info", "-plist", "/System/Volumes/Data"});
+    if (!info)
+        info = runDiskTool(diskutil, {"info", "-plist", "/"});
+    if (!info)
+        return std::nullopt;
+    const std::optional<ProcessRunner::Output> list = runDiskTool(diskutil, {"apfs", "list", "-plist"});
+    if (!list)
+        return std::nullopt;
+    return parse(info->stdout, list->stdout);
 }
 
 std::optional<APFSUsage> APFSUsage::parse(std::string_view info, std::string_view list)

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "StorageBreakdown/DiskTool.hpp"
+
 namespace spacehound::LocalSnapshots {
 namespace {
 
@@ -137,6 +139,14 @@ std::optional<Date> dateInName(std::string_view name)
 }
 
 } // namespace
+
+std::vector<Snapshot> list(const std::string& tmutil)
+{
+    const std::optional<ProcessRunner::Output> output = runDiskTool(tmutil, {"listlocalsnapshots", "/"});
+    if (!output)
+        return {};
+    return parse(output->text());
+}
 
 std::vector<Snapshot> parse(std::string_view text)
 {
