@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Persistence/LzfseFormat.hpp"
+#include "SpacehoundCore/Result.hpp"
+
+// Our LZFSE codec: the compression of every record file in the data folder. The stream format is the
+// platform's, so files stay readable by other LZFSE implementations and theirs by us.
+namespace spacehound::Lzfse {
+
+// Compresses `input` into a complete stream: stored as is under 8 bytes, LZVN under 4,096 bytes,
+// entropy-coded blocks from there on, and stored as is whenever that is smaller. Never fails.
+[[nodiscard]] std::string encode(std::string_view input);
+
+// Decompresses a complete stream. Damaged, truncated or foreign input fails with an invalidData Error that
+// says what is wrong and at which byte; the decoder never reads or writes outside its buffers.
+[[nodiscard]] Result<std::string> decode(std::string_view stream);
+
+// The literals and the (L, M, D) commands of one entropy-coded block ("bvx1" or "bvx2", starting at the
+// magic), as coded: distance 0 repeats the previous one. For checking the entropy coder.
+struct BlockContents {
+    std::string literals;
+    std::vector<Triple> triples;
+};
+[[nodiscard]] Result<BlockContents> readBlockContents(std::string_view block);
+
+// One "bvx2" block holding `triples` (real distances, each at least 1), whose literals are the start of
+// `literals`, appended to `out`. The reuse of the previous distance is applied here.
+void appendBlock(std::string& out, std::string_view literals, const std::vector<Triple>& triples);
+
+} // namespace spacehound::Lzfse

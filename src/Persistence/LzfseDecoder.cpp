@@ -1,0 +1,521 @@
+// Decoding LZFSE streams: stored, LZVN and entropy-coded blocks, with every check that keeps damaged input
+// from reading or writing outside the buffers.
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "Persistence/Lzfse.hpp"
+#include "Persistence/LzfseEntropy.hpp"
+
+namespace spacehound::Lzfse {
+namespace {
+
+// Room after the end of the output and of the literals, so that copies may move 16 bytes at a time.
+constexpr std::size_t slack = 64;
+
+// The output of one LZVN payload byte is at most 271 / 2 bytes (a two-byte long match).
+constexpr std::uint64_t lzvnMaxExpansion = 136;
+
+using Failure = std::optional<std::string>;
+
+// Copies `length` bytes from `distance` back (1 … position). Overlapping copies repeat the last
+// `distance` bytes, as the format demands. May write up to 15 bytes past the end.
+inline void copyMatch(unsigned char* destination, std::uint32_t distance, std::uint32_t length)
+{
+    const unsigned char* source = destination - distance;
+    if (distance >= 16) {
+        for (std::uint32_t i = 0; i < length; i += 16)
+            std::memcpy(destination + i, source + i, 16);
+    } else if (distance >= 8) {
+        for (std::uint32_t i = 0; i < length; i += 8)
+            std::memcpy(destination + i, source + i, 8);
+    } else {
+        for (std::uint32_t i = 0; i < length; ++i)
+            destination[i] = source[i];
+    }
+}
+
+// Reads the 360 prefix-coded frequencies of a "bvx2" header, which must fill `size` bytes exactly.
+Failure readFrequencyCodes(const unsigned char* codes, std::size_t size, BlockHeader& header)
+{
+    std::array<std::uint16_t*, 4> tables{header.lFrequencies.data(), header.mFrequencies.data(),
+        header.dFrequencies.data(), header.literalFrequencies.data()};
+    std::array<int, 4> counts{lSymbolCount, mSymbolCount, dSymbolCount, literalSymbolCount};
+    if (size == 0)
+        return std::nullopt; // no tables: every frequency is 0
+    const std::uint64_t totalBits = static_cast<std::uint64_t>(size) * 8;
+    std::uint64_t position = 0;
+    for (int t = 0; t < 4; ++t) {
+        for (int s = 0; s < counts[t]; ++s) {
+            std::uint32_t bits = 0;
+            for (std::uint64_t byte = position / 8, i = 0; i < 3 && byte + i < size; ++i)
+                bits |= static_cast<std::uint32_t>(codes[byte + i]) << (8 * i);
+            bits >>= position % 8;
+            int length;
+            std::uint32_t value;
+            if ((bits & 1) == 0) {
+                length = 2, value = (bits >> 1) & 1;
+            } else if ((bits & 2) == 0) {
+                length = 3, value = 2 + ((bits >> 2) & 1);
+            } else if ((bits & 4) == 0) {
+                length = 5, value = 4 + ((bits >> 3) & 3);
+            } else if ((bits & 8) == 0) {
+                length = 8, value = 8 + ((bits >> 4) & 15);
+            } else {
+                length = 14, value = 24 + ((bits >> 4) & 1023);
+            }
+            position += static_cast<std::uint64_t>(length);
+            if (position > totalBits)
+                return "its frequency tables run past the header";
+            tables[t][s] = static_cast<std::uint16_t>(value);
+        }
+    }
+    if ((position + 7) / 8 != size)
+        return "its header has bytes after the frequency tables";
+    return std::nullopt;
+}
+
+std::uint32_t field(std::uint64_t word, int first, int bits)
+{
+    return static_cast<std::uint32_t>((word >> first) & ((std::uint64_t{1} << bits) - 1));
+}
+
+std::uint16_t load16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+// Parses the header of a "bvx2" block into the common field set; returns the header's size.
+Failure readV2Header(const unsigned char* block, std::size_t available, BlockHeader& header, std::size_t& headerSize)
+{
+    if (available < v2FixedHeaderSize)
+        return "its header is cut short";
+    const std::uint64_t w0 = load64(block + 8);
+    const std::uint64_t w1 = load64(block + 16);
+    const std::uint64_t w2 = load64(block + 24);
+    header.rawBytes = load32(block + 4);
+    header.literalCount = field(w0, 0, 20);
+    header.literalPayloadBytes = field(w0, 20, 20);
+    header.matchCount = field(w0, 40, 20);
+    header.literalBits = static_cast<std::int32_t>(field(w0, 60, 3)) - 7;
+    for (int i = 0; i < 4; ++i)
+        header.literalStates[i] = static_cast<std::uint16_t>(field(w1, 10 * i, 10));
+    header.lmdPayloadBytes = field(w1, 40, 20);
+    header.lmdBits = static_cast<std::int32_t>(field(w1, 60, 3)) - 7;
+    headerSize = field(w2, 0, 32);
+    header.lState = static_cast<std::uint16_t>(field(w2, 32, 10));
+    header.mState = static_cast<std::uint16_t>(field(w2, 42, 10));
+    header.dState = static_cast<std::uint16_t>(field(w2, 52, 10));
+    if (headerSize < v2FixedHeaderSize || headerSize > available)
+        return "its header size is impossible";
+    return readFrequencyCodes(block + v2FixedHeaderSize, headerSize - v2FixedHeaderSize, header);
+}
+
+Failure readV1Header(const unsigned char* block, std::size_t available, BlockHeader& header)
+{
+    if (available < v1HeaderSize)
+        return "its header is cut short";
+    header.rawBytes = load32(block + 4);
+    header.literalCount = load32(block + 12);
+    header.matchCount = load32(block + 16);
+    header.literalPayloadBytes = load32(block + 20);
+    header.lmdPayloadBytes = load32(block + 24);
+    header.literalBits = static_cast<std::int32_t>(load32(block + 28));
+    for (int i = 0; i < 4; ++i)
+        header.literalStates[i] = load16(block + 32 + 2 * i);
+    header.lmdBits = static_cast<std::int32_t>(load32(block + 40));
+    header.lState = load16(block + 44);
+    header.mState = load16(block + 46);
+    header.dState = load16(block + 48);
+    const auto readTable = [&](auto& table, std::size_t offset) {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = load16(block + offset + 2 * i);
+    };
+    readTable(header.lFrequencies, 50);
+    readTable(header.mFrequencies, 90);
+    readTable(header.dFrequencies, 130);
+    readTable(header.literalFrequencies, 258);
+    return std::nullopt;
+}
+
+// One entropy-coded block: its header, decoding tables and literals, and the decoding of its (L, M, D)
+// commands. Reused from block to block.
+class EntropyBlockReader {
+public:
+    // Reads the header of the block at `block` (`available` bytes left in the stream), builds the tables
+    // and decodes the literals.
+    Failure open(const unsigned char* block, std::size_t available)
+    {
+        m_header = {};
+        std::size_t headerSize = v1HeaderSize;
+        const Failure headerFailure = load32(block) == v2Magic ? readV2Header(block, available, m_header, headerSize)
+                                                               : readV1Header(block, available, m_header);
+        if (headerFailure)
+            return headerFailure;
+        if (m_header.literalCount > literalLimit)
+            return "it holds more literals than a block may";
+        if (m_header.matchCount > matchLimit)
+            return "it holds more commands than a block may";
+        const std::uint64_t size = std::uint64_t{headerSize} + m_header.literalPayloadBytes + m_header.lmdPayloadBytes;
+        if (size > available)
+            return "it is cut short";
+        if (std::uint64_t{m_header.rawBytes} > std::uint64_t{m_header.matchCount} * (maxLiteralLength + maxMatchLength))
+            return "its commands cannot make the size it states";
+        m_size = static_cast<std::size_t>(size);
+        if (Failure failure = buildTables())
+            return failure;
+        return decodeLiterals(block + headerSize);
+    }
+
+    [[nodiscard]] const BlockHeader& header() const { return m_header; }
+    [[nodiscard]] std::size_t size() const { return m_size; }
+    [[nodiscard]] const unsigned char* literals() const { return m_literals.data(); }
+
+    // Decodes the commands in order, calling visit(L, M, D as coded) for each; a visit that fails ends the
+    // block with its failure.
+    template <class Visit>
+    Failure forEachTriple(const unsigned char* block, Visit&& visit)
+    {
+        const unsigned char* payload = block + m_size - m_header.lmdPayloadBytes;
+        // The payload starts with 8 zero bytes that a valid stream never reaches.
+        if (m_header.lmdPayloadBytes < (m_header.lmdBits == 0 ? 7u : 8u))
+            return "its command stream is too short";
+        BackwardBitReader bits;
+        if (!bits.start(payload, m_header.lmdPayloadBytes, m_header.lmdBits))
+            return "its command stream has stray padding bits";
+        std::uint32_t l = m_header.lState, m = m_header.mState, d = m_header.dState;
+        if (l >= lStateCount || m >= mStateCount || d >= dStateCount)
+            return "its initial command states are out of range";
+        for (std::uint32_t i = 0; i < m_header.matchCount; ++i) {
+            bits.refill();
+            const std::uint32_t literalLength = decodeValue(m_l[l], l, bits);
+            const std::uint32_t matchLength = decodeValue(m_m[m], m, bits);
+            const std::uint32_t distance = decodeValue(m_d[d], d, bits);
+            if (bits.exhausted())
+                return "its command stream is shorter than its header says";
+            if (Failure failure = visit(literalLength, matchLength, distance))
+                return failure;
+        }
+        if (m_header.matchCount > 0
+            && (static_cast<int>(l) >= m_lAssigned || static_cast<int>(m) >= m_mAssigned
+                || static_cast<int>(d) >= m_dAssigned))
+            return "its command stream reaches an unused state";
+        return std::nullopt;
+    }
+
+private:
+    static std::uint32_t decodeValue(const ValueDecoderEntry& entry, std::uint32_t& state, BackwardBitReader& bits)
+    {
+        const auto read = static_cast<std::uint32_t>(bits.read(entry.totalBits));
+        state = entry.nextBase + (read >> entry.extraBits);
+        return entry.valueBase + (read & ((1u << entry.extraBits) - 1));
+    }
+
+    Failure buildTables()
+    {
+        m_literalAssigned = buildLiteralDecoder(m_header.literalFrequencies, m_literalTable);
+        m_lAssigned = buildValueDecoder(m_header.lFrequencies, lExtraBits, lBaseValue, m_l);
+        m_mAssigned = buildValueDecoder(m_header.mFrequencies, mExtraBits, mBaseValue, m_m);
+        m_dAssigned = buildValueDecoder(m_header.dFrequencies, dExtraBits, dBaseValue, m_d);
+        if (m_literalAssigned < 0 || m_lAssigned < 0 || m_mAssigned < 0 || m_dAssigned < 0)
+            return "its frequencies add up to more states than a table has";
+        return std::nullopt;
+    }
+
+    Failure decodeLiterals(const unsigned char* payload)
+    {
+        BackwardBitReader bits;
+        if (!bits.start(payload, m_header.literalPayloadBytes, m_header.literalBits))
+            return "its literal stream has stray padding bits";
+        std::array<std::uint32_t, 4> states{};
+        for (int i = 0; i < 4; ++i) {
+            states[i] = m_header.literalStates[i];
+            if (states[i] >= literalStateCount)
+                return "its initial literal states are out of range";
+        }
+        // Literals come in groups of four, one state each; a count that is not a multiple of four still
+        // decodes whole groups.
+        const std::uint32_t groups = (m_header.literalCount + 3) / 4;
+        for (std::uint32_t g = 0; g < groups; ++g) {
+            bits.refill();
+            for (int i = 0; i < 4; ++i) {
+                const LiteralDecoderEntry entry = m_literalTable[states[i]];
+                m_literals[4 * g + i] = entry.symbol;
+                states[i] = entry.nextBase + static_cast<std::uint32_t>(bits.read(entry.bits));
+            }
+        }
+        if (bits.exhausted())
+            return "its literal stream is shorter than its header says";
+        for (const std::uint32_t state : states) {
+            if (groups > 0 && static_cast<int>(state) >= m_literalAssigned)
+                return "its literal stream reaches an unused state";
+        }
+        return std::nullopt;
+    }
+
+    BlockHeader m_header;
+    std::size_t m_size = 0;
+    std::array<LiteralDecoderEntry, literalStateCount> m_literalTable{};
+    std::array<ValueDecoderEntry, lStateCount> m_l{};
+    std::array<ValueDecoderEntry, mStateCount> m_m{};
+    std::array<ValueDecoderEntry, dStateCount> m_d{};
+    int m_literalAssigned = 0, m_lAssigned = 0, m_mAssigned = 0, m_dAssigned = 0;
+    std::array<unsigned char, literalLimit + slack> m_literals{};
+};
+
+// Decodes a whole stream into one growing buffer, since matches may reach into earlier blocks.
+class StreamDecoder {
+public:
+    explicit StreamDecoder(std::string_view stream)
+        : m_input(reinterpret_cast<const unsigned char*>(stream.data())), m_inputSize(stream.size())
+    {
+    }
+
+    Result<std::string> run()
+    {
+        for (;;) {
+            const std::size_t available = m_inputSize - m_position;
+            if (available < 4)
+                return failure(Error::invalidData(
+                    m_position == 0 ? "not an LZFSE stream: it is too short" : "LZFSE stream is cut short: its end marker is missing"));
+            const std::uint32_t magic = load32(m_input + m_position);
+            if (magic == endMagic)
+                break;
+            Failure failed;
+            if (magic == rawMagic)
+                failed = rawBlock(available);
+            else if (magic == lzvnMagic)
+                failed = lzvnBlock(available);
+            else if (magic == v1Magic || magic == v2Magic)
+                failed = entropyBlock(available);
+            else if (m_position == 0)
+                return failure(Error::invalidData("not an LZFSE stream: it does not start with a block marker"));
+            else
+                failed = "its marker is unknown";
+            if (failed)
+                return failure(Error::invalidData("damaged LZFSE stream: the block at byte "
+                    + std::to_string(m_position) + " is invalid: " + *failed));
+        }
+        m_output.resize(m_outputSize);
+        return std::move(m_output);
+    }
+
+private:
+    // Makes room for `bytes` more output (plus slack) and returns where they go.
+    unsigned char* grow(std::size_t bytes)
+    {
+        m_output.resize(m_outputSize + bytes + slack);
+        return reinterpret_cast<unsigned char*>(m_output.data());
+    }
+
+    Failure rawBlock(std::size_t available)
+    {
+        if (available < 8)
+            return "its header is cut short";
+        const std::uint32_t size = load32(m_input + m_position + 4);
+        if (size > available - 8)
+            return "it is cut short";
+        unsigned char* output = grow(size);
+        if (size > 0)
+            std::memcpy(output + m_outputSize, m_input + m_position + 8, size);
+        m_outputSize += size;
+        m_position += 8 + std::size_t{size};
+        return std::nullopt;
+    }
+
+    Failure entropyBlock(std::size_t available)
+    {
+        const unsigned char* block = m_input + m_position;
+        if (Failure failure = m_block.open(block, available))
+            return failure;
+        const BlockHeader& header = m_block.header();
+        unsigned char* output = grow(header.rawBytes);
+        const std::size_t blockEnd = m_outputSize + header.rawBytes;
+        const unsigned char* literals = m_block.literals();
+        std::uint32_t literalsLeft = header.literalCount;
+        std::uint32_t previousDistance = 0;
+        std::size_t position = m_outputSize;
+
+        Failure failed = m_block.forEachTriple(block, [&](std::uint32_t l, std::uint32_t m, std::uint32_t d) -> Failure {
+            if (d != 0)
+                previousDistance = d;
+            else if (previousDistance == 0)
+                return "its first command repeats a distance it does not have";
+            if (l > literalsLeft)
+                return "its commands use more literals than it holds";
+            if (std::uint64_t{l} + m > blockEnd - position)
+                return "its commands make more bytes than it states";
+            if (previousDistance > position + l)
+                return "a match reaches before the start of the output";
+            for (std::uint32_t i = 0; i < l; i += 16)
+                std::memcpy(output + position + i, literals + i, 16);
+            literals += l;
+            literalsLeft -= l;
+            position += l;
+            copyMatch(output + position, previousDistance, m);
+            position += m;
+            return std::nullopt;
+        });
+        if (failed)
+            return failed;
+        if (position != blockEnd)
+            return "its commands make fewer bytes than it states";
+        m_outputSize = blockEnd;
+        m_position += m_block.size();
+        return std::nullopt;
+    }
+
+    Failure lzvnBlock(std::size_t available);
+
+    const unsigned char* m_input;
+    std::size_t m_inputSize;
+    std::size_t m_position = 0;
+    std::string m_output;
+    std::size_t m_outputSize = 0;
+    EntropyBlockReader m_block;
+};
+
+// One LZVN opcode, decoded.
+struct Opcode {
+    std::size_t size = 1;  // opcode bytes, before the literals
+    std::uint32_t literals = 0;
+    std::uint32_t match = 0;
+    std::uint32_t distance = 0; // 0: keeps the current distance
+};
+
+// Decodes the opcode at `p` (`left` bytes remain in the payload, at least 1).
+Failure readOpcode(const unsigned char* p, std::size_t left, Opcode& op)
+{
+    const unsigned byte = p[0];
+    const auto need = [&](std::size_t size) -> Failure {
+        op.size = size;
+        if (left < size)
+            return "an LZVN opcode is cut short";
+        return std::nullopt;
+    };
+    if (byte >= 0xE0) {
+        if (byte == 0xE0 || byte == 0xF0) { // large literal or large match
+            if (Failure failure = need(2))
+                return failure;
+            (byte == 0xE0 ? op.literals : op.match) = p[1] + 16u;
+        } else {
+            (byte < 0xF0 ? op.literals : op.match) = byte & 0xF;
+        }
+        return std::nullopt;
+    }
+    if (byte >= 0xA0 && byte < 0xC0) { // medium distance
+        if (Failure failure = need(3))
+            return failure;
+        const std::uint32_t word = load16(p + 1);
+        op.literals = (byte >> 3) & 3;
+        op.match = ((((byte & 7) << 2) | (word & 3)) + 3);
+        op.distance = word >> 2;
+        return op.distance == 0 ? Failure("an LZVN opcode has distance 0") : std::nullopt;
+    }
+    if ((byte >= 0x70 && byte < 0x80) || (byte >= 0xD0 && byte < 0xE0))
+        return "an LZVN opcode is undefined";
+    op.literals = byte >> 6;
+    op.match = ((byte >> 3) & 7) + 3;
+    switch (byte & 7) {
+    case 6: // previous distance; with no literals the byte is no such opcode
+        return op.literals == 0 ? Failure("an LZVN opcode is undefined") : std::nullopt;
+    case 7:
+        if (Failure failure = need(3))
+            return failure;
+        op.distance = load16(p + 1);
+        break;
+    default:
+        if (Failure failure = need(2))
+            return failure;
+        op.distance = ((byte & 7u) << 8) | p[1];
+    }
+    return op.distance == 0 ? Failure("an LZVN opcode has distance 0") : std::nullopt;
+}
+
+Failure StreamDecoder::lzvnBlock(std::size_t available)
+{
+    if (available < 12)
+        return "its header is cut short";
+    const std::uint32_t rawBytes = load32(m_input + m_position + 4);
+    const std::uint32_t payloadBytes = load32(m_input + m_position + 8);
+    if (payloadBytes > available - 12)
+        return "it is cut short";
+    if (rawBytes > payloadBytes * lzvnMaxExpansion)
+        return "its opcodes cannot make the size it states";
+    unsigned char* output = grow(rawBytes);
+    const std::size_t blockEnd = m_outputSize + rawBytes;
+    std::size_t position = m_outputSize;
+    const unsigned char* p = m_input + m_position + 12;
+    const unsigned char* const end = p + payloadBytes;
+    std::uint32_t distance = 0;
+
+    for (;;) {
+        if (p == end)
+            return "its opcodes end without the end opcode";
+        if (*p == 0x06) { // end of stream: eight bytes, exactly at the end of the payload
+            if (end - p != 8)
+                return "its end opcode is not at the end of the block";
+            break;
+        }
+        if (*p == 0x0E || *p == 0x16) {
+            ++p;
+            continue;
+        }
+        Opcode op;
+        if (Failure failure = readOpcode(p, static_cast<std::size_t>(end - p), op))
+            return failure;
+        if (op.literals > static_cast<std::size_t>(end - p) - op.size)
+            return "an LZVN opcode's literals are cut short";
+        if (std::uint64_t{op.literals} + op.match > blockEnd - position)
+            return "its opcodes make more bytes than it states";
+        if (op.distance != 0)
+            distance = op.distance;
+        std::memcpy(output + position, p + op.size, op.literals);
+        position += op.literals;
+        p += op.size + op.literals;
+        if (op.match == 0)
+            continue;
+        if (distance == 0)
+            return "an LZVN match has no distance";
+        if (distance > position)
+            return "a match reaches before the start of the output";
+        copyMatch(output + position, distance, op.match);
+        position += op.match;
+    }
+    if (position != blockEnd)
+        return "its opcodes make fewer bytes than it states";
+    m_outputSize = blockEnd;
+    m_position += 12 + std::size_t{payloadBytes};
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<std::string> decode(std::string_view stream)
+{
+    // The block reader's tables and literals (about 50 KB) live on the heap with the decoder.
+    auto decoder = std::make_unique<StreamDecoder>(stream);
+    return decoder->run();
+}
+
+Result<BlockContents> readBlockContents(std::string_view block)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+    const auto reader = std::make_unique<EntropyBlockReader>();
+    Failure failed = block.size() < 4 || (load32(bytes) != v1Magic && load32(bytes) != v2Magic)
+        ? Failure("it is not an entropy-coded block")
+        : reader->open(bytes, block.size());
+    BlockContents contents;
+    if (!failed) {
+        contents.literals.assign(reinterpret_cast<const char*>(reader->literals()), reader->header().literalCount);
+        failed = reader->forEachTriple(bytes, [&](std::uint32_t l, std::uint32_t m, std::uint32_t d) -> Failure {
+            contents.triples.push_back({l, m, d});
+            return std::nullopt;
+        });
+    }
+    if (failed)
+        return failure(Error::invalidData("invalid LZFSE block: " + *failed));
+    return contents;
+}
+
+} // namespace spacehound::Lzfse

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "Persistence/LzfseFormat.hpp"
+
+// The finite-state entropy coder of LZFSE blocks: frequency normalisation, the decoding and encoding
+// tables, and the two bit streams (written forwards, read backwards).
+namespace spacehound::Lzfse {
+
+// Decoding a literal from state S: the byte is `symbol`, the next state `nextBase` + the next `bits` bits.
+struct LiteralDecoderEntry {
+    std::uint8_t bits = 0;
+    std::uint8_t symbol = 0;
+    std::uint16_t nextBase = 0;
+};
+
+// Decoding an L, M or D value from state S: read `totalBits` bits; their high part (above `extraBits`)
+// moves the state to `nextBase` + it, their low `extraBits` bits are added to `valueBase`.
+struct ValueDecoderEntry {
+    std::uint8_t totalBits = 0;
+    std::uint8_t extraBits = 0;
+    std::uint16_t nextBase = 0;
+    std::uint32_t valueBase = 0;
+};
+
+// Encoding symbol s from state S (see FiniteStateEncoder::encode).
+struct EncoderEntry {
+    std::int32_t threshold = 0; // states at or above it emit `bits` bits, the others one fewer
+    std::int32_t bits = 0;
+    std::int32_t deltaHigh = 0;
+    std::int32_t deltaLow = 0;
+};
+
+// Decoding tables are built from the header's frequencies: states go to symbols in contiguous runs in
+// symbol order. The result is the number of states given out (the sum of the frequencies), or -1 when the
+// frequencies ask for more states than the table has. States from that number up stay unassigned: they
+// decode as zero values and never lead to an assigned state, so a stream that reaches one is caught by
+// looking at the final states.
+[[nodiscard]] int buildLiteralDecoder(
+    std::span<const std::uint16_t, literalSymbolCount> frequencies, std::span<LiteralDecoderEntry, literalStateCount> table);
+[[nodiscard]] int buildValueDecoder(std::span<const std::uint16_t> frequencies, std::span<const std::uint8_t> extraBits,
+    std::span<const std::uint32_t> baseValues, std::span<ValueDecoderEntry> table);
+
+// Frequencies summing to exactly `stateCount` (a power of two), every occurring symbol at least 1; a table
+// with no occurrences gives every state to symbol 0.
+void normalizeFrequencies(
+    std::span<const std::uint32_t> counts, int stateCount, std::span<std::uint16_t> frequencies);
+
+void buildEncoder(std::span<const std::uint16_t> frequencies, int stateCount, std::span<EncoderEntry> table);
+
+// Bits written forwards; the decoder reads the last written bit first.
+class ForwardBitWriter {
+public:
+    // Writes the low `count` (0 … 32) bits of `value`.
+    void write(std::uint32_t value, int count)
+    {
+        m_pending |= static_cast<std::uint64_t>(value) << m_pendingBits;
+        m_pendingBits += count;
+        if (m_pendingBits >= 32) {
+            const auto word = static_cast<std::uint32_t>(m_pending);
+            m_bytes.append(reinterpret_cast<const char*>(&word), 4);
+            m_pending >>= 32;
+            m_pendingBits -= 32;
+        }
+    }
+
+    // Flushes the last partial byte. Returns the bytes and the header's "bits" value: 0 when the last byte
+    // is full, else minus the number of its unused high bits.
+    [[nodiscard]] std::string finish(std::int32_t& bits)
+    {
+        while (m_pendingBits > 0) {
+            m_bytes.push_back(static_cast<char>(m_pending));
+            m_pending >>= 8;
+            m_pendingBits -= 8;
+        }
+        bits = m_pendingBits;
+        return std::move(m_bytes);
+    }
+
+private:
+    std::string m_bytes;
+    std::uint64_t m_pending = 0;
+    int m_pendingBits = 0;
+};
+
+inline void encodeSymbol(std::uint32_t& state, const EncoderEntry& entry, ForwardBitWriter& writer)
+{
+    const auto current = static_cast<std::int32_t>(state);
+    const int bits = current >= entry.threshold ? entry.bits : entry.bits - 1;
+    const std::int32_t delta = current >= entry.threshold ? entry.deltaHigh : entry.deltaLow;
+    writer.write(state & ((1u << bits) - 1), bits);
+    state = static_cast<std::uint32_t>(delta + (current >> bits));
+}
+
+// Reads a payload from its end towards its start, most significant bit first. Reading past the start
+// gives zero bits and marks the reader `exhausted()`; callers check that once per group of reads, before
+// acting on what they read. After `refill()` at least 56 bits can be read.
+class BackwardBitReader {
+public:
+    // Fails (false) when `unusedBits` is out of range or the unused high bits of the last byte are not zero.
+    [[nodiscard]] bool start(const unsigned char* payload, std::size_t size, std::int32_t unusedBits)
+    {
+        if (unusedBits < -7 || unusedBits > 0)
+            return false;
+        if (size == 0) {
+            if (unusedBits != 0)
+                return false;
+        } else if ((payload[size - 1] >> (8 + unusedBits)) != 0) {
+            return false;
+        }
+        m_payload = payload;
+        m_remaining = static_cast<std::int64_t>(size) * 8 + unusedBits;
+        refill();
+        return true;
+    }
+
+    void refill()
+    {
+        if (m_remaining < 0)
+            return;
+        const std::int64_t bytes = (m_remaining + 7) >> 3;
+        const std::int64_t first = bytes - 8;
+        std::uint64_t window = 0;
+        if (first >= 0) {
+            window = load64(m_payload + first);
+        } else {
+            for (std::int64_t i = 0; i < bytes; ++i)
+                window |= static_cast<std::uint64_t>(m_payload[i]) << (8 * (i - first));
+        }
+        const auto windowBits = static_cast<int>(m_remaining - 8 * first); // 57 … 64
+        m_window = window << (64 - windowBits);
+    }
+
+    // Up to 56 bits per refill in total; `count` may be 0.
+    [[nodiscard]] std::uint64_t read(int count)
+    {
+        const std::uint64_t value = (m_window >> (63 - count)) >> 1;
+        m_window <<= count;
+        m_remaining -= count;
+        return value;
+    }
+
+    [[nodiscard]] bool exhausted() const { return m_remaining < 0; }
+
+private:
+    const unsigned char* m_payload = nullptr;
+    std::int64_t m_remaining = 0;
+    std::uint64_t m_window = 0;
+};
+
+} // namespace spacehound::Lzfse
