@@ -1,0 +1,148 @@
+#include "Persistence/CompressedJSON.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Persistence/Lzfse.hpp"
+#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound::CompressedJSON {
+namespace {
+
+Error withPath(Error error, const std::string& path)
+{
+    if (error.path.empty())
+        error.path = path;
+    return error;
+}
+
+Result<std::string> readWholeFile(const std::string& path)
+{
+    const UniqueFd file(retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+    if (!file)
+        return failure(Error::fromErrno(errno, path, "Cannot open the file"));
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = retryOnInterrupt([&] { return ::read(file.get(), buffer, sizeof buffer); });
+        if (count < 0)
+            return failure(Error::fromErrno(errno, path, "Cannot read the file"));
+        if (count == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+// mkdir -p: an existing folder is fine, anything else in the way is an error.
+Result<void> makeFolders(const std::string& path)
+{
+    if (path.empty() || path == "/" || path == ".")
+        return {};
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return {};
+    int error = errno;
+    if (error == ENOENT) {
+        if (auto made = makeFolders(Paths::parent(path)); !made)
+            return made;
+        if (::mkdir(path.c_str(), 0777) == 0)
+            return {};
+        error = errno;
+    }
+    struct stat info {};
+    if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return {};
+    return failure(Error::fromErrno(error == EEXIST ? ENOTDIR : error, path, "Cannot create the folder"));
+}
+
+Result<void> writeAll(int fd, std::string_view bytes, const std::string& path)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = retryOnInterrupt([&] { return ::write(fd, bytes.data(), bytes.size()); });
+        if (count < 0)
+            return failure(Error::fromErrno(errno, path, "Cannot write the file"));
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return {};
+}
+
+std::string temporaryName(const std::string& name)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::random_device random;
+    std::string suffix;
+    for (int i = 0; i < 12; ++i)
+        suffix += digits[random() % 16];
+    return "." + name + ".tmp-" + suffix;
+}
+
+// Writes `bytes` to a new file beside `path`, flushes it and renames it over `path`, then flushes the
+// folder, so that after a crash the file is either the old one or the new one, whole.
+Result<void> replaceDurably(const std::string& path, std::string_view bytes)
+{
+    const std::string folder = Paths::parent(path);
+    const std::string name = Paths::lastComponent(path);
+    const UniqueFd directory(retryOnInterrupt([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    if (!directory)
+        return failure(Error::fromErrno(errno, folder, "Cannot open the folder"));
+
+    std::string temporary;
+    UniqueFd file;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        temporary = temporaryName(name);
+        file = UniqueFd(retryOnInterrupt([&] {
+            return ::openat(directory.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        }));
+        if (!file && errno != EEXIST)
+            return failure(Error::fromErrno(errno, path, "Cannot create a temporary file for"));
+    }
+    if (!file)
+        return failure(Error::fromErrno(EEXIST, path, "Cannot create a temporary file for"));
+
+    Result<void> written = writeAll(file.get(), bytes, path);
+    if (written && ::fsync(file.get()) != 0)
+        written = failure(Error::fromErrno(errno, path, "Cannot flush the file"));
+    if (written && ::close(file.release()) != 0)
+        written = failure(Error::fromErrno(errno, path, "Cannot write the file"));
+    if (written && ::renameat(directory.get(), temporary.c_str(), directory.get(), name.c_str()) != 0)
+        written = failure(Error::fromErrno(errno, path, "Cannot replace the file"));
+    if (!written) {
+        ::unlinkat(directory.get(), temporary.c_str(), 0);
+        return written;
+    }
+    if (::fsync(directory.get()) != 0)
+        return failure(Error::fromErrno(errno, folder, "The file was replaced, but its folder could not be flushed"));
+    return {};
+}
+
+} // namespace
+
+Result<std::string> encodeJSON(const JSON& value)
+{
+    return Lzfse::encode(dumpJSON(value));
+}
+
+Result<JSON> decodeJSON(std::string_view bytes)
+{
+    return Lzfse::decode(bytes).and_then([](const std::string& text) { return parseJSON(text); });
+}
+
+Result<JSON> readJSON(const std::string& path)
+{
+    return readWholeFile(path).and_then(decodeJSON).map_error([&](Error error) { return withPath(std::move(error), path); });
+}
+
+Result<void> writeJSON(const JSON& value, const std::string& path)
+{
+    if (auto made = makeFolders(Paths::parent(path)); !made)
+        return made;
+    const Result<std::string> bytes = encodeJSON(value);
+    if (!bytes)
+        return failure(withPath(bytes.error(), path));
+    return replaceDurably(path, *bytes);
+}
+
+} // namespace spacehound::CompressedJSON

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "SpacehoundCore/JSON.hpp"
+#include "SpacehoundCore/Result.hpp"
+
+// The container of every record file: compact UTF-8 JSON compressed with LZFSE, nothing around it. Files
+// are read whole and replaced whole. No state; callable from any thread.
+namespace spacehound::CompressedJSON {
+
+[[nodiscard]] Result<std::string> encodeJSON(const JSON& value);
+[[nodiscard]] Result<JSON> decodeJSON(std::string_view bytes);
+
+// The whole file, uncompressed and parsed. A missing file fails with a system Error of ENOENT.
+[[nodiscard]] Result<JSON> readJSON(const std::string& path);
+
+// Creates the parent folder and every missing one above it, encodes, then replaces the file durably: the
+// bytes go to a new file in the same folder, which is flushed to disk and renamed over the old one, and the
+// folder is flushed too. On any failure the old file is left as it was and no temporary file remains.
+[[nodiscard]] Result<void> writeJSON(const JSON& value, const std::string& path);
+
+template <class T>
+[[nodiscard]] Result<std::string> encode(const T& value)
+{
+    try {
+        return encodeJSON(JSON(value));
+    } catch (const nlohmann::json::exception& error) {
+        return failure(Error::invalidData(error.what()));
+    }
+}
+
+template <class T>
+[[nodiscard]] Result<T> decode(std::string_view bytes)
+{
+    return decodeJSON(bytes).and_then([](const JSON& json) { return spacehound::decode<T>(json); });
+}
+
+template <class T>
+[[nodiscard]] Result<T> read(const std::string& path)
+{
+    return readJSON(path).and_then([&](const JSON& json) {
+        return spacehound::decode<T>(json).map_error([&](Error error) {
+            error.path = path;
+            return error;
+        });
+    });
+}
+
+template <class T>
+[[nodiscard]] Result<void> write(const T& value, const std::string& path)
+{
+    try {
+        return writeJSON(JSON(value), path);
+    } catch (const nlohmann::json::exception& error) {
+        return failure(Error::invalidData(error.what(), path));
+    }
+}
+
+} // namespace spacehound::CompressedJSON

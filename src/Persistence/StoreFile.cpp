@@ -1,0 +1,40 @@
+#include "Persistence/StoreFile.hpp"
+
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+
+namespace spacehound {
+namespace {
+
+std::string timestamp(Date date)
+{
+    const auto seconds = static_cast<std::time_t>(date.secondsSince1970);
+    std::tm local{};
+    char text[32] = "";
+    if (::localtime_r(&seconds, &local))
+        std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+} // namespace
+
+Result<void> StoreFile::setAsideIfDamaged()
+{
+    if (!m_setAsideBeforeWriting)
+        return {};
+    const std::string base = m_path + ".damaged-" + timestamp(m_clock());
+    // Two damaged files within one second get "-2", "-3" …; an existing name is never replaced.
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0 || errno == ENOENT) {
+            m_setAsideBeforeWriting = false;
+            return {};
+        }
+        if (errno != EEXIST)
+            return failure(Error::fromErrno(errno, m_path, "Cannot set the damaged file aside"));
+    }
+    return failure(Error::fromErrno(EEXIST, m_path, "Cannot set the damaged file aside"));
+}
+
+} // namespace spacehound
