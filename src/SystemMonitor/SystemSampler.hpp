@@ -38,8 +38,6 @@ public:
     // One reading, with at most `top` processes in each top list.
     [[nodiscard]] SystemSample sample(int top);
 
-    [[nodiscard]] const SamplerReaders& readers() const { return m_readers; }
-
 private:
     struct CPUShares {
         double usage = 0;
