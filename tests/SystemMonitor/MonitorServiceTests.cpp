@@ -85,8 +85,10 @@ TEST_F(MonitorServiceTest, SlowConsumerGetsEveryReadingInOrder)
     ASSERT_TRUE(first);
     std::vector<double> dates { first->date.secondsSince1970 };
     // Let the producer run ahead; it yields without waiting for the consumer.
-    while (m_readings < 20)
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (m_readings < 20 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
+    ASSERT_GE(m_readings, 20);
     for (int index = 0; index < 19; ++index) {
         const auto reading = stream.next();
         ASSERT_TRUE(reading);
