@@ -1,0 +1,239 @@
+#include "AppInventory/AppInventoryService.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+
+#include "AppInventory/IdentifierText.hpp"
+#include "AppInventory/FolderListing.hpp"
+#include "AppInventory/KnownApplications.hpp"
+#include "AppInventory/NaturalOrder.hpp"
+#include "Platform/PropertyList.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound {
+namespace {
+
+// The Info.plist key under which the software-update framework that applications embed finds its feed.
+constexpr const char* feedURLKey = "SUFeedURL";
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Text made only of the characters a URL may hold (RFC 3986), with every "%" starting an escape. Feed
+// addresses come from other programs' files; anything else is no address at all.
+bool isValidURLText(std::string_view text)
+{
+    constexpr std::string_view allowed = "-._~:/?#[]@!$&'()*+,;=";
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char c = text[index];
+        if (c == '%') {
+            if (index + 2 >= text.size() || !isHexDigit(text[index + 1]) || !isHexDigit(text[index + 2]))
+                return false;
+            index += 2;
+        } else if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                       || allowed.find(c) != std::string_view::npos)) {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
+bool isNameMatchLocation(LeftoverLocation location)
+{
+    const auto& locations = AppInventoryService::nameMatchLocations;
+    return std::find(locations.begin(), locations.end(), location) != locations.end();
+}
+
+bool isGenericName(std::string_view loweredName)
+{
+    const auto& names = AppInventoryService::genericNames;
+    return std::find(names.begin(), names.end(), loweredName) != names.end();
+}
+
+// Equal to `prefix`, or beginning with it followed by ".": "com.example.editor" does not claim
+// "com.example.editorpro".
+bool isSameOrBelow(std::string_view identifier, std::string_view prefix)
+{
+    return identifier.starts_with(prefix)
+        && (identifier.size() == prefix.size() || identifier[prefix.size()] == '.');
+}
+
+// Characters, not bytes, for the length rule of names (continuation bytes of UTF-8 are not counted).
+std::size_t characterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The ".app" bundles one application folder offers: its own entries ending in ".app" (hidden ones
+// skipped), and those one level down in its subfolders (hidden ones kept there).
+void collectCandidates(const std::string& folder, std::vector<std::string>& candidates)
+{
+    const auto names = listFolder(folder);
+    if (!names)
+        return;
+    for (const std::string& name : *names) {
+        if (name.starts_with("."))
+            continue;
+        std::string path = Paths::appending(name, folder);
+        if (name.ends_with(".app")) {
+            candidates.push_back(std::move(path));
+            continue;
+        }
+        if (!ItemInspector::isDirectory(path))
+            continue;
+        for (const std::string& child : listFolder(path).value_or(std::vector<std::string> {})) {
+            if (child.ends_with(".app"))
+                candidates.push_back(Paths::appending(child, path));
+        }
+    }
+}
+
+} // namespace
+
+AppInventoryService::AppInventoryService(std::string home, std::string systemRoot, ApplicationLookup isKnownApplication)
+    : m_home(std::move(home))
+    , m_systemRoot(std::move(systemRoot))
+    , m_isKnownApplication(std::move(isKnownApplication))
+{
+    if (!m_isKnownApplication) {
+        const auto folders = applicationFolders();
+        auto known = std::make_shared<const KnownApplications>(std::vector<std::string>(folders.begin(), folders.end()));
+        m_isKnownApplication = [known](const std::string& identifier) { return known->contains(identifier); };
+    }
+}
+
+std::array<std::string, 2> AppInventoryService::applicationFolders() const
+{
+    return {m_systemRoot + "/Applications", m_home + "/Applications"};
+}
+
+std::vector<InstalledApp> AppInventoryService::installedApps() const
+{
+    std::vector<std::string> candidates;
+    for (const std::string& folder : applicationFolders())
+        collectCandidates(folder, candidates);
+    std::vector<InstalledApp> apps;
+    std::unordered_set<std::string> visited;
+    for (const std::string& path : candidates) {
+        if (!visited.insert(path).second)
+            continue;
+        if (auto app = readApp(path))
+            apps.push_back(std::move(*app));
+    }
+    std::stable_sort(apps.begin(), apps.end(), [](const InstalledApp& left, const InstalledApp& right) {
+        return NaturalOrder::compareNames(left.name, right.name) < 0;
+    });
+    return apps;
+}
+
+std::optional<InstalledApp> AppInventoryService::readApp(const std::string& bundlePath) const
+{
+    const auto info = PropertyList::readDictionary(bundlePath + "/Contents/Info.plist");
+    if (!info)
+        return std::nullopt;
+    InstalledApp app;
+    app.path = bundlePath;
+    app.name = Paths::lastComponent(bundlePath);
+    if (app.name.ends_with(".app"))
+        app.name.resize(app.name.size() - 4);
+    app.bundleID = info->string("CFBundleIdentifier");
+    app.version = info->string("CFBundleShortVersionString");
+    app.build = info->string("CFBundleVersion");
+    app.isApple = app.bundleID && app.bundleID->starts_with("com.apple.");
+    app.isAppStore = ItemInspector::exists(bundlePath + "/Contents/_MASReceipt/receipt");
+    if (auto feed = info->string(feedURLKey); feed && isValidURLText(*feed))
+        app.feedURL = std::move(feed);
+    return app;
+}
+
+InstalledApp AppInventoryService::measure(const InstalledApp& app, const LeftoverIndex& index) const
+{
+    InstalledApp measured = app;
+    measured.bundleStats = ItemInspector::stats(app.path);
+    measured.leftovers.clear();
+    for (Leftover& leftover : matchLeftovers(app, index)) {
+        leftover.stats = ItemInspector::stats(leftover.path);
+        if (leftover.stats) // one that vanished since the index was built is dropped
+            measured.leftovers.push_back(std::move(leftover));
+    }
+    std::stable_sort(measured.leftovers.begin(), measured.leftovers.end(), [](const Leftover& a, const Leftover& b) {
+        return a.stats->allocatedSize > b.stats->allocatedSize;
+    });
+    return measured;
+}
+
+LeftoverIndex AppInventoryService::buildLeftoverIndex() const
+{
+    LeftoverIndex index;
+    for (const LeftoverLocation location : LeftoverLocations::allCases) {
+        const std::string folder = path(location, m_home, m_systemRoot);
+        if (!ItemInspector::exists(folder))
+            continue;
+        const auto names = listFolder(folder);
+        if (!names) {
+            index.blockedLocations.push_back(location);
+            continue;
+        }
+        for (const std::string& name : *names) {
+            // Preferences/ByHost is a location of its own.
+            if (name.starts_with(".") || name == "ByHost")
+                continue;
+            index.entries.push_back(LeftoverIndex::Entry{
+                .path = Paths::appending(name, folder),
+                .name = name,
+                .location = location,
+                .identifier = LeftoverIndex::identifier(name, location),
+            });
+        }
+    }
+    return index;
+}
+
+std::vector<Leftover> AppInventoryService::matchLeftovers(const InstalledApp& app, const LeftoverIndex& index) const
+{
+    if (app.isApple)
+        return {};
+    const std::optional<std::string> bundle = app.bundleID ? std::optional(IdentifierText::lowercased(*app.bundleID)) : std::nullopt;
+    const std::string name = IdentifierText::lowercased(app.name);
+    const bool mayMatchName = characterCount(name) >= 4 && !isGenericName(name);
+    std::vector<Leftover> leftovers;
+    for (const LeftoverIndex::Entry& entry : index.entries) {
+        const std::string fileName = IdentifierText::lowercased(entry.name);
+        std::optional<std::string> matched;
+        if (bundle && entry.identifier && isSameOrBelow(IdentifierText::lowercased(*entry.identifier), *bundle))
+            matched = app.bundleID;
+        else if (bundle && isSameOrBelow(fileName, *bundle))
+            matched = app.bundleID;
+        else if (mayMatchName && isNameMatchLocation(entry.location) && fileName == name)
+            matched = app.name;
+        if (matched)
+            leftovers.push_back(Leftover{.path = entry.path, .location = entry.location, .matchedIdentifier = std::move(*matched), .stats = {}});
+    }
+    return leftovers;
+}
+
+std::string AppInventoryService::vendorPrefix(std::string_view identifier)
+{
+    const auto parts = IdentifierText::dotParts(identifier);
+    std::string prefix;
+    for (std::size_t index = 0; index < std::min<std::size_t>(parts.size(), 2); ++index)
+        prefix.append(index > 0 ? "." : "").append(parts[index]);
+    return prefix;
+}
+
+bool AppInventoryService::isIgnoredIdentifier(std::string_view loweredIdentifier)
+{
+    // The last is the software-update framework that applications embed.
+    constexpr std::array<std::string_view, 5> prefixes{
+        "com.apple", "group.com.apple", "systemgroup.", "com.crashlytics", "org.sparkle-project",
+    };
+    return std::any_of(prefixes.begin(), prefixes.end(),
+        [&](std::string_view prefix) { return loweredIdentifier.starts_with(prefix); });
+}
+
+} // namespace spacehound

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AppInventory/InstalledApp.hpp"
+#include "AppInventory/Leftover.hpp"
+#include "AppInventory/LeftoverIndex.hpp"
+
+namespace spacehound {
+
+// Finds the installed applications, reads and measures them with the support files they left in the
+// Library folders, and collects the support files of applications that are gone. An immutable value made
+// per load of the applications page; every operation blocks on the file system, reports no errors (what
+// cannot be read is left out) and may run on any number of threads at once.
+class AppInventoryService {
+public:
+    // Whether the system knows an application with this bundle identifier (as derived, case as written).
+    using ApplicationLookup = std::function<bool(const std::string& bundleIdentifier)>;
+
+    // Words that never serve to match a support file by application name.
+    static constexpr std::array<std::string_view, 20> genericNames{
+        "google", "microsoft", "apple", "adobe", "mozilla", "default", "cache", "caches", "data", "logs", "temp",
+        "shared", "common", "helper", "update", "updater", "plugins", "support", "settings", "config",
+    };
+    // The locations where a support file may match by application name.
+    static constexpr std::array<LeftoverLocation, 6> nameMatchLocations{
+        LeftoverLocation::applicationSupport, LeftoverLocation::caches, LeftoverLocation::logs,
+        LeftoverLocation::systemApplicationSupport, LeftoverLocation::systemCaches, LeftoverLocation::systemLogs,
+    };
+
+    // `home` is the user's home folder, absolute. `systemRoot` is prefixed to the machine-wide folders
+    // ("/Applications", "/Library/…"): empty on a real system, a fixture folder in tests. Without
+    // `isKnownApplication` the bundles below the application folders answer (`KnownApplications`).
+    explicit AppInventoryService(std::string home, std::string systemRoot = {}, ApplicationLookup isKnownApplication = {});
+
+    [[nodiscard]] const std::string& home() const { return m_home; }
+    // systemRoot + "/Applications", then home + "/Applications", searched in that order.
+    [[nodiscard]] std::array<std::string, 2> applicationFolders() const;
+
+    // The applications of both folders, unmeasured, in natural name order.
+    [[nodiscard]] std::vector<InstalledApp> installedApps() const;
+    // The application at one bundle path, or nothing when its Info.plist cannot be read as a dictionary.
+    [[nodiscard]] std::optional<InstalledApp> readApp(const std::string& bundlePath) const;
+    // A copy with the bundle's stats and its measured leftovers, largest first. Only reads the index.
+    [[nodiscard]] InstalledApp measure(const InstalledApp& app, const LeftoverIndex& index) const;
+
+    [[nodiscard]] LeftoverIndex buildLeftoverIndex() const;
+    // The application's support files, unmeasured, in index order; none for an Apple application.
+    [[nodiscard]] std::vector<Leftover> matchLeftovers(const InstalledApp& app, const LeftoverIndex& index) const;
+
+    // The first two non-empty dot-separated parts: "com.example" of "com.example.Editor".
+    [[nodiscard]] static std::string vendorPrefix(std::string_view identifier);
+    // Identifiers (lower-cased) of the system and of frameworks embedded in many applications.
+    [[nodiscard]] static bool isIgnoredIdentifier(std::string_view loweredIdentifier);
+
+private:
+    std::string m_home;
+    std::string m_systemRoot;
+    ApplicationLookup m_isKnownApplication;
+};
+
+} // namespace spacehound

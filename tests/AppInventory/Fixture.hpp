@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <plist/plist.h>
+
+#include "AppInventory/InstalledApp.hpp"
+#include "support/TemporaryFolder.hpp"
+
+namespace spacehound::test {
+
+// writeFile, making the missing folders above the file first.
+inline void writeFileAt(const std::string& path, std::string_view contents)
+{
+    makeFolder(path.substr(0, path.rfind('/')));
+    writeFile(path, contents);
+}
+
+enum class PlistFormat { xml, binary };
+
+// A property list whose root holds `body` (XML elements, "<key>…</key><string>…</string>"), written as XML
+// or converted to the binary form with libplist.
+inline void writePlist(const std::string& path, std::string_view body, PlistFormat format = PlistFormat::xml,
+    std::string_view root = "dict")
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<"
+        + std::string(root) + ">" + std::string(body) + "</" + std::string(root) + ">\n</plist>\n";
+    if (format == PlistFormat::xml) {
+        writeFileAt(path, xml);
+        return;
+    }
+    plist_t parsed = nullptr;
+    ::plist_from_xml(xml.data(), static_cast<std::uint32_t>(xml.size()), &parsed);
+    char* binary = nullptr;
+    std::uint32_t length = 0;
+    ::plist_to_bin(parsed, &binary, &length);
+    writeFileAt(path, std::string_view(binary, length));
+    std::free(binary);
+    ::plist_free(parsed);
+}
+
+inline std::string plistString(std::string_view key, std::string_view value)
+{
+    return "<key>" + std::string(key) + "</key><string>" + std::string(value) + "</string>";
+}
+
+// An application bundle with an Info.plist holding `body`.
+inline void makeBundle(const std::string& path, std::string_view body, PlistFormat format = PlistFormat::xml)
+{
+    makeFolder(path + "/Contents/MacOS");
+    writePlist(path + "/Contents/Info.plist", body, format);
+}
+
+// An unmeasured record of "/Applications/<name>.app", as reading a bundle would give it.
+inline InstalledApp appRecord(std::string name, std::optional<std::string> bundleID = std::nullopt)
+{
+    InstalledApp app;
+    app.path = "/Applications/" + name + ".app";
+    app.name = std::move(name);
+    app.bundleID = std::move(bundleID);
+    return app;
+}
+
+} // namespace spacehound::test
