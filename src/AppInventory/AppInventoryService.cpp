@@ -8,7 +8,7 @@
 #include "AppInventory/FolderListing.hpp"
 #include "AppInventory/KnownApplications.hpp"
 #include "AppInventory/NaturalOrder.hpp"
-#include "Platform/PropertyList.hpp"
+#include "Platform/PlistDictionary.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -133,7 +133,7 @@ std::vector<InstalledApp> AppInventoryService::installedApps() const
 
 std::optional<InstalledApp> AppInventoryService::readApp(const std::string& bundlePath) const
 {
-    const auto info = PropertyList::readDictionary(bundlePath + "/Contents/Info.plist");
+    const auto info = PlistDictionary::read(bundlePath + "/Contents/Info.plist");
     if (!info)
         return std::nullopt;
     InstalledApp app;

@@ -1,7 +1,7 @@
 #include "AppInventory/KnownApplications.hpp"
 
 #include "AppInventory/IdentifierText.hpp"
-#include "Platform/PropertyList.hpp"
+#include "Platform/PlistDictionary.hpp"
 #include "SpacehoundCore/BulkDirectoryReader.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -33,7 +33,7 @@ void KnownApplications::search() const
                 return;
             std::string path = Paths::appending(name, folder);
             if (name.ends_with(".app")) {
-                const auto info = PropertyList::readDictionary(path + "/Contents/Info.plist");
+                const auto info = PlistDictionary::read(path + "/Contents/Info.plist");
                 if (const auto identifier = info ? info->string("CFBundleIdentifier") : std::nullopt)
                     m_identifiers.insert(IdentifierText::lowercased(*identifier));
             }

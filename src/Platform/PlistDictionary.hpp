@@ -4,16 +4,15 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace spacehound {
 
-// A property-list dictionary read from a file or from bytes, XML or binary alike (libplist), with typed
+// A property-list dictionary read from a file, XML or binary alike (libplist), with typed
 // look-ups of its top-level entries. It stands in for reading a dictionary from a file on the platform the
 // program was designed for: anything that is not such a dictionary reads as nothing. Immutable once read;
 // a value may be moved between threads.
-class PropertyList {
+class PlistDictionary {
 public:
     // Property lists read here are a few kilobytes; a file beyond this is not read.
     static constexpr std::size_t sizeLimit = std::size_t{8} << 20;
@@ -21,8 +20,7 @@ public:
     // The regular file at the path (a final symbolic link is followed), parsed as a property list whose
     // root is a dictionary; nothing when it is missing, unreadable, not a regular file, larger than
     // `sizeLimit`, damaged or not a dictionary.
-    [[nodiscard]] static std::optional<PropertyList> readDictionary(const std::string& path);
-    [[nodiscard]] static std::optional<PropertyList> dictionaryFromBytes(std::string_view bytes);
+    [[nodiscard]] static std::optional<PlistDictionary> read(const std::string& path);
 
     // The entry under `key` when it has that type, else nothing.
     [[nodiscard]] std::optional<std::string> string(const std::string& key) const;
@@ -36,7 +34,7 @@ private:
         void operator()(void* node) const;
     };
 
-    explicit PropertyList(void* root) : m_root(root) { }
+    explicit PlistDictionary(void* root) : m_root(root) { }
     [[nodiscard]] void* entry(const std::string& key) const;
 
     std::unique_ptr<void, Free> m_root;

@@ -1,4 +1,4 @@
-#include "Platform/PropertyList.hpp"
+#include "Platform/PlistDictionary.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,42 +47,35 @@ std::optional<std::string> stringValue(plist_t node)
 
 } // namespace
 
-void PropertyList::Free::operator()(void* node) const
+void PlistDictionary::Free::operator()(void* node) const
 {
     ::plist_free(static_cast<plist_t>(node));
 }
 
-std::optional<PropertyList> PropertyList::readDictionary(const std::string& path)
+std::optional<PlistDictionary> PlistDictionary::read(const std::string& path)
 {
     const auto contents = readRegularFile(path, sizeLimit);
-    if (!contents)
-        return std::nullopt;
-    return dictionaryFromBytes(*contents);
-}
-
-std::optional<PropertyList> PropertyList::dictionaryFromBytes(std::string_view bytes)
-{
-    if (bytes.empty() || bytes.size() > sizeLimit)
+    if (!contents || contents->empty())
         return std::nullopt;
     plist_t root = nullptr;
-    ::plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &root);
-    PropertyList list(root);
+    ::plist_from_memory(contents->data(), static_cast<std::uint32_t>(contents->size()), &root);
+    PlistDictionary list(root);
     if (!root || ::plist_get_node_type(root) != PLIST_DICT)
         return std::nullopt;
     return list;
 }
 
-void* PropertyList::entry(const std::string& key) const
+void* PlistDictionary::entry(const std::string& key) const
 {
     return ::plist_dict_get_item(static_cast<plist_t>(m_root.get()), key.c_str());
 }
 
-std::optional<std::string> PropertyList::string(const std::string& key) const
+std::optional<std::string> PlistDictionary::string(const std::string& key) const
 {
     return stringValue(entry(key));
 }
 
-std::optional<bool> PropertyList::boolean(const std::string& key) const
+std::optional<bool> PlistDictionary::boolean(const std::string& key) const
 {
     plist_t node = entry(key);
     if (!node || ::plist_get_node_type(node) != PLIST_BOOLEAN)
@@ -92,7 +85,7 @@ std::optional<bool> PropertyList::boolean(const std::string& key) const
     return value != 0;
 }
 
-std::optional<std::vector<std::string>> PropertyList::stringArray(const std::string& key) const
+std::optional<std::vector<std::string>> PlistDictionary::stringArray(const std::string& key) const
 {
     plist_t node = entry(key);
     if (!node || ::plist_get_node_type(node) != PLIST_ARRAY)
@@ -108,7 +101,7 @@ std::optional<std::vector<std::string>> PropertyList::stringArray(const std::str
     return strings;
 }
 
-bool PropertyList::isDictionary(const std::string& key) const
+bool PlistDictionary::isDictionary(const std::string& key) const
 {
     plist_t node = entry(key);
     return node && ::plist_get_node_type(node) == PLIST_DICT;
