@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
-#include "AppInventory/IdentifierText.hpp"
+#include "AppInventory/InventoryText.hpp"
 #include "AppInventory/FolderListing.hpp"
 #include "AppInventory/KnownApplications.hpp"
 #include "AppInventory/NaturalOrder.hpp"
@@ -198,14 +198,14 @@ std::vector<Leftover> AppInventoryService::matchLeftovers(const InstalledApp& ap
 {
     if (app.isApple)
         return {};
-    const std::optional<std::string> bundle = app.bundleID ? std::optional(IdentifierText::lowercased(*app.bundleID)) : std::nullopt;
-    const std::string name = IdentifierText::lowercased(app.name);
+    const std::optional<std::string> bundle = app.bundleID ? std::optional(InventoryText::lowercased(*app.bundleID)) : std::nullopt;
+    const std::string name = InventoryText::lowercased(app.name);
     const bool mayMatchName = characterCount(name) >= 4 && !isGenericName(name);
     std::vector<Leftover> leftovers;
     for (const LeftoverIndex::Entry& entry : index.entries) {
-        const std::string fileName = IdentifierText::lowercased(entry.name);
+        const std::string fileName = InventoryText::lowercased(entry.name);
         std::optional<std::string> matched;
-        if (bundle && entry.identifier && isSameOrBelow(IdentifierText::lowercased(*entry.identifier), *bundle))
+        if (bundle && entry.identifier && isSameOrBelow(InventoryText::lowercased(*entry.identifier), *bundle))
             matched = app.bundleID;
         else if (bundle && isSameOrBelow(fileName, *bundle))
             matched = app.bundleID;
@@ -219,7 +219,7 @@ std::vector<Leftover> AppInventoryService::matchLeftovers(const InstalledApp& ap
 
 std::string AppInventoryService::vendorPrefix(std::string_view identifier)
 {
-    const auto parts = IdentifierText::dotParts(identifier);
+    const auto parts = InventoryText::dotParts(identifier);
     std::string prefix;
     for (std::size_t index = 0; index < std::min<std::size_t>(parts.size(), 2); ++index)
         prefix.append(index > 0 ? "." : "").append(parts[index]);

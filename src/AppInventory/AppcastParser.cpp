@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "AppInventory/InventoryText.hpp"
 #include "AppInventory/NaturalOrder.hpp"
 
 namespace spacehound::AppcastParser {
@@ -18,15 +19,6 @@ constexpr const char* shortVersionName = "sparkle:shortVersionString";
 constexpr char stopMark = '\x01';
 
 constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_ws_pcdata;
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view whitespace = " \t\n\r\v\f";
-    const std::size_t first = text.find_first_not_of(whitespace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(whitespace) - first + 1);
-}
 
 // Reads the feed as a stream of element starts, character data and element ends, keeping only what the
 // entries need: the finished entries, the one being read, and the characters since the last start or
@@ -48,7 +40,7 @@ public:
     void endElement(const pugi::xml_node& element)
     {
         const std::string_view name = element.name();
-        const std::string_view text = trimmed(m_text);
+        const std::string_view text = InventoryText::trimmed(m_text);
         if (name == versionName && !text.empty() && m_current)
             m_current->version = text;
         else if (name == shortVersionName && !text.empty() && m_current)

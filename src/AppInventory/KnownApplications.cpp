@@ -1,6 +1,6 @@
 #include "AppInventory/KnownApplications.hpp"
 
-#include "AppInventory/IdentifierText.hpp"
+#include "AppInventory/InventoryText.hpp"
 #include "Platform/PlistDictionary.hpp"
 #include "SpacehoundCore/BulkDirectoryReader.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -15,7 +15,7 @@ KnownApplications::KnownApplications(std::vector<std::string> applicationFolders
 bool KnownApplications::contains(std::string_view bundleIdentifier) const
 {
     std::call_once(m_searched, [this] { search(); });
-    return m_identifiers.contains(IdentifierText::lowercased(bundleIdentifier));
+    return m_identifiers.contains(InventoryText::lowercased(bundleIdentifier));
 }
 
 void KnownApplications::search() const
@@ -35,7 +35,7 @@ void KnownApplications::search() const
             if (name.ends_with(".app")) {
                 const auto info = PlistDictionary::read(path + "/Contents/Info.plist");
                 if (const auto identifier = info ? info->string("CFBundleIdentifier") : std::nullopt)
-                    m_identifiers.insert(IdentifierText::lowercased(*identifier));
+                    m_identifiers.insert(InventoryText::lowercased(*identifier));
             }
             stack.push_back(std::move(path));
         });

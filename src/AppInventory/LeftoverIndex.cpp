@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppInventory/IdentifierText.hpp"
+#include "AppInventory/InventoryText.hpp"
 
 namespace spacehound {
 namespace {
@@ -66,7 +66,7 @@ std::optional<std::string> LeftoverIndex::identifier(std::string_view name, Left
         removeSuffix(text, suffix);
     if (location == LeftoverLocation::preferencesByHost)
         removeHostTail(text);
-    std::vector<std::string_view> parts = IdentifierText::dotParts(text);
+    std::vector<std::string_view> parts = InventoryText::dotParts(text);
     if (location == LeftoverLocation::groupContainers)
         removeGroupPrefixes(parts);
     if (parts.size() < 3 || !isVendorPart(parts.front()) || text.find(' ') != std::string_view::npos)

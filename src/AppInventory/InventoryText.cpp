@@ -1,6 +1,6 @@
-#include "AppInventory/IdentifierText.hpp"
+#include "AppInventory/InventoryText.hpp"
 
-namespace spacehound::IdentifierText {
+namespace spacehound::InventoryText {
 
 std::string lowercased(std::string_view text)
 {
@@ -27,4 +27,12 @@ std::vector<std::string_view> dotParts(std::string_view text)
     return parts;
 }
 
-} // namespace spacehound::IdentifierText
+std::string_view trimmed(std::string_view text, std::string_view characters)
+{
+    const std::size_t first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
+} // namespace spacehound::InventoryText
