@@ -1,0 +1,81 @@
+#include "MediaCompress/ExclusiveOutput.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace spacehound {
+
+Result<ExclusiveOutput> ExclusiveOutput::create(std::string path)
+{
+    UniqueFd fd(retryOnInterrupt(
+        [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); }));
+    if (!fd)
+        return failure(Error::fromErrno(errno, path, "Cannot create the copy"));
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        return failure(Error::fromErrno(error, path, "Cannot create the copy"));
+    }
+    return ExclusiveOutput(std::move(fd), std::move(path), status.st_dev, status.st_ino);
+}
+
+ExclusiveOutput::ExclusiveOutput(UniqueFd fd, std::string path, dev_t device, ino_t inode)
+    : m_fd(std::move(fd))
+    , m_path(std::move(path))
+    , m_device(device)
+    , m_inode(inode)
+{
+}
+
+ExclusiveOutput::ExclusiveOutput(ExclusiveOutput&& other) noexcept
+    : m_fd(std::move(other.m_fd))
+    , m_path(std::move(other.m_path))
+    , m_device(other.m_device)
+    , m_inode(other.m_inode)
+    , m_kept(std::exchange(other.m_kept, true))
+{
+}
+
+ExclusiveOutput::~ExclusiveOutput()
+{
+    if (!m_kept)
+        removeIfOurs();
+}
+
+Result<void> ExclusiveOutput::writeAll(const void* bytes, std::size_t count)
+{
+    const auto* cursor = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t written = retryOnInterrupt([&] { return ::write(m_fd.get(), cursor, count); });
+        if (written < 0)
+            return failure(Error::fromErrno(errno, m_path, "Cannot write the copy"));
+        cursor += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+Result<void> ExclusiveOutput::keep()
+{
+    if (retryOnInterrupt([&] { return ::fsync(m_fd.get()); }) != 0)
+        return failure(Error::fromErrno(errno, m_path, "Cannot write the copy"));
+    if (::close(m_fd.release()) != 0 && errno != EINTR)
+        return failure(Error::fromErrno(errno, m_path, "Cannot write the copy"));
+    m_kept = true;
+    return {};
+}
+
+void ExclusiveOutput::removeIfOurs()
+{
+    m_fd.reset();
+    struct stat status {};
+    if (::lstat(m_path.c_str(), &status) == 0 && status.st_dev == m_device && status.st_ino == m_inode)
+        ::unlink(m_path.c_str());
+}
+
+} // namespace spacehound

@@ -1,0 +1,155 @@
+#include "MediaCompress/MediaFixtures.hpp"
+
+
+#include "MediaCompress/MediaCompressor.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
+#include "support/TemporaryFolder.hpp"
+
+namespace spacehound {
+namespace {
+
+using vips::VImage;
+
+VImage solid(int width, int height, std::vector<double> colour)
+{
+    return (VImage::black(width, height, VImage::option()->set("bands", static_cast<int>(colour.size()))) + colour)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+std::vector<std::uint8_t> profileBytes(const VImage& image)
+{
+    if (!image.get_typeof("icc-profile-data"))
+        return {};
+    std::size_t size = 0;
+    const auto* data = static_cast<const std::uint8_t*>(image.get_blob("icc-profile-data", &size));
+    return {data, data + size};
+}
+
+// A 64×48 picture, blue with a red top-left quarter, written through libvips as `name` with EXIF
+// orientation 6 (shown turned a quarter clockwise) and the Display P3 colour profile.
+std::string makePhoto(const test::TemporaryFolder& folder, const std::string& name, bool alpha = false)
+{
+    startVips();
+    VImage image = solid(64, 48, alpha ? std::vector<double>{0, 0, 255, 255} : std::vector<double>{0, 0, 255});
+    image = image.insert(solid(32, 24, alpha ? std::vector<double>{255, 0, 0, 0} : std::vector<double>{255, 0, 0}), 0, 0);
+    const std::vector<std::uint8_t> profile = profileBytes(solid(1, 1, {0, 0, 0}).icc_transform("p3"));
+    EXPECT_FALSE(profile.empty());
+    vips_image_set_blob_copy(image.get_image(), "icc-profile-data", profile.data(), profile.size());
+    image.set("orientation", 6);
+    const std::string path = folder / name;
+    image.write_to_file(path.c_str());
+    return path;
+}
+
+VImage load(const std::string& path)
+{
+    return VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_RANDOM));
+}
+
+int orientationOf(const VImage& image)
+{
+    return image.get_typeof("orientation") ? image.get_int("orientation") : 1;
+}
+
+// The copy shows the same picture as the source when both are turned upright.
+void expectSamePicture(const std::string& source, const std::string& copy, bool opaqueCopy)
+{
+    const VImage original = load(source).autorot();
+    const VImage compressed = load(copy).autorot();
+    ASSERT_EQ(compressed.width(), original.width());
+    ASSERT_EQ(compressed.height(), original.height());
+    const int w = original.width();
+    const int h = original.height();
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{w / 8, h / 8}, {w - w / 8, h / 8}, {w / 8, h - h / 8}, {w - w / 8, h - h / 8}}) {
+        const std::vector<double> want = original.getpoint(x, y);
+        const std::vector<double> got = compressed.getpoint(x, y);
+        const bool transparent = want.size() == 4 && want[3] < 128;
+        for (std::size_t band = 0; band < 3; ++band) {
+            const double expected = transparent && opaqueCopy ? 255 : want[band]; // flattened onto white
+            if (transparent && !opaqueCopy)
+                continue; // the colour under a transparent pixel is anyone's
+            EXPECT_NEAR(got[band], expected, 60) << copy << " at " << x << "," << y << " band " << band;
+        }
+    }
+}
+
+TEST(ImageCompression, CopiesKeepSizeOrientationProfileAndExif)
+{
+    test::TemporaryFolder folder;
+    const std::string jpeg = makePhoto(folder, "photo.jpg");
+    const std::string png = makePhoto(folder, "clear.png", true);
+    for (const std::string& source : {jpeg, png}) {
+        for (const ImageFormat format : ImageFormats::allCases) {
+            for (const double quality : {0.0, 0.7, 1.7}) {
+                const auto copy = MediaCompressor::compressImage(source, {format, quality});
+                ASSERT_TRUE(copy) << source << ": " << copy.error().description();
+                EXPECT_EQ(vips_foreign_find_load(copy->c_str()),
+                    std::string(format == ImageFormat::heic ? "VipsForeignLoadHeifFile" : "VipsForeignLoadJpegFile"));
+                expectSamePicture(source, *copy, format == ImageFormat::jpeg);
+                const VImage written = load(*copy);
+                EXPECT_EQ(profileBytes(written), profileBytes(load(source))) << *copy;
+                // A JPEG copy keeps the turn in its tag; a HEIC copy is stored upright.
+                EXPECT_EQ(orientationOf(written), format == ImageFormat::jpeg && source == jpeg ? 6 : 1) << *copy;
+                if (source == jpeg) {
+                    EXPECT_TRUE(written.get_typeof("exif-data")) << *copy;
+                }
+                EXPECT_EQ(written.bands(), format == ImageFormat::heic && source == png ? 4 : 3) << *copy;
+            }
+        }
+    }
+    EXPECT_EQ(test::readFile(folder / "photo (compressed).heic").empty(), false);
+    EXPECT_TRUE(ItemInspector::exists(folder / "photo (compressed 3).heic"));
+    EXPECT_FALSE(ItemInspector::exists(folder / "photo (compressed 4).heic"));
+}
+
+TEST(ImageCompression, QualityIsClampedAndTheEstimateIsTheEncode)
+{
+    test::TemporaryFolder folder;
+    startVips();
+    const std::string path = folder / "noise.jpg";
+    (VImage::gaussnoise(256, 192).bandjoin({VImage::gaussnoise(256, 192), VImage::gaussnoise(256, 192)}))
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .write_to_file(path.c_str());
+    for (const ImageFormat format : ImageFormats::allCases) {
+        auto size = [&](double quality) { return MediaCompressor::estimatedImageSize(path, {format, quality}).value(); };
+        EXPECT_EQ(size(0), size(0.05)) << rawValue(format);
+        EXPECT_EQ(size(1.7), size(1.0)) << rawValue(format);
+        EXPECT_LT(size(0.05), size(0.7)) << rawValue(format);
+        EXPECT_LT(size(0.7), size(1.0)) << rawValue(format);
+        const auto copy = MediaCompressor::compressImage(path, {format, 0.7});
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(static_cast<std::int64_t>(test::readFile(*copy).size()), size(0.7));
+    }
+}
+
+TEST(ImageCompression, SeveralImagesDamageAndTakenNamesFailWithoutAFile)
+{
+    test::TemporaryFolder folder;
+    startVips();
+    // Two pages of 32 × 32 in one TIFF.
+    const std::string pages = folder / "pages.tif";
+    VImage twoPages = solid(32, 64, {10, 200, 10});
+    twoPages.set("page-height", 32);
+    twoPages.write_to_file(pages.c_str());
+    EXPECT_EQ(MediaCompressor::kind(pages), std::nullopt);
+    EXPECT_EQ(MediaCompressor::compressImage(pages, {}).error().code, CompressionError::Code::multipleImages);
+
+    // The first half of a JPEG: its header reads, its picture does not.
+    const std::string whole = makePhoto(folder, "whole.jpg");
+    const std::string data = test::readFile(whole);
+    const std::string truncated = folder / "truncated.jpg";
+    test::writeFile(truncated, data.substr(0, data.size() / 2));
+    EXPECT_EQ(MediaCompressor::compressImage(truncated, {}).error(), CompressionError(CompressionError::Code::unreadable));
+    test::writeFile(folder / "garbage.png", "not a picture");
+    EXPECT_EQ(MediaCompressor::estimatedImageSize(folder / "garbage.png", {}).error().code,
+        CompressionError::Code::unreadable);
+    EXPECT_EQ(MediaCompressor::compressImage(folder / "missing.jpg", {}).error().code,
+        CompressionError::Code::unreadable);
+    EXPECT_FALSE(ItemInspector::exists(folder / "pages (compressed).heic"));
+    EXPECT_FALSE(ItemInspector::exists(folder / "truncated (compressed).heic"));
+}
+
+} // namespace
+} // namespace spacehound

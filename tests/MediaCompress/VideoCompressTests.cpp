@@ -1,0 +1,216 @@
+#include "MediaCompress/MediaFixtures.hpp"
+
+#include <sys/stat.h>
+
+#include <mutex>
+#include <thread>
+
+#include "MediaCompress/MediaCompressor.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
+#include "support/TemporaryFolder.hpp"
+
+// libvips, glib and x265 keep one-time allocations for the life of the process. FFmpeg 5.1's libx265
+// wrapper leaks 8 bytes (av_malloc) for each frame still inside the encoder when an export is cancelled;
+// FFmpeg's libraries have no frame pointers, so the leak's stack ends at av_malloc.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libvips\nleak:libglib\nleak:libgobject\nleak:libgio\nleak:libheif\nleak:libx265\n"
+           "leak:av_malloc\n";
+}
+
+namespace spacehound {
+namespace {
+
+// Clips shared by the tests here, each made on first use (ctest runs every test in a process of its own):
+// two seconds at 320 × 240 with AAC sound unless named otherwise.
+class VideoCompression : public testing::Test {
+protected:
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    static std::string clip(const std::string& name)
+    {
+        if (!s_folder)
+            s_folder = std::make_unique<test::TemporaryFolder>();
+        const std::string path = *s_folder / name;
+        if (ItemInspector::exists(path))
+            return path;
+        if (name == "portrait.mp4")
+            test::remuxRotated(clip("clip.mp4"), path, -90);
+        else if (name == "silent.mp4")
+            test::makeTestClip(path, "320x240", 2, "");
+        else if (name == "deep.mp4")
+            test::makeTestClip(path, "320x240", 1, "aac", "yuv420p10le");
+        else if (name == "vorbis.mkv")
+            test::makeTestClip(path, "320x240", 1, "libvorbis");
+        else if (name == "wide.mp4")
+            test::makeTestClip(path, "2560x1440", 0.2, "");
+        else if (name == "long.mp4") // long enough to be caught midway: some seconds of encoding
+            test::makeTestClip(path, "640x360", 4, "");
+        else
+            test::makeTestClip(path, "320x240", 2);
+        return path;
+    }
+
+    // A fresh folder holding a copy of one clip, so that every copy made lands apart.
+    std::string stage(const std::string& name)
+    {
+        const std::string path = m_work / name;
+        test::writeFile(path, test::readFile(clip(name)));
+        return path;
+    }
+
+    test::TemporaryFolder m_work;
+    static inline std::unique_ptr<test::TemporaryFolder> s_folder;
+};
+
+struct ProgressLog {
+    std::mutex mutex;
+    std::vector<std::pair<char, double>> events;
+
+    MediaCompressor::ProgressCallback recorder(char who)
+    {
+        return [this, who](double fraction) {
+            std::lock_guard lock(mutex);
+            events.emplace_back(who, fraction);
+        };
+    }
+};
+
+void expectHEVCMovie(const JSON& description, int longSide, int shortSide)
+{
+    const std::vector<JSON> video = test::streamsOfType(description, "video");
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0].value("codec_name", ""), "hevc");
+    EXPECT_EQ(video[0].value("codec_tag_string", ""), "hvc1");
+    const int width = video[0].value("width", 0);
+    const int height = video[0].value("height", 0);
+    EXPECT_EQ(std::max(width, height), longSide);
+    EXPECT_EQ(std::min(width, height), shortSide);
+    EXPECT_NE(description["format"].value("format_name", "").find("mov"), std::string::npos);
+}
+
+TEST_F(VideoCompression, EachPresetWritesAnHEVCMovieWithinItsSizeKeepingTheSound)
+{
+    const std::string source = stage("clip.mp4");
+    for (const VideoPreset preset : VideoPresets::allCases) {
+        ProgressLog log;
+        const auto copy = MediaCompressor::compressVideo(source, preset, log.recorder('a'));
+        ASSERT_TRUE(copy) << copy.error().description();
+        const JSON description = test::probe(*copy);
+        expectHEVCMovie(description, 320, 240);
+        const std::vector<JSON> audio = test::streamsOfType(description, "audio");
+        ASSERT_EQ(audio.size(), 1u);
+        EXPECT_EQ(audio[0].value("codec_name", ""), "aac");
+        EXPECT_NEAR(std::stod(description["format"].value("duration", "0")), 2.0, 0.1);
+        // Progress never goes back, and ends with exactly one 1.0.
+        ASSERT_FALSE(log.events.empty());
+        EXPECT_EQ(log.events.back().second, 1.0);
+        for (std::size_t index = 0; index + 1 < log.events.size(); ++index) {
+            EXPECT_LT(log.events[index].second, 1.0);
+            EXPECT_LE(log.events[index].second, log.events[index + 1].second);
+        }
+    }
+    EXPECT_TRUE(ItemInspector::exists(m_work / "clip (compressed 3).mov"));
+
+    const std::string wide = stage("wide.mp4");
+    expectHEVCMovie(test::probe(MediaCompressor::compressVideo(wide, VideoPreset::hevc1080).value()), 1920, 1080);
+    expectHEVCMovie(test::probe(MediaCompressor::compressVideo(wide, VideoPreset::hevc4K).value()), 2560, 1440);
+}
+
+TEST_F(VideoCompression, RotationTenBitsAndEverySoundTrackSurvive)
+{
+    const JSON portrait = test::probe(MediaCompressor::compressVideo(stage("portrait.mp4"), VideoPreset::hevc1080).value());
+    expectHEVCMovie(portrait, 320, 240);
+    EXPECT_EQ(test::rotationOf(test::streamsOfType(portrait, "video").at(0)),
+        test::rotationOf(test::streamsOfType(test::probe(clip("portrait.mp4")), "video").at(0)));
+    EXPECT_NE(test::rotationOf(test::streamsOfType(portrait, "video").at(0)), 0);
+
+    const JSON deep = test::probe(MediaCompressor::compressVideo(stage("deep.mp4"), VideoPreset::hevcHighest).value());
+    EXPECT_EQ(test::streamsOfType(deep, "video").at(0).value("pix_fmt", ""), "yuv420p10le");
+    EXPECT_EQ(test::streamsOfType(deep, "video").at(0).value("profile", ""), "Main 10");
+
+    const JSON silent = test::probe(MediaCompressor::compressVideo(stage("silent.mp4"), VideoPreset::hevc1080).value());
+    EXPECT_TRUE(test::streamsOfType(silent, "audio").empty());
+
+    // Vorbis cannot go into a QuickTime movie as it is: it becomes AAC.
+    const JSON vorbis = test::probe(MediaCompressor::compressVideo(stage("vorbis.mkv"), VideoPreset::hevc1080).value());
+    ASSERT_EQ(test::streamsOfType(vorbis, "audio").size(), 1u);
+    EXPECT_EQ(test::streamsOfType(vorbis, "audio")[0].value("codec_name", ""), "aac");
+    EXPECT_NEAR(std::stod(vorbis["format"].value("duration", "0")), 1.0, 0.1);
+}
+
+TEST_F(VideoCompression, EstimateIsCloseToTheCopy)
+{
+    const std::string source = stage("clip.mp4");
+    for (const VideoPreset preset : {VideoPreset::hevc1080, VideoPreset::hevcHighest}) {
+        const std::int64_t estimate = MediaCompressor::estimatedVideoSize(source, preset).value();
+        const auto copy = MediaCompressor::compressVideo(source, preset);
+        ASSERT_TRUE(copy);
+        const auto actual = static_cast<double>(test::readFile(*copy).size());
+        EXPECT_NEAR(static_cast<double>(estimate) / actual, 1.0, 0.35) << rawValue(preset) << ": estimate "
+                                                                      << estimate << ", copy " << actual;
+    }
+}
+
+TEST_F(VideoCompression, UnreadableAndTruncatedVideosFailWithoutAFile)
+{
+    test::writeFile(m_work / "text.mp4", "not a movie");
+    const std::string whole = test::readFile(clip("clip.mp4"));
+    test::writeFile(m_work / "half.mp4", whole.substr(0, whole.size() / 2));
+    for (const char* name : {"text.mp4", "half.mp4", "missing.mp4"}) {
+        const std::string path = m_work / name;
+        EXPECT_EQ(MediaCompressor::compressVideo(path, VideoPreset::hevc1080).error().description(),
+            "This file couldn't be read.") << name;
+        EXPECT_EQ(MediaCompressor::estimatedVideoSize(path, VideoPreset::hevc1080).error().code,
+            CompressionError::Code::unreadable) << name;
+    }
+    for (const char* copy : {"text (compressed).mov", "half (compressed).mov", "missing (compressed).mov"})
+        EXPECT_FALSE(ItemInspector::exists(m_work / copy)) << copy;
+}
+
+TEST_F(VideoCompression, CancellingMidwayLeavesNoFile)
+{
+    const std::string source = stage("long.mp4");
+    std::stop_source stop;
+    std::atomic<bool> reported = false;
+    const auto copy = MediaCompressor::compressVideo(source, VideoPreset::hevcHighest, [&](double) {
+        reported = true;
+        stop.request_stop();
+    }, stop.get_token());
+    ASSERT_TRUE(reported) << "the export ended before its first progress report";
+    ASSERT_FALSE(copy);
+    EXPECT_EQ(copy.error().code, CompressionError::Code::cancelled);
+    EXPECT_FALSE(ItemInspector::exists(m_work / "long (compressed).mov"));
+}
+
+TEST_F(VideoCompression, OneExportRunsAtATime)
+{
+    const std::string first = stage("long.mp4");
+    const std::string second = stage("clip.mp4");
+    ProgressLog log;
+    std::once_flag once;
+    const auto record = log.recorder('A');
+    std::jthread secondExport;
+    const auto copy = MediaCompressor::compressVideo(first, VideoPreset::hevc1080, [&](double fraction) {
+        record(fraction);
+        std::call_once(once, [&] {
+            secondExport = std::jthread([&] {
+                EXPECT_TRUE(MediaCompressor::compressVideo(second, VideoPreset::hevc1080, log.recorder('B')));
+            });
+        });
+    });
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(secondExport.joinable()) << "the first export ended before its first progress report";
+    secondExport.join();
+    // Every report of the second export comes after the first one's 1.0.
+    std::size_t firstDone = 0;
+    while (firstDone < log.events.size() && !(log.events[firstDone].first == 'A' && log.events[firstDone].second == 1.0))
+        ++firstDone;
+    ASSERT_LT(firstDone, log.events.size());
+    for (std::size_t index = 0; index < firstDone; ++index)
+        EXPECT_EQ(log.events[index].first, 'A');
+    EXPECT_EQ(log.events.back(), std::make_pair('B', 1.0));
+}
+
+} // namespace
+} // namespace spacehound
