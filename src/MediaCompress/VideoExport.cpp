@@ -78,6 +78,7 @@ std::optional<VideoPlan> planVideoExport(const MediaInput& input, VideoPreset pr
         plan.frameRate = AVRational {30, 1};
     plan.durationSeconds = input.durationSeconds();
     plan.tenBit = bitDepth(video->codecpar->format) > 8;
+    plan.encoderSpeed = encoderSpeed(preset);
     plan.audio = planAudio(input);
     plan.videoBitRate = targetVideoBitRate(preset, plan.outputSize, av_q2d(plan.frameRate),
         sourceVideoBitRate(input, *video, plan.audio));
@@ -221,7 +222,7 @@ private:
         if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "preset", "veryfast", 0);
+        av_dict_set(&options, "preset", m_plan.encoderSpeed, 0);
         av_dict_set(&options, "x265-params", "log-level=error", 0);
         const int opened = avcodec_open2(encoder, &codec, &options);
         av_dict_free(&options);

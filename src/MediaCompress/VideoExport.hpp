@@ -27,6 +27,7 @@ struct VideoPlan {
     AVRational frameRate {0, 1};
     double durationSeconds = 0;
     bool tenBit = false; // the source has more than 8 bits per sample, so the copy is HEVC Main 10
+    const char* encoderSpeed = "veryfast"; // libx265's preset
     std::int64_t videoBitRate = 0;
     std::vector<Audio> audio;
 };

@@ -11,14 +11,15 @@ struct PresetTraits {
     int boxLong;  // 0: no box, the source's size
     int boxShort;
     double bitsPerPixel; // per pixel and frame
+    const char* speed;
 };
 
 // Indexed by the enumeration's value. HEVC keeps good detail at about 0.08 bits per pixel and frame for
 // camera footage; "highest quality" spends half as much again.
 constexpr std::array<PresetTraits, 3> traits{{
-    {"HEVC 1080p", 1920, 1080, 0.08},
-    {"HEVC 4K", 3840, 2160, 0.08},
-    {"HEVC (original size)", 0, 0, 0.12},
+    {"HEVC 1080p", 1920, 1080, 0.08, "superfast"},
+    {"HEVC 4K", 3840, 2160, 0.08, "superfast"},
+    {"HEVC (original size)", 0, 0, 0.12, "veryfast"},
 }};
 
 const PresetTraits& traitsOf(VideoPreset preset)
@@ -60,6 +61,11 @@ FrameSize fittedSize(VideoPreset preset, FrameSize source)
         }
     }
     return {evenAtLeastTwo(source.width * scale), evenAtLeastTwo(source.height * scale)};
+}
+
+const char* encoderSpeed(VideoPreset preset)
+{
+    return traitsOf(preset).speed;
 }
 
 std::int64_t targetVideoBitRate(VideoPreset preset, FrameSize size, double framesPerSecond,

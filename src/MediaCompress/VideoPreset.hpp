@@ -36,6 +36,10 @@ struct FrameSize {
 // The average video bit rate, in bits per second, that a preset aims at for a picture of `size` shown at
 // `framesPerSecond`: a fixed number of bits per pixel and frame, never more than `sourceBitRate` when that
 // is known (greater than 0), so that a copy never spends more bits than the source did.
+// libx265's speed preset for the export: fast enough for real-time exports of 1080p on eight cores; the
+// original-size preset trades some speed for detail.
+[[nodiscard]] const char* encoderSpeed(VideoPreset preset);
+
 [[nodiscard]] std::int64_t targetVideoBitRate(VideoPreset preset, FrameSize size, double framesPerSecond,
     std::int64_t sourceBitRate);
 
