@@ -70,6 +70,19 @@ Result<void> ExclusiveOutput::keep()
     return {};
 }
 
+UniqueFd openRegularFile(const std::string& path)
+{
+    UniqueFd fd(retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
+    struct stat status {};
+    if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return UniqueFd();
+    // Reads of a regular file never wait anyway; clearing the flag keeps the descriptor ordinary.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return UniqueFd();
+    return fd;
+}
+
 void ExclusiveOutput::removeIfOurs()
 {
     m_fd.reset();

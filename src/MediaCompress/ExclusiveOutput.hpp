@@ -44,4 +44,8 @@ private:
     bool m_kept = false;
 };
 
+// The file opened for reading, or an invalid descriptor when it cannot be opened or is not a regular file.
+// Opening does not wait: a pipe or a device posing as a movie is refused instead of blocking the caller.
+[[nodiscard]] UniqueFd openRegularFile(const std::string& path);
+
 } // namespace spacehound

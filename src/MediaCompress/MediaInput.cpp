@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "MediaCompress/ExclusiveOutput.hpp"
+
 namespace spacehound {
 namespace {
 
@@ -44,9 +46,8 @@ std::unique_ptr<MediaInput> MediaInput::open(const std::string& path)
 {
     ffmpeg::quietLogging();
     std::unique_ptr<MediaInput> input(new MediaInput());
-    input->m_fd = UniqueFd(retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
-    struct stat status {};
-    if (!input->m_fd || ::fstat(input->m_fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    input->m_fd = openRegularFile(path);
+    if (!input->m_fd)
         return nullptr;
 
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(ioBufferSize));

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <mutex>
 
-#include "Platform/UniqueFd.hpp"
+#include "MediaCompress/ExclusiveOutput.hpp"
 
 namespace spacehound {
 
@@ -21,7 +21,7 @@ void startVips()
 std::optional<PhotoSource> openPhoto(const std::string& path, bool failOnDamage)
 {
     startVips();
-    const UniqueFd fd(retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+    const UniqueFd fd = openRegularFile(path);
     if (!fd)
         return std::nullopt;
     try {

@@ -25,8 +25,9 @@ TEST(MediaKind, ExtensionPicksTheCheckAndTheFileDecides)
     test::writeFile(folder / "broken.mov", "not a movie");
     const std::string whole = test::readFile(folder / "clip.MP4");
     test::writeFile(folder / "cut.mp4", whole.substr(0, whole.size() / 2)); // its index is at the end
-    // Opening a pipe would block: these names must be judged without opening anything.
-    for (const char* name : {"clip", "clip.xyz", "clip.pdf"})
+    // Opening a pipe for reading waits for a writer: these names must be judged without opening anything,
+    // and pipes posing as media must be refused without waiting.
+    for (const char* name : {"clip", "clip.xyz", "clip.pdf", "pipe.mp4", "pipe.jpg"})
         ASSERT_EQ(::mkfifo((folder / name).c_str(), 0600), 0);
 
     const std::vector<std::pair<std::string, std::optional<MediaKind>>> cases = {
@@ -43,9 +44,14 @@ TEST(MediaKind, ExtensionPicksTheCheckAndTheFileDecides)
         {"clip", std::nullopt},
         {"clip.xyz", std::nullopt},
         {"clip.pdf", std::nullopt},
+        {"pipe.mp4", std::nullopt},
+        {"pipe.jpg", std::nullopt},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(MediaCompressor::kind(folder / name), expected) << name;
+    EXPECT_EQ(MediaCompressor::compressVideo(folder / "pipe.mp4", VideoPreset::hevc1080).error().code,
+        CompressionError::Code::unreadable);
+    EXPECT_EQ(MediaCompressor::compressImage(folder / "pipe.jpg", {}).error().code, CompressionError::Code::unreadable);
 }
 
 } // namespace
