@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,10 @@ void quietLogging();
 
 // FFmpeg's text for an AVERROR code.
 [[nodiscard]] std::string errorText(int code);
+
+// The seek callback of an AVIOContext over a file descriptor, with FFmpeg's AVSEEK_SIZE query answered by
+// fstat.
+[[nodiscard]] std::int64_t seekDescriptor(int fd, std::int64_t offset, int whence);
 
 // A decoder context opened for the stream, or null.
 [[nodiscard]] CodecContextPtr openDecoder(const AVStream& stream);

@@ -24,13 +24,7 @@ int readPacket(void* opaque, std::uint8_t* buffer, int size)
 
 std::int64_t seekTo(void* opaque, std::int64_t offset, int whence)
 {
-    const int fd = *static_cast<const int*>(opaque);
-    if (whence & AVSEEK_SIZE) {
-        struct stat status {};
-        return ::fstat(fd, &status) == 0 ? status.st_size : AVERROR(errno);
-    }
-    const off_t position = ::lseek(fd, offset, whence & ~AVSEEK_FORCE);
-    return position < 0 ? AVERROR(errno) : position;
+    return ffmpeg::seekDescriptor(*static_cast<const int*>(opaque), offset, whence);
 }
 
 // Demuxers open further files through this hook (HLS segments, concat lists, movie references); refusing

@@ -6,11 +6,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -107,13 +103,7 @@ int writePacket(void* opaque, std::uint8_t* buffer, int size)
 
 std::int64_t seekOutput(void* opaque, std::int64_t offset, int whence)
 {
-    const int fd = static_cast<ExclusiveOutput*>(opaque)->fd();
-    if (whence & AVSEEK_SIZE) {
-        struct stat status {};
-        return ::fstat(fd, &status) == 0 ? status.st_size : AVERROR(errno);
-    }
-    const off_t position = ::lseek(fd, offset, whence & ~AVSEEK_FORCE);
-    return position < 0 ? AVERROR(errno) : position;
+    return ffmpeg::seekDescriptor(static_cast<ExclusiveOutput*>(opaque)->fd(), offset, whence);
 }
 
 // yuvj* formats are the plain ones at full range; the scaler wants the plain name and the range apart.
