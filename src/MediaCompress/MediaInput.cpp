@@ -1,7 +1,5 @@
 #include "MediaCompress/MediaInput.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
