@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/Result.hpp"
+
+// Acting on files relative to an opened folder, so that a folder on the way that is swapped for a
+// symbolic link after it was checked is never followed. The descriptors are O_PATH: they name a folder
+// without reading it and serve as the `dirfd` of the *at calls.
+namespace spacehound::FolderAccess {
+
+// What tells one file from another while it stays on its volume: a rename keeps both numbers.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    mode_t mode = 0;
+
+    [[nodiscard]] bool isDirectory() const;
+    [[nodiscard]] bool isSymlink() const;
+    [[nodiscard]] bool isSameFile(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
+};
+
+// Opens an absolute folder path one component at a time from "/", never following a symbolic link. A
+// link anywhere on the way fails with ELOOP, a file on the way with ENOTDIR, "." or ".." with EINVAL.
+// The path may exceed PATH_MAX.
+[[nodiscard]] Result<UniqueFd> openFolderNoFollow(const std::string& path);
+
+// Opens the folder `name` inside `folderFd` without following a link (ELOOP when it is one).
+[[nodiscard]] Result<UniqueFd> openSubfolderNoFollow(int folderFd, const std::string& name);
+
+// fstatat of an entry without following a link, or of the folder itself when `name` is empty.
+[[nodiscard]] Result<FileIdentity> identityAt(int folderFd, const std::string& name);
+
+// Moves an entry without ever replacing what is at the destination: EEXIST when something is there,
+// EXDEV across volumes; 0 on success, else the errno.
+[[nodiscard]] int renameNoReplace(int fromFolderFd, const std::string& fromName, int toFolderFd, const std::string& toName);
+
+// mkdir -p: makes every missing folder of an absolute path with `mode` (less the umask).
+[[nodiscard]] Result<void> makeFolders(const std::string& path, mode_t mode);
+
+// The absolute path rebuilt from its non-empty components ("/a//b/" becomes "/a/b", "" becomes "/").
+[[nodiscard]] std::string normalized(const std::string& path);
+
+} // namespace spacehound::FolderAccess

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "Platform/FolderAccess.hpp"
+#include "SpacehoundCore/Result.hpp"
+#include "SpacehoundCore/Time.hpp"
+
+namespace spacehound {
+
+// Where an item went: its path inside a trash's "files" folder and the identity it had when it arrived.
+struct TrashedLocation {
+    std::string trashPath;
+    FolderAccess::FileIdentity identity;
+};
+
+// One opened trash folder: its path, the folder its Path= entries are relative to (empty for absolute
+// paths) and its files/ and info/ folders.
+struct TrashFolder {
+    std::string path;
+    std::string relativeTo;
+    UniqueFd files;
+    UniqueFd info;
+};
+
+// The Trash of the freedesktop.org Trash specification, which every Linux desktop and trash-cli read.
+// An item on the home trash's volume goes to the home trash ($XDG_DATA_HOME/Trash); an item on another
+// volume goes to that volume's trash ($topdir/.Trash/$uid when .Trash is a real sticky folder, else
+// $topdir/.Trash-$uid). Items only ever move by rename on their own file system: one that cannot reach
+// a trash on its own volume fails, it is never copied and deleted.
+//
+// Each move first reserves its name by creating the .trashinfo exclusively, then renames the item with
+// RENAME_NOREPLACE, so nothing already in a trash is overwritten. Stateless; any thread.
+class FreedesktopTrash {
+public:
+    // `homeTrash` is the home trash folder (made when missing); `uid` names the per-volume trashes.
+    FreedesktopTrash(std::string homeTrash, uid_t uid);
+
+    // The home trash of the current environment, for the current user.
+    [[nodiscard]] static FreedesktopTrash forCurrentUser();
+    [[nodiscard]] static std::string homeTrashPath();
+
+    // Moves the entry `name` of the folder open as `parentFd`, whose path is `parentPath` (absolute, no
+    // symbolic links), into the trash of its volume. The failure is a sentence for people.
+    [[nodiscard]] Result<TrashedLocation, std::string> moveToTrash(
+        int parentFd, const std::string& parentPath, const std::string& name, Date deletionDate) const;
+
+    // Removes the .trashinfo that belongs to `trashPath` (a ".../files/NAME" path) once the item has left
+    // the trash. Anything else is left alone.
+    static void forgetEntry(const std::string& trashPath);
+
+    // The text of a .trashinfo: "[Trash Info]", Path= percent-encoded, DeletionDate= in local time.
+    [[nodiscard]] static std::string trashInfo(const std::string& path, Date deletionDate);
+
+    // Path= encoding: bytes outside A-Z a-z 0-9 - _ . ~ / become %XX.
+    [[nodiscard]] static std::string percentEncoded(const std::string& bytes);
+
+private:
+    [[nodiscard]] Result<TrashFolder, std::string> openHomeTrash() const;
+    [[nodiscard]] Result<TrashFolder, std::string> openVolumeTrash(const std::string& topdir) const;
+    [[nodiscard]] Result<UniqueFd, std::string> ownFolder(int parentFd, const std::string& name) const;
+    [[nodiscard]] bool sharesHomeTrashVolume(std::uint64_t device) const;
+
+    std::string m_homeTrash;
+    uid_t m_uid;
+};
+
+} // namespace spacehound
