@@ -4,12 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
 #include <plist/plist.h>
 
 #include "AppInventory/InstalledApp.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound::test {
+
+// A temporary machine for one test: the machine-wide folders ("/Applications", "/Library/…") under
+// `root`, the user's home folder at `home`.
+class TemporaryMachine : public testing::Test {
+protected:
+    TemporaryFolder folder;
+    std::string root = folder / "root";
+    std::string home = folder / "home";
+};
 
 // writeFile, making the missing folders above the file first.
 inline void writeFileAt(const std::string& path, std::string_view contents)

@@ -31,12 +31,8 @@ const InstalledApp* find(const std::vector<InstalledApp>& apps, std::string_view
     return found == apps.end() ? nullptr : &*found;
 }
 
-// The machine-wide folders live under `root`, the user's under `home`.
-class InstalledAppsTest : public testing::Test {
+class InstalledAppsTest : public test::TemporaryMachine {
 protected:
-    test::TemporaryFolder folder;
-    std::string root = folder / "root";
-    std::string home = folder / "home";
     std::string systemApps = root + "/Applications";
     std::string userApps = home + "/Applications";
 

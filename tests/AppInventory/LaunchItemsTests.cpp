@@ -58,11 +58,8 @@ TEST(LaunchItem, DerivedValuesAndTexts)
 
 // A home with job lists in the three folders, and a fake launchctl that records its arguments and answers
 // from files the test writes.
-class LaunchItemsTest : public testing::Test {
+class LaunchItemsTest : public test::TemporaryMachine {
 protected:
-    test::TemporaryFolder folder;
-    std::string home = folder / "home";
-    std::string root = folder / "root";
     std::string tool = folder / "bin/launchctl";
     std::string userAgents = home + "/Library/LaunchAgents";
 

@@ -61,11 +61,8 @@ TEST(LeftoverIndex, DerivesIdentifiersFromNames)
         EXPECT_EQ(LeftoverIndex::identifier(name, location), expected) << name << " in " << rawValue(location);
 }
 
-class LeftoverIndexTest : public testing::Test {
+class LeftoverIndexTest : public test::TemporaryMachine {
 protected:
-    test::TemporaryFolder folder;
-    std::string root = folder / "root";
-    std::string home = folder / "home";
     std::string library = home + "/Library";
 };
 
