@@ -95,8 +95,10 @@ void collectCandidates(const std::string& folder, std::vector<std::string>& cand
 
 } // namespace
 
-AppInventoryService::AppInventoryService(std::string home, std::string systemRoot, ApplicationLookup isKnownApplication)
+AppInventoryService::AppInventoryService(std::string home, SafetyGuard safety, std::string systemRoot,
+    ApplicationLookup isKnownApplication)
     : m_home(std::move(home))
+    , m_safety(std::move(safety))
     , m_systemRoot(std::move(systemRoot))
     , m_isKnownApplication(std::move(isKnownApplication))
 {
@@ -215,6 +217,42 @@ std::vector<Leftover> AppInventoryService::matchLeftovers(const InstalledApp& ap
             leftovers.push_back(Leftover{.path = entry.path, .location = entry.location, .matchedIdentifier = std::move(*matched), .stats = {}});
     }
     return leftovers;
+}
+
+std::vector<Leftover> AppInventoryService::orphanedLeftovers(const std::vector<InstalledApp>& apps, const LeftoverIndex& index) const
+{
+    std::vector<std::string> installed;
+    std::unordered_set<std::string> vendors;
+    for (const InstalledApp& app : apps) {
+        if (!app.bundleID)
+            continue;
+        installed.push_back(InventoryText::lowercased(*app.bundleID));
+        vendors.insert(vendorPrefix(installed.back()));
+    }
+    std::vector<Leftover> orphans;
+    for (const LeftoverIndex::Entry& entry : index.entries) {
+        if (isOrphan(entry, installed, vendors))
+            orphans.push_back(Leftover{.path = entry.path, .location = entry.location,
+                .matchedIdentifier = *entry.identifier, .stats = ItemInspector::stats(entry.path)});
+    }
+    return orphans;
+}
+
+// The cheap string tests first; the system and the safety guard are asked only about what passed them.
+bool AppInventoryService::isOrphan(const LeftoverIndex::Entry& entry, const std::vector<std::string>& installed,
+    const std::unordered_set<std::string>& vendors) const
+{
+    if (isSystem(entry.location) || !entry.identifier)
+        return false;
+    const std::string identifier = InventoryText::lowercased(*entry.identifier);
+    if (identifier.starts_with("com.apple.") || identifier.starts_with("apple."))
+        return false;
+    const bool belongsToInstalled = std::any_of(installed.begin(), installed.end(), [&](const std::string& bundle) {
+        return isSameOrBelow(identifier, bundle) || isSameOrBelow(bundle, identifier);
+    });
+    if (belongsToInstalled || vendors.contains(vendorPrefix(identifier)) || isIgnoredIdentifier(identifier))
+        return false;
+    return !m_isKnownApplication(*entry.identifier) && m_safety.check(entry.path).isAllowed();
 }
 
 std::string AppInventoryService::vendorPrefix(std::string_view identifier)

@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "AppInventory/InstalledApp.hpp"
 #include "AppInventory/Leftover.hpp"
 #include "AppInventory/LeftoverIndex.hpp"
+#include "SafetyGuard/SafetyGuard.hpp"
 
 namespace spacehound {
 
@@ -33,12 +35,15 @@ public:
         LeftoverLocation::systemApplicationSupport, LeftoverLocation::systemCaches, LeftoverLocation::systemLogs,
     };
 
-    // `home` is the user's home folder, absolute. `systemRoot` is prefixed to the machine-wide folders
-    // ("/Applications", "/Library/…"): empty on a real system, a fixture folder in tests. Without
-    // `isKnownApplication` the bundles below the application folders answer (`KnownApplications`).
-    explicit AppInventoryService(std::string home, std::string systemRoot = {}, ApplicationLookup isKnownApplication = {});
+    // `home` is the user's home folder, absolute; `safety` judges every would-be orphan. `systemRoot` is
+    // prefixed to the machine-wide folders ("/Applications", "/Library/…"): empty on a real system, a fixture
+    // folder in tests. Without `isKnownApplication` the bundles below the application folders answer
+    // (`KnownApplications`).
+    AppInventoryService(std::string home, SafetyGuard safety, std::string systemRoot = {},
+        ApplicationLookup isKnownApplication = {});
 
     [[nodiscard]] const std::string& home() const { return m_home; }
+    [[nodiscard]] const SafetyGuard& safety() const { return m_safety; }
     // systemRoot + "/Applications", then home + "/Applications", searched in that order.
     [[nodiscard]] std::array<std::string, 2> applicationFolders() const;
 
@@ -52,6 +57,10 @@ public:
     [[nodiscard]] LeftoverIndex buildLeftoverIndex() const;
     // The application's support files, unmeasured, in index order; none for an Apple application.
     [[nodiscard]] std::vector<Leftover> matchLeftovers(const InstalledApp& app, const LeftoverIndex& index) const;
+    // The support files in the user's own locations that belong to no installed application and to no
+    // application the system knows, that the safety guard allows, each measured (stats absent when it could
+    // not be), in index order. Reads only the applications' bundle identifiers.
+    [[nodiscard]] std::vector<Leftover> orphanedLeftovers(const std::vector<InstalledApp>& apps, const LeftoverIndex& index) const;
 
     // The first two non-empty dot-separated parts: "com.example" of "com.example.Editor".
     [[nodiscard]] static std::string vendorPrefix(std::string_view identifier);
@@ -59,7 +68,11 @@ public:
     [[nodiscard]] static bool isIgnoredIdentifier(std::string_view loweredIdentifier);
 
 private:
+    [[nodiscard]] bool isOrphan(const LeftoverIndex::Entry& entry, const std::vector<std::string>& installed,
+        const std::unordered_set<std::string>& vendors) const;
+
     std::string m_home;
+    SafetyGuard m_safety;
     std::string m_systemRoot;
     ApplicationLookup m_isKnownApplication;
 };

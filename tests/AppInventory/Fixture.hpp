@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
-#include "AppInventory/InstalledApp.hpp"
+#include "AppInventory/AppInventoryService.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound::test {
@@ -19,6 +19,14 @@ protected:
     TemporaryFolder folder;
     std::string root = folder / "root";
     std::string home = folder / "home";
+
+    // The inventory of this machine, with a safety guard for its home folder.
+    AppInventoryService inventory(AppInventoryService::ApplicationLookup isKnownApplication = {},
+        const std::vector<std::string>& userProtected = {}) const
+    {
+        SafetyGuard safety(home, folder / "Spacehound.app", folder / "data", userProtected);
+        return AppInventoryService(home, std::move(safety), root, std::move(isKnownApplication));
+    }
 };
 
 // writeFile, making the missing folders above the file first.

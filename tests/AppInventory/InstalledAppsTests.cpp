@@ -35,8 +35,6 @@ class InstalledAppsTest : public test::TemporaryMachine {
 protected:
     std::string systemApps = root + "/Applications";
     std::string userApps = home + "/Applications";
-
-    AppInventoryService service() const { return AppInventoryService(home, root); }
 };
 
 TEST_F(InstalledAppsTest, ListsBundlesOfBothFoldersInNaturalNameOrder)
@@ -56,7 +54,7 @@ TEST_F(InstalledAppsTest, ListsBundlesOfBothFoldersInNaturalNameOrder)
     makeBundle(userApps + "/App 2.app", "", PlistFormat::binary);
     makeBundle(userApps + "/Foo.app", plistString("CFBundleName", "Bar") + plistString("CFBundleIdentifier", "com.applesoft.x"));
 
-    const auto apps = service().installedApps();
+    const auto apps = inventory().installedApps();
 
     EXPECT_EQ(namesOf(apps), (std::vector<std::string>{".Hidden", "App 2", "App 10", "Editor", "Foo", "Store", "Terminal"}));
     const InstalledApp* editor = find(apps, "Editor");
@@ -95,7 +93,7 @@ TEST_F(InstalledAppsTest, LeavesOutWhatCannotBeRead)
     makeFolder(userApps + "/Fifo.app/Contents");
     ASSERT_EQ(::mkfifo((userApps + "/Fifo.app/Contents/Info.plist").c_str(), 0644), 0);
 
-    EXPECT_EQ(namesOf(service().installedApps()), std::vector<std::string>{"Good"});
+    EXPECT_EQ(namesOf(inventory().installedApps()), std::vector<std::string>{"Good"});
 }
 
 TEST_F(InstalledAppsTest, KeepsOnlyFeedAddressesThatAreURLs)
@@ -109,10 +107,10 @@ TEST_F(InstalledAppsTest, KeepsOnlyFeedAddressesThatAreURLs)
     };
     for (const auto& [text, expected] : cases) {
         makeBundle(userApps + "/Feed.app", plistString("SUFeedURL", text));
-        EXPECT_EQ(service().readApp(userApps + "/Feed.app")->feedURL, expected) << text;
+        EXPECT_EQ(inventory().readApp(userApps + "/Feed.app")->feedURL, expected) << text;
     }
     makeBundle(userApps + "/Feed.app", "<key>SUFeedURL</key><true/>");
-    EXPECT_EQ(service().readApp(userApps + "/Feed.app")->feedURL, std::nullopt);
+    EXPECT_EQ(inventory().readApp(userApps + "/Feed.app")->feedURL, std::nullopt);
 }
 
 TEST_F(InstalledAppsTest, MeasuresTheBundleAndItsLeftoversLargestFirst)
@@ -123,13 +121,13 @@ TEST_F(InstalledAppsTest, MeasuresTheBundleAndItsLeftoversLargestFirst)
     writeFileAt(library + "/Preferences/com.example.Editor.plist", "small");
     writeFileAt(library + "/Caches/com.example.Editor/cache.db", std::string(20000, 'c'));
     writeFileAt(library + "/Logs/com.example.Editor.log", std::string(9000, 'l'));
-    const AppInventoryService inventory = service();
-    const InstalledApp app = inventory.installedApps().at(0);
-    const LeftoverIndex index = inventory.buildLeftoverIndex();
-    ASSERT_EQ(inventory.matchLeftovers(app, index).size(), 3u);
+    const AppInventoryService service = inventory();
+    const InstalledApp app = service.installedApps().at(0);
+    const LeftoverIndex index = service.buildLeftoverIndex();
+    ASSERT_EQ(service.matchLeftovers(app, index).size(), 3u);
     test::removeTree(library + "/Logs/com.example.Editor.log"); // gone between indexing and measuring
 
-    const InstalledApp measured = inventory.measure(app, index);
+    const InstalledApp measured = service.measure(app, index);
 
     ASSERT_TRUE(measured.isMeasured());
     EXPECT_EQ(measured.bundleStats, ItemInspector::stats(app.path));

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "AppInventory/AppInventoryService.hpp"
 #include "AppInventory/Fixture.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 #include "support/ChildProcess.hpp"
 
 namespace spacehound {
@@ -75,7 +78,7 @@ TEST_F(LeftoverIndexTest, IndexesTheDirectEntriesOfEachLocation)
     writeFileAt(library + "/Caches/Editor/deeper/cache.db", "");
     writeFileAt(root + "/Library/LaunchDaemons/com.example.helper.plist", "");
 
-    const LeftoverIndex index = AppInventoryService(home, root).buildLeftoverIndex();
+    const LeftoverIndex index = inventory().buildLeftoverIndex();
 
     using Entry = LeftoverIndex::Entry;
     EXPECT_EQ(index.entries, (std::vector<Entry>{
@@ -99,7 +102,7 @@ TEST_F(LeftoverIndexTest, NamesAnUnlistableLocationOnce)
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     const std::string expectedCache = library + "/Caches/com.example.Editor";
     const int status = test::runInChild([&] {
-        const LeftoverIndex index = AppInventoryService(home, root).buildLeftoverIndex();
+        const LeftoverIndex index = inventory().buildLeftoverIndex();
         if (index.blockedLocations != std::vector<Location>{Location::containers})
             return 1;
         return index.entries.size() == 1 && index.entries[0].path == expectedCache ? 0 : 2;
@@ -134,7 +137,7 @@ TEST(MatchLeftovers, TiesEntriesByBundleIdentifierEverywhereAndByNameInSixLocati
         entry(Location::webKit, "com.example.Editor"),
         entry(Location::groupContainers, "group.com.example.Editor"),
     }, .blockedLocations = {}};
-    const AppInventoryService inventory("/home/a", "/root", [](const std::string&) { return false; });
+    const AppInventoryService inventory("/home/a", SafetyGuard("/home/a", "/opt/Spacehound.app"));
     const InstalledApp editor = test::appRecord("Editor", "com.example.Editor");
 
     EXPECT_EQ(matchedNames(inventory.matchLeftovers(editor, index)), (std::vector<std::string>{
@@ -155,6 +158,55 @@ TEST(MatchLeftovers, TiesEntriesByBundleIdentifierEverywhereAndByNameInSixLocati
     apple.isApple = true;
     EXPECT_TRUE(inventory.matchLeftovers(apple, index).empty());
     EXPECT_TRUE(inventory.matchLeftovers(editor, index)[0].stats == std::nullopt);
+}
+
+class OrphansTest : public test::TemporaryMachine {
+protected:
+    std::string containers = home + "/Library/Containers";
+};
+
+TEST_F(OrphansTest, CollectsSupportFilesOfApplicationsThatAreGone)
+{
+    for (const char* name : {"com.example.Editor", "com.example.Other", "com.gone.tool", "com.apple.Notes",
+             "apple.thing.x", "com.crashlytics.data", "org.sparkle-project.Sparkle",
+             "com.kept.safe", "Gone App"})
+        writeFileAt(containers + "/" + name + "/data", std::string(6000, 'x'));
+    writeFileAt(home + "/Library/Group Containers/group.com.apple.notes/data", "");
+    writeFileAt(home + "/Library/Group Containers/ABCDE12345.com.gone.shared/data", "");
+    writeFileAt(home + "/Library/Preferences/com.gone.tool.plist", "");
+    writeFileAt(home + "/Library/Preferences/com.Known.App.plist", "");
+    writeFileAt(root + "/Library/Caches/com.gone.tool/data", "");
+    const auto knowsOne = [](const std::string& identifier) { return identifier == "com.Known.App"; };
+
+    const auto service = inventory(knowsOne, {containers + "/com.kept.safe"});
+
+    const auto orphans = service.orphanedLeftovers({test::appRecord("Editor", "com.example.Editor")}, service.buildLeftoverIndex());
+    std::vector<std::string> paths;
+    for (const Leftover& orphan : orphans)
+        paths.push_back(orphan.path.substr(home.size() + 1));
+    std::sort(paths.begin(), paths.end()); // listing order is the file system's
+    EXPECT_EQ(paths, (std::vector<std::string>{
+        "Library/Containers/com.gone.tool",
+        "Library/Group Containers/ABCDE12345.com.gone.shared",
+        "Library/Preferences/com.gone.tool.plist",
+    }));
+    const auto tool = std::find_if(orphans.begin(), orphans.end(), [&](const Leftover& l) { return l.path == containers + "/com.gone.tool"; });
+    ASSERT_NE(tool, orphans.end());
+    EXPECT_EQ(tool->matchedIdentifier, "com.gone.tool");
+    EXPECT_EQ(tool->location, Location::containers);
+    EXPECT_EQ(tool->stats, ItemInspector::stats(tool->path));
+}
+
+TEST_F(OrphansTest, AsksTheApplicationFoldersByDefault)
+{
+    writeFileAt(containers + "/net.helper.agent/data", "");
+    writeFileAt(containers + "/net.other.agent/data", "");
+    test::makeBundle(home + "/Applications/Suite.app/Contents/Library/LoginItems/Helper.app",
+        test::plistString("CFBundleIdentifier", "net.helper.AGENT"));
+    const auto service = inventory();
+    const auto orphans = service.orphanedLeftovers(service.installedApps(), service.buildLeftoverIndex());
+    ASSERT_EQ(orphans.size(), 1u);
+    EXPECT_EQ(orphans[0].path, containers + "/net.other.agent");
 }
 
 TEST(AppInventoryService, VendorPrefixesAndIgnoredIdentifiers)
