@@ -4,8 +4,8 @@
 #include <memory>
 #include <unordered_set>
 
-#include "AppInventory/InventoryText.hpp"
 #include "AppInventory/FolderListing.hpp"
+#include "AppInventory/InventoryText.hpp"
 #include "AppInventory/KnownApplications.hpp"
 #include "AppInventory/NaturalOrder.hpp"
 #include "Platform/PlistDictionary.hpp"
@@ -95,8 +95,8 @@ void collectCandidates(const std::string& folder, std::vector<std::string>& cand
 
 } // namespace
 
-AppInventoryService::AppInventoryService(std::string home, SafetyGuard safety, std::string systemRoot,
-    ApplicationLookup isKnownApplication)
+AppInventoryService::AppInventoryService(
+    std::string home, SafetyGuard safety, std::string systemRoot, ApplicationLookup isKnownApplication)
     : m_home(std::move(home))
     , m_safety(std::move(safety))
     , m_systemRoot(std::move(systemRoot))
@@ -104,14 +104,15 @@ AppInventoryService::AppInventoryService(std::string home, SafetyGuard safety, s
 {
     if (!m_isKnownApplication) {
         const auto folders = applicationFolders();
-        auto known = std::make_shared<const KnownApplications>(std::vector<std::string>(folders.begin(), folders.end()));
+        auto known = std::make_shared<const KnownApplications>(
+            std::vector<std::string>(folders.begin(), folders.end()));
         m_isKnownApplication = [known](const std::string& identifier) { return known->contains(identifier); };
     }
 }
 
 std::array<std::string, 2> AppInventoryService::applicationFolders() const
 {
-    return {m_systemRoot + "/Applications", m_home + "/Applications"};
+    return { m_systemRoot + "/Applications", m_home + "/Applications" };
 }
 
 std::vector<InstalledApp> AppInventoryService::installedApps() const
@@ -163,9 +164,8 @@ InstalledApp AppInventoryService::measure(const InstalledApp& app, const Leftove
         if (leftover.stats) // one that vanished since the index was built is dropped
             measured.leftovers.push_back(std::move(leftover));
     }
-    std::stable_sort(measured.leftovers.begin(), measured.leftovers.end(), [](const Leftover& a, const Leftover& b) {
-        return a.stats->allocatedSize > b.stats->allocatedSize;
-    });
+    std::stable_sort(measured.leftovers.begin(), measured.leftovers.end(),
+        [](const Leftover& a, const Leftover& b) { return a.stats->allocatedSize > b.stats->allocatedSize; });
     return measured;
 }
 
@@ -185,7 +185,7 @@ LeftoverIndex AppInventoryService::buildLeftoverIndex() const
             // Preferences/ByHost is a location of its own.
             if (name.starts_with(".") || name == "ByHost")
                 continue;
-            index.entries.push_back(LeftoverIndex::Entry{
+            index.entries.push_back(LeftoverIndex::Entry {
                 .path = Paths::appending(name, folder),
                 .name = name,
                 .location = location,
@@ -196,30 +196,37 @@ LeftoverIndex AppInventoryService::buildLeftoverIndex() const
     return index;
 }
 
-std::vector<Leftover> AppInventoryService::matchLeftovers(const InstalledApp& app, const LeftoverIndex& index) const
+std::vector<Leftover> AppInventoryService::matchLeftovers(
+    const InstalledApp& app, const LeftoverIndex& index) const
 {
     if (app.isApple)
         return {};
-    const std::optional<std::string> bundle = app.bundleID ? std::optional(InventoryText::lowercased(*app.bundleID)) : std::nullopt;
+    const std::optional<std::string> bundle
+        = app.bundleID ? std::optional(InventoryText::lowercased(*app.bundleID)) : std::nullopt;
     const std::string name = InventoryText::lowercased(app.name);
     const bool mayMatchName = characterCount(name) >= 4 && !isGenericName(name);
     std::vector<Leftover> leftovers;
     for (const LeftoverIndex::Entry& entry : index.entries) {
         const std::string fileName = InventoryText::lowercased(entry.name);
         std::optional<std::string> matched;
-        if (bundle && entry.identifier && isSameOrBelow(InventoryText::lowercased(*entry.identifier), *bundle))
+        if (bundle && entry.identifier
+            && isSameOrBelow(InventoryText::lowercased(*entry.identifier), *bundle))
             matched = app.bundleID;
         else if (bundle && isSameOrBelow(fileName, *bundle))
             matched = app.bundleID;
         else if (mayMatchName && isNameMatchLocation(entry.location) && fileName == name)
             matched = app.name;
         if (matched)
-            leftovers.push_back(Leftover{.path = entry.path, .location = entry.location, .matchedIdentifier = std::move(*matched), .stats = {}});
+            leftovers.push_back(Leftover { .path = entry.path,
+                .location = entry.location,
+                .matchedIdentifier = std::move(*matched),
+                .stats = {} });
     }
     return leftovers;
 }
 
-std::vector<Leftover> AppInventoryService::orphanedLeftovers(const std::vector<InstalledApp>& apps, const LeftoverIndex& index) const
+std::vector<Leftover> AppInventoryService::orphanedLeftovers(
+    const std::vector<InstalledApp>& apps, const LeftoverIndex& index) const
 {
     std::vector<std::string> installed;
     std::unordered_set<std::string> vendors;
@@ -232,24 +239,27 @@ std::vector<Leftover> AppInventoryService::orphanedLeftovers(const std::vector<I
     std::vector<Leftover> orphans;
     for (const LeftoverIndex::Entry& entry : index.entries) {
         if (isOrphan(entry, installed, vendors))
-            orphans.push_back(Leftover{.path = entry.path, .location = entry.location,
-                .matchedIdentifier = *entry.identifier, .stats = ItemInspector::stats(entry.path)});
+            orphans.push_back(Leftover { .path = entry.path,
+                .location = entry.location,
+                .matchedIdentifier = *entry.identifier,
+                .stats = ItemInspector::stats(entry.path) });
     }
     return orphans;
 }
 
 // The cheap string tests first; the system and the safety guard are asked only about what passed them.
-bool AppInventoryService::isOrphan(const LeftoverIndex::Entry& entry, const std::vector<std::string>& installed,
-    const std::unordered_set<std::string>& vendors) const
+bool AppInventoryService::isOrphan(const LeftoverIndex::Entry& entry,
+    const std::vector<std::string>& installed, const std::unordered_set<std::string>& vendors) const
 {
     if (isSystem(entry.location) || !entry.identifier)
         return false;
     const std::string identifier = InventoryText::lowercased(*entry.identifier);
     if (identifier.starts_with("com.apple.") || identifier.starts_with("apple."))
         return false;
-    const bool belongsToInstalled = std::any_of(installed.begin(), installed.end(), [&](const std::string& bundle) {
-        return isSameOrBelow(identifier, bundle) || isSameOrBelow(bundle, identifier);
-    });
+    const bool belongsToInstalled
+        = std::any_of(installed.begin(), installed.end(), [&](const std::string& bundle) {
+              return isSameOrBelow(identifier, bundle) || isSameOrBelow(bundle, identifier);
+          });
     if (belongsToInstalled || vendors.contains(vendorPrefix(identifier)) || isIgnoredIdentifier(identifier))
         return false;
     return !m_isKnownApplication(*entry.identifier) && m_safety.check(entry.path).isAllowed();
@@ -267,8 +277,12 @@ std::string AppInventoryService::vendorPrefix(std::string_view identifier)
 bool AppInventoryService::isIgnoredIdentifier(std::string_view loweredIdentifier)
 {
     // The last is the software-update framework that applications embed.
-    constexpr std::array<std::string_view, 5> prefixes{
-        "com.apple", "group.com.apple", "systemgroup.", "com.crashlytics", "org.sparkle-project",
+    constexpr std::array<std::string_view, 5> prefixes {
+        "com.apple",
+        "group.com.apple",
+        "systemgroup.",
+        "com.crashlytics",
+        "org.sparkle-project",
     };
     return std::any_of(prefixes.begin(), prefixes.end(),
         [&](std::string_view prefix) { return loweredIdentifier.starts_with(prefix); });

@@ -25,14 +25,36 @@ public:
     using ApplicationLookup = std::function<bool(const std::string& bundleIdentifier)>;
 
     // Words that never serve to match a support file by application name.
-    static constexpr std::array<std::string_view, 20> genericNames{
-        "google", "microsoft", "apple", "adobe", "mozilla", "default", "cache", "caches", "data", "logs", "temp",
-        "shared", "common", "helper", "update", "updater", "plugins", "support", "settings", "config",
+    static constexpr std::array<std::string_view, 20> genericNames {
+        "google",
+        "microsoft",
+        "apple",
+        "adobe",
+        "mozilla",
+        "default",
+        "cache",
+        "caches",
+        "data",
+        "logs",
+        "temp",
+        "shared",
+        "common",
+        "helper",
+        "update",
+        "updater",
+        "plugins",
+        "support",
+        "settings",
+        "config",
     };
     // The locations where a support file may match by application name.
-    static constexpr std::array<LeftoverLocation, 6> nameMatchLocations{
-        LeftoverLocation::applicationSupport, LeftoverLocation::caches, LeftoverLocation::logs,
-        LeftoverLocation::systemApplicationSupport, LeftoverLocation::systemCaches, LeftoverLocation::systemLogs,
+    static constexpr std::array<LeftoverLocation, 6> nameMatchLocations {
+        LeftoverLocation::applicationSupport,
+        LeftoverLocation::caches,
+        LeftoverLocation::logs,
+        LeftoverLocation::systemApplicationSupport,
+        LeftoverLocation::systemCaches,
+        LeftoverLocation::systemLogs,
     };
 
     // `home` is the user's home folder, absolute; `safety` judges every would-be orphan. `systemRoot` is
@@ -56,11 +78,13 @@ public:
 
     [[nodiscard]] LeftoverIndex buildLeftoverIndex() const;
     // The application's support files, unmeasured, in index order; none for an Apple application.
-    [[nodiscard]] std::vector<Leftover> matchLeftovers(const InstalledApp& app, const LeftoverIndex& index) const;
+    [[nodiscard]] std::vector<Leftover> matchLeftovers(
+        const InstalledApp& app, const LeftoverIndex& index) const;
     // The support files in the user's own locations that belong to no installed application and to no
     // application the system knows, that the safety guard allows, each measured (stats absent when it could
     // not be), in index order. Reads only the applications' bundle identifiers.
-    [[nodiscard]] std::vector<Leftover> orphanedLeftovers(const std::vector<InstalledApp>& apps, const LeftoverIndex& index) const;
+    [[nodiscard]] std::vector<Leftover> orphanedLeftovers(
+        const std::vector<InstalledApp>& apps, const LeftoverIndex& index) const;
 
     // The first two non-empty dot-separated parts: "com.example" of "com.example.Editor".
     [[nodiscard]] static std::string vendorPrefix(std::string_view identifier);

@@ -70,9 +70,10 @@ private:
     {
         if (!m_current)
             return;
-        std::string version = m_current->version.empty() ? m_current->shortVersion.value_or("") : m_current->version;
+        std::string version
+            = m_current->version.empty() ? m_current->shortVersion.value_or("") : m_current->version;
         if (!version.empty())
-            m_items.push_back(Item{std::move(version), m_current->shortVersion});
+            m_items.push_back(Item { std::move(version), m_current->shortVersion });
         m_current.reset();
     }
 
@@ -105,8 +106,8 @@ std::vector<pugi::xml_node> elementAncestors(pugi::xml_node node, bool including
 // appended: the elements around the mark were open. Without a mark (the error lay inside a comment or an
 // attribute), every element on the way to the last node counts as open, which may drop a finished entry
 // but never keeps an unfinished one.
-std::vector<pugi::xml_node> reparseUpToError(std::string_view feed, const pugi::xml_parse_result& error,
-                                              pugi::xml_document& document)
+std::vector<pugi::xml_node> reparseUpToError(
+    std::string_view feed, const pugi::xml_parse_result& error, pugi::xml_document& document)
 {
     // The offset names the character where reading failed (the last one when the feed ended too early).
     const auto failedAt = static_cast<std::size_t>(std::max<std::ptrdiff_t>(error.offset, 0));
@@ -115,7 +116,8 @@ std::vector<pugi::xml_node> reparseUpToError(std::string_view feed, const pugi::
         tagStart != std::string::npos && prefix.find('>', tagStart) == std::string::npos)
         prefix.resize(tagStart);
     prefix.push_back(stopMark);
-    const pugi::xml_parse_result again = document.load_buffer(prefix.data(), prefix.size(), parseOptions, pugi::encoding_utf8);
+    const pugi::xml_parse_result again
+        = document.load_buffer(prefix.data(), prefix.size(), parseOptions, pugi::encoding_utf8);
     const pugi::xml_node last = lastNode(document);
     const std::string_view lastValue = last.value();
     if (last.type() == pugi::node_pcdata && lastValue.ends_with(stopMark))
@@ -126,7 +128,8 @@ std::vector<pugi::xml_node> reparseUpToError(std::string_view feed, const pugi::
 }
 
 // Replays the tree in document order; the unclosed elements get no end.
-void replay(const pugi::xml_document& document, const std::vector<pugi::xml_node>& unclosed, FeedReader& reader)
+void replay(
+    const pugi::xml_document& document, const std::vector<pugi::xml_node>& unclosed, FeedReader& reader)
 {
     const auto end = [&](const pugi::xml_node& element) {
         if (std::find(unclosed.begin(), unclosed.end(), element) == unclosed.end())

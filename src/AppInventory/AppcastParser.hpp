@@ -13,7 +13,7 @@
 namespace spacehound::AppcastParser {
 
 struct Item {
-    std::string version;                     // never empty in a finished item
+    std::string version; // never empty in a finished item
     std::optional<std::string> shortVersion; // the marketing version
 
     friend bool operator==(const Item&, const Item&) = default;

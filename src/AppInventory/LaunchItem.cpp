@@ -12,11 +12,11 @@ struct ScopeText {
 };
 
 // Indexed by the enumeration's value.
-constexpr std::array<ScopeText, 3> scopeTexts{{
-    {"userAgent", "Your login items"},
-    {"systemAgent", "All users"},
-    {"systemDaemon", "System services"},
-}};
+constexpr std::array<ScopeText, 3> scopeTexts { {
+    { "userAgent", "Your login items" },
+    { "systemAgent", "All users" },
+    { "systemDaemon", "System services" },
+} };
 
 } // namespace
 

@@ -12,8 +12,8 @@ namespace spacehound {
 struct LaunchItem {
     // The folder it was found in. Stored as its raw text (the case name).
     enum class Scope {
-        userAgent,    // the user's own agents
-        systemAgent,  // agents of every user
+        userAgent, // the user's own agents
+        systemAgent, // agents of every user
         systemDaemon, // system services
     };
 
@@ -36,8 +36,10 @@ struct LaunchItem {
 
 namespace LaunchItemScopes {
 
-inline constexpr std::array<LaunchItem::Scope, 3> allCases{
-    LaunchItem::Scope::userAgent, LaunchItem::Scope::systemAgent, LaunchItem::Scope::systemDaemon,
+inline constexpr std::array<LaunchItem::Scope, 3> allCases {
+    LaunchItem::Scope::userAgent,
+    LaunchItem::Scope::systemAgent,
+    LaunchItem::Scope::systemDaemon,
 };
 
 } // namespace LaunchItemScopes
@@ -49,15 +51,18 @@ inline constexpr std::array<LaunchItem::Scope, 3> allCases{
 // Why a login item could not be switched.
 struct LaunchItemError {
     enum class Kind {
-        launchctl,  // `text`: what the tool printed, or why it could not run
+        launchctl, // `text`: what the tool printed, or why it could not run
         notAllowed, // only the user's own agents may be switched
     };
 
     Kind kind = Kind::launchctl;
     std::string text;
 
-    [[nodiscard]] static LaunchItemError launchctl(std::string text) { return {Kind::launchctl, std::move(text)}; }
-    [[nodiscard]] static LaunchItemError notAllowed() { return {Kind::notAllowed, {}}; }
+    [[nodiscard]] static LaunchItemError launchctl(std::string text)
+    {
+        return { Kind::launchctl, std::move(text) };
+    }
+    [[nodiscard]] static LaunchItemError notAllowed() { return { Kind::notAllowed, {} }; }
 
     // The sentence shown to the user.
     [[nodiscard]] std::string errorDescription() const;

@@ -25,7 +25,8 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
 {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
-    for (std::size_t found; (found = text.find(separator, start)) != std::string_view::npos; start = found + separator.size())
+    for (std::size_t found; (found = text.find(separator, start)) != std::string_view::npos;
+         start = found + separator.size())
         parts.push_back(text.substr(start, found - start));
     parts.push_back(text.substr(start));
     return parts;
@@ -49,8 +50,8 @@ bool keepsAlive(const PlistDictionary& job)
 }
 
 // One job list, or nothing when the file is not a readable dictionary.
-std::optional<LaunchItem> readItem(const std::string& path, std::string_view fileName, LaunchItem::Scope scope,
-    const DisabledMap& disabled)
+std::optional<LaunchItem> readItem(
+    const std::string& path, std::string_view fileName, LaunchItem::Scope scope, const DisabledMap& disabled)
 {
     const auto job = PlistDictionary::read(path);
     if (!job)
@@ -63,13 +64,17 @@ std::optional<LaunchItem> readItem(const std::string& path, std::string_view fil
     item.runAtLoad = job->boolean("RunAtLoad").value_or(false);
     item.keepAlive = keepsAlive(*job);
     const auto override = disabled.find(item.label);
-    item.isDisabled = override != disabled.end() ? override->second : job->boolean("Disabled").value_or(false);
+    item.isDisabled
+        = override != disabled.end() ? override->second : job->boolean("Disabled").value_or(false);
     return item;
 }
 
 } // namespace
 
-LaunchItems::LaunchItems(Locations locations) : m_locations(std::move(locations)) { }
+LaunchItems::LaunchItems(Locations locations)
+    : m_locations(std::move(locations))
+{
+}
 
 std::string LaunchItems::folder(LaunchItem::Scope scope) const
 {
@@ -113,8 +118,8 @@ Result<void, LaunchItemError> LaunchItems::setEnabled(bool enabled, const Launch
     // user's domain, so whatever it holds (spaces, ";", a leading "-") it can only name a job in that
     // domain; it never reaches a shell or becomes an option.
     const auto output = ProcessRunner::run(m_locations.launchctl,
-        {enabled ? "enable" : "disable", userDomain() + "/" + item.label},
-        {.timeout = toolTimeoutSeconds, .mergeStandardError = true});
+        { enabled ? "enable" : "disable", userDomain() + "/" + item.label },
+        { .timeout = toolTimeoutSeconds, .mergeStandardError = true });
     if (!output)
         return failure(LaunchItemError::launchctl("launchctl couldn't be started."));
     if (output->status != 0)
@@ -125,8 +130,8 @@ Result<void, LaunchItemError> LaunchItems::setEnabled(bool enabled, const Launch
 DisabledMap LaunchItems::disabledLabels(const std::string& domain) const
 {
     // Whatever the tool wrote counts, whatever its status, even when the time-out stopped it.
-    const auto output = ProcessRunner::run(m_locations.launchctl, {"print-disabled", domain},
-        {.timeout = toolTimeoutSeconds, .mergeStandardError = true});
+    const auto output = ProcessRunner::run(m_locations.launchctl, { "print-disabled", domain },
+        { .timeout = toolTimeoutSeconds, .mergeStandardError = true });
     return output ? parseDisabled(output->text()) : DisabledMap {};
 }
 

@@ -19,7 +19,7 @@ namespace spacehound {
 class LaunchItems {
 public:
     struct Locations {
-        std::string home;       // the user's agents are in home + "/Library/LaunchAgents"
+        std::string home; // the user's agents are in home + "/Library/LaunchAgents"
         std::string systemRoot; // prefixed to "/Library/LaunchAgents" and "/Library/LaunchDaemons"
         std::string launchctl = "/bin/launchctl";
     };

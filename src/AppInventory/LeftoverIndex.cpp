@@ -62,7 +62,7 @@ bool isVendorPart(std::string_view part)
 std::optional<std::string> LeftoverIndex::identifier(std::string_view name, LeftoverLocation location)
 {
     std::string_view text = name;
-    for (const std::string_view suffix : {".plist", ".savedState", ".binarycookies"})
+    for (const std::string_view suffix : { ".plist", ".savedState", ".binarycookies" })
         removeSuffix(text, suffix);
     if (location == LeftoverLocation::preferencesByHost)
         removeHostTail(text);

@@ -28,7 +28,8 @@ struct LeftoverIndex {
 
     // The reverse-domain identifier a support file's name carries ("com.example.Editor" from
     // "com.example.Editor.plist"), or nothing when the name carries none.
-    [[nodiscard]] static std::optional<std::string> identifier(std::string_view name, LeftoverLocation location);
+    [[nodiscard]] static std::optional<std::string> identifier(
+        std::string_view name, LeftoverLocation location);
 
     friend bool operator==(const LeftoverIndex&, const LeftoverIndex&) = default;
 };

@@ -10,25 +10,25 @@ struct LocationText {
 };
 
 // Indexed by the enumeration's value.
-constexpr std::array<LocationText, 17> texts{{
-    {"applicationSupport", "Application Support", "/Library/Application Support"},
-    {"caches", "Caches", "/Library/Caches"},
-    {"containers", "Containers", "/Library/Containers"},
-    {"groupContainers", "Group Containers", "/Library/Group Containers"},
-    {"preferences", "Preferences", "/Library/Preferences"},
-    {"preferencesByHost", "Preferences", "/Library/Preferences/ByHost"},
-    {"logs", "Logs", "/Library/Logs"},
-    {"savedState", "Saved Application State", "/Library/Saved Application State"},
-    {"httpStorages", "HTTP Storage", "/Library/HTTPStorages"},
-    {"webKit", "WebKit Data", "/Library/WebKit"},
-    {"launchAgents", "Launch Agents", "/Library/LaunchAgents"},
-    {"systemApplicationSupport", "Application Support", "/Library/Application Support"},
-    {"systemCaches", "Caches", "/Library/Caches"},
-    {"systemPreferences", "Preferences", "/Library/Preferences"},
-    {"systemLogs", "Logs", "/Library/Logs"},
-    {"systemLaunchAgents", "Launch Agents", "/Library/LaunchAgents"},
-    {"systemLaunchDaemons", "Launch Daemons", "/Library/LaunchDaemons"},
-}};
+constexpr std::array<LocationText, 17> texts { {
+    { "applicationSupport", "Application Support", "/Library/Application Support" },
+    { "caches", "Caches", "/Library/Caches" },
+    { "containers", "Containers", "/Library/Containers" },
+    { "groupContainers", "Group Containers", "/Library/Group Containers" },
+    { "preferences", "Preferences", "/Library/Preferences" },
+    { "preferencesByHost", "Preferences", "/Library/Preferences/ByHost" },
+    { "logs", "Logs", "/Library/Logs" },
+    { "savedState", "Saved Application State", "/Library/Saved Application State" },
+    { "httpStorages", "HTTP Storage", "/Library/HTTPStorages" },
+    { "webKit", "WebKit Data", "/Library/WebKit" },
+    { "launchAgents", "Launch Agents", "/Library/LaunchAgents" },
+    { "systemApplicationSupport", "Application Support", "/Library/Application Support" },
+    { "systemCaches", "Caches", "/Library/Caches" },
+    { "systemPreferences", "Preferences", "/Library/Preferences" },
+    { "systemLogs", "Logs", "/Library/Logs" },
+    { "systemLaunchAgents", "Launch Agents", "/Library/LaunchAgents" },
+    { "systemLaunchDaemons", "Launch Daemons", "/Library/LaunchDaemons" },
+} };
 
 const LocationText& textsOf(LeftoverLocation location)
 {

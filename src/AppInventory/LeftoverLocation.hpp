@@ -34,13 +34,24 @@ enum class LeftoverLocation {
 
 namespace LeftoverLocations {
 
-inline constexpr std::array<LeftoverLocation, 17> allCases{
-    LeftoverLocation::applicationSupport, LeftoverLocation::caches, LeftoverLocation::containers,
-    LeftoverLocation::groupContainers, LeftoverLocation::preferences, LeftoverLocation::preferencesByHost,
-    LeftoverLocation::logs, LeftoverLocation::savedState, LeftoverLocation::httpStorages,
-    LeftoverLocation::webKit, LeftoverLocation::launchAgents, LeftoverLocation::systemApplicationSupport,
-    LeftoverLocation::systemCaches, LeftoverLocation::systemPreferences, LeftoverLocation::systemLogs,
-    LeftoverLocation::systemLaunchAgents, LeftoverLocation::systemLaunchDaemons,
+inline constexpr std::array<LeftoverLocation, 17> allCases {
+    LeftoverLocation::applicationSupport,
+    LeftoverLocation::caches,
+    LeftoverLocation::containers,
+    LeftoverLocation::groupContainers,
+    LeftoverLocation::preferences,
+    LeftoverLocation::preferencesByHost,
+    LeftoverLocation::logs,
+    LeftoverLocation::savedState,
+    LeftoverLocation::httpStorages,
+    LeftoverLocation::webKit,
+    LeftoverLocation::launchAgents,
+    LeftoverLocation::systemApplicationSupport,
+    LeftoverLocation::systemCaches,
+    LeftoverLocation::systemPreferences,
+    LeftoverLocation::systemLogs,
+    LeftoverLocation::systemLaunchAgents,
+    LeftoverLocation::systemLaunchDaemons,
 };
 
 } // namespace LeftoverLocations
@@ -53,7 +64,8 @@ inline constexpr std::array<LeftoverLocation, 17> allCases{
 // The folder that holds the location's entries: under `home` for the user's own locations, under
 // `systemRoot` + "/Library" for the shared ones (`systemRoot` is empty on a real system; tests point it at a
 // fixture).
-[[nodiscard]] std::string path(LeftoverLocation location, std::string_view home, std::string_view systemRoot = {});
+[[nodiscard]] std::string path(
+    LeftoverLocation location, std::string_view home, std::string_view systemRoot = {});
 
 void to_json(JSON& json, LeftoverLocation location);
 void from_json(const JSON& json, LeftoverLocation& location); // fails on any text but the raw values

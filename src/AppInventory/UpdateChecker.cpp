@@ -35,7 +35,7 @@ std::optional<URLRequest> feedRequest(const InstalledApp& app)
     const auto feedScheme = scheme(*app.feedURL);
     if (feedScheme != "https" && feedScheme != "http")
         return std::nullopt;
-    return URLRequest{.url = *app.feedURL, .timeoutSeconds = timeoutSeconds, .userAgent = userAgent};
+    return URLRequest { .url = *app.feedURL, .timeoutSeconds = timeoutSeconds, .userAgent = userAgent };
 }
 
 UpdateStatus check(const InstalledApp& app, const URLSession& session)

@@ -15,7 +15,7 @@ namespace spacehound {
 class PlistDictionary {
 public:
     // Property lists read here are a few kilobytes; a file beyond this is not read.
-    static constexpr std::size_t sizeLimit = std::size_t{8} << 20;
+    static constexpr std::size_t sizeLimit = std::size_t { 8 } << 20;
 
     // The regular file at the path (a final symbolic link is followed), parsed as a property list whose
     // root is a dictionary; nothing when it is missing, unreadable, not a regular file, larger than
@@ -34,7 +34,10 @@ private:
         void operator()(void* node) const;
     };
 
-    explicit PlistDictionary(void* root) : m_root(root) { }
+    explicit PlistDictionary(void* root)
+        : m_root(root)
+    {
+    }
     [[nodiscard]] void* entry(const std::string& key) const;
 
     std::unique_ptr<void, Free> m_root;

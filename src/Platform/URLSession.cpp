@@ -49,7 +49,8 @@ std::string describe(CURLcode code, const char* detail)
 
 } // namespace
 
-URLSession::URLSession(std::size_t bodyLimit) : m_bodyLimit(bodyLimit)
+URLSession::URLSession(std::size_t bodyLimit)
+    : m_bodyLimit(bodyLimit)
 {
     // libcurl's global set-up is not safe to race with other threads, so it happens once, before any
     // transfer, under the guarantee of a function-local static.
@@ -61,12 +62,12 @@ Result<URLResponse, URLError> URLSession::data(const URLRequest& request) const
 {
     // A NUL would silently cut the address short.
     if (request.url.find('\0') != std::string::npos)
-        return failure(URLError{"The address is not valid."});
+        return failure(URLError { "The address is not valid." });
     std::unique_ptr<CURL, EasyFree> handle(::curl_easy_init());
     if (!handle)
-        return failure(URLError{"The network library could not be started."});
+        return failure(URLError { "The network library could not be started." });
     CURL* easy = handle.get();
-    BodySink sink{.body = {}, .limit = m_bodyLimit, .overflowed = false};
+    BodySink sink { .body = {}, .limit = m_bodyLimit, .overflowed = false };
     char detail[CURL_ERROR_SIZE] = {};
 
     ::curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
@@ -88,12 +89,13 @@ Result<URLResponse, URLError> URLSession::data(const URLRequest& request) const
 
     const CURLcode code = ::curl_easy_perform(easy);
     if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)
-        return failure(URLError{"The response was larger than " + std::to_string(m_bodyLimit) + " bytes."});
+        return failure(
+            URLError { "The response was larger than " + std::to_string(m_bodyLimit) + " bytes." });
     if (code != CURLE_OK)
-        return failure(URLError{describe(code, detail)});
+        return failure(URLError { describe(code, detail) });
     long status = 0;
     ::curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    return URLResponse{.statusCode = status, .body = std::move(sink.body)};
+    return URLResponse { .statusCode = status, .body = std::move(sink.body) };
 }
 
 } // namespace spacehound

@@ -10,7 +10,7 @@ namespace spacehound {
 struct URLRequest {
     std::string url;
     double timeoutSeconds = 60; // bounds the whole exchange, redirects included
-    std::string userAgent;      // sent as "User-Agent" when not empty
+    std::string userAgent; // sent as "User-Agent" when not empty
 
     friend bool operator==(const URLRequest&, const URLRequest&) = default;
 };
@@ -33,7 +33,7 @@ struct URLError {
 // request reaches the server. Holds no state: one session may serve any number of threads at once.
 class URLSession {
 public:
-    static constexpr std::size_t defaultBodyLimit = std::size_t{16} << 20;
+    static constexpr std::size_t defaultBodyLimit = std::size_t { 16 } << 20;
 
     explicit URLSession(std::size_t bodyLimit = defaultBodyLimit);
 

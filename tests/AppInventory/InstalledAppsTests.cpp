@@ -27,7 +27,8 @@ std::vector<std::string> namesOf(const std::vector<InstalledApp>& apps)
 
 const InstalledApp* find(const std::vector<InstalledApp>& apps, std::string_view name)
 {
-    const auto found = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& app) { return app.name == name; });
+    const auto found
+        = std::find_if(apps.begin(), apps.end(), [&](const InstalledApp& app) { return app.name == name; });
     return found == apps.end() ? nullptr : &*found;
 }
 
@@ -40,11 +41,14 @@ protected:
 TEST_F(InstalledAppsTest, ListsBundlesOfBothFoldersInNaturalNameOrder)
 {
     makeBundle(systemApps + "/Editor.app",
-        plistString("CFBundleIdentifier", "com.example.Editor") + plistString("CFBundleShortVersionString", "1.2")
-            + plistString("CFBundleVersion", "120") + plistString("SUFeedURL", "https://example.com/appcast.xml"));
-    makeBundle(systemApps + "/Store.app", plistString("CFBundleIdentifier", "com.example.Store"), PlistFormat::binary);
+        plistString("CFBundleIdentifier", "com.example.Editor")
+            + plistString("CFBundleShortVersionString", "1.2") + plistString("CFBundleVersion", "120")
+            + plistString("SUFeedURL", "https://example.com/appcast.xml"));
+    makeBundle(systemApps + "/Store.app", plistString("CFBundleIdentifier", "com.example.Store"),
+        PlistFormat::binary);
     writeFileAt(systemApps + "/Store.app/Contents/_MASReceipt/receipt", "receipt");
-    makeBundle(systemApps + "/Utilities/Terminal.app", plistString("CFBundleIdentifier", "com.apple.Terminal"));
+    makeBundle(
+        systemApps + "/Utilities/Terminal.app", plistString("CFBundleIdentifier", "com.apple.Terminal"));
     makeBundle(systemApps + "/Utilities/.Hidden.app", "");
     makeBundle(systemApps + "/.Hidden.app", "");
     makeBundle(systemApps + "/Utilities/Deep/Two.app", "");
@@ -52,25 +56,28 @@ TEST_F(InstalledAppsTest, ListsBundlesOfBothFoldersInNaturalNameOrder)
     writeFileAt(systemApps + "/Notes.app", "a plain file named like a bundle");
     makeBundle(userApps + "/App 10.app", "");
     makeBundle(userApps + "/App 2.app", "", PlistFormat::binary);
-    makeBundle(userApps + "/Foo.app", plistString("CFBundleName", "Bar") + plistString("CFBundleIdentifier", "com.applesoft.x"));
+    makeBundle(userApps + "/Foo.app",
+        plistString("CFBundleName", "Bar") + plistString("CFBundleIdentifier", "com.applesoft.x"));
 
     const auto apps = inventory().installedApps();
 
-    EXPECT_EQ(namesOf(apps), (std::vector<std::string>{".Hidden", "App 2", "App 10", "Editor", "Foo", "Store", "Terminal"}));
+    EXPECT_EQ(namesOf(apps),
+        (std::vector<std::string> { ".Hidden", "App 2", "App 10", "Editor", "Foo", "Store", "Terminal" }));
     const InstalledApp* editor = find(apps, "Editor");
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(*editor, (InstalledApp{
-        .path = systemApps + "/Editor.app",
-        .name = "Editor",
-        .bundleID = "com.example.Editor",
-        .version = "1.2",
-        .build = "120",
-        .isApple = false,
-        .isAppStore = false,
-        .feedURL = "https://example.com/appcast.xml",
-        .bundleStats = std::nullopt,
-        .leftovers = {},
-    }));
+    EXPECT_EQ(*editor,
+        (InstalledApp {
+            .path = systemApps + "/Editor.app",
+            .name = "Editor",
+            .bundleID = "com.example.Editor",
+            .version = "1.2",
+            .build = "120",
+            .isApple = false,
+            .isAppStore = false,
+            .feedURL = "https://example.com/appcast.xml",
+            .bundleStats = std::nullopt,
+            .leftovers = {},
+        }));
     EXPECT_TRUE(find(apps, "Store")->isAppStore);
     EXPECT_TRUE(find(apps, "Terminal")->isApple);
     EXPECT_FALSE(find(apps, "Foo")->isApple) << "com.applesoft.x is not an Apple identifier";
@@ -87,23 +94,25 @@ TEST_F(InstalledAppsTest, LeavesOutWhatCannotBeRead)
     makeBundle(userApps + "/Good.app", "");
     makeFolder(userApps + "/Missing.app/Contents");
     makeFolder(userApps + "/Damaged.app/Contents");
-    writeFileAt(userApps + "/Damaged.app/Contents/Info.plist", "<?xml version=\"1.0\"?><plist><dict><key>x</ke");
+    writeFileAt(
+        userApps + "/Damaged.app/Contents/Info.plist", "<?xml version=\"1.0\"?><plist><dict><key>x</ke");
     makeFolder(userApps + "/List.app/Contents");
-    test::writePlist(userApps + "/List.app/Contents/Info.plist", "<string>a</string>", PlistFormat::xml, "array");
+    test::writePlist(
+        userApps + "/List.app/Contents/Info.plist", "<string>a</string>", PlistFormat::xml, "array");
     makeFolder(userApps + "/Fifo.app/Contents");
     ASSERT_EQ(::mkfifo((userApps + "/Fifo.app/Contents/Info.plist").c_str(), 0644), 0);
 
-    EXPECT_EQ(namesOf(inventory().installedApps()), std::vector<std::string>{"Good"});
+    EXPECT_EQ(namesOf(inventory().installedApps()), std::vector<std::string> { "Good" });
 }
 
 TEST_F(InstalledAppsTest, KeepsOnlyFeedAddressesThatAreURLs)
 {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"https://example.com/appcast.xml", "https://example.com/appcast.xml"},
-        {"ftp://example.com/feed%20one.xml", "ftp://example.com/feed%20one.xml"},
-        {"https://example.com/a feed.xml", std::nullopt},
-        {"https://example.com/%zz", std::nullopt},
-        {"", std::nullopt},
+        { "https://example.com/appcast.xml", "https://example.com/appcast.xml" },
+        { "ftp://example.com/feed%20one.xml", "ftp://example.com/feed%20one.xml" },
+        { "https://example.com/a feed.xml", std::nullopt },
+        { "https://example.com/%zz", std::nullopt },
+        { "", std::nullopt },
     };
     for (const auto& [text, expected] : cases) {
         makeBundle(userApps + "/Feed.app", plistString("SUFeedURL", text));

@@ -30,15 +30,16 @@ TEST(LaunchItems, ParsesDisabledJobs)
                                                    "\"again.agent\" => disabled\n"
                                                    "\"crlf.agent\" => disabled\r\n"
                                                    "\n}\n");
-    EXPECT_EQ(parsed, (std::unordered_map<std::string, bool>{
-        {"sample.agent", true}, {"on.agent", false}, {"old.style", true}, {"false.agent", false},
-        {"odd.agent", false}, {"again.agent", true}, {"crlf.agent", false}}));
+    EXPECT_EQ(parsed,
+        (std::unordered_map<std::string, bool> { { "sample.agent", true }, { "on.agent", false },
+            { "old.style", true }, { "false.agent", false }, { "odd.agent", false }, { "again.agent", true },
+            { "crlf.agent", false } }));
     EXPECT_TRUE(LaunchItems::parseDisabled("").empty());
 }
 
 TEST(LaunchItem, DerivedValuesAndTexts)
 {
-    LaunchItem item{.label = "com.apple.x", .plistPath = "/L/x.plist", .program = "/usr/libexec/tool/"};
+    LaunchItem item { .label = "com.apple.x", .plistPath = "/L/x.plist", .program = "/usr/libexec/tool/" };
     EXPECT_TRUE(item.isApple());
     EXPECT_FALSE(item.canToggle());
     EXPECT_EQ(item.programName(), "");
@@ -65,31 +66,43 @@ protected:
 
     LaunchItems items(std::string launchctl) const
     {
-        return LaunchItems({.home = home, .systemRoot = root, .launchctl = std::move(launchctl)});
+        return LaunchItems({ .home = home, .systemRoot = root, .launchctl = std::move(launchctl) });
     }
 
     void installTool(std::string_view script)
     {
-        writeFileAt(tool, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + folder / "calls" + "\"\n" + std::string(script));
+        writeFileAt(
+            tool, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + folder / "calls" + "\"\n" + std::string(script));
         ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
     }
 
-    std::string calls() const { return ::access((folder / "calls").c_str(), F_OK) == 0 ? test::readFile(folder / "calls") : ""; }
+    std::string calls() const
+    {
+        return ::access((folder / "calls").c_str(), F_OK) == 0 ? test::readFile(folder / "calls") : "";
+    }
 
     void writeJobs()
     {
-        writePlist(userAgents + "/sample.agent.plist", "<key>RunAtLoad</key><true/><key>Disabled</key><false/>");
-        writePlist(userAgents + "/.plist", "<key>Program</key><string>/opt/tool/bin/run</string>", PlistFormat::binary);
+        writePlist(
+            userAgents + "/sample.agent.plist", "<key>RunAtLoad</key><true/><key>Disabled</key><false/>");
+        writePlist(userAgents + "/.plist", "<key>Program</key><string>/opt/tool/bin/run</string>",
+            PlistFormat::binary);
         writePlist(userAgents + "/upper.PLIST", plistString("Label", "upper"));
-        writePlist(userAgents + "/kept.plist", plistString("Label", "b.kept") + "<key>Disabled</key><true/>"
-            "<key>KeepAlive</key><dict><key>SuccessfulExit</key><false/></dict>"
-            "<key>ProgramArguments</key><array><string>/usr/bin/kept</string><string>-x</string></array>");
-        writePlist(userAgents + "/text.plist", plistString("Label", "a.text") + plistString("KeepAlive", "true")
-            + "<key>ProgramArguments</key><array/>");
+        writePlist(userAgents + "/kept.plist",
+            plistString("Label", "b.kept")
+                + "<key>Disabled</key><true/>"
+                  "<key>KeepAlive</key><dict><key>SuccessfulExit</key><false/></dict>"
+                  "<key>ProgramArguments</key><array><string>/usr/bin/kept</string><string>-x</string></"
+                  "array>");
+        writePlist(userAgents + "/text.plist",
+            plistString("Label", "a.text") + plistString("KeepAlive", "true")
+                + "<key>ProgramArguments</key><array/>");
         writeFileAt(userAgents + "/damaged.plist", "<plist><dict><key>Label</key>");
         writePlist(userAgents + "/list.plist", "<string>a</string>", PlistFormat::xml, "array");
-        writePlist(root + "/Library/LaunchAgents/shared.plist", plistString("Label", "sample.agent") + "<key>Disabled</key><true/>");
-        writePlist(root + "/Library/LaunchDaemons/daemon.plist", plistString("Label", "c.daemon") + "<key>KeepAlive</key><true/>");
+        writePlist(root + "/Library/LaunchAgents/shared.plist",
+            plistString("Label", "sample.agent") + "<key>Disabled</key><true/>");
+        writePlist(root + "/Library/LaunchDaemons/daemon.plist",
+            plistString("Label", "c.daemon") + "<key>KeepAlive</key><true/>");
     }
 };
 
@@ -103,14 +116,18 @@ TEST_F(LaunchItemsTest, ListsTheJobsOfTheThreeFoldersWithLaunchdOverrides)
 
     const auto listed = items(tool).list();
 
-    EXPECT_EQ(listed, (std::vector<LaunchItem>{
-        {"", userAgents + "/.plist", "/opt/tool/bin/run", Scope::userAgent, false, false, false},
-        {"a.text", userAgents + "/text.plist", std::nullopt, Scope::userAgent, false, false, false},
-        {"b.kept", userAgents + "/kept.plist", "/usr/bin/kept", Scope::userAgent, false, true, false},
-        {"c.daemon", root + "/Library/LaunchDaemons/daemon.plist", std::nullopt, Scope::systemDaemon, false, true, true},
-        {"sample.agent", userAgents + "/sample.agent.plist", std::nullopt, Scope::userAgent, true, false, true},
-        {"sample.agent", root + "/Library/LaunchAgents/shared.plist", std::nullopt, Scope::systemAgent, false, false, true},
-    }));
+    EXPECT_EQ(listed,
+        (std::vector<LaunchItem> {
+            { "", userAgents + "/.plist", "/opt/tool/bin/run", Scope::userAgent, false, false, false },
+            { "a.text", userAgents + "/text.plist", std::nullopt, Scope::userAgent, false, false, false },
+            { "b.kept", userAgents + "/kept.plist", "/usr/bin/kept", Scope::userAgent, false, true, false },
+            { "c.daemon", root + "/Library/LaunchDaemons/daemon.plist", std::nullopt, Scope::systemDaemon,
+                false, true, true },
+            { "sample.agent", userAgents + "/sample.agent.plist", std::nullopt, Scope::userAgent, true, false,
+                true },
+            { "sample.agent", root + "/Library/LaunchAgents/shared.plist", std::nullopt, Scope::systemAgent,
+                false, false, true },
+        }));
     EXPECT_EQ(calls(), "print-disabled\ngui/" + uid + "\nprint-disabled\nsystem\n");
 }
 
@@ -123,7 +140,7 @@ TEST_F(LaunchItemsTest, FallsBackToTheListsWithoutTheTool)
     EXPECT_TRUE(listed[2].isDisabled);
     EXPECT_EQ(listed[4].label, "sample.agent");
     EXPECT_FALSE(listed[4].isDisabled);
-    EXPECT_TRUE(LaunchItems({.home = folder / "nowhere", .systemRoot = folder / "nowhere"}).list().empty());
+    EXPECT_TRUE(LaunchItems({ .home = folder / "nowhere", .systemRoot = folder / "nowhere" }).list().empty());
 }
 
 TEST_F(LaunchItemsTest, SwitchesOnlyTheUsersOwnAgents)
@@ -132,7 +149,9 @@ TEST_F(LaunchItemsTest, SwitchesOnlyTheUsersOwnAgents)
                 "enable) echo 'warning: this is a fake'; exit 0 ;;\n"
                 "disable) echo 'Could not disable the service.'; exit 1 ;;\n"
                 "esac\n");
-    LaunchItem agent{.label = "sample.agent", .plistPath = userAgents + "/sample.agent.plist", .program = {}};
+    LaunchItem agent {
+        .label = "sample.agent", .plistPath = userAgents + "/sample.agent.plist", .program = {}
+    };
 
     EXPECT_TRUE(items(tool).setEnabled(true, agent));
     const auto refused = items(tool).setEnabled(false, agent);
@@ -153,7 +172,7 @@ TEST_F(LaunchItemsTest, SwitchesOnlyTheUsersOwnAgents)
     daemon.scope = Scope::systemDaemon;
     LaunchItem apple = agent;
     apple.label = "com.apple.Safari.agent";
-    for (const LaunchItem& item : {shared, daemon, apple})
+    for (const LaunchItem& item : { shared, daemon, apple })
         EXPECT_EQ(items(tool).setEnabled(false, item), failure(LaunchItemError::notAllowed())) << item.label;
     EXPECT_EQ(calls(), before);
 

@@ -23,7 +23,8 @@ class LocalHTTPServer {
 public:
     using Handler = std::function<void(const std::string& path, int connection)>;
 
-    explicit LocalHTTPServer(Handler handler) : m_handler(std::move(handler))
+    explicit LocalHTTPServer(Handler handler)
+        : m_handler(std::move(handler))
     {
         m_listener = UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
         sockaddr_in address {};
@@ -69,8 +70,9 @@ public:
 
     static void reply(int connection, int status, std::string_view body, std::string_view headers = {})
     {
-        send(connection, "HTTP/1.0 " + std::to_string(status) + " Status\r\nContent-Length: "
-                + std::to_string(body.size()) + "\r\n" + std::string(headers) + "\r\n");
+        send(connection,
+            "HTTP/1.0 " + std::to_string(status) + " Status\r\nContent-Length: " + std::to_string(body.size())
+                + "\r\n" + std::string(headers) + "\r\n");
         send(connection, body);
     }
 

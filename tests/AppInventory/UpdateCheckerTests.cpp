@@ -56,9 +56,12 @@ protected:
         return editor;
     }
 
-    UpdateStatus check(const std::string& path) const { return UpdateChecker::check(app(server.url(path)), session); }
+    UpdateStatus check(const std::string& path) const
+    {
+        return UpdateChecker::check(app(server.url(path)), session);
+    }
 
-    LocalHTTPServer server{answer};
+    LocalHTTPServer server { answer };
     URLSession session;
 };
 
@@ -81,7 +84,8 @@ TEST_F(UpdateCheckerTest, SendsNothingWithoutAnHTTPFeed)
     InstalledApp fromStore = app(server.url("/feed"));
     fromStore.isAppStore = true;
     EXPECT_EQ(UpdateChecker::check(fromStore, session), UpdateStatus::managedByAppStore());
-    for (const char* feed : {"file:///etc/passwd", "ftp://127.0.0.1/feed", "HTTP://127.0.0.1/feed", "127.0.0.1/feed"})
+    for (const char* feed :
+        { "file:///etc/passwd", "ftp://127.0.0.1/feed", "HTTP://127.0.0.1/feed", "127.0.0.1/feed" })
         EXPECT_EQ(UpdateChecker::check(app(feed), session), UpdateStatus::noFeed()) << feed;
     EXPECT_EQ(UpdateChecker::check(app(std::nullopt), session), UpdateStatus::noFeed());
     EXPECT_TRUE(server.requests().empty());
@@ -98,7 +102,8 @@ TEST_F(UpdateCheckerTest, TurnsEveryFailureIntoAMessage)
     EXPECT_EQ(toFile.kind, UpdateStatus::Kind::failed);
     EXPECT_NE(toFile.text.find("\"file\""), std::string::npos) << toFile.text;
 
-    const std::string tooLarge = "The response was larger than " + std::to_string(URLSession::defaultBodyLimit) + " bytes.";
+    const std::string tooLarge
+        = "The response was larger than " + std::to_string(URLSession::defaultBodyLimit) + " bytes.";
     EXPECT_EQ(check("/huge"), UpdateStatus::failed(tooLarge));
     EXPECT_EQ(check("/endless"), UpdateStatus::failed(tooLarge));
 
@@ -121,7 +126,8 @@ TEST_F(UpdateCheckerTest, GivesUpOnASlowServerAtTheTimeOut)
     const auto response = session.data(quick);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_FALSE(response);
-    EXPECT_NE(response.error().description.find("imed out"), std::string::npos) << response.error().description;
+    EXPECT_NE(response.error().description.find("imed out"), std::string::npos)
+        << response.error().description;
     EXPECT_LT(elapsed, std::chrono::seconds(10));
 }
 
