@@ -1,0 +1,45 @@
+// spacehound-bench scan ROOT [--threads N]: scans ROOT and prints the tree's totals, the time taken and
+// the memory used.
+#include <cstdio>
+
+#include "Bench.hpp"
+#include "ScanEngine/ScanSession.hpp"
+
+namespace spacehound::bench {
+namespace {
+
+int scan(const Arguments& arguments)
+{
+    const Arguments roots = positional(arguments, {"--threads"});
+    const std::optional<std::string> threads = option(arguments, "--threads");
+    if (roots.size() != 1) {
+        std::fprintf(stderr, "usage: spacehound-bench scan ROOT [--threads N]\n");
+        return 2;
+    }
+    std::optional<int> workerCount;
+    if (threads)
+        workerCount = std::stoi(*threads);
+    const double start = monotonicSeconds();
+    auto session = ScanSession::create(ScanOptions(roots[0], {}, workerCount));
+    if (!session) {
+        std::fprintf(stderr, "spacehound-bench: %s\n", session.error().description().c_str());
+        return 1;
+    }
+    const auto tree = (*session)->run();
+    if (!tree) {
+        std::fprintf(stderr, "spacehound-bench: %s\n", tree.error().description().c_str());
+        return 1;
+    }
+    const double seconds = monotonicSeconds() - start;
+    const ScanTree& scanned = **tree;
+    emit({{"nodes", scanned.nodeCount()}, {"files", scanned.totalFiles()}, {"dirs", scanned.totalDirectories()},
+        {"allocated", scanned.totalAllocated()}, {"logical", scanned.totalLogical()},
+        {"unreadable", scanned.inaccessibleCount()}, {"seconds", seconds}, {"peak_rss_bytes", peakResidentBytes()},
+        {"footprint_bytes", scanned.memoryFootprint()}});
+    return 0;
+}
+
+const Registration registration({"scan", "ROOT [--threads N]", scan});
+
+} // namespace
+} // namespace spacehound::bench

@@ -1,0 +1,73 @@
+#include "ScanEngine/NameTable.hpp"
+
+#include <algorithm>
+#include <bit>
+
+namespace spacehound {
+
+std::optional<std::int32_t> NameTable::id(std::string_view name) const
+{
+    if (m_slots.empty())
+        return std::nullopt;
+    const std::int32_t found = m_slots[probe(name, fnv1a(name))];
+    if (found < 0)
+        return std::nullopt;
+    return found;
+}
+
+std::size_t NameTable::probe(std::string_view name, std::uint64_t hash) const
+{
+    std::size_t slot = static_cast<std::size_t>(hash & m_mask);
+    for (;;) {
+        const std::int32_t id = m_slots[slot];
+        if (id < 0 || view(id) == name)
+            return slot;
+        slot = (slot + 1) & m_mask;
+    }
+}
+
+NameTableBuilder::NameTableBuilder(std::size_t capacity)
+{
+    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * capacity, 1));
+    m_table.m_slots.assign(slotCount, -1);
+    m_table.m_mask = slotCount - 1;
+    m_table.m_bytes.reserve(12 * capacity);
+    m_table.m_offsets.reserve(capacity);
+    m_table.m_lengths.reserve(capacity);
+}
+
+std::int32_t NameTableBuilder::intern(std::string_view name, std::uint64_t hash)
+{
+    // A name cut to the longest length kept must be found again under its stored bytes.
+    if (name.size() > NameTable::maximumNameLength) {
+        name = name.substr(0, NameTable::maximumNameLength);
+        hash = fnv1a(name);
+    }
+    const std::size_t slot = m_table.probe(name, hash);
+    if (m_table.m_slots[slot] >= 0)
+        return m_table.m_slots[slot];
+    const auto id = static_cast<std::int32_t>(m_table.count());
+    m_table.m_offsets.push_back(static_cast<std::uint32_t>(m_table.m_bytes.size()));
+    m_table.m_lengths.push_back(static_cast<std::uint16_t>(name.size()));
+    m_table.m_bytes.append(name);
+    m_table.m_slots[slot] = id;
+    if (m_table.m_slots.size() < 2 * m_table.count())
+        grow();
+    return id;
+}
+
+void NameTableBuilder::grow()
+{
+    const std::size_t slotCount = m_table.m_slots.size() * 2;
+    m_table.m_slots.assign(slotCount, -1);
+    m_table.m_mask = slotCount - 1;
+    for (std::size_t id = 0; id < m_table.count(); ++id) {
+        const auto name = m_table.view(static_cast<std::int32_t>(id));
+        std::size_t slot = static_cast<std::size_t>(fnv1a(name) & m_table.m_mask);
+        while (m_table.m_slots[slot] >= 0)
+            slot = (slot + 1) & m_table.m_mask;
+        m_table.m_slots[slot] = static_cast<std::int32_t>(id);
+    }
+}
+
+} // namespace spacehound

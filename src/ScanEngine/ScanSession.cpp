@@ -1,0 +1,226 @@
+#include "ScanEngine/ScanSession.hpp"
+
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "Platform/Threads.hpp"
+#include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Time.hpp"
+
+namespace spacehound {
+namespace {
+
+constexpr std::int64_t currentPathInterval = 32; // folders per worker between updates of the current path
+constexpr std::size_t topLevelLimit = 12;
+
+} // namespace
+
+// What each worker thread owns and reuses for every folder it reads.
+struct ScanSession::Worker {
+    BulkDirectoryReader reader;
+    EntryBatch batch;
+    std::int64_t foldersStarted = 0;
+    std::vector<WorkItem> subfolders;
+    std::vector<std::size_t> subfolderEntries; // the batch entry of each subfolder
+};
+
+ScanSession::ScanSession(ConstructionKey, ScanOptions options, VolumeSources sources)
+    : m_options(std::move(options))
+    , m_sources(std::move(sources))
+{
+}
+
+ScanSession::~ScanSession() = default;
+
+Result<std::unique_ptr<ScanSession>, ScanError> ScanSession::create(ScanOptions options, VolumeSources sources)
+{
+    auto session = std::make_unique<ScanSession>(ConstructionKey(), std::move(options), std::move(sources));
+    const std::string& root = session->m_options.root;
+    session->m_rootPath = Paths::realPath(root).value_or(root);
+    struct stat status {};
+    if (::lstat(session->m_rootPath.c_str(), &status) != 0)
+        return failure(ScanError::rootNotFound(root));
+    if (!S_ISDIR(status.st_mode))
+        return failure(ScanError::rootNotDirectory(root));
+    if (!BulkDirectoryReader::openDirectory(session->m_rootPath))
+        return failure(ScanError::rootUnreadable(root));
+    for (const std::string& excluded : session->m_options.excludedPaths)
+        session->m_excluded.insert(Paths::realPath(excluded).value_or(excluded));
+    session->m_boundary = ScanBoundary::forRoot(session->m_rootPath, status.st_dev,
+        session->m_sources.mountTablePath, session->m_sources.blockDevices);
+    const std::lock_guard lock(session->m_storageMutex);
+    session->m_storage.addRoot(session->m_rootPath, nanoseconds(status.st_mtim), nanoseconds(status.st_atim));
+    return session;
+}
+
+Result<std::shared_ptr<const ScanTree>, ScanError> ScanSession::run(std::stop_token stop)
+{
+    {
+        const std::lock_guard lock(m_startMutex);
+        m_startDate = Date::now();
+        m_startInstant = std::chrono::steady_clock::now();
+    }
+    std::vector<WorkItem> root{WorkItem{0, m_rootPath, false}};
+    m_queue.push(root);
+    const std::stop_callback onStop(stop, [this] { cancel(); });
+    {
+        std::vector<std::jthread> workers;
+        for (int number = 0; number < m_options.workerCount; ++number)
+            workers.emplace_back([this, number] { workerLoop(number); });
+    }
+    if (m_cancelled.load())
+        return failure(ScanError::cancelled());
+    return buildTree();
+}
+
+void ScanSession::cancel()
+{
+    m_cancelled.store(true);
+    m_queue.cancel();
+}
+
+void ScanSession::workerLoop(int number)
+{
+    Platform::setCurrentThreadName("SH scan " + std::to_string(number));
+    Worker worker;
+    while (std::optional<WorkItem> item = m_queue.pop()) {
+        processDirectory(*item, worker);
+        m_queue.finishItem();
+    }
+}
+
+void ScanSession::processDirectory(const WorkItem& item, Worker& worker)
+{
+    if (worker.foldersStarted++ % currentPathInterval == 0) {
+        const std::lock_guard lock(m_currentPathMutex);
+        m_currentPath = item.path;
+    }
+    EntryBatch& batch = worker.batch;
+    batch.reset();
+    const auto read = worker.reader.forEachEntry(
+        item.path, [&](std::string_view name, const EntryInfo& info) { batch.append(name, info); });
+    if (!read) {
+        // The entries read before the failure are dropped: the folder counts as unreadable as a whole.
+        const std::lock_guard lock(m_storageMutex);
+        m_storage.markUnreadable(item.node, item.path);
+        return;
+    }
+    m_directoriesScanned.fetch_add(1, std::memory_order_relaxed);
+    sortSubfolders(item, worker);
+    bool isPackage = false;
+    {
+        const std::lock_guard lock(m_storageMutex);
+        m_storage.append(batch, item.node, item.insidePackage);
+        isPackage = (m_storage.flags[static_cast<std::size_t>(item.node)] & NodeFlags::package.rawValue) != 0;
+    }
+    m_filesScanned.fetch_add(batch.fileCount, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < worker.subfolders.size(); ++i) {
+        worker.subfolders[i].node = batch.nodeIndexes[worker.subfolderEntries[i]];
+        worker.subfolders[i].insidePackage = isPackage || item.insidePackage;
+    }
+    m_queue.push(worker.subfolders);
+}
+
+void ScanSession::sortSubfolders(const WorkItem& item, Worker& worker) const
+{
+    EntryBatch& batch = worker.batch;
+    worker.subfolders.clear();
+    worker.subfolderEntries.clear();
+    for (std::size_t entry = 0; entry < batch.size(); ++entry) {
+        if (batch.infos[entry].kind != EntryKind::directory)
+            continue;
+        std::string path = Paths::appending(batch.name(entry), item.path);
+        if (m_excluded.contains(path)) {
+            batch.extraFlags[entry] = NodeFlags::excluded.rawValue;
+        } else if (!m_boundary.enters(path, batch.infos[entry])) {
+            batch.extraFlags[entry] = NodeFlags::otherVolume.rawValue;
+        } else {
+            worker.subfolders.push_back(WorkItem{0, std::move(path), false});
+            worker.subfolderEntries.push_back(entry);
+        }
+    }
+}
+
+ScanProgress ScanSession::progress() const
+{
+    ScanProgress progress;
+    progress.filesScanned = m_filesScanned.load(std::memory_order_relaxed);
+    progress.directoriesScanned = m_directoriesScanned.load(std::memory_order_relaxed);
+    {
+        const std::lock_guard lock(m_currentPathMutex);
+        progress.currentPath = m_currentPath;
+    }
+    {
+        const std::lock_guard lock(m_startMutex);
+        if (m_startDate)
+            progress.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startInstant).count();
+    }
+    const std::lock_guard lock(m_storageMutex);
+    progress.bytesCounted = m_storage.nodeCount() > 0 ? m_storage.allocated[0] : 0;
+    progress.inaccessibleCount = m_storage.inaccessibleCount;
+    progress.topLevel = topLevelLocked();
+    return progress;
+}
+
+std::vector<ScanProgress::TopLevelItem> ScanSession::topLevelLocked() const
+{
+    // The 12 largest by bounded insertion, each after those of equal size (ties keep the recorded order),
+    // so a root with very many children holds the storage lock only briefly.
+    std::vector<std::int32_t> largest;
+    for (const std::int32_t node : m_storage.rootChildren) {
+        const std::uint64_t size = m_storage.allocated[static_cast<std::size_t>(node)];
+        if (largest.size() == topLevelLimit && size <= m_storage.allocated[static_cast<std::size_t>(largest.back())])
+            continue;
+        auto place = largest.end();
+        while (place != largest.begin() && m_storage.allocated[static_cast<std::size_t>(*(place - 1))] < size)
+            --place;
+        largest.insert(place, node);
+        if (largest.size() > topLevelLimit)
+            largest.pop_back();
+    }
+    std::vector<ScanProgress::TopLevelItem> items;
+    for (const std::int32_t node : largest) {
+        const auto at = static_cast<std::size_t>(node);
+        items.push_back({m_storage.nameTable.table().string(m_storage.names[at]), m_storage.allocated[at],
+            (m_storage.flags[at] & NodeFlags::directory.rawValue) != 0});
+    }
+    return items;
+}
+
+std::shared_ptr<const ScanTree> ScanSession::buildTree()
+{
+    Date scanDate = Date::now();
+    {
+        const std::lock_guard lock(m_startMutex);
+        if (m_startDate)
+            scanDate = *m_startDate;
+    }
+    const double duration = Date::now().secondsSince(scanDate);
+    TreeStorage storage;
+    {
+        const std::lock_guard lock(m_storageMutex);
+        std::swap(storage, m_storage);
+    }
+    ScanTree::Contents contents;
+    contents.rootPath = m_rootPath;
+    contents.options = m_options;
+    contents.scanDate = scanDate;
+    contents.duration = duration;
+    contents.volume = VolumeInfo::forPath(m_rootPath, m_sources);
+    contents.names = std::move(storage.nameTable).freeze();
+    contents.inaccessiblePaths = std::move(storage.inaccessible);
+    contents.inaccessibleCount = storage.inaccessibleCount;
+    contents.parents = std::move(storage.parents);
+    contents.nameIDs = std::move(storage.names);
+    contents.allocated = std::move(storage.allocated);
+    contents.logical = std::move(storage.logical);
+    contents.modified = std::move(storage.modified);
+    contents.accessed = std::move(storage.accessed);
+    contents.flagBits = std::move(storage.flags);
+    contents.fileCounts = std::move(storage.fileCounts);
+    contents.directoryCounts = std::move(storage.directoryCounts);
+    return std::make_shared<const ScanTree>(std::move(contents));
+}
+
+} // namespace spacehound

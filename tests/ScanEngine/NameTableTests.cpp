@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "ScanEngine/NameTable.hpp"
+
+namespace spacehound {
+namespace {
+
+TEST(NameTable, InternsOnceAndSurvivesGrowth)
+{
+    NameTableBuilder builder(4); // 8 slots: grows after the 4th name
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < 1000; ++i)
+        ids.push_back(builder.intern("name-" + std::to_string(i)));
+    EXPECT_EQ(builder.intern("name-0"), 0);
+    EXPECT_EQ(builder.intern(std::string("name-999")), 999);
+    const NameTable table = std::move(builder).freeze();
+    ASSERT_EQ(table.count(), 1000u);
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(ids[static_cast<std::size_t>(i)], i);
+        EXPECT_EQ(table.id("name-" + std::to_string(i)), i);
+        EXPECT_EQ(table.string(i), "name-" + std::to_string(i));
+    }
+    EXPECT_EQ(table.id("Name-0"), std::nullopt) << "lookup is byte for byte";
+    EXPECT_EQ(table.id("never"), std::nullopt);
+}
+
+TEST(NameTable, KeepsBytesThatAreNotText)
+{
+    NameTableBuilder builder(65'536);
+    const std::string odd = "bad-\xff\xfe";
+    const std::string empty;
+    const std::int32_t oddID = builder.intern(odd);
+    const std::int32_t emptyID = builder.intern(empty);
+    const NameTable table = std::move(builder).freeze();
+    EXPECT_EQ(table.view(oddID), odd);
+    EXPECT_EQ(table.id(odd), oddID);
+    EXPECT_EQ(table.id(empty), emptyID);
+    EXPECT_EQ(table.arenaBytes(), odd.size());
+}
+
+TEST(NameTable, HashIsFnv1a)
+{
+    EXPECT_EQ(fnv1a(""), 0xcbf29ce484222325ULL);
+    EXPECT_EQ(fnv1a("a"), 0xaf63dc4c8601ec8cULL);
+    EXPECT_EQ(fnv1a("foobar"), 0x85944171f73967e8ULL);
+}
+
+} // namespace
+} // namespace spacehound

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <future>
+#include <thread>
+
+#include "ScanEngine/ScanSession.hpp"
+#include "ScanFixture.hpp"
+#include "SpacehoundCore/Fixture.hpp"
+#include "support/ChildProcess.hpp"
+#include "support/TemporaryFolder.hpp"
+
+namespace spacehound {
+namespace {
+
+std::int32_t nodeAt(const ScanTree& tree, const std::string& path)
+{
+    const std::optional<std::int32_t> node = tree.node(path);
+    EXPECT_TRUE(node) << "no node for " << path;
+    return node.value_or(0);
+}
+
+// The entries a scan must handle with care, placed at known paths below `root`; returns the deepest
+// folder of a path longer than 1,023 bytes.
+std::string makeOddEntries(const std::string& root)
+{
+    test::makeFolder(root + "/excluded/inner");
+    for (int i = 0; i < 50; ++i)
+        test::writeFile(root + "/excluded/inner/file" + std::to_string(i), std::string(5000, 'e'));
+    test::makeFolder(root + "/Tool.app/Contents/MacOS");
+    test::writeFile(root + "/Tool.app/Contents/MacOS/tool", std::string(9000, 't'));
+    test::makeFolder(root + "/.Hidden.app");
+    test::makeFolder(root + "/long");
+    const std::string longFolder = test::makeLongPath(root + "/long", 1100, "leaf", std::string(7000, 'l'));
+    test::makeFolder(root + "/links");
+    test::writeFile(root + "/first", std::string(6000, 'h'));
+    test::makeHardLink(root + "/first", root + "/links/second");
+    test::makeSymlink(root + "/links", root + "/folder-link");
+    test::makeSymlink("nowhere", root + "/dangling");
+    EXPECT_EQ(::mkfifo((root + "/fifo").c_str(), 0644), 0);
+    test::makeFolder(root + "/odd-\xff");
+    test::writeFile(root + "/odd-\xff/inside-\xfe.txt", "odd");
+    return longFolder;
+}
+
+ScanOptions excludingTheExcluded(const std::string& root, int workers)
+{
+    return ScanOptions(root, {root + "/excluded"}, workers);
+}
+
+// Every folder's children are listed larger first, then lower number first, and point back to it.
+void expectChildOrder(const ScanTree& tree)
+{
+    for (std::int32_t node = 0; node < tree.nodeCount(); ++node) {
+        const auto children = tree.children(node);
+        for (std::size_t i = 1; i < children.size(); ++i) {
+            const auto before = tree.allocatedSize(children[i - 1]);
+            const auto after = tree.allocatedSize(children[i]);
+            ASSERT_TRUE(before > after || (before == after && children[i - 1] < children[i]));
+        }
+        for (const std::int32_t child : children)
+            ASSERT_EQ(tree.parent(child), node);
+    }
+}
+
+TEST(ScanSession, TotalsEqualAnLstatReference)
+{
+    test::TemporaryFolder folder;
+    const std::string root = folder.path();
+    test::makeGeneratedTree(root, 55'000);
+    makeOddEntries(root);
+    const auto reference = test::Reference::of(root, {root + "/excluded"});
+    ASSERT_GE(reference.files + reference.folders, 50'000);
+    for (const int workers : {1, 8}) {
+        const auto tree = test::scanTree(excludingTheExcluded(root, workers));
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->totalAllocated(), reference.allocated) << workers << " workers";
+        EXPECT_EQ(tree->totalLogical(), reference.logical) << workers << " workers";
+        EXPECT_EQ(tree->totalFiles(), reference.files) << workers << " workers";
+        EXPECT_EQ(tree->totalDirectories(), reference.folders) << workers << " workers";
+        EXPECT_EQ(tree->nodeCount(), 1 + reference.files + reference.folders);
+        EXPECT_EQ(tree->inaccessibleCount(), 0);
+        expectChildOrder(*tree);
+    }
+}
+
+TEST(ScanSession, RecordsOddEntriesAsTheyAre)
+{
+    test::TemporaryFolder folder;
+    const std::string root = folder.path();
+    const std::string longFolder = makeOddEntries(root);
+    const auto tree = test::scanTree(excludingTheExcluded(root, 4));
+    ASSERT_TRUE(tree);
+    const ScanTree& t = *tree;
+
+    const std::int32_t excluded = nodeAt(t, root + "/excluded");
+    EXPECT_EQ(t.flags(excluded), NodeFlags({NodeFlags::directory, NodeFlags::excluded}));
+    EXPECT_EQ(t.childCount(excluded), 0);
+    EXPECT_EQ(t.allocatedSize(excluded), 0u);
+
+    const std::int32_t link = nodeAt(t, root + "/folder-link");
+    EXPECT_TRUE(t.flags(link).contains(NodeFlags::symlink));
+    EXPECT_FALSE(t.isDirectory(link));
+    EXPECT_EQ(t.childCount(link), 0);
+    EXPECT_EQ(t.fileCount(link), 1);
+    EXPECT_GT(t.logicalSize(link), 0u) << "a link keeps its own size";
+
+    const std::int32_t first = nodeAt(t, root + "/first");
+    const std::int32_t second = nodeAt(t, root + "/links/second");
+    EXPECT_NE(t.flags(first).contains(NodeFlags::hardlinkDuplicate), t.flags(second).contains(NodeFlags::hardlinkDuplicate));
+    EXPECT_EQ(t.allocatedSize(first) + t.allocatedSize(second), 8192u) << "6,000 bytes take two 4 KiB blocks once";
+
+    const std::int32_t package = nodeAt(t, root + "/Tool.app");
+    EXPECT_TRUE(t.flags(package).contains(NodeFlags::package));
+    EXPECT_FALSE(t.flags(package).contains(NodeFlags::insidePackage));
+    for (const char* inside : {"/Tool.app/Contents", "/Tool.app/Contents/MacOS", "/Tool.app/Contents/MacOS/tool"})
+        EXPECT_TRUE(t.flags(nodeAt(t, root + inside)).contains(NodeFlags::insidePackage)) << inside;
+    EXPECT_EQ(t.kind(package), FileKind::application);
+    EXPECT_EQ(t.flags(nodeAt(t, root + "/.Hidden.app")),
+        NodeFlags({NodeFlags::directory, NodeFlags::package, NodeFlags::hidden}));
+
+    const std::int32_t odd = nodeAt(t, root + "/odd-\xff/inside-\xfe.txt");
+    EXPECT_EQ(t.name(odd), "inside-\xfe.txt");
+    EXPECT_EQ(t.path(odd), root + "/odd-\xff/inside-\xfe.txt");
+    EXPECT_EQ(t.node(root + "/odd-\xfe"), std::nullopt);
+
+    const std::int32_t leaf = nodeAt(t, longFolder + "/leaf");
+    EXPECT_EQ(t.path(leaf), longFolder + "/leaf");
+    EXPECT_GE(t.path(leaf).size(), 1023u);
+    EXPECT_EQ(t.logicalSize(leaf), 7000u);
+    EXPECT_EQ(t.kind(nodeAt(t, root + "/fifo")), FileKind::other);
+}
+
+TEST(ScanSession, ProgressBeforeDuringAndAfter)
+{
+    test::TemporaryFolder folder;
+    test::makeGeneratedTree(folder.path(), 10'000);
+    test::makeFolder(folder / "excluded");
+    auto session = ScanSession::create(excludingTheExcluded(folder.path(), 1));
+    ASSERT_TRUE(session);
+    ScanSession& scan = **session;
+    EXPECT_EQ(scan.progress(), ScanProgress{});
+
+    auto running = std::async(std::launch::async, [&] { return scan.run(); });
+    ScanProgress previous;
+    int snapshotsWithTopLevel = 0;
+    while (running.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const ScanProgress now = scan.progress();
+        if (now.filesScanned > 0 && now.bytesCounted == 0)
+            break; // finished: the storage went to the tree, which the tests below look at
+        EXPECT_GE(now.filesScanned, previous.filesScanned);
+        EXPECT_GE(now.directoriesScanned, previous.directoriesScanned);
+        EXPECT_GE(now.bytesCounted, previous.bytesCounted);
+        ASSERT_LE(now.topLevel.size(), 12u);
+        for (std::size_t i = 1; i < now.topLevel.size(); ++i)
+            EXPECT_GE(now.topLevel[i - 1].bytes, now.topLevel[i].bytes);
+        snapshotsWithTopLevel += now.topLevel.empty() ? 0 : 1;
+        previous = now;
+    }
+    const auto tree = running.get();
+    ASSERT_TRUE(tree);
+    EXPECT_GT(snapshotsWithTopLevel, 0);
+
+    // After the finish the counters keep their final values; the storage has gone to the tree.
+    const ScanProgress after = scan.progress();
+    EXPECT_EQ(after.filesScanned, (*tree)->totalFiles());
+    EXPECT_EQ(after.directoriesScanned, (*tree)->totalDirectories()) << "the root is read, the excluded folder not";
+    EXPECT_GT(after.elapsed, 0);
+    EXPECT_GT(after.itemsPerSecond(), 0);
+    EXPECT_EQ(after.bytesCounted, 0u);
+    EXPECT_TRUE(after.topLevel.empty());
+}
+
+TEST(ScanSession, CancelStopsARunningScan)
+{
+    test::TemporaryFolder folder;
+    test::makeGeneratedTree(folder.path(), 10'000);
+    auto session = ScanSession::create(ScanOptions(folder.path(), {}, 1));
+    ASSERT_TRUE(session);
+    ScanSession& scan = **session;
+    std::stop_source stop;
+    auto running = std::async(std::launch::async, [&] { return scan.run(stop.get_token()); });
+    while (scan.progress().directoriesScanned == 0)
+        std::this_thread::yield();
+    stop.request_stop();
+    const auto result = running.get();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), ScanError::cancelled());
+    EXPECT_EQ(result.error().description(), "The scan was stopped.");
+    EXPECT_LT(scan.progress().directoriesScanned, 1000) << "the workers stopped taking folders";
+}
+
+TEST(ScanSession, CancelBeforeRunReadsNothing)
+{
+    test::TemporaryFolder folder;
+    test::makeFolder(folder / "a/b");
+    auto session = ScanSession::create(ScanOptions(folder.path()));
+    ASSERT_TRUE(session);
+    (*session)->cancel();
+    const auto result = (*session)->run();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, ScanError::Case::cancelled);
+    EXPECT_EQ((*session)->progress().directoriesScanned, 0);
+}
+
+TEST(ScanSession, WithoutWorkersTheTreeHoldsTheRootOnly)
+{
+    test::TemporaryFolder folder;
+    test::writeFile(folder / "file", "x");
+    const auto tree = test::scanTree(ScanOptions(folder.path(), {}, 0));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->nodeCount(), 1);
+    EXPECT_EQ(tree->childStart(), (std::vector<std::int32_t>{0, 0}));
+    EXPECT_TRUE(tree->childList().empty());
+    EXPECT_EQ(tree->rootPath(), folder.path());
+    EXPECT_EQ(tree->options().workerCount, 0);
+}
+
+TEST(ScanSession, RootErrorsNameThePathAsTyped)
+{
+    test::TemporaryFolder folder;
+    test::writeFile(folder / "file", "x");
+    test::makeSymlink("nowhere", folder / "dangling");
+    const struct {
+        std::string root;
+        ScanError::Case kind;
+        std::string description;
+    } cases[] = {
+        {folder / "missing/", ScanError::Case::rootNotFound, "\u201C" + (folder / "missing/") + "\u201D doesn't exist."},
+        {folder / "file", ScanError::Case::rootNotDirectory, "\u201C" + (folder / "file") + "\u201D isn't a folder."},
+        {folder / "dangling", ScanError::Case::rootNotDirectory, "\u201C" + (folder / "dangling") + "\u201D isn't a folder."},
+    };
+    for (const auto& example : cases) {
+        const auto session = ScanSession::create(ScanOptions(example.root));
+        ASSERT_FALSE(session) << example.root;
+        EXPECT_EQ(session.error(), (ScanError{example.kind, example.root}));
+        EXPECT_EQ(session.error().description(), example.description);
+    }
+}
+
+TEST(ScanSession, RootThroughALinkIsScannedAtItsResolvedPath)
+{
+    test::TemporaryFolder folder;
+    test::makeFolder(folder / "real");
+    test::writeFile(folder / "real/file", "x");
+    test::makeSymlink(folder / "real", folder / "link");
+    const auto tree = test::scanTree(folder / "link");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->rootPath(), folder / "real");
+    EXPECT_EQ(tree->options().root, folder / "link");
+    EXPECT_EQ(tree->name(0), "real");
+    EXPECT_EQ(tree->totalFiles(), 1);
+}
+
+TEST(ScanSession, UnreadableFoldersAreCountedAndTheFirst500Kept)
+{
+    if (!test::canDropPrivileges())
+        GTEST_SKIP() << "needs root to drop to an unprivileged user";
+    test::TemporaryFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
+    test::makeFolder(folder / "readable");
+    test::writeFile(folder / "readable/file", std::string(100, 'r'));
+    for (int i = 0; i < 510; ++i) {
+        const std::string locked = folder / ("locked" + std::to_string(i));
+        test::makeFolder(locked);
+        test::writeFile(locked + "/hidden", std::string(5000, 'h'));
+        ::chmod(locked.c_str(), 0700);
+    }
+    test::makeFolder(folder / "private");
+    test::writeFile(folder / "private/file", "x");
+    ::chmod((folder / "private").c_str(), 0700);
+
+    const int status = test::runInChild([&] {
+        if (ScanSession::create(ScanOptions(folder / "private")).error() != ScanError::rootUnreadable(folder / "private"))
+            return 1;
+        const auto session = ScanSession::create(ScanOptions(folder.path(), {}, 4));
+        if (!session)
+            return 2;
+        const auto tree = (*session)->run();
+        if (!tree)
+            return 2;
+        const ScanTree& t = **tree;
+        if (t.inaccessibleCount() != 511 || t.inaccessiblePaths().size() != 500)
+            return 3;
+        for (const std::string& path : t.inaccessiblePaths()) {
+            const auto node = t.node(path);
+            if (!node || !t.flags(*node).contains(NodeFlags::unreadable) || t.childCount(*node) != 0)
+                return 4;
+        }
+        if (t.totalDirectories() != 512 || t.totalFiles() != 1 || t.totalAllocated() != 4096)
+            return 5;
+        return 0;
+    }, true);
+    EXPECT_EQ(status, 0);
+}
+
+TEST(ScanSession, TimesAreClampedToTheColumnRange)
+{
+    test::TemporaryFolder folder;
+    const auto setTimes = [](const std::string& path, std::int64_t accessed, std::int64_t modified) {
+        const timespec times[2] = {{static_cast<time_t>(accessed), 0}, {static_cast<time_t>(modified), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+    };
+    test::makeFolder(folder / "scan");
+    test::writeFile(folder / "scan/ancient", "a");
+    test::writeFile(folder / "scan/future", "f");
+    test::writeFile(folder / "scan/read-before-written", "r");
+    setTimes(folder / "scan/ancient", -11'676'096'000, -11'676'096'000); // 1600
+    setTimes(folder / "scan/future", 7'258'118'400, 7'258'118'400);      // 2200
+    setTimes(folder / "scan/read-before-written", 1'000'000'000, 1'600'000'000);
+    setTimes(folder / "scan", 1'000'000'000, 1'600'000'000);
+
+    const auto tree = test::scanTree(folder / "scan");
+    ASSERT_TRUE(tree);
+    const std::int32_t ancient = nodeAt(*tree, folder / "scan/ancient");
+    EXPECT_EQ(tree->modified()[static_cast<std::size_t>(ancient)], INT32_MIN);
+    EXPECT_EQ(tree->modified()[static_cast<std::size_t>(nodeAt(*tree, folder / "scan/future"))], INT32_MAX);
+    const auto early = static_cast<std::size_t>(nodeAt(*tree, folder / "scan/read-before-written"));
+    EXPECT_EQ(tree->modified()[early], 1'600'000'000 - 978'307'200);
+    EXPECT_EQ(tree->accessed()[early], tree->modified()[early]) << "access is never before modification";
+    EXPECT_EQ(tree->lastUsedDate(static_cast<std::int32_t>(early)).secondsSince1970, 1'600'000'000);
+    EXPECT_EQ(tree->accessed()[0], 1'000'000'000 - 978'307'200) << "except at the root";
+}
+
+TEST(ScanSession, WholeComputerStaysOffPseudoFileSystems)
+{
+    // Everything at the top but /proc and /sys is excluded, so the scan reads one folder.
+    std::vector<std::string> excluded;
+    const std::unique_ptr<DIR, int (*)(DIR*)> top(::opendir("/"), &::closedir);
+    ASSERT_TRUE(top);
+    while (const dirent* entry = ::readdir(top.get())) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && name != "proc" && name != "sys")
+            excluded.push_back("/" + name);
+    }
+    const auto tree = test::scanTree(ScanOptions("/", excluded, 2));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->rootPath(), "/");
+    for (const char* pseudo : {"/proc", "/sys"}) {
+        const std::int32_t node = nodeAt(*tree, pseudo);
+        EXPECT_EQ(tree->flags(node), NodeFlags({NodeFlags::directory, NodeFlags::otherVolume})) << pseudo;
+        EXPECT_EQ(tree->childCount(node), 0) << pseudo;
+        EXPECT_EQ(tree->path(node), pseudo);
+    }
+    EXPECT_TRUE(tree->flags(nodeAt(*tree, "/usr")).contains(NodeFlags::excluded));
+    EXPECT_EQ(tree->name(0), tree->volume() ? tree->volume()->name : "Macintosh HD");
+}
+
+TEST(ScanSession, UsrTotalsEqualAnLstatReference)
+{
+    const auto tree = test::scanTree("/usr");
+    ASSERT_TRUE(tree);
+    const auto reference = test::Reference::of("/usr");
+    EXPECT_EQ(tree->totalAllocated(), reference.allocated);
+    EXPECT_EQ(tree->totalLogical(), reference.logical);
+    EXPECT_EQ(tree->totalFiles(), reference.files);
+    EXPECT_EQ(tree->totalDirectories(), reference.folders);
+}
+
+TEST(ScanSession, MountPointsInsideAFolderAreNotEntered)
+{
+    test::TemporaryFolder folder;
+    test::ScratchMount mount(folder / "mounted");
+    if (!mount.isMounted())
+        GTEST_SKIP() << mount.reason();
+    test::writeFile(folder / "mounted/inside", "x");
+    const auto tree = test::scanTree(folder.path());
+    ASSERT_TRUE(tree);
+    const std::int32_t node = nodeAt(*tree, folder / "mounted");
+    EXPECT_TRUE(tree->flags(node).contains(NodeFlags::otherVolume));
+    EXPECT_EQ(tree->childCount(node), 0);
+}
+
+} // namespace
+} // namespace spacehound
