@@ -1,0 +1,42 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Persistence/RegrowthRecord.hpp"
+#include "Persistence/StoreFile.hpp"
+
+namespace spacehound {
+
+// The regrowth records, in the order added, in "lasting.json.lzfse" in the data folder. Read once on the
+// first operation (missing or damaged reads as empty, not tried again); every change rewrites the whole
+// file; nothing is ever removed. One mutex serialises the operations.
+class RegrowthStore {
+public:
+    static constexpr const char* fileName = "lasting.json.lzfse";
+
+    // `clock` dates the name of a damaged file set aside.
+    explicit RegrowthStore(const std::string& dataFolder, Clock clock = systemClock());
+
+    [[nodiscard]] const std::string& url() const { return m_file.path(); }
+
+    [[nodiscard]] std::vector<RegrowthRecord> all();
+
+    // Appends the records whose ids are not stored yet (the first of repeats within `records`); writes
+    // only when one was kept. A failed write keeps them in memory for the next write.
+    [[nodiscard]] Result<void> add(const std::vector<RegrowthRecord>& records);
+
+    // Appends `check` to the first record with id `recordID`; without one nothing is written.
+    [[nodiscard]] Result<void> addCheck(const RegrowthRecord::Check& check, const UUID& recordID);
+
+private:
+    void loadIfNeeded();
+
+    std::mutex m_mutex;
+    StoreFile m_file;
+    std::vector<RegrowthRecord> m_records;
+    bool m_loaded = false;
+};
+
+} // namespace spacehound

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "Persistence/ActivityLog.hpp"
+#include "Persistence/CompressedJSON.hpp"
+#include "StoreFixtures.hpp"
+#include "support/TemporaryFolder.hpp"
+
+namespace spacehound {
+namespace {
+
+using test::trashedItem;
+using test::transaction;
+
+std::vector<UUID> idsOf(const std::vector<CleanupTransaction>& transactions)
+{
+    std::vector<UUID> ids;
+    for (const CleanupTransaction& t : transactions)
+        ids.push_back(t.id);
+    return ids;
+}
+
+TEST(ActivityLog, RecordsNewestFirstAndASecondProcessReadsTheSame)
+{
+    test::TemporaryFolder folder;
+    const std::string dataFolder = folder / "not/yet/there";
+    ActivityLog log(dataFolder);
+    EXPECT_TRUE(log.all().empty());
+    EXPECT_FALSE(std::filesystem::exists(dataFolder));
+
+    CleanupTransaction a = transaction({trashedItem("/home/me/.cache/a", 100), trashedItem(std::string("/home/me/\xFF\xFE", 11), 7)});
+    a.items[1].restoredPath = "/home/me/x (restored)";
+    a.items[1].restoredAt = Date{1'700'000'200.125};
+    const CleanupTransaction b = transaction({trashedItem("/home/me/.cache/b", 200)}, "Find");
+    ASSERT_TRUE(log.record(a));
+    ASSERT_TRUE(log.record(b));
+    EXPECT_EQ(idsOf(log.all()), (std::vector<UUID>{b.id, a.id}));
+    EXPECT_EQ(log.url(), dataFolder + "/activity.json.lzfse");
+
+    const std::vector<CleanupTransaction> expected{b, a};
+    EXPECT_EQ(test::inSecondProcess([&] { return ActivityLog(dataFolder).all() == expected; }), 0);
+}
+
+TEST(ActivityLog, UpdateReplacesTheNewestWithThatIdInPlace)
+{
+    test::TemporaryFolder folder;
+    ActivityLog log(folder.path());
+    ASSERT_TRUE(log.update(transaction({})));
+    EXPECT_FALSE(std::filesystem::exists(log.url())); // unknown id: nothing written
+
+    const CleanupTransaction a = transaction({trashedItem("/a", 1)});
+    const CleanupTransaction b = transaction({trashedItem("/b", 2)});
+    const CleanupTransaction c = transaction({trashedItem("/c", 3)});
+    for (const auto& t : {a, b, c, a})
+        ASSERT_TRUE(log.record(t));
+
+    CleanupTransaction changedB = b;
+    changedB.source = "Duplicates";
+    ASSERT_TRUE(log.update(changedB));
+    CleanupTransaction changedA = a;
+    changedA.source = "Compress";
+    ASSERT_TRUE(log.update(changedA));
+
+    const std::vector<CleanupTransaction> expected{changedA, c, changedB, a};
+    EXPECT_EQ(log.all(), expected);
+    EXPECT_EQ(CompressedJSON::read<std::vector<CleanupTransaction>>(log.url()), expected);
+}
+
+TEST(ActivityLog, SavingACopyNeverTakesBackAnotherItemsRestoreMark)
+{
+    test::TemporaryFolder folder;
+    ActivityLog log(folder.path());
+    const CleanupTransaction original = transaction({trashedItem("/a", 1), trashedItem("/b", 2)});
+    ASSERT_TRUE(log.record(original));
+
+    // Two put-backs, each saving its own copy of the transaction.
+    CleanupTransaction first = original;
+    first.items[0].restoredPath = "/a";
+    first.items[0].restoredAt = Date{1'700'000'300};
+    CleanupTransaction second = original;
+    second.items[1].restoredPath = "/b (restored)";
+    second.items[1].restoredAt = Date{1'700'000'301};
+    ASSERT_TRUE(log.update(first));
+    ASSERT_TRUE(log.update(second));
+
+    const CleanupTransaction stored = ActivityLog(folder.path()).all().at(0);
+    EXPECT_TRUE(stored.isFullyRestored());
+    EXPECT_EQ(stored.items[0].restoredPath, "/a");
+    EXPECT_EQ(stored.items[1].restoredPath, "/b (restored)");
+}
+
+TEST(ActivityLog, ADamagedFileReadsEmptyOnceAndIsSetAsideBeforeTheFirstWrite)
+{
+    test::TemporaryFolder folder;
+    const std::string url = folder / "activity.json.lzfse";
+    test::writeFile(url, R"([{"id":"not compressed"}])");
+    ActivityLog log(folder.path(), [] { return Date{0}; });
+    EXPECT_TRUE(log.all().empty());
+
+    // Mended behind the log's back: not read again during its life.
+    ASSERT_TRUE(CompressedJSON::write(std::vector<CleanupTransaction>{transaction({})}, url));
+    const std::string mended = test::readFile(url);
+    EXPECT_TRUE(log.all().empty());
+
+    const CleanupTransaction fresh = transaction({trashedItem("/new", 5)});
+    ASSERT_TRUE(log.record(fresh));
+    EXPECT_EQ(ActivityLog(folder.path()).all(), std::vector<CleanupTransaction>{fresh});
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        if (entry.path().filename().string().starts_with("activity.json.lzfse.damaged-"))
+            aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(test::readFile(aside[0]), mended);
+}
+
+TEST(ActivityLog, AFailedRecordStaysInMemoryForTheNextWrite)
+{
+    test::TemporaryFolder folder;
+    test::writeFile(folder / "blocker", "");
+    ActivityLog log(folder / "blocker/data");
+    const CleanupTransaction a = transaction({trashedItem("/a", 1)});
+    const auto failed = log.record(a);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().systemErrno, ENOTDIR);
+    EXPECT_EQ(log.all(), std::vector<CleanupTransaction>{a});
+}
+
+TEST(ActivityLog, ConcurrentRecordsAreAllKept)
+{
+    test::TemporaryFolder folder;
+    ActivityLog log(folder.path());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 5; ++i)
+                EXPECT_TRUE(log.record(transaction({trashedItem("/x", 1)})));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(log.all().size(), 20u);
+    EXPECT_EQ(ActivityLog(folder.path()).all().size(), 20u);
+}
+
+} // namespace
+} // namespace spacehound
