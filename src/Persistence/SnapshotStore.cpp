@@ -1,0 +1,110 @@
+#include "Persistence/SnapshotStore.hpp"
+
+#include <algorithm>
+
+#include "Platform/FolderAccess.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound {
+
+SnapshotStore::SnapshotStore(std::string directory, FreedesktopTrash trash, Clock clock)
+    : m_directory(std::move(directory))
+    , m_trash(std::move(trash))
+    , m_clock(clock)
+    , m_index(Paths::appending(indexName, m_directory), std::move(clock))
+{
+}
+
+void SnapshotStore::loadIfNeeded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_summaries = m_index.load<std::vector<SnapshotSummary>>().value_or(std::vector<SnapshotSummary>{});
+}
+
+std::string SnapshotStore::snapshotPath(const UUID& id) const
+{
+    return Paths::appending(id.uuidString() + ".json.lzfse", m_directory);
+}
+
+std::vector<SnapshotSummary> SnapshotStore::list()
+{
+    const std::lock_guard lock(m_mutex);
+    loadIfNeeded();
+    return m_summaries;
+}
+
+Result<SnapshotSummary> SnapshotStore::save(const ScanSnapshot& snapshot)
+{
+    const std::lock_guard lock(m_mutex);
+    loadIfNeeded();
+    if (auto written = CompressedJSON::write(snapshot, snapshotPath(snapshot.summary.id)); !written)
+        return failure(written.error());
+    m_summaries.insert(m_summaries.begin(), snapshot.summary);
+    std::stable_sort(m_summaries.begin(), m_summaries.end(),
+        [](const SnapshotSummary& a, const SnapshotSummary& b) { return a.date > b.date; });
+    if (auto written = m_index.save(m_summaries); !written)
+        return failure(written.error());
+    return snapshot.summary;
+}
+
+Result<ScanSnapshot> SnapshotStore::load(const UUID& id)
+{
+    const std::lock_guard lock(m_mutex);
+    return CompressedJSON::read<ScanSnapshot>(snapshotPath(id));
+}
+
+Result<void> SnapshotStore::discard(const UUID& id)
+{
+    const std::lock_guard lock(m_mutex);
+    loadIfNeeded();
+    std::erase_if(m_summaries, [&](const SnapshotSummary& summary) { return summary.id == id; });
+    if (auto written = m_index.save(m_summaries); !written)
+        return written;
+    if (!ItemInspector::exists(snapshotPath(id)))
+        return {};
+    return moveToTrash(id);
+}
+
+Result<void> SnapshotStore::moveToTrash(const UUID& id) const
+{
+    const std::string path = snapshotPath(id);
+    // The trash acts relative to the opened folder, which it wants reached without links on the way.
+    const std::optional<std::string> folder = Paths::realPath(m_directory);
+    if (!folder)
+        return failure(Error::fromErrno(ENOENT, m_directory, "Cannot find the snapshot folder"));
+    const Result<UniqueFd> opened = FolderAccess::openFolderNoFollow(*folder);
+    if (!opened)
+        return failure(opened.error());
+    const auto moved = m_trash.moveToTrash(opened->get(), *folder, Paths::lastComponent(path), m_clock());
+    if (!moved)
+        return failure(Error{ErrorCode::system, 0, path, "Cannot move the snapshot to the Trash: " + moved.error()});
+    return {};
+}
+
+Result<void> SnapshotStore::relabel(const UUID& id, std::optional<std::string> label)
+{
+    const std::lock_guard lock(m_mutex);
+    loadIfNeeded();
+    const auto row = std::find_if(
+        m_summaries.begin(), m_summaries.end(), [&](const SnapshotSummary& summary) { return summary.id == id; });
+    if (row == m_summaries.end())
+        return {};
+    row->label = std::move(label);
+    return m_index.save(m_summaries);
+}
+
+std::vector<SnapshotSummary> SnapshotStore::history(const std::string& rootPath)
+{
+    const std::lock_guard lock(m_mutex);
+    loadIfNeeded();
+    std::vector<SnapshotSummary> rows;
+    std::copy_if(m_summaries.begin(), m_summaries.end(), std::back_inserter(rows),
+        [&](const SnapshotSummary& summary) { return summary.rootPath == rootPath; });
+    std::stable_sort(rows.begin(), rows.end(), [](const SnapshotSummary& a, const SnapshotSummary& b) { return a.date < b.date; });
+    return rows;
+}
+
+} // namespace spacehound
