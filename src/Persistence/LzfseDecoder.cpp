@@ -2,7 +2,6 @@
 // from reading or writing outside the buffers.
 #include <cstring>
 #include <memory>
-#include <optional>
 
 #include "Persistence/Lzfse.hpp"
 #include "Persistence/LzfseEntropy.hpp"
@@ -16,7 +15,9 @@ constexpr std::size_t slack = 64;
 // The output of one LZVN payload byte is at most 271 / 2 bytes (a two-byte long match).
 constexpr std::uint64_t lzvnMaxExpansion = 136;
 
-using Failure = std::optional<std::string>;
+// What is wrong with a block, for the error message; nullptr when nothing is.
+using Failure = const char*;
+constexpr Failure ok = nullptr;
 
 // Copies `length` bytes from `distance` back (1 … position). Overlapping copies repeat the last
 // `distance` bytes, as the format demands. May write up to 15 bytes past the end.
@@ -42,7 +43,7 @@ Failure readFrequencyCodes(const unsigned char* codes, std::size_t size, BlockHe
         header.dFrequencies.data(), header.literalFrequencies.data()};
     std::array<int, 4> counts{lSymbolCount, mSymbolCount, dSymbolCount, literalSymbolCount};
     if (size == 0)
-        return std::nullopt; // no tables: every frequency is 0
+        return ok; // no tables: every frequency is 0
     const std::uint64_t totalBits = static_cast<std::uint64_t>(size) * 8;
     std::uint64_t position = 0;
     for (int t = 0; t < 4; ++t) {
@@ -72,7 +73,7 @@ Failure readFrequencyCodes(const unsigned char* codes, std::size_t size, BlockHe
     }
     if ((position + 7) / 8 != size)
         return "its header has bytes after the frequency tables";
-    return std::nullopt;
+    return ok;
 }
 
 std::uint32_t field(std::uint64_t word, int first, int bits)
@@ -135,7 +136,7 @@ Failure readV1Header(const unsigned char* block, std::size_t available, BlockHea
     readTable(header.mFrequencies, 90);
     readTable(header.dFrequencies, 130);
     readTable(header.literalFrequencies, 258);
-    return std::nullopt;
+    return ok;
 }
 
 // One entropy-coded block: its header, decoding tables and literals, and the decoding of its (L, M, D)
@@ -200,15 +201,16 @@ public:
             && (static_cast<int>(l) >= m_lAssigned || static_cast<int>(m) >= m_mAssigned
                 || static_cast<int>(d) >= m_dAssigned))
             return "its command stream reaches an unused state";
-        return std::nullopt;
+        return ok;
     }
 
 private:
     static std::uint32_t decodeValue(const ValueDecoderEntry& entry, std::uint32_t& state, BackwardBitReader& bits)
     {
         const auto read = static_cast<std::uint32_t>(bits.read(entry.totalBits));
-        state = entry.nextBase + (read >> entry.extraBits);
-        return entry.valueBase + (read & ((1u << entry.extraBits) - 1));
+        const std::uint32_t stateBits = read >> entry.extraBits;
+        state = entry.nextBase + stateBits;
+        return entry.valueBase + read - (stateBits << entry.extraBits);
     }
 
     Failure buildTables()
@@ -219,7 +221,7 @@ private:
         m_dAssigned = buildValueDecoder(m_header.dFrequencies, dExtraBits, dBaseValue, m_d);
         if (m_literalAssigned < 0 || m_lAssigned < 0 || m_mAssigned < 0 || m_dAssigned < 0)
             return "its frequencies add up to more states than a table has";
-        return std::nullopt;
+        return ok;
     }
 
     Failure decodeLiterals(const unsigned char* payload)
@@ -250,7 +252,7 @@ private:
             if (groups > 0 && static_cast<int>(state) >= m_literalAssigned)
                 return "its literal stream reaches an unused state";
         }
-        return std::nullopt;
+        return ok;
     }
 
     BlockHeader m_header;
@@ -294,7 +296,7 @@ public:
                 failed = "its marker is unknown";
             if (failed)
                 return failure(Error::invalidData("damaged LZFSE stream: the block at byte "
-                    + std::to_string(m_position) + " is invalid: " + *failed));
+                    + std::to_string(m_position) + " is invalid: " + failed));
         }
         m_output.resize(m_outputSize);
         return std::move(m_output);
@@ -320,7 +322,7 @@ private:
             std::memcpy(output + m_outputSize, m_input + m_position + 8, size);
         m_outputSize += size;
         m_position += 8 + std::size_t{size};
-        return std::nullopt;
+        return ok;
     }
 
     Failure entropyBlock(std::size_t available)
@@ -354,7 +356,7 @@ private:
             position += l;
             copyMatch(output + position, previousDistance, m);
             position += m;
-            return std::nullopt;
+            return ok;
         });
         if (failed)
             return failed;
@@ -362,7 +364,7 @@ private:
             return "its commands make fewer bytes than it states";
         m_outputSize = blockEnd;
         m_position += m_block.size();
-        return std::nullopt;
+        return ok;
     }
 
     Failure lzvnBlock(std::size_t available);
@@ -391,7 +393,7 @@ Failure readOpcode(const unsigned char* p, std::size_t left, Opcode& op)
         op.size = size;
         if (left < size)
             return "an LZVN opcode is cut short";
-        return std::nullopt;
+        return ok;
     };
     if (byte >= 0xE0) {
         if (byte == 0xE0 || byte == 0xF0) { // large literal or large match
@@ -401,7 +403,7 @@ Failure readOpcode(const unsigned char* p, std::size_t left, Opcode& op)
         } else {
             (byte < 0xF0 ? op.literals : op.match) = byte & 0xF;
         }
-        return std::nullopt;
+        return ok;
     }
     if (byte >= 0xA0 && byte < 0xC0) { // medium distance
         if (Failure failure = need(3))
@@ -410,7 +412,7 @@ Failure readOpcode(const unsigned char* p, std::size_t left, Opcode& op)
         op.literals = (byte >> 3) & 3;
         op.match = ((((byte & 7) << 2) | (word & 3)) + 3);
         op.distance = word >> 2;
-        return op.distance == 0 ? Failure("an LZVN opcode has distance 0") : std::nullopt;
+        return op.distance == 0 ? "an LZVN opcode has distance 0" : ok;
     }
     if ((byte >= 0x70 && byte < 0x80) || (byte >= 0xD0 && byte < 0xE0))
         return "an LZVN opcode is undefined";
@@ -418,7 +420,7 @@ Failure readOpcode(const unsigned char* p, std::size_t left, Opcode& op)
     op.match = ((byte >> 3) & 7) + 3;
     switch (byte & 7) {
     case 6: // previous distance; with no literals the byte is no such opcode
-        return op.literals == 0 ? Failure("an LZVN opcode is undefined") : std::nullopt;
+        return op.literals == 0 ? "an LZVN opcode is undefined" : ok;
     case 7:
         if (Failure failure = need(3))
             return failure;
@@ -429,7 +431,7 @@ Failure readOpcode(const unsigned char* p, std::size_t left, Opcode& op)
             return failure;
         op.distance = ((byte & 7u) << 8) | p[1];
     }
-    return op.distance == 0 ? Failure("an LZVN opcode has distance 0") : std::nullopt;
+    return op.distance == 0 ? "an LZVN opcode has distance 0" : ok;
 }
 
 Failure StreamDecoder::lzvnBlock(std::size_t available)
@@ -486,7 +488,7 @@ Failure StreamDecoder::lzvnBlock(std::size_t available)
         return "its opcodes make fewer bytes than it states";
     m_outputSize = blockEnd;
     m_position += 12 + std::size_t{payloadBytes};
-    return std::nullopt;
+    return ok;
 }
 
 } // namespace
@@ -503,18 +505,18 @@ Result<BlockContents> readBlockContents(std::string_view block)
     const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
     const auto reader = std::make_unique<EntropyBlockReader>();
     Failure failed = block.size() < 4 || (load32(bytes) != v1Magic && load32(bytes) != v2Magic)
-        ? Failure("it is not an entropy-coded block")
+        ? "it is not an entropy-coded block"
         : reader->open(bytes, block.size());
     BlockContents contents;
     if (!failed) {
         contents.literals.assign(reinterpret_cast<const char*>(reader->literals()), reader->header().literalCount);
         failed = reader->forEachTriple(bytes, [&](std::uint32_t l, std::uint32_t m, std::uint32_t d) -> Failure {
             contents.triples.push_back({l, m, d});
-            return std::nullopt;
+            return ok;
         });
     }
     if (failed)
-        return failure(Error::invalidData("invalid LZFSE block: " + *failed));
+        return failure(Error::invalidData(std::string("invalid LZFSE block: ") + failed));
     return contents;
 }
 
