@@ -26,43 +26,34 @@ CleanupTransaction keepingRestoreMarks(CleanupTransaction incoming, const Cleanu
 } // namespace
 
 ActivityLog::ActivityLog(const std::string& dataFolder, Clock clock)
-    : m_file(Paths::appending(fileName, dataFolder), std::move(clock))
+    : m_transactions(Paths::appending(fileName, dataFolder), std::move(clock))
 {
-}
-
-void ActivityLog::loadIfNeeded()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    m_transactions = m_file.load<std::vector<CleanupTransaction>>().value_or(std::vector<CleanupTransaction>{});
 }
 
 std::vector<CleanupTransaction> ActivityLog::all()
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
-    return m_transactions;
+    return m_transactions.records();
 }
 
 Result<void> ActivityLog::record(const CleanupTransaction& transaction)
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
-    m_transactions.insert(m_transactions.begin(), transaction);
-    return m_file.save(m_transactions);
+    auto& transactions = m_transactions.records();
+    transactions.insert(transactions.begin(), transaction);
+    return m_transactions.save();
 }
 
 Result<void> ActivityLog::update(const CleanupTransaction& transaction)
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
-    const auto stored = std::find_if(m_transactions.begin(), m_transactions.end(),
+    auto& transactions = m_transactions.records();
+    const auto stored = std::find_if(transactions.begin(), transactions.end(),
         [&](const CleanupTransaction& candidate) { return candidate.id == transaction.id; });
-    if (stored == m_transactions.end())
+    if (stored == transactions.end())
         return {};
     *stored = keepingRestoreMarks(transaction, *stored);
-    return m_file.save(m_transactions);
+    return m_transactions.save();
 }
 
 } // namespace spacehound

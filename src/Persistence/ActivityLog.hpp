@@ -20,7 +20,7 @@ public:
     // `clock` dates the name of a damaged file set aside.
     explicit ActivityLog(const std::string& dataFolder, Clock clock = systemClock());
 
-    [[nodiscard]] const std::string& url() const { return m_file.path(); }
+    [[nodiscard]] const std::string& url() const { return m_transactions.path(); }
 
     [[nodiscard]] std::vector<CleanupTransaction> all();
 
@@ -33,12 +33,8 @@ public:
     [[nodiscard]] Result<void> update(const CleanupTransaction& transaction);
 
 private:
-    void loadIfNeeded();
-
     std::mutex m_mutex;
-    StoreFile m_file;
-    std::vector<CleanupTransaction> m_transactions;
-    bool m_loaded = false;
+    StoredList<CleanupTransaction> m_transactions;
 };
 
 } // namespace spacehound

@@ -8,52 +8,43 @@
 namespace spacehound {
 
 RegrowthStore::RegrowthStore(const std::string& dataFolder, Clock clock)
-    : m_file(Paths::appending(fileName, dataFolder), std::move(clock))
+    : m_records(Paths::appending(fileName, dataFolder), std::move(clock))
 {
-}
-
-void RegrowthStore::loadIfNeeded()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    m_records = m_file.load<std::vector<RegrowthRecord>>().value_or(std::vector<RegrowthRecord>{});
 }
 
 std::vector<RegrowthRecord> RegrowthStore::all()
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
-    return m_records;
+    return m_records.records();
 }
 
 Result<void> RegrowthStore::add(const std::vector<RegrowthRecord>& records)
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
+    auto& stored = m_records.records();
     std::unordered_set<UUID> known;
-    for (const RegrowthRecord& record : m_records)
+    for (const RegrowthRecord& record : stored)
         known.insert(record.id);
-    const std::size_t before = m_records.size();
+    const std::size_t before = stored.size();
     for (const RegrowthRecord& record : records) {
         if (known.insert(record.id).second)
-            m_records.push_back(record);
+            stored.push_back(record);
     }
-    if (m_records.size() == before)
+    if (stored.size() == before)
         return {};
-    return m_file.save(m_records);
+    return m_records.save();
 }
 
 Result<void> RegrowthStore::addCheck(const RegrowthRecord::Check& check, const UUID& recordID)
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
+    auto& stored = m_records.records();
     const auto record = std::find_if(
-        m_records.begin(), m_records.end(), [&](const RegrowthRecord& candidate) { return candidate.id == recordID; });
-    if (record == m_records.end())
+        stored.begin(), stored.end(), [&](const RegrowthRecord& candidate) { return candidate.id == recordID; });
+    if (record == stored.end())
         return {};
     record->checks.push_back(check);
-    return m_file.save(m_records);
+    return m_records.save();
 }
 
 } // namespace spacehound

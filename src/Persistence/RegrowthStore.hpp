@@ -19,7 +19,7 @@ public:
     // `clock` dates the name of a damaged file set aside.
     explicit RegrowthStore(const std::string& dataFolder, Clock clock = systemClock());
 
-    [[nodiscard]] const std::string& url() const { return m_file.path(); }
+    [[nodiscard]] const std::string& url() const { return m_records.path(); }
 
     [[nodiscard]] std::vector<RegrowthRecord> all();
 
@@ -31,12 +31,8 @@ public:
     [[nodiscard]] Result<void> addCheck(const RegrowthRecord::Check& check, const UUID& recordID);
 
 private:
-    void loadIfNeeded();
-
     std::mutex m_mutex;
-    StoreFile m_file;
-    std::vector<RegrowthRecord> m_records;
-    bool m_loaded = false;
+    StoredList<RegrowthRecord> m_records;
 };
 
 } // namespace spacehound

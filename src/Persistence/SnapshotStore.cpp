@@ -16,14 +16,6 @@ SnapshotStore::SnapshotStore(std::string directory, FreedesktopTrash trash, Cloc
 {
 }
 
-void SnapshotStore::loadIfNeeded()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    m_summaries = m_index.load<std::vector<SnapshotSummary>>().value_or(std::vector<SnapshotSummary>{});
-}
-
 std::string SnapshotStore::snapshotPath(const UUID& id) const
 {
     return Paths::appending(id.uuidString() + ".json.lzfse", m_directory);
@@ -32,20 +24,19 @@ std::string SnapshotStore::snapshotPath(const UUID& id) const
 std::vector<SnapshotSummary> SnapshotStore::list()
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
-    return m_summaries;
+    return m_index.records();
 }
 
 Result<SnapshotSummary> SnapshotStore::save(const ScanSnapshot& snapshot)
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
+    auto& summaries = m_index.records();
     if (auto written = CompressedJSON::write(snapshot, snapshotPath(snapshot.summary.id)); !written)
         return failure(written.error());
-    m_summaries.insert(m_summaries.begin(), snapshot.summary);
-    std::stable_sort(m_summaries.begin(), m_summaries.end(),
+    summaries.insert(summaries.begin(), snapshot.summary);
+    std::stable_sort(summaries.begin(), summaries.end(),
         [](const SnapshotSummary& a, const SnapshotSummary& b) { return a.date > b.date; });
-    if (auto written = m_index.save(m_summaries); !written)
+    if (auto written = m_index.save(); !written)
         return failure(written.error());
     return snapshot.summary;
 }
@@ -59,9 +50,8 @@ Result<ScanSnapshot> SnapshotStore::load(const UUID& id)
 Result<void> SnapshotStore::discard(const UUID& id)
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
-    std::erase_if(m_summaries, [&](const SnapshotSummary& summary) { return summary.id == id; });
-    if (auto written = m_index.save(m_summaries); !written)
+    std::erase_if(m_index.records(), [&](const SnapshotSummary& summary) { return summary.id == id; });
+    if (auto written = m_index.save(); !written)
         return written;
     if (!ItemInspector::exists(snapshotPath(id)))
         return {};
@@ -87,21 +77,21 @@ Result<void> SnapshotStore::moveToTrash(const UUID& id) const
 Result<void> SnapshotStore::relabel(const UUID& id, std::optional<std::string> label)
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
+    auto& summaries = m_index.records();
     const auto row = std::find_if(
-        m_summaries.begin(), m_summaries.end(), [&](const SnapshotSummary& summary) { return summary.id == id; });
-    if (row == m_summaries.end())
+        summaries.begin(), summaries.end(), [&](const SnapshotSummary& summary) { return summary.id == id; });
+    if (row == summaries.end())
         return {};
     row->label = std::move(label);
-    return m_index.save(m_summaries);
+    return m_index.save();
 }
 
 std::vector<SnapshotSummary> SnapshotStore::history(const std::string& rootPath)
 {
     const std::lock_guard lock(m_mutex);
-    loadIfNeeded();
+    const auto& summaries = m_index.records();
     std::vector<SnapshotSummary> rows;
-    std::copy_if(m_summaries.begin(), m_summaries.end(), std::back_inserter(rows),
+    std::copy_if(summaries.begin(), summaries.end(), std::back_inserter(rows),
         [&](const SnapshotSummary& summary) { return summary.rootPath == rootPath; });
     std::stable_sort(rows.begin(), rows.end(), [](const SnapshotSummary& a, const SnapshotSummary& b) { return a.date < b.date; });
     return rows;

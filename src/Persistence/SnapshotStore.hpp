@@ -46,7 +46,6 @@ public:
     [[nodiscard]] std::vector<SnapshotSummary> history(const std::string& rootPath);
 
 private:
-    void loadIfNeeded();
     [[nodiscard]] std::string snapshotPath(const UUID& id) const;
     [[nodiscard]] Result<void> moveToTrash(const UUID& id) const;
 
@@ -54,9 +53,7 @@ private:
     std::string m_directory;
     FreedesktopTrash m_trash;
     Clock m_clock;
-    StoreFile m_index;
-    std::vector<SnapshotSummary> m_summaries;
-    bool m_loaded = false;
+    StoredList<SnapshotSummary> m_index;
 };
 
 } // namespace spacehound

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Persistence/CompressedJSON.hpp"
 #include "SpacehoundCore/Time.hpp"
@@ -48,6 +49,33 @@ private:
     std::string m_path;
     Clock m_clock;
     bool m_setAsideBeforeWriting = false;
+};
+
+// The list of records a store keeps in one file: read on first use only, written back whole.
+template <class Record>
+class StoredList {
+public:
+    StoredList(std::string path, Clock clock) : m_file(std::move(path), std::move(clock)) {}
+
+    [[nodiscard]] const std::string& path() const { return m_file.path(); }
+
+    // The records, read from the file on the first call (missing or damaged gives none, and is not tried
+    // again); afterwards the list in memory, which callers change and then save().
+    [[nodiscard]] std::vector<Record>& records()
+    {
+        if (!m_loaded) {
+            m_loaded = true;
+            m_records = m_file.load<std::vector<Record>>().value_or(std::vector<Record>{});
+        }
+        return m_records;
+    }
+
+    [[nodiscard]] Result<void> save() { return m_file.save(m_records); }
+
+private:
+    StoreFile m_file;
+    std::vector<Record> m_records;
+    bool m_loaded = false;
 };
 
 } // namespace spacehound
