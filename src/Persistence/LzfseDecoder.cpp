@@ -328,17 +328,21 @@ private:
     Failure entropyBlock(std::size_t available)
     {
         const unsigned char* block = m_input + m_position;
-        if (Failure failure = m_block.open(block, available))
+        // Its tables and literals take about 50 KB, which small streams without such blocks never need.
+        if (!m_reader)
+            m_reader = std::make_unique<EntropyBlockReader>();
+        EntropyBlockReader& reader = *m_reader;
+        if (Failure failure = reader.open(block, available))
             return failure;
-        const BlockHeader& header = m_block.header();
+        const BlockHeader& header = reader.header();
         unsigned char* output = grow(header.rawBytes);
         const std::size_t blockEnd = m_outputSize + header.rawBytes;
-        const unsigned char* literals = m_block.literals();
+        const unsigned char* literals = reader.literals();
         std::uint32_t literalsLeft = header.literalCount;
         std::uint32_t previousDistance = 0;
         std::size_t position = m_outputSize;
 
-        Failure failed = m_block.forEachTriple(block, [&](std::uint32_t l, std::uint32_t m, std::uint32_t d) -> Failure {
+        Failure failed = reader.forEachTriple(block, [&](std::uint32_t l, std::uint32_t m, std::uint32_t d) -> Failure {
             if (d != 0)
                 previousDistance = d;
             else if (previousDistance == 0)
@@ -363,7 +367,7 @@ private:
         if (position != blockEnd)
             return "its commands make fewer bytes than it states";
         m_outputSize = blockEnd;
-        m_position += m_block.size();
+        m_position += reader.size();
         return ok;
     }
 
@@ -374,7 +378,7 @@ private:
     std::size_t m_position = 0;
     std::string m_output;
     std::size_t m_outputSize = 0;
-    EntropyBlockReader m_block;
+    std::unique_ptr<EntropyBlockReader> m_reader;
 };
 
 // One LZVN opcode, decoded.
@@ -495,9 +499,7 @@ Failure StreamDecoder::lzvnBlock(std::size_t available)
 
 Result<std::string> decode(std::string_view stream)
 {
-    // The block reader's tables and literals (about 50 KB) live on the heap with the decoder.
-    auto decoder = std::make_unique<StreamDecoder>(stream);
-    return decoder->run();
+    return StreamDecoder(stream).run();
 }
 
 Result<BlockContents> readBlockContents(std::string_view block)
