@@ -212,7 +212,8 @@ TEST(Lzfse, DamagedStreamsFailWithAClearError)
         {"literal padding bit", paddingSet, "stray padding bits"},
         {"LZVN payload one byte short", text.substr(0, 8) + std::string("\x56\0\0\0", 4) + text.substr(12, 86) + "bvx$", "end opcode"},
         {"LZVN size larger than its opcodes", withByte(text, 4, 101), "fewer bytes"},
-        {"bvx2 header with a frequency past the table", withByte(json64, 32, 0xFF), ""},
+        {"bvx2 header with a damaged frequency table", withByte(json64, 32, 0xFF), "frequencies"},
+        {"bvx2 header with an initial state out of range", withByte(json64, 28, 0xFF), "states are out of range"},
     };
     for (const Case& c : cases) {
         const auto decoded = Lzfse::decode(c.stream);
