@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ScanEngine/SearchIndex.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -174,6 +175,25 @@ std::int64_t ScanTree::memoryFootprint() const
     const auto names = static_cast<std::int64_t>(m_contents.names.count());
     return 50 * static_cast<std::int64_t>(nodeCount()) + static_cast<std::int64_t>(m_contents.names.arenaBytes())
         + 6 * names;
+}
+
+std::shared_ptr<const SearchIndex> ScanTree::searchIndex() const
+{
+    {
+        const std::lock_guard lock(m_searchIndexMutex);
+        if (m_searchIndexCache)
+            return m_searchIndexCache;
+    }
+    auto built = std::make_shared<const SearchIndex>(*this);
+    const std::lock_guard lock(m_searchIndexMutex);
+    m_searchIndexCache = built;
+    return built;
+}
+
+bool ScanTree::hasSearchIndex() const
+{
+    const std::lock_guard lock(m_searchIndexMutex);
+    return m_searchIndexCache != nullptr;
 }
 
 } // namespace spacehound

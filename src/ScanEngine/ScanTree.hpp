@@ -19,9 +19,12 @@
 
 namespace spacehound {
 
+class SearchIndex;
+
 // The unchanging result of one scan: every file, folder and link under the root as parallel columns
 // indexed by a 32-bit node number (the root is 0), with interned names and a child index sorted largest
-// first. Built once by the scan session; afterwards any thread may read it without locks.
+// first. Built once by the scan session; afterwards any thread may read it without locks. Only the
+// search-index slot changes, under its own mutex.
 class ScanTree {
 public:
     // What the scan hands over; the child index is built from it.
@@ -144,11 +147,18 @@ public:
     // True when `ancestor` is the node or lies on its parent chain; false for a negative node.
     [[nodiscard]] bool isAncestor(std::int32_t ancestor, std::int32_t of) const;
 
+    // The name-search index, built on first use. It is built outside the lock, so two first callers may
+    // each build one (each gets a complete index; the later stored is kept).
+    [[nodiscard]] std::shared_ptr<const SearchIndex> searchIndex() const;
+    [[nodiscard]] bool hasSearchIndex() const;
+
 private:
     [[nodiscard]] static std::size_t index(std::int32_t node) { return static_cast<std::size_t>(node); }
 
     Contents m_contents;
     ChildIndex m_children;
+    mutable std::mutex m_searchIndexMutex;
+    mutable std::shared_ptr<const SearchIndex> m_searchIndexCache;
 };
 
 } // namespace spacehound

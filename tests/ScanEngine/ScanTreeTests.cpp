@@ -4,44 +4,12 @@
 
 #include "ScanEngine/ScanTree.hpp"
 #include "ScanEngine/TreeStorage.hpp"
+#include "TreeBuilder.hpp"
 
 namespace spacehound {
 namespace {
 
-struct NodeSpec {
-    std::int32_t parent;
-    std::string name;
-    std::uint64_t allocated;
-    NodeFlags flags;
-    std::uint64_t logical = 0;
-};
-
-// A tree from a list of nodes below the root (node 0), each naming its parent's number.
-std::unique_ptr<ScanTree> makeTree(const std::string& rootPath, const std::vector<NodeSpec>& nodes,
-    std::optional<VolumeInfo> volume = std::nullopt)
-{
-    NameTableBuilder names(16);
-    ScanTree::Contents contents;
-    contents.rootPath = rootPath;
-    contents.volume = std::move(volume);
-    const auto add = [&](std::int32_t parent, const std::string& name, std::uint64_t allocated, NodeFlags flags,
-                         std::uint64_t logical) {
-        contents.parents.push_back(parent);
-        contents.nameIDs.push_back(names.intern(name));
-        contents.allocated.push_back(allocated);
-        contents.logical.push_back(logical);
-        contents.modified.push_back(0);
-        contents.accessed.push_back(0);
-        contents.flagBits.push_back(flags.rawValue);
-        contents.fileCounts.push_back(0);
-        contents.directoryCounts.push_back(0);
-    };
-    add(-1, rootPath, 0, NodeFlags::directory, 0);
-    for (const NodeSpec& node : nodes)
-        add(node.parent, node.name, node.allocated, node.flags, node.logical);
-    contents.names = std::move(names).freeze();
-    return std::make_unique<ScanTree>(std::move(contents));
-}
+using test::makeTree;
 
 const NodeFlags folder = NodeFlags::directory;
 const NodeFlags file;
