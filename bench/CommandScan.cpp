@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Bench.hpp"
-#include "ScanEngine/ScanSession.hpp"
+#include "BenchScan.hpp"
 
 namespace spacehound::bench {
 namespace {
@@ -20,18 +20,11 @@ int scan(const Arguments& arguments)
     if (threads)
         workerCount = std::stoi(*threads);
     const double start = monotonicSeconds();
-    auto session = ScanSession::create(ScanOptions(roots[0], {}, workerCount));
-    if (!session) {
-        std::fprintf(stderr, "spacehound-bench: %s\n", session.error().description().c_str());
+    const auto tree = scanForBench(roots[0], workerCount);
+    if (!tree)
         return 1;
-    }
-    const auto tree = (*session)->run();
-    if (!tree) {
-        std::fprintf(stderr, "spacehound-bench: %s\n", tree.error().description().c_str());
-        return 1;
-    }
     const double seconds = monotonicSeconds() - start;
-    const ScanTree& scanned = **tree;
+    const ScanTree& scanned = *tree;
     emit({{"nodes", scanned.nodeCount()}, {"files", scanned.totalFiles()}, {"dirs", scanned.totalDirectories()},
         {"allocated", scanned.totalAllocated()}, {"logical", scanned.totalLogical()},
         {"unreadable", scanned.inaccessibleCount()}, {"seconds", seconds}, {"peak_rss_bytes", peakResidentBytes()},

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "Bench.hpp"
-#include "ScanEngine/ScanSession.hpp"
+#include "BenchScan.hpp"
 #include "ScanEngine/SearchIndex.hpp"
 
 namespace spacehound::bench {
@@ -19,18 +19,11 @@ int search(const Arguments& arguments)
         std::fprintf(stderr, "usage: spacehound-bench search ROOT QUERY…\n");
         return 2;
     }
-    auto session = ScanSession::create(ScanOptions(arguments[0]));
-    if (!session) {
-        std::fprintf(stderr, "spacehound-bench: %s\n", session.error().description().c_str());
+    const auto tree = scanForBench(arguments[0]);
+    if (!tree)
         return 1;
-    }
-    const auto tree = (*session)->run();
-    if (!tree) {
-        std::fprintf(stderr, "spacehound-bench: %s\n", tree.error().description().c_str());
-        return 1;
-    }
     const double start = monotonicSeconds();
-    const auto index = (*tree)->searchIndex();
+    const auto index = tree->searchIndex();
     emit({{"index_seconds", monotonicSeconds() - start}});
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         SearchQuery query;
@@ -41,7 +34,7 @@ int search(const Arguments& arguments)
         SearchResults results;
         for (int run = 0; run < runsPerQuery; ++run) {
             const double began = monotonicSeconds();
-            results = index->search(query, **tree);
+            results = index->search(query, *tree);
             seconds.push_back(monotonicSeconds() - began);
         }
         std::nth_element(seconds.begin(), seconds.begin() + runsPerQuery / 2, seconds.end());

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ScanEngine/NameExtension.hpp"
+#include "ScanEngine/NameText.hpp"
 
 namespace spacehound::FileKinds {
 namespace {

@@ -5,27 +5,11 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
-#include <algorithm>
-
+#include "ScanEngine/NameText.hpp"
 #include "SpacehoundCore/Text.hpp"
 
 namespace spacehound::SearchFolding {
 namespace {
-
-bool isASCII(std::string_view bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-std::string loweredASCII(std::string_view bytes)
-{
-    std::string lowered(bytes);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lowered;
-}
 
 // Full-width and half-width forms (and the ideographic space) become their ordinary forms.
 icu::UnicodeString narrowed(const icu::UnicodeString& text, const icu::Normalizer2& compatibility, UErrorCode& status)
@@ -59,20 +43,20 @@ icu::UnicodeString withoutMarks(const icu::UnicodeString& decomposed)
 std::string fold(std::string_view bytes)
 {
     if (isASCII(bytes))
-        return loweredASCII(bytes);
+        return lowercasedASCII(bytes);
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* compatibility = icu::Normalizer2::getNFKCInstance(status);
     const icu::Normalizer2* decomposition = icu::Normalizer2::getNFDInstance(status);
     const icu::Normalizer2* composition = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status))
-        return loweredASCII(Text::displayString(bytes));
+        return lowercasedASCII(Text::displayString(bytes));
     icu::UnicodeString text = narrowed(icu::UnicodeString::fromUTF8(Text::displayString(bytes)), *compatibility, status);
     text.foldCase();
     // Case first: folding can itself add a mark ("İ" folds to "i" and a combining dot).
     const icu::UnicodeString bare = withoutMarks(decomposition->normalize(text, status));
     const icu::UnicodeString composed = composition->normalize(bare, status);
     if (U_FAILURE(status))
-        return loweredASCII(Text::displayString(bytes));
+        return lowercasedASCII(Text::displayString(bytes));
     std::string folded;
     composed.toUTF8String(folded);
     return folded;

@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "ScanEngine/NameExtension.hpp"
+#include "ScanEngine/NameText.hpp"
 #include "ScanEngine/NodeFlags.hpp"
 
 namespace spacehound {

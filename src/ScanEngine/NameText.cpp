@@ -1,4 +1,4 @@
-#include "ScanEngine/NameExtension.hpp"
+#include "ScanEngine/NameText.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -17,18 +17,25 @@ std::optional<std::string_view> nameExtension(std::string_view name)
     return name.substr(dot + 1);
 }
 
+bool isASCII(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string lowercasedASCII(std::string_view bytes)
+{
+    std::string lowered(bytes);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+}
+
 std::string lowercasedExtension(std::string_view extension)
 {
-    const bool isASCII = std::all_of(
-        extension.begin(), extension.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (isASCII) {
-        std::string lowered(extension);
-        for (char& c : lowered) {
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        }
-        return lowered;
-    }
+    if (isASCII(extension))
+        return lowercasedASCII(extension);
     const std::string valid = Text::displayString(extension);
     std::string lowered;
     icu::UnicodeString::fromUTF8(valid).toLower(icu::Locale::getRoot()).toUTF8String(lowered);
