@@ -4,6 +4,10 @@
 # path holds only src/ and the Debian libraries they name, so a Qt include there fails to build.
 
 set(SPACEHOUND_WARNINGS -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 at -O3 reports overlapping copies inside std::string's own inlined code.
+    list(APPEND SPACEHOUND_WARNINGS -Wno-restrict)
+endif()
 if(SPACEHOUND_WERROR)
     list(APPEND SPACEHOUND_WARNINGS -Werror)
 endif()
