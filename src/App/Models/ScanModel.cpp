@@ -1,0 +1,279 @@
+#include "App/Models/ScanModel.hpp"
+
+#include <QThreadPool>
+
+#include <utility>
+
+#include "App/Models/ModelText.hpp"
+#include "TrashService/CleanupTransaction.hpp"
+
+namespace spacehound {
+
+namespace {
+
+// Progress is pulled from the session this often instead of being pushed by its workers.
+constexpr int progressPollMs = 120;
+// The largest children of the root that progress lists.
+constexpr std::size_t topLevelLimit = 12;
+// Pool priority of work nobody waits for, behind the work people do wait for.
+constexpr int backgroundPriority = -1;
+
+ScanModel::Options withDefaults(ScanModel::Options options)
+{
+    if (!options.subtreeDetails)
+        options.subtreeDetails = [](const ScanTree& tree, std::int32_t node) { return tree.details(node); };
+    if (!options.warmUp)
+        options.warmUp = [](const ScanTree&) {}; // PENDING searchIndex
+    return options;
+}
+
+// Big trees are freed on a pool thread, never on the main thread.
+void releaseOffMainThread(ScanModel::Tree tree)
+{
+    if (tree)
+        QThreadPool::globalInstance()->start([tree = std::move(tree)]() mutable { tree.reset(); });
+}
+
+// The session's figures once its run has ended. The session hands its storage over to the tree at the
+// end, after which its own progress no longer knows the bytes, the unreadable folders or the top level,
+// so those come from the finished tree.
+ScanProgress finalProgress(const ScanSession& session, const ScanTree& tree)
+{
+    ScanProgress progress = session.progress();
+    progress.bytesCounted = tree.totalAllocated();
+    progress.inaccessibleCount = tree.inaccessibleCount();
+    progress.elapsed = tree.duration();
+    progress.topLevel.clear();
+    for (const std::int32_t child : tree.children(0)) {
+        if (progress.topLevel.size() == topLevelLimit)
+            break;
+        progress.topLevel.push_back({ tree.name(child), tree.allocatedSize(child), tree.isDirectory(child) });
+    }
+    return progress;
+}
+
+} // namespace
+
+ScanModel::ScanModel(QObject* parent)
+    : ScanModel(Options {}, parent)
+{
+}
+
+ScanModel::ScanModel(Options options, QObject* parent)
+    : QObject(parent)
+    , m_options(withDefaults(std::move(options)))
+{
+    m_progressPoll.setInterval(progressPollMs);
+    connect(&m_progressPoll, &QTimer::timeout, this, &ScanModel::pollProgress);
+}
+
+ScanModel::~ScanModel()
+{
+    if (m_session)
+        m_session->cancel();
+    releaseOffMainThread(std::move(m_tree));
+}
+
+void ScanModel::start(
+    const ScanTarget& target, const std::vector<std::string>& excluded, std::function<void(Tree)> onFinished)
+{
+    cancel();
+    const std::string root = target.rootPath();
+    auto created = ScanSession::create(ScanOptions(root, excluded));
+    if (!created) {
+        setPhase({ PhaseKind::failed, created.error().description() });
+        return;
+    }
+    std::shared_ptr<ScanSession> session = *std::move(created);
+    m_session = session;
+    setTarget(target);
+    setVolume(VolumeInfo::forPath(root));
+    setProgress({});
+    setPhase({ PhaseKind::scanning, {} });
+
+    m_runTask.start([session](std::stop_token stop) { return session->run(stop); },
+        [this, session, onFinished = std::move(onFinished)](
+            RunResult result) { finishRun(session, std::move(result), onFinished); });
+    // The first figures appear at once, then every poll interval.
+    m_progressPoll.start();
+    QMetaObject::invokeMethod(this, &ScanModel::pollProgress, Qt::QueuedConnection);
+}
+
+void ScanModel::finishRun(const std::shared_ptr<ScanSession>& session, RunResult result,
+    const std::function<void(Tree)>& onFinished)
+{
+    if (m_session != session)
+        return;
+    m_progressPoll.stop();
+    if (!result) {
+        const ScanError& error = result.error();
+        setPhase(error.kind == ScanError::Case::cancelled ? Phase { PhaseKind::cancelled, {} }
+                                                          : Phase { PhaseKind::failed, error.description() });
+        return;
+    }
+    Tree tree = *std::move(result);
+    setProgress(finalProgress(*session, *tree));
+    publishTree(tree);
+    setPhase({ PhaseKind::finished, {} });
+    QThreadPool::globalInstance()->start(
+        [tree, warmUp = m_options.warmUp] { warmUp(*tree); }, backgroundPriority);
+    if (onFinished)
+        onFinished(std::move(tree));
+}
+
+void ScanModel::publishTree(Tree tree)
+{
+    releaseOffMainThread(std::exchange(m_tree, std::move(tree)));
+    m_detailsCache.clear();
+    m_overlay = TreeOverlay {};
+    Q_EMIT treeChanged();
+    Q_EMIT overlayChanged();
+}
+
+void ScanModel::cancel()
+{
+    if (m_session)
+        m_session->cancel();
+    m_runTask.cancel();
+    // A stopped scan publishes no more figures, not even until its workers have wound down.
+    m_progressPoll.stop();
+    if (m_phase.kind == PhaseKind::scanning)
+        setPhase({ m_tree ? PhaseKind::finished : PhaseKind::cancelled, {} });
+    m_session.reset();
+}
+
+void ScanModel::pollProgress()
+{
+    if (m_session && m_progressPoll.isActive())
+        setProgress(m_session->progress());
+}
+
+void ScanModel::details(std::int32_t node, std::function<void(std::optional<Details>)> answer)
+{
+    if (!m_tree || node < 0 || node >= m_tree->nodeCount() || !m_tree->isDirectory(node)) {
+        answer(std::nullopt);
+        return;
+    }
+    if (const auto cached = m_detailsCache.find(node); cached != m_detailsCache.end()) {
+        answer(cached->second);
+        return;
+    }
+    QThreadPool::globalInstance()->start(
+        [this, tree = m_tree, node, compute = m_options.subtreeDetails, poster = m_poster.handle(),
+            answer = std::move(answer)]() mutable {
+            const Details details = compute(*tree, node);
+            poster.post([this, tree = std::move(tree), node, details, answer = std::move(answer)] {
+                if (m_tree != tree) {
+                    answer(std::nullopt);
+                    return;
+                }
+                m_detailsCache[node] = details;
+                answer(details);
+            });
+        });
+}
+
+void ScanModel::apply(const CleanupTransaction& transaction)
+{
+    if (!m_tree)
+        return;
+    for (const TrashedItem& item : transaction.items) {
+        if (item.isRestored())
+            continue;
+        m_overlay.hide(item.originalPath, *m_tree);
+        Q_EMIT overlayChanged();
+    }
+    refreshVolume();
+}
+
+void ScanModel::restore(const std::vector<std::string>& paths)
+{
+    if (!m_tree)
+        return;
+    for (const std::string& path : paths) {
+        m_overlay.unhide(path, *m_tree);
+        Q_EMIT overlayChanged();
+    }
+    refreshVolume();
+}
+
+void ScanModel::refreshVolume()
+{
+    if (m_target)
+        setVolume(VolumeInfo::forPath(m_target->rootPath()));
+}
+
+void ScanModel::setPhase(Phase phase)
+{
+    if (phase == m_phase)
+        return;
+    m_phase = std::move(phase);
+    Q_EMIT phaseChanged();
+}
+
+void ScanModel::setTarget(std::optional<ScanTarget> target)
+{
+    if (target == m_target)
+        return;
+    m_target = std::move(target);
+    Q_EMIT targetChanged();
+}
+
+void ScanModel::setVolume(std::optional<VolumeInfo> volume)
+{
+    if (volume == m_volume)
+        return;
+    m_volume = std::move(volume);
+    Q_EMIT volumeChanged();
+}
+
+void ScanModel::setProgress(ScanProgress progress)
+{
+    m_progress = std::move(progress);
+    Q_EMIT progressChanged();
+}
+
+QString ScanModel::failureMessage() const
+{
+    return QString::fromStdString(m_phase.message);
+}
+
+QString ScanModel::currentPath() const
+{
+    return ModelText::display(m_progress.currentPath);
+}
+
+QVariantList ScanModel::topLevel() const
+{
+    QVariantList items;
+    for (const ScanProgress::TopLevelItem& item : m_progress.topLevel) {
+        items.append(QVariantMap { { "name", ModelText::display(item.name) },
+            { "bytes", QVariant::fromValue(item.bytes) }, { "isDirectory", item.isDirectory } });
+    }
+    return items;
+}
+
+QVariantMap ScanModel::targetMap() const
+{
+    if (!m_target)
+        return {};
+    static constexpr const char* kinds[] = { "home", "wholeMac", "folder" };
+    return { { "kind", kinds[static_cast<int>(m_target->kind)] },
+        { "path", ModelText::display(m_target->path) } };
+}
+
+QVariantMap ScanModel::volumeMap() const
+{
+    if (!m_volume)
+        return {};
+    const VolumeInfo& volume = *m_volume;
+    return { { "name", QString::fromStdString(volume.name) },
+        { "mountPath", ModelText::display(volume.mountPath) },
+        { "totalCapacity", QVariant::fromValue(volume.totalCapacity) },
+        { "availableCapacity", QVariant::fromValue(volume.availableCapacity) },
+        { "availableForImportantUsage", QVariant::fromValue(volume.availableForImportantUsage) },
+        { "isInternal", volume.isInternal }, { "isRemovable", volume.isRemovable },
+        { "isNetwork", volume.isNetwork } };
+}
+
+} // namespace spacehound
