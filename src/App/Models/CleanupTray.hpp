@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QTimer>
+#include <QVariantList>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "App/Models/SerialWriter.hpp"
+#include "App/Models/StagedItem.hpp"
+#include "SpacehoundCore/ReclaimCategory.hpp"
+
+namespace spacehound {
+
+class StoreFile;
+
+// The one review list of paths waiting to go to the Trash, one row per staged item in staging order. It
+// never touches the items on disk: it keeps the list, answers at once whether a path is staged, and writes
+// the list to "tray.json.lzfse" 0.4 s after the last of a burst of changes. The writes run one at a time
+// off the main thread; flush() writes what is pending before the program ends. Owned by the app model;
+// main thread only.
+class CleanupTray : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY itemsChanged)
+    Q_PROPERTY(quint64 totalBytes READ totalBytes NOTIFY itemsChanged)
+    Q_PROPERTY(QVariantList sections READ sectionList NOTIFY itemsChanged)
+    Q_PROPERTY(qint64 indexRevision READ indexRevision NOTIFY indexChanged)
+
+public:
+    enum Role {
+        PathRole = Qt::UserRole + 1, // the exact path bytes, to hand back unchanged
+        DisplayPathRole,
+        NameRole,
+        CategoryRole, // the category's raw value
+        AllocatedSizeRole,
+        SourceRole,
+        NoteRole, // null without a note
+    };
+
+    struct Section {
+        ReclaimCategory category = ReclaimCategory::userSelected;
+        std::vector<StagedItem> items; // largest first, ties in tray order
+
+        friend bool operator==(const Section&, const Section&) = default;
+    };
+
+    // `storagePath` is the tray file, normally "tray.json.lzfse" in the data folder.
+    explicit CleanupTray(std::string storagePath, QObject* parent = nullptr);
+    // Writes a pending save first.
+    ~CleanupTray() override;
+
+    // Fills the tray from its file: the first entry of each path that still exists. A file that cannot be
+    // read leaves the tray empty, and a damaged file is set aside before the first save; an entry that
+    // cannot be decoded is dropped, the others are kept. Called once, at start-up.
+    void load();
+
+    // Stages each item in order unless its path is staged or lies inside a staged folder; staging a folder
+    // takes the place of the staged items inside it. Saves when anything was appended.
+    void add(const std::vector<StagedItem>& incoming);
+    // Removes the items with these paths, keeping the order of the rest, then reindexes and saves (also
+    // when none matched). Nothing happens for an empty list.
+    void unstage(const std::vector<std::string>& paths);
+    Q_INVOKABLE void unstagePath(const QByteArray& path);
+    // "Unstage Everything", "Unstage All".
+    Q_INVOKABLE void unstageAll();
+
+    // Replaces the list; an equal list changes nothing. The caller calls reindexAndSave() right after.
+    void setItems(std::vector<StagedItem> items);
+    // Rebuilds the path index from the items and schedules a save of the items as they are now.
+    void reindexAndSave();
+    // Writes a pending save at once and waits for every write to end. The app calls it when it quits.
+    void flush();
+
+    [[nodiscard]] const std::vector<StagedItem>& items() const { return m_items; }
+    // Path to the position of its first item.
+    [[nodiscard]] const std::unordered_map<std::string, int>& index() const { return m_index; }
+    [[nodiscard]] bool isStaged(const std::string& path) const { return m_index.contains(path); }
+    Q_INVOKABLE bool isStaged(const QByteArray& path) const;
+    // The items grouped by category in the categories' declaration order, each group largest first.
+    [[nodiscard]] std::vector<Section> sections() const;
+    [[nodiscard]] std::uint64_t totalBytes() const;
+    [[nodiscard]] int count() const { return static_cast<int>(m_items.size()); }
+    [[nodiscard]] qint64 indexRevision() const { return m_indexRevision; }
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void itemsChanged();
+    void indexChanged();
+
+private:
+    [[nodiscard]] bool holdsOrCovers(const std::string& path) const;
+    void removeRow(int row);
+    void append(const StagedItem& item);
+    void reindex();
+    void scheduleSave();
+    void writeInBackground(std::vector<StagedItem> items);
+    [[nodiscard]] QVariantList sectionList() const;
+
+    std::vector<StagedItem> m_items;
+    std::unordered_map<std::string, int> m_index;
+    qint64 m_indexRevision = 0;
+    // Shared with the writes in flight.
+    std::shared_ptr<StoreFile> m_file;
+    QTimer m_saveTimer;
+    std::vector<StagedItem> m_pendingSave;
+    SerialWriter m_writer;
+};
+
+} // namespace spacehound

@@ -1,0 +1,330 @@
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "App/Models/CleanupTray.hpp"
+#include "Persistence/CompressedJSON.hpp"
+#include "support/TemporaryFolder.hpp"
+
+using namespace spacehound;
+
+namespace {
+
+constexpr int generousMs = 30000;
+
+StagedItem staged(std::string path, std::uint64_t size = 0,
+    ReclaimCategory category = ReclaimCategory::userSelected, std::string source = "Map")
+{
+    StagedItem item;
+    item.path = std::move(path);
+    item.category = category;
+    item.stats.allocatedSize = size;
+    item.stats.fileCount = 1;
+    item.source = std::move(source);
+    return item;
+}
+
+std::vector<std::string> pathsOf(const std::vector<StagedItem>& items)
+{
+    std::vector<std::string> paths;
+    for (const StagedItem& item : items)
+        paths.push_back(item.path);
+    return paths;
+}
+
+std::vector<StagedItem> stagedAt(const std::vector<std::string>& paths)
+{
+    std::vector<StagedItem> items;
+    for (const std::string& path : paths)
+        items.push_back(staged(path));
+    return items;
+}
+
+// The index must hold exactly the items' paths, each at its position.
+bool indexMatches(const CleanupTray& tray)
+{
+    if (tray.index().size() != tray.items().size())
+        return false;
+    for (std::size_t row = 0; row < tray.items().size(); ++row) {
+        const auto found = tray.index().find(tray.items()[row].path);
+        if (found == tray.index().end() || found->second != static_cast<int>(row))
+            return false;
+    }
+    return true;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat status { };
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+double modificationTime(const std::string& path)
+{
+    struct stat status { };
+    if (::stat(path.c_str(), &status) != 0)
+        return 0;
+    return static_cast<double>(status.st_mtim.tv_sec) + static_cast<double>(status.st_mtim.tv_nsec) / 1e9;
+}
+
+double wallClockNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+using PathList = std::vector<std::string>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(PathList)
+
+class CleanupTrayTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void addingKeepsOnePlaceOnce_data()
+    {
+        QTest::addColumn<PathList>("before");
+        QTest::addColumn<PathList>("incoming");
+        QTest::addColumn<PathList>("after");
+        QTest::newRow("nothing") << PathList { "/t/a" } << PathList {} << PathList { "/t/a" };
+        QTest::newRow("already staged")
+            << PathList { "/t/a", "/t/b" } << PathList { "/t/b" } << PathList { "/t/a", "/t/b" };
+        QTest::newRow("inside a staged folder")
+            << PathList { "/t/b" } << PathList { "/t/b/x" } << PathList { "/t/b" };
+        QTest::newRow("twice in one call")
+            << PathList {} << PathList { "/t/a", "/t/a" } << PathList { "/t/a" };
+        QTest::newRow("a sibling sharing the name's start")
+            << PathList { "/t/b" } << PathList { "/t/bc" } << PathList { "/t/b", "/t/bc" };
+        QTest::newRow("a folder replaces what is inside it")
+            << PathList { "/t/a/x", "/t/c", "/t/a/y" } << PathList { "/t/a" } << PathList { "/t/c", "/t/a" };
+        QTest::newRow("folder then child in one call")
+            << PathList {} << PathList { "/t/a", "/t/a/x" } << PathList { "/t/a" };
+        QTest::newRow("child then folder in one call")
+            << PathList {} << PathList { "/t/a/x", "/t/a" } << PathList { "/t/a" };
+        QTest::newRow("everything lies inside /")
+            << PathList { "/t/a", "/u" } << PathList { "/" } << PathList { "/" };
+    }
+
+    void addingKeepsOnePlaceOnce()
+    {
+        QFETCH(PathList, before);
+        QFETCH(PathList, incoming);
+        QFETCH(PathList, after);
+        test::TemporaryFolder folder;
+        const std::string file = folder / "tray.json.lzfse";
+        CleanupTray tray(file);
+        QAbstractItemModelTester tester(&tray, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tray.add(stagedAt(before));
+        tray.flush();
+        std::filesystem::remove(file);
+
+        QSignalSpy items(&tray, &CleanupTray::itemsChanged);
+        std::vector<StagedItem> incomingItems = stagedAt(incoming);
+        for (StagedItem& item : incomingItems)
+            item.source = "Find";
+        tray.add(incomingItems);
+        tray.flush();
+
+        QCOMPARE(pathsOf(tray.items()), after);
+        QVERIFY(indexMatches(tray));
+        const bool changed = after != before;
+        QCOMPARE(items.count(), changed ? 1 : 0);
+        QCOMPARE(exists(file), changed);
+        if (changed)
+            QCOMPARE(tray.items().back().source, "Find");
+    }
+
+    void unstagingRemovesExactlyThePathsGiven()
+    {
+        test::TemporaryFolder folder;
+        const std::string file = folder / "tray.json.lzfse";
+        CleanupTray tray(file);
+        QAbstractItemModelTester tester(&tray, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tray.add(stagedAt({ "/t/a", "/t/b", "/t/c", "/t/d" }));
+        tray.flush();
+        std::filesystem::remove(file);
+
+        tray.unstage({});
+        tray.flush();
+        QVERIFY(!exists(file));
+
+        tray.unstage({ "/t/c", "/t/a", "/t/b/inside", "/elsewhere" });
+        QCOMPARE(pathsOf(tray.items()), (PathList { "/t/b", "/t/d" }));
+        QVERIFY(indexMatches(tray));
+        QVERIFY(!tray.isStaged(QByteArray("/t/a")));
+        QVERIFY(tray.isStaged(QByteArray("/t/d")));
+
+        tray.unstageAll();
+        tray.flush();
+        QCOMPARE(tray.count(), 0);
+        QVERIFY(tray.index().empty());
+        const auto written = CompressedJSON::readJSON(file);
+        QVERIFY(written.has_value());
+        QVERIFY(*written == JSON::array());
+    }
+
+    void aBurstOfChangesIsWrittenOnceAfterTheLast()
+    {
+        test::TemporaryFolder folder;
+        const std::string file = folder / "tray.json.lzfse";
+        CleanupTray tray(file);
+        double lastChange = 0;
+        for (int change = 0; change < 5; ++change) {
+            if (change > 0)
+                QTest::qWait(100);
+            QVERIFY(!exists(file));
+            tray.add({ staged(folder / ("item" + std::to_string(change))) });
+            lastChange = wallClockNow();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(exists(file), generousMs);
+        tray.flush();
+        QVERIFY(modificationTime(file) - lastChange >= 0.39);
+        const auto written = CompressedJSON::read<std::vector<StagedItem>>(file);
+        QVERIFY(written.has_value());
+        QCOMPARE(*written, tray.items());
+        QCOMPARE(written->size(), 5u);
+    }
+
+    void theFileKeepsItsKeysAndSurvivesARestart()
+    {
+        test::TemporaryFolder folder;
+        const std::string file = folder / "data/tray.json.lzfse";
+        test::makeFolder(folder / "cache");
+        test::writeFile(folder / "report\xff.log", "log");
+        StagedItem cache = staged(folder / "cache", 8192, ReclaimCategory::caches, "Suggestions");
+        cache.stats.isDirectory = true;
+        cache.stats.modifiedNS = 1'700'000'000'123'456'789;
+        cache.note = "Rebuilt when needed";
+        const StagedItem log = staged(folder / "report\xff.log", 4096, ReclaimCategory::logs);
+        {
+            CleanupTray tray(file);
+            tray.add({ cache, log });
+            tray.flush();
+        }
+
+        const auto written = CompressedJSON::readJSON(file);
+        QVERIFY(written.has_value());
+        QVERIFY(written->is_array());
+        QCOMPARE(written->size(), 2u);
+        const JSON& first = (*written)[0];
+        QCOMPARE(first.at("path").get<std::string>(), cache.path);
+        QCOMPARE(first.at("category").get<std::string>(), "caches");
+        QCOMPARE(first.at("source").get<std::string>(), "Suggestions");
+        QCOMPARE(first.at("note").get<std::string>(), "Rebuilt when needed");
+        const JSON& stats = first.at("stats");
+        for (const char* key : { "isDirectory", "allocatedSize", "logicalSize", "fileCount", "directoryCount",
+                 "modifiedNS", "newestModifiedNS" })
+            QVERIFY2(stats.contains(key), key);
+        QVERIFY(!stats.contains("addedNS"));
+        QCOMPARE(stats.at("modifiedNS").get<std::int64_t>(), cache.stats.modifiedNS);
+        QVERIFY(!(*written)[1].contains("note"));
+
+        CleanupTray restarted(file);
+        restarted.load();
+        QCOMPARE(restarted.items(), (std::vector<StagedItem> { cache, log }));
+        QVERIFY(indexMatches(restarted));
+    }
+
+    void loadingKeepsTheFirstEntryOfEachPlaceThatStillExists()
+    {
+        test::TemporaryFolder folder;
+        const std::string file = folder / "tray.json.lzfse";
+        test::writeFile(folder / "kept", "k");
+        test::makeSymlink(folder / "nowhere", folder / "dangling");
+        test::makeFolder(folder / "dir/inner");
+        JSON entries = JSON::array();
+        for (const StagedItem& item :
+            { staged(folder / "kept", 1), staged(folder / "kept", 2), staged(folder / "deleted"),
+                staged(folder / "dangling"), staged(folder / "dir"), staged(folder / "dir/inner") })
+            entries.push_back(item);
+        QVERIFY(CompressedJSON::writeJSON(entries, file).has_value());
+
+        CleanupTray tray(file);
+        tray.load();
+        QCOMPARE(pathsOf(tray.items()),
+            (PathList { folder / "kept", folder / "dangling", folder / "dir", folder / "dir/inner" }));
+        QCOMPARE(tray.items()[0].stats.allocatedSize, 1u);
+        QVERIFY(indexMatches(tray));
+        tray.add({ staged(folder / "dir/inner") });
+        QCOMPARE(tray.count(), 4);
+
+        // Loading saves nothing: the file still holds what was dropped.
+        tray.flush();
+        QCOMPARE(CompressedJSON::readJSON(file)->size(), 6u);
+    }
+
+    void aDamagedEntryIsDroppedAndTheRestKept()
+    {
+        test::TemporaryFolder folder;
+        const std::string file = folder / "tray.json.lzfse";
+        test::writeFile(folder / "one", "1");
+        test::writeFile(folder / "two", "2");
+        JSON badCategory = staged(folder / "two");
+        badCategory["category"] = "bigFiles";
+        JSON noStats = staged(folder / "two");
+        noStats.erase("stats");
+        JSON wrongType = staged(folder / "two");
+        wrongType["stats"]["allocatedSize"] = -5;
+        const JSON entries = JSON::array({ JSON(staged(folder / "one")), badCategory, noStats, wrongType, 17,
+            JSON(staged(folder / "two")) });
+        QVERIFY(CompressedJSON::writeJSON(entries, file).has_value());
+
+        CleanupTray tray(file);
+        tray.load();
+        QCOMPARE(pathsOf(tray.items()), (PathList { folder / "one", folder / "two" }));
+    }
+
+    void aFileThatCannotBeReadIsSetAsideBeforeTheFirstSave()
+    {
+        test::TemporaryFolder folder;
+        const std::string file = folder / "tray.json.lzfse";
+        test::writeFile(file, "not a tray");
+        CleanupTray tray(file);
+        tray.load();
+        QCOMPARE(tray.count(), 0);
+
+        tray.add({ staged("/t/a") });
+        tray.flush();
+        QCOMPARE(CompressedJSON::read<std::vector<StagedItem>>(file)->size(), 1u);
+        int setAside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().starts_with("tray.json.lzfse.damaged-")) {
+                ++setAside;
+                QCOMPARE(test::readFile(entry.path().string()), "not a tray");
+            }
+        }
+        QCOMPARE(setAside, 1);
+    }
+
+    void sectionsFollowTheCategoriesAndSizes()
+    {
+        test::TemporaryFolder folder;
+        CleanupTray tray(folder / "tray.json.lzfse");
+        QVERIFY(tray.sections().empty());
+        QCOMPARE(tray.totalBytes(), 0u);
+
+        tray.add({ staged("/t/mine", 10), staged("/t/log", 5, ReclaimCategory::logs),
+            staged("/t/small", 1, ReclaimCategory::caches), staged("/t/big", 50, ReclaimCategory::caches),
+            staged("/t/same", 1, ReclaimCategory::caches) });
+        const auto sections = tray.sections();
+        QCOMPARE(sections.size(), 3u);
+        QCOMPARE(sections[0].category, ReclaimCategory::caches);
+        QCOMPARE(pathsOf(sections[0].items), (PathList { "/t/big", "/t/small", "/t/same" }));
+        QCOMPARE(sections[1].category, ReclaimCategory::logs);
+        QCOMPARE(sections[2].category, ReclaimCategory::userSelected);
+        QCOMPARE(tray.totalBytes(), 67u);
+        QCOMPARE(tray.property("sections").toList().size(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(CleanupTrayTests)
+#include "CleanupTrayTests.moc"
