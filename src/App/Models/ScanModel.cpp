@@ -23,7 +23,7 @@ ScanModel::Options withDefaults(ScanModel::Options options)
     if (!options.subtreeDetails)
         options.subtreeDetails = [](const ScanTree& tree, std::int32_t node) { return tree.details(node); };
     if (!options.warmUp)
-        options.warmUp = [](const ScanTree&) {}; // PENDING searchIndex
+        options.warmUp = [](const ScanTree& tree) { (void)tree.searchIndex(); };
     return options;
 }
 
@@ -64,6 +64,7 @@ ScanModel::ScanModel(Options options, QObject* parent)
     , m_options(withDefaults(std::move(options)))
 {
     m_progressPoll.setInterval(progressPollMs);
+    m_progressPoll.setTimerType(Qt::PreciseTimer);
     connect(&m_progressPoll, &QTimer::timeout, this, &ScanModel::pollProgress);
 }
 
