@@ -20,13 +20,15 @@ struct TreeNode {
     std::uint32_t files = 0; // files below a folder
 };
 
-// A finished tree rooted at `rootPath` (a folder of `rootAllocated` bytes holding `rootFiles` files).
+// A finished tree rooted at `rootPath` (a folder of `rootAllocated` bytes holding `rootFiles` files),
+// scanned at `scanDate`.
 inline std::shared_ptr<const ScanTree> makeTree(const std::string& rootPath, std::uint64_t rootAllocated,
-    std::uint32_t rootFiles, const std::vector<TreeNode>& nodes)
+    std::uint32_t rootFiles, const std::vector<TreeNode>& nodes, Date scanDate = {})
 {
     NameTableBuilder names(16);
     ScanTree::Contents contents;
     contents.rootPath = rootPath;
+    contents.scanDate = scanDate;
     const auto add = [&](const TreeNode& node) {
         contents.parents.push_back(node.parent);
         contents.nameIDs.push_back(names.intern(node.name));

@@ -1,0 +1,308 @@
+#include "App/Models/ActivityModel.hpp"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+
+#include "App/Models/ModelText.hpp"
+#include "Persistence/ActivityLog.hpp"
+#include "Persistence/ScanSnapshot.hpp"
+#include "Persistence/SnapshotStore.hpp"
+#include "SpacehoundCore/BlockingIO.hpp"
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound {
+
+namespace {
+
+// Folders smaller than this are not worth recording in a snapshot.
+constexpr std::uint64_t snapshotMinimumSize = 1'000'000;
+// A comparison shows changes of at least this many bytes, and at most this many of them.
+constexpr std::uint64_t comparisonThreshold = 10'000'000;
+constexpr std::int64_t comparisonLimit = 200;
+
+QString uuidText(const UUID& id)
+{
+    return QString::fromStdString(id.uuidString());
+}
+
+std::vector<RecordListModel<CleanupTransaction>::Role> transactionRoles()
+{
+    using Transaction = CleanupTransaction;
+    return {
+        {"id", [](const Transaction& t) { return QVariant(uuidText(t.id)); }},
+        {"date", [](const Transaction& t) { return QVariant(t.date.secondsSince1970); }},
+        {"source", [](const Transaction& t) { return QVariant(QString::fromStdString(t.source)); }},
+        {"itemCount", [](const Transaction& t) { return QVariant(static_cast<int>(t.items.size())); }},
+        {"skippedCount", [](const Transaction& t) { return QVariant(static_cast<int>(t.skipped.size())); }},
+        {"totalBytes", [](const Transaction& t) { return QVariant::fromValue(t.totalBytes()); }},
+        {"restoredCount", [](const Transaction& t) { return QVariant(t.restoredCount()); }},
+    };
+}
+
+QVariantMap summaryMap(const SnapshotSummary& summary)
+{
+    return {
+        {"id", uuidText(summary.id)},
+        {"date", summary.date.secondsSince1970},
+        {"rootPath", ModelText::exactBytes(summary.rootPath)},
+        {"rootName", ModelText::display(summary.rootName())},
+        {"totalAllocated", QVariant::fromValue(summary.totalAllocated)},
+        {"fileCount", QVariant::fromValue(summary.fileCount)},
+        {"label", summary.label ? QVariant(QString::fromStdString(*summary.label)) : QVariant()},
+    };
+}
+
+std::vector<RecordListModel<SnapshotSummary>::Role> snapshotRoles()
+{
+    std::vector<RecordListModel<SnapshotSummary>::Role> roles;
+    for (const QString& key : summaryMap({}).keys())
+        roles.push_back({key.toUtf8(), [key](const SnapshotSummary& summary) { return summaryMap(summary).value(key); }});
+    return roles;
+}
+
+QVariantList changeList(const std::vector<FolderChange>& changes)
+{
+    QVariantList list;
+    for (const FolderChange& change : changes) {
+        list.append(QVariantMap{
+            {"path", ModelText::exactBytes(change.path)},
+            {"name", ModelText::display(change.name())},
+            {"before", QVariant::fromValue(change.before)},
+            {"after", QVariant::fromValue(change.after)},
+            {"delta", QVariant::fromValue(change.delta())},
+        });
+    }
+    return list;
+}
+
+// `base` with the restore marks of `marks` added: an item put back in either copy stays put back.
+CleanupTransaction withRestoreMarks(CleanupTransaction base, const CleanupTransaction& marks)
+{
+    for (TrashedItem& item : base.items) {
+        if (item.isRestored())
+            continue;
+        const auto marked = std::ranges::find_if(
+            marks.items, [&](const TrashedItem& other) { return other.id == item.id && other.isRestored(); });
+        if (marked != marks.items.end())
+            item = *marked;
+    }
+    return base;
+}
+
+// Runs `work` on the blocking-I/O pool, then `apply` with its result on the main thread, unless the
+// poster's owner went away meanwhile.
+template <class Work, class Apply>
+void runThenApply(const MainThreadPoster::Handle& poster, Work work, Apply apply)
+{
+    BlockingIO::submit([poster, work = std::move(work), apply = std::move(apply)]() mutable {
+        auto result = work();
+        poster.post([apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); });
+    });
+}
+
+} // namespace
+
+ActivityModel::ActivityModel(const std::string& dataFolder, QObject* parent)
+    : QObject(parent)
+    , m_log(std::make_shared<ActivityLog>(dataFolder))
+    , m_store(std::make_shared<SnapshotStore>(Paths::appending("Snapshots", dataFolder)))
+    , m_transactions(transactionRoles())
+    , m_snapshots(snapshotRoles())
+{
+}
+
+ActivityModel::~ActivityModel()
+{
+    m_historyWriter.waitUntilIdle();
+}
+
+void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> loaded)
+{
+    // The callback runs even when the model has gone meanwhile, so it is delivered through the application
+    // rather than through the model's poster.
+    BlockingIO::submit([log = m_log, store = m_store, self = QPointer(this), loaded = std::move(loaded)] {
+        std::vector<CleanupTransaction> transactions = log->all();
+        std::vector<SnapshotSummary> snapshots = store->list();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, loaded, transactions = std::move(transactions), snapshots = std::move(snapshots)]() mutable {
+                if (self) {
+                    self->m_transactions.setRecords(transactions);
+                    self->setSnapshots(std::move(snapshots));
+                }
+                if (loaded)
+                    loaded(std::move(transactions));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ActivityModel::record(const CleanupTransaction& transaction)
+{
+    m_transactions.insert(0, transaction);
+    writeHistory([transaction](ActivityLog& log) { return log.record(transaction); });
+}
+
+void ActivityModel::replace(const CleanupTransaction& transaction)
+{
+    const auto& shown = m_transactions.records();
+    const auto found = std::ranges::find(shown, transaction.id, &CleanupTransaction::id);
+    if (found != shown.end()) {
+        // A put back saved from an older copy must not take away a mark another one set meanwhile.
+        m_transactions.replace(static_cast<int>(found - shown.begin()), withRestoreMarks(transaction, *found));
+    }
+    raiseTrashRevision();
+    writeHistory([transaction](ActivityLog& log) { return log.update(transaction); });
+}
+
+void ActivityModel::writeHistory(std::function<Result<void>(ActivityLog&)> write)
+{
+    auto onFailure = [this] { setLastError(historyWriteFailed); };
+    m_historyWriter.submit([log = m_log, write = std::move(write), poster = m_poster.handle(), onFailure] {
+        // The log keeps what failed to reach the file in memory, so the next write carries it.
+        if (!write(*log))
+            poster.post(onFailure);
+    });
+}
+
+void ActivityModel::saveSnapshot(std::shared_ptr<const ScanTree> tree, std::optional<std::string> label)
+{
+    runThenApply(
+        m_poster.handle(),
+        [store = m_store, tree = std::move(tree), label = std::move(label)] {
+            // A snapshot that cannot be saved is dropped; the list is read again all the same.
+            (void)store->save(ScanSnapshot::make(*tree, snapshotMinimumSize, label));
+            return store->list();
+        },
+        [this](std::vector<SnapshotSummary> snapshots) { setSnapshots(std::move(snapshots)); });
+}
+
+void ActivityModel::forgetSnapshot(const SnapshotSummary& summary)
+{
+    runThenApply(
+        m_poster.handle(),
+        [store = m_store, id = summary.id] {
+            (void)store->discard(id);
+            return store->list();
+        },
+        [this, id = summary.id](std::vector<SnapshotSummary> snapshots) {
+            setSnapshots(std::move(snapshots));
+            if (m_comparison && (m_comparison->older.id == id || m_comparison->newer.id == id))
+                setComparison(std::nullopt);
+        });
+}
+
+void ActivityModel::compareSnapshots(const SnapshotSummary& a, const SnapshotSummary& b)
+{
+    const bool aIsOlder = a.date < b.date;
+    const UUID older = aIsOlder ? a.id : b.id;
+    const UUID newer = aIsOlder ? b.id : a.id;
+    runThenApply(
+        m_poster.handle(),
+        [store = m_store, older, newer]() -> Result<SnapshotComparison, std::string> {
+            Result<ScanSnapshot> olderSnapshot = store->load(older);
+            Result<ScanSnapshot> newerSnapshot = olderSnapshot ? store->load(newer) : olderSnapshot;
+            if (!olderSnapshot || !newerSnapshot)
+                return failure(std::string(snapshotUnreadable));
+            Result<SnapshotComparison> comparison
+                = SnapshotComparison::compare(*olderSnapshot, *newerSnapshot, comparisonThreshold, comparisonLimit);
+            if (!comparison)
+                return failure(comparison.error().message());
+            return *std::move(comparison);
+        },
+        [this](Result<SnapshotComparison, std::string> comparison) {
+            if (comparison)
+                setComparison(*std::move(comparison));
+            else
+                setLastError(comparison.error());
+        });
+}
+
+std::vector<SnapshotSummary> ActivityModel::snapshotHistory(const std::string& rootPath) const
+{
+    std::vector<SnapshotSummary> history;
+    std::ranges::copy_if(m_snapshots.records(), std::back_inserter(history),
+        [&](const SnapshotSummary& summary) { return summary.rootPath == rootPath; });
+    std::ranges::stable_sort(history, std::ranges::less{}, &SnapshotSummary::date);
+    return history;
+}
+
+std::optional<SnapshotSummary> ActivityModel::listedSnapshot(const QString& id) const
+{
+    const auto& listed = m_snapshots.records();
+    const auto found = std::ranges::find(listed, id.toStdString(),
+        [](const SnapshotSummary& summary) { return summary.id.uuidString(); });
+    return found == listed.end() ? std::nullopt : std::optional(*found);
+}
+
+void ActivityModel::forgetSnapshot(const QString& snapshotID)
+{
+    if (const auto summary = listedSnapshot(snapshotID))
+        forgetSnapshot(*summary);
+}
+
+void ActivityModel::compareSnapshots(const QString& first, const QString& second)
+{
+    const auto a = listedSnapshot(first);
+    const auto b = listedSnapshot(second);
+    if (a && b)
+        compareSnapshots(*a, *b);
+}
+
+void ActivityModel::closeComparison()
+{
+    setComparison(std::nullopt);
+}
+
+void ActivityModel::dismissError()
+{
+    setLastError(std::nullopt);
+}
+
+void ActivityModel::setSnapshots(std::vector<SnapshotSummary> snapshots)
+{
+    m_snapshots.setRecords(std::move(snapshots));
+}
+
+void ActivityModel::setComparison(std::optional<SnapshotComparison> comparison)
+{
+    // Every assignment notifies: asking for the same comparison again shows it again.
+    m_comparison = std::move(comparison);
+    Q_EMIT comparisonChanged();
+}
+
+void ActivityModel::setLastError(std::optional<std::string> error)
+{
+    if (error == m_lastError)
+        return;
+    m_lastError = std::move(error);
+    Q_EMIT lastErrorChanged();
+}
+
+void ActivityModel::raiseTrashRevision()
+{
+    ++m_trashRevision;
+    Q_EMIT trashRevisionChanged();
+}
+
+QVariantMap ActivityModel::comparisonMap() const
+{
+    if (!m_comparison)
+        return {};
+    return {
+        {"older", summaryMap(m_comparison->older)},
+        {"newer", summaryMap(m_comparison->newer)},
+        {"totalDelta", QVariant::fromValue(m_comparison->totalDelta())},
+        {"grew", changeList(m_comparison->grew())},
+        {"shrank", changeList(m_comparison->shrank())},
+    };
+}
+
+QString ActivityModel::lastErrorText() const
+{
+    return m_lastError ? QString::fromStdString(*m_lastError) : QString();
+}
+
+} // namespace spacehound
