@@ -1,0 +1,30 @@
+#include "Duplicates/DuplicateFile.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound {
+namespace {
+
+constexpr std::array<std::string_view, 5> buildFolderNames { "build", ".build", "DerivedData", ".next",
+    ".gradle" };
+
+} // namespace
+
+std::string DuplicateFile::folder() const
+{
+    return Paths::parent(path);
+}
+
+bool DuplicateFile::isInBuildFolder() const
+{
+    for (const std::string& component : Paths::components(folder()))
+        for (const std::string_view name : buildFolderNames)
+            if (component == name)
+                return true;
+    return false;
+}
+
+} // namespace spacehound

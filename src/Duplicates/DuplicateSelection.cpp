@@ -1,0 +1,107 @@
+#include "Duplicates/DuplicateSelection.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound::DuplicateSelection {
+namespace {
+
+// The first copy, replaced by each later one that `replaces` (strictly newer or older), so ties keep the
+// earliest in group order.
+template <class Replaces>
+const DuplicateFile& pick(const std::vector<DuplicateFile>& files, Replaces replaces)
+{
+    const DuplicateFile* chosen = &files.front();
+    for (const DuplicateFile& file : files)
+        if (replaces(file, *chosen))
+            chosen = &file;
+    return *chosen;
+}
+
+const DuplicateFile& newestCopy(const std::vector<DuplicateFile>& files)
+{
+    return pick(files, [](const DuplicateFile& file, const DuplicateFile& chosen) {
+        return file.modified > chosen.modified;
+    });
+}
+
+bool isCovered(const std::string& path, const PathSelection& selection)
+{
+    if (selection.contains(path))
+        return true;
+    return std::ranges::any_of(
+        selection, [&](const std::string& staged) { return Paths::isSameOrDescendant(path, staged); });
+}
+
+} // namespace
+
+DuplicateFile keeper(const DuplicateGroup& group, const KeepStrategy& strategy)
+{
+    assert(!group.files.empty());
+    const std::vector<DuplicateFile>& files = group.files;
+    switch (strategy.kind()) {
+    case KeepStrategy::Kind::newest:
+        break;
+    case KeepStrategy::Kind::oldest:
+        return pick(files, [](const DuplicateFile& file, const DuplicateFile& chosen) {
+            return file.modified < chosen.modified;
+        });
+    case KeepStrategy::Kind::preferredFolder: {
+        const std::string& folder = strategy.folder();
+        const auto inside = std::ranges::find_if(files, [&](const DuplicateFile& file) {
+            return file.path != folder && Paths::isSameOrDescendant(file.path, folder);
+        });
+        if (inside != files.end())
+            return *inside;
+        break;
+    }
+    }
+    return newestCopy(files);
+}
+
+PathSelection pathsToRemove(const DuplicateGroup& group, const KeepStrategy& strategy)
+{
+    if (group.files.size() < 2)
+        return {};
+    const std::string kept = keeper(group, strategy).path;
+    PathSelection paths;
+    for (const DuplicateFile& file : group.files)
+        if (file.path != kept)
+            paths.insert(file.path);
+    return paths;
+}
+
+bool toggle(const std::string& path, const DuplicateGroup& group, PathSelection& selection)
+{
+    if (selection.erase(path) > 0)
+        return true;
+    PathSelection groupPaths;
+    for (const DuplicateFile& file : group.files)
+        groupPaths.insert(file.path);
+    const auto selected = std::ranges::count_if(
+        groupPaths, [&](const std::string& groupPath) { return selection.contains(groupPath); });
+    if (static_cast<std::size_t>(selected) + 1 >= groupPaths.size())
+        return false;
+    selection.insert(path);
+    return true;
+}
+
+PathSelection keepOneCopy(PathSelection staged, const std::vector<DuplicateGroup>& groups)
+{
+    for (const DuplicateGroup& group : groups) {
+        if (group.files.empty())
+            continue;
+        const bool allStaged = std::ranges::all_of(
+            group.files, [&](const DuplicateFile& file) { return isCovered(file.path, staged); });
+        if (!allStaged)
+            continue;
+        const std::string& released = newestCopy(group.files).path;
+        std::erase_if(
+            staged, [&](const std::string& path) { return Paths::isSameOrDescendant(released, path); });
+    }
+    return staged;
+}
+
+} // namespace spacehound::DuplicateSelection
