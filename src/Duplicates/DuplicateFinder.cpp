@@ -1,0 +1,296 @@
+#include "Duplicates/DuplicateFinder.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "SpacehoundCore/BlockingIO.hpp"
+
+namespace spacehound {
+namespace {
+
+constexpr std::uint64_t wholeSampleLimit = 131072;
+constexpr int samplesInFlight = 8;
+constexpr int fullDigestsInFlight = 4;
+
+// One multiply linked file: its device (the full 64-bit number) and inode.
+struct HardlinkIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    friend bool operator==(const HardlinkIdentity&, const HardlinkIdentity&) = default;
+};
+
+struct HardlinkIdentityHash {
+    std::size_t operator()(const HardlinkIdentity& identity) const
+    {
+        return std::hash<std::uint64_t>()(identity.device * 0x9e3779b97f4a7c15ULL ^ identity.inode);
+    }
+};
+
+// Files finished by one step of one search, shared by all that step's digests.
+class ProgressCounter {
+public:
+    std::int64_t increment()
+    {
+        std::lock_guard lock(m_mutex);
+        return ++m_value;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::int64_t m_value = 0;
+};
+
+// Groups `items` by key, each group in input order, the groups in the order their first items came; only
+// groups of two or more are kept.
+template <class Item, class KeyOf>
+std::vector<std::vector<Item>> groupsOfTwoOrMore(std::vector<Item> items, KeyOf keyOf)
+{
+    using Key = std::decay_t<decltype(keyOf(items.front()))>;
+    std::unordered_map<Key, std::size_t> indexOfKey;
+    std::vector<std::vector<Item>> groups;
+    for (Item& item : items) {
+        const auto [place, isNew] = indexOfKey.try_emplace(keyOf(item), groups.size());
+        if (isNew)
+            groups.emplace_back();
+        groups[place->second].push_back(std::move(item));
+    }
+    std::erase_if(groups, [](const std::vector<Item>& group) { return group.size() < 2; });
+    return groups;
+}
+
+// Drops empty files, and every later path of a multiply linked file after the first in input order.
+std::vector<DuplicateFile> withoutEmptyFilesAndLaterLinks(const std::vector<DuplicateFile>& files)
+{
+    std::vector<DuplicateFile> kept;
+    std::unordered_set<HardlinkIdentity, HardlinkIdentityHash> seen;
+    for (const DuplicateFile& file : files) {
+        if (file.size == 0)
+            continue;
+        struct stat status { };
+        if (::lstat(file.path.c_str(), &status) == 0 && status.st_nlink > 1
+            && !seen.insert({ static_cast<std::uint64_t>(status.st_dev),
+                                static_cast<std::uint64_t>(status.st_ino) })
+                    .second)
+            continue;
+        kept.push_back(file);
+    }
+    return kept;
+}
+
+std::size_t countFiles(const auto& groups)
+{
+    std::size_t count = 0;
+    for (const auto& group : groups)
+        count += group.size();
+    return count;
+}
+
+// A file with one of its digests.
+using Digested = std::pair<DuplicateFile, std::string>;
+
+// Files whose digests of one step are equal, with that digest.
+struct DigestGroup {
+    std::string digest;
+    std::vector<DuplicateFile> files;
+
+    [[nodiscard]] std::size_t size() const { return files.size(); }
+};
+
+// Runs `digest` on every file of `group`, at most `limit` at a time, counts and reports each finished
+// file, and returns the files that got a digest, in group order.
+template <class Digest>
+std::vector<Digested> digestGroup(const std::vector<DuplicateFile>& group, int limit, Digest digest,
+    ProgressCounter& counter, const DuplicateProgress& report, const DuplicateProgressHandler& progress,
+    std::stop_token stop)
+{
+    const auto digests = boundedConcurrentMap(
+        group, limit,
+        [&](const DuplicateFile& file) {
+            std::optional<std::string> value = digest(file);
+            const std::int64_t completed = counter.increment();
+            if (progress)
+                progress({ report.stage, completed, report.total });
+            return value;
+        },
+        std::move(stop));
+    std::vector<Digested> digested;
+    for (std::size_t index = 0; index < group.size(); ++index)
+        if (digests[index] && *digests[index])
+            digested.emplace_back(group[index], **digests[index]);
+    return digested;
+}
+
+// The files grouped by equal digest, groups of two or more only.
+std::vector<DigestGroup> byDigest(std::vector<Digested> digested)
+{
+    std::vector<DigestGroup> groups;
+    for (auto& group :
+        groupsOfTwoOrMore(std::move(digested), [](const Digested& item) { return item.second; })) {
+        DigestGroup byDigest { .digest = group.front().second, .files = {} };
+        for (auto& [file, digest] : group)
+            byDigest.files.push_back(std::move(file));
+        groups.push_back(std::move(byDigest));
+    }
+    return groups;
+}
+
+// Sample digests, one size group after another; nothing once the search is cancelled.
+std::optional<std::vector<DigestGroup>> sampleGroupsOf(
+    const std::vector<std::vector<DuplicateFile>>& sizeGroups, const DuplicateProgressHandler& progress,
+    std::stop_token stop)
+{
+    std::vector<DigestGroup> sampleGroups;
+    ProgressCounter counter;
+    const DuplicateProgress report { DuplicateProgress::Stage::sampling, 0,
+        static_cast<std::int64_t>(countFiles(sizeGroups)) };
+    for (const std::vector<DuplicateFile>& group : sizeGroups) {
+        if (stop.stop_requested())
+            return std::nullopt;
+        const auto sample
+            = [](const DuplicateFile& file) { return DuplicateFinder::sampleHash(file.path, file.size); };
+        for (DigestGroup& sampleGroup :
+            byDigest(digestGroup(group, samplesInFlight, sample, counter, report, progress, stop)))
+            sampleGroups.push_back(std::move(sampleGroup));
+    }
+    return sampleGroups;
+}
+
+// The group that copies of one content make once later clones and copies the guard refuses are out.
+std::optional<DuplicateGroup> identicalGroup(
+    const std::vector<DuplicateFile>& files, const std::string& digest, const SafetyGuard& safety)
+{
+    std::vector<DuplicateFile> copies = DuplicateFinder::dropClones(files);
+    std::erase_if(copies, [&](const DuplicateFile& file) { return !safety.check(file.path).isAllowed(); });
+    if (copies.size() < 2)
+        return std::nullopt;
+    std::ranges::stable_sort(
+        copies, [](const DuplicateFile& a, const DuplicateFile& b) { return a.modified > b.modified; });
+    const std::uint64_t size = copies.front().size;
+    return DuplicateGroup { .hash = digest, .size = size, .files = std::move(copies) };
+}
+
+// Whole-content digests, one sample group after another; nothing once the search is cancelled.
+std::optional<std::vector<DuplicateGroup>> identicalGroupsOf(const std::vector<DigestGroup>& sampleGroups,
+    const SafetyGuard& safety, const DuplicateProgressHandler& progress, std::stop_token stop)
+{
+    std::vector<DuplicateGroup> groups;
+    ProgressCounter counter;
+    const DuplicateProgress report { DuplicateProgress::Stage::hashing, 0,
+        static_cast<std::int64_t>(countFiles(sampleGroups)) };
+    for (const DigestGroup& sampleGroup : sampleGroups) {
+        if (stop.stop_requested())
+            return std::nullopt;
+        // A file of at most 128 KiB was sampled whole: its sample digest is the digest of its content.
+        const auto whole = [&](const DuplicateFile& file) {
+            return file.size <= wholeSampleLimit ? std::optional(sampleGroup.digest)
+                                                 : DuplicateFinder::fullHash(file.path, file.size);
+        };
+        for (const DigestGroup& identical : byDigest(
+                 digestGroup(sampleGroup.files, fullDigestsInFlight, whole, counter, report, progress, stop)))
+            if (auto group = identicalGroup(identical.files, identical.digest, safety))
+                groups.push_back(std::move(*group));
+    }
+    return groups;
+}
+
+Error cancellation()
+{
+    return Error {
+        .code = ErrorCode::cancelled, .systemErrno = 0, .path = {}, .detail = "The search was cancelled."
+    };
+}
+
+} // namespace
+
+DuplicateFinder::DuplicateFinder(SafetyGuard safety, DuplicateOptions options)
+    : m_safety(std::move(safety))
+    , m_options(options)
+{
+}
+
+std::vector<DuplicateFile> DuplicateFinder::collectFiles(const ScanTree& tree, std::int32_t start) const
+{
+    std::vector<DuplicateFile> files;
+    constexpr NodeFlags notEntered { NodeFlags::otherVolume, NodeFlags::excluded, NodeFlags::package,
+        NodeFlags::insidePackage };
+    constexpr NodeFlags notCollected { NodeFlags::symlink, NodeFlags::hardlinkDuplicate,
+        NodeFlags::dataless };
+    tree.walk(start, [&](std::int32_t node) {
+        const NodeFlags flags = tree.flags(node);
+        if (flags.intersects(notEntered))
+            return false;
+        if (!m_options.includeHidden && flags.contains(NodeFlags::hidden) && node != 0)
+            return false;
+        if (flags.contains(NodeFlags::directory))
+            return !isSkippedLibrary(tree, node);
+        const std::uint64_t size = tree.logicalSize(node);
+        if (flags.intersects(notCollected) || size == 0 || size < m_options.minimumSize)
+            return false;
+        files.push_back({ .path = tree.path(node),
+            .size = size,
+            .allocatedSize = tree.allocatedSize(node),
+            .modified = tree.modifiedDate(node),
+            .created = std::nullopt });
+        return false;
+    });
+    return files;
+}
+
+bool DuplicateFinder::isSkippedLibrary(const ScanTree& tree, std::int32_t node) const
+{
+    if (m_options.includeLibrary || tree.name(node) != "Library")
+        return false;
+    const std::string path = tree.path(node);
+    return path == m_safety.home() + "/Library" || path == "/Library" || path == "/System/Library";
+}
+
+Result<std::vector<DuplicateGroup>> DuplicateFinder::findDuplicates(const std::vector<DuplicateFile>& files,
+    const DuplicateProgressHandler& progress, std::stop_token stop) const
+{
+    using Stage = DuplicateProgress::Stage;
+    if (progress)
+        progress({ Stage::grouping, 0, static_cast<std::int64_t>(files.size()) });
+    const auto sizeGroups = groupsOfTwoOrMore(
+        withoutEmptyFilesAndLaterLinks(files), [](const DuplicateFile& file) { return file.size; });
+    const auto sampleGroups = sampleGroupsOf(sizeGroups, progress, stop);
+    if (!sampleGroups)
+        return failure(cancellation());
+    auto groups = identicalGroupsOf(*sampleGroups, m_safety, progress, stop);
+    if (!groups)
+        return failure(cancellation());
+    const auto hashed = static_cast<std::int64_t>(countFiles(*sampleGroups));
+    if (progress)
+        progress({ Stage::done, hashed, hashed });
+    if (stop.stop_requested())
+        return failure(cancellation());
+    std::ranges::stable_sort(*groups, [](const DuplicateGroup& a, const DuplicateGroup& b) {
+        return a.reclaimableBytes() > b.reclaimableBytes();
+    });
+    return std::move(*groups);
+}
+
+std::vector<DuplicateFile> DuplicateFinder::dropClones(
+    const std::vector<DuplicateFile>& files, const CloneIdentifierLookup& cloneIdentifier)
+{
+    std::vector<DuplicateFile> kept;
+    std::unordered_set<std::uint64_t> seen;
+    for (const DuplicateFile& file : files) {
+        const std::optional<std::uint64_t> identifier = cloneIdentifier(file.path);
+        if (identifier && *identifier != 0 && !seen.insert(*identifier).second)
+            continue;
+        kept.push_back(file);
+    }
+    return kept;
+}
+
+std::optional<std::uint64_t> DuplicateFinder::noCloneIdentifier(const std::string&)
+{
+    return std::nullopt;
+}
+
+} // namespace spacehound

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "Duplicates/DuplicateGroup.hpp"
+#include "Duplicates/DuplicateOptions.hpp"
+#include "Duplicates/DuplicateProgress.hpp"
+#include "SafetyGuard/SafetyGuard.hpp"
+#include "ScanEngine/ScanTree.hpp"
+#include "SpacehoundCore/Result.hpp"
+
+namespace spacehound {
+
+// Finds files with identical content in a finished scan tree. Made per search by the duplicates model and
+// read-only during it, so one finder may serve several threads. Each step only sees the files that passed
+// the cheaper one before: equal logical size, then an equal digest of a sample (the whole file up to
+// 128 KiB, else its first and last 64 KiB), then an equal digest of the whole content; links to one file
+// and copies the safety guard refuses never form a group.
+class DuplicateFinder {
+public:
+    // A file's clone identifier: copies sharing a non-zero one share their blocks. Nothing when unknown.
+    using CloneIdentifierLookup = std::function<std::optional<std::uint64_t>(const std::string& path)>;
+
+    DuplicateFinder(SafetyGuard safety, DuplicateOptions options);
+
+    [[nodiscard]] const SafetyGuard& safety() const { return m_safety; }
+    [[nodiscard]] const DuplicateOptions& options() const { return m_options; }
+
+    // The candidate files below `start`, in the walk's order, from the tree alone (no file-system call).
+    // Skips other volumes, excluded folders, packages, hidden items below the start (unless asked), the
+    // user's Library, /Library and /System/Library (unless asked), links, later hard links, cloud
+    // placeholders and files below the minimum size.
+    [[nodiscard]] std::vector<DuplicateFile> collectFiles(const ScanTree& tree, std::int32_t start = 0) const;
+
+    // The groups of identical files among `files`, the most reclaimable first. Blocks: runs its digests on
+    // the blocking-work pool and the calling thread, at most 8 samples or 4 whole files at once, one size
+    // group after another. `progress` may be called from several threads at once. Fails only with
+    // `ErrorCode::cancelled` once `stop` is requested, never with a partial list. Files that cannot be
+    // read, or are no longer regular files of their recorded size, leave the search silently.
+    [[nodiscard]] Result<std::vector<DuplicateGroup>> findDuplicates(const std::vector<DuplicateFile>& files,
+        const DuplicateProgressHandler& progress = {}, std::stop_token stop = {}) const;
+
+    // SHA-256 in lower-case hexadecimal of the whole file when `size` is at most 128 KiB, else of its first
+    // and last 64 KiB. Nothing unless the path is a regular file of exactly `size` bytes (a link, a FIFO or
+    // a changed file is never read or waited on) and every read succeeds.
+    [[nodiscard]] static std::optional<std::string> sampleHash(const std::string& path, std::uint64_t size);
+    // SHA-256 of the whole content, read in 1 MiB chunks, under the same conditions.
+    [[nodiscard]] static std::optional<std::string> fullHash(const std::string& path, std::uint64_t size);
+
+    // The files without those whose clone identifier an earlier file already had; order kept.
+    [[nodiscard]] static std::vector<DuplicateFile> dropClones(const std::vector<DuplicateFile>& files,
+        const CloneIdentifierLookup& cloneIdentifier = noCloneIdentifier);
+
+    // Linux file systems give clones of one file (reflinks) no shared identifier, so none is known and
+    // every copy keeps its place, as when the attribute cannot be read.
+    [[nodiscard]] static std::optional<std::uint64_t> noCloneIdentifier(const std::string& path);
+
+private:
+    [[nodiscard]] bool isSkippedLibrary(const ScanTree& tree, std::int32_t node) const;
+
+    SafetyGuard m_safety;
+    DuplicateOptions m_options;
+};
+
+} // namespace spacehound

@@ -1,0 +1,112 @@
+// The digests of the duplicate finder. A path is read only while it is still a regular file of the size
+// the scan recorded: it is opened without following a final link and without blocking, so a link or a
+// FIFO put in its place after the scan is skipped rather than followed or waited on, and a file that
+// changed length gives no digest instead of a wrong one.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "Duplicates/DuplicateFinder.hpp"
+#include "Duplicates/Sha256.hpp"
+#include "Platform/UniqueFd.hpp"
+
+namespace spacehound {
+namespace {
+
+constexpr std::uint64_t wholeSampleLimit = 131072;
+constexpr std::size_t sampleLength = 65536;
+constexpr std::size_t chunkLength = 1048576;
+
+UniqueFd openRegularFile(const std::string& path, std::uint64_t size)
+{
+    UniqueFd fd(retryOnInterrupt(
+        [&] { return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }));
+    struct stat status { };
+    if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || static_cast<std::uint64_t>(status.st_size) != size)
+        return {};
+    return fd;
+}
+
+// Reads up to `buffer.size()` bytes at `offset`, going on after short reads; the count read (less only at
+// the end of the file), or nothing when a read fails.
+std::optional<std::size_t> readAt(int fd, std::span<unsigned char> buffer, std::uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t count = retryOnInterrupt([&] {
+            return ::pread(fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
+        });
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    return done;
+}
+
+// One buffer per thread, so hashing many files does not map and unmap a megabyte for each.
+std::span<unsigned char> threadBuffer(std::size_t length)
+{
+    thread_local std::vector<unsigned char> buffer;
+    if (buffer.size() < length)
+        buffer.resize(length);
+    return { buffer.data(), length };
+}
+
+// Feeds `length` bytes from `offset` to the digest; false unless all of them could be read.
+bool feed(Sha256& digest, int fd, std::uint64_t offset, std::uint64_t length)
+{
+    while (length > 0) {
+        const std::span<unsigned char> buffer = threadBuffer(std::min<std::uint64_t>(length, chunkLength));
+        const auto count = readAt(fd, buffer, offset);
+        if (!count || *count != buffer.size())
+            return false;
+        digest.update(buffer);
+        offset += buffer.size();
+        length -= buffer.size();
+    }
+    return true;
+}
+
+// True when nothing lies past `size`: a file that grew while it was read must not pass as its old self.
+bool endsAt(int fd, std::uint64_t size)
+{
+    unsigned char probe = 0;
+    const auto count = readAt(fd, { &probe, 1 }, size);
+    return count && *count == 0;
+}
+
+} // namespace
+
+std::optional<std::string> DuplicateFinder::sampleHash(const std::string& path, std::uint64_t size)
+{
+    const UniqueFd fd = openRegularFile(path, size);
+    if (!fd || size == 0)
+        return std::nullopt;
+    Sha256 digest;
+    if (size <= wholeSampleLimit) {
+        if (!feed(digest, fd.get(), 0, size) || !endsAt(fd.get(), size))
+            return std::nullopt;
+    } else if (!feed(digest, fd.get(), 0, sampleLength)
+        || !feed(digest, fd.get(), size - sampleLength, sampleLength)) {
+        return std::nullopt;
+    }
+    return digest.hexDigest();
+}
+
+std::optional<std::string> DuplicateFinder::fullHash(const std::string& path, std::uint64_t size)
+{
+    const UniqueFd fd = openRegularFile(path, size);
+    if (!fd)
+        return std::nullopt;
+    Sha256 digest;
+    if (!feed(digest, fd.get(), 0, size) || !endsAt(fd.get(), size))
+        return std::nullopt;
+    return digest.hexDigest();
+}
+
+} // namespace spacehound
