@@ -1,41 +1,45 @@
 // spacehound-bench duplicates ROOT [--min-size B]: scans ROOT, runs the duplicate finder over the tree and
 // prints the sets found, the bytes all copies but one of each set take, and the time of the whole run.
+#include <charconv>
 #include <cstdio>
 
 #include "Bench.hpp"
+#include "BenchScan.hpp"
 #include "Duplicates/DuplicateFinder.hpp"
-#include "ScanEngine/ScanSession.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound::bench {
 namespace {
 
+// The number the whole text spells, or nothing.
+std::optional<std::uint64_t> byteCount(const std::string& text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 int duplicates(const Arguments& arguments)
 {
     const Arguments roots = positional(arguments, {"--min-size"});
     const std::optional<std::string> minimumSize = option(arguments, "--min-size");
-    if (roots.size() != 1) {
+    DuplicateOptions options;
+    if (minimumSize)
+        options.minimumSize = byteCount(*minimumSize).value_or(0);
+    if (roots.size() != 1 || (minimumSize && !byteCount(*minimumSize))) {
         std::fprintf(stderr, "usage: spacehound-bench duplicates ROOT [--min-size B]\n");
         return 2;
     }
-    DuplicateOptions options;
-    if (minimumSize)
-        options.minimumSize = std::stoull(*minimumSize);
 
     const double start = monotonicSeconds();
-    auto session = ScanSession::create(ScanOptions(roots[0]));
-    if (!session) {
-        std::fprintf(stderr, "spacehound-bench: %s\n", session.error().description().c_str());
+    const auto tree = scanForBench(roots[0]);
+    if (!tree)
         return 1;
-    }
-    const auto tree = (*session)->run();
-    if (!tree) {
-        std::fprintf(stderr, "spacehound-bench: %s\n", tree.error().description().c_str());
-        return 1;
-    }
     const std::string self = Paths::realPath("/proc/self/exe").value_or("/proc/self/exe");
     const DuplicateFinder finder(SafetyGuard(Paths::home(), self), options);
-    const auto groups = finder.findDuplicates(finder.collectFiles(**tree));
+    const auto groups = finder.findDuplicates(finder.collectFiles(*tree));
     if (!groups) {
         std::fprintf(stderr, "spacehound-bench: %s\n", groups.error().message().c_str());
         return 1;
