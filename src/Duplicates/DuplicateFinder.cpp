@@ -101,27 +101,47 @@ struct DigestGroup {
     [[nodiscard]] std::size_t size() const { return files.size(); }
 };
 
-// Runs `digest` on every file of `group`, at most `limit` at a time, counts and reports each finished
-// file, and returns the files that got a digest, in group order.
-template <class Digest>
-std::vector<Digested> digestGroup(const std::vector<DuplicateFile>& group, int limit, Digest digest,
-    ProgressCounter& counter, const DuplicateProgress& report, const DuplicateProgressHandler& progress,
-    std::stop_token stop)
+const std::vector<DuplicateFile>& filesOf(const std::vector<DuplicateFile>& group)
 {
+    return group;
+}
+
+const std::vector<DuplicateFile>& filesOf(const DigestGroup& group)
+{
+    return group.files;
+}
+
+// Runs `digest(file, group index)` on every file of every group, counts and reports each finished file,
+// and returns per group the files that got a digest, in group order; nothing once the search is
+// cancelled. At most `limit` files are read at once across all the groups: most groups hold two or three
+// copies, and a bound per group would leave most of the allowed reads idle.
+template <class Group, class Digest>
+std::optional<std::vector<std::vector<Digested>>> digestGroups(const std::vector<Group>& groups, int limit,
+    Digest digest, DuplicateProgress::Stage stage, const DuplicateProgressHandler& progress,
+    const std::stop_token& stop)
+{
+    std::vector<std::pair<std::size_t, const DuplicateFile*>> files; // group index, file
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        for (const DuplicateFile& file : filesOf(groups[group]))
+            files.emplace_back(group, &file);
+    ProgressCounter counter;
+    const auto total = static_cast<std::int64_t>(files.size());
     const auto digests = boundedConcurrentMap(
-        group, limit,
-        [&](const DuplicateFile& file) {
-            std::optional<std::string> value = digest(file);
+        files, limit,
+        [&](const std::pair<std::size_t, const DuplicateFile*>& item) {
+            std::optional<std::string> value = digest(*item.second, item.first);
             const std::int64_t completed = counter.increment();
             if (progress)
-                progress({ report.stage, completed, report.total });
+                progress({ stage, completed, total });
             return value;
         },
-        std::move(stop));
-    std::vector<Digested> digested;
-    for (std::size_t index = 0; index < group.size(); ++index)
+        stop);
+    if (stop.stop_requested())
+        return std::nullopt;
+    std::vector<std::vector<Digested>> digested(groups.size());
+    for (std::size_t index = 0; index < files.size(); ++index)
         if (digests[index] && *digests[index])
-            digested.emplace_back(group[index], **digests[index]);
+            digested[files[index].first].emplace_back(*files[index].second, **digests[index]);
     return digested;
 }
 
@@ -139,24 +159,22 @@ std::vector<DigestGroup> byDigest(std::vector<Digested> digested)
     return groups;
 }
 
-// Sample digests, one size group after another; nothing once the search is cancelled.
+// The files of each size group grouped by sample digest; nothing once the search is cancelled.
 std::optional<std::vector<DigestGroup>> sampleGroupsOf(
     const std::vector<std::vector<DuplicateFile>>& sizeGroups, const DuplicateProgressHandler& progress,
-    std::stop_token stop)
+    const std::stop_token& stop)
 {
+    const auto sample = [](const DuplicateFile& file, std::size_t) {
+        return DuplicateFinder::sampleHash(file.path, file.size);
+    };
+    auto digested = digestGroups(
+        sizeGroups, samplesInFlight, sample, DuplicateProgress::Stage::sampling, progress, stop);
+    if (!digested)
+        return std::nullopt;
     std::vector<DigestGroup> sampleGroups;
-    ProgressCounter counter;
-    const DuplicateProgress report { DuplicateProgress::Stage::sampling, 0,
-        static_cast<std::int64_t>(countFiles(sizeGroups)) };
-    for (const std::vector<DuplicateFile>& group : sizeGroups) {
-        if (stop.stop_requested())
-            return std::nullopt;
-        const auto sample
-            = [](const DuplicateFile& file) { return DuplicateFinder::sampleHash(file.path, file.size); };
-        for (DigestGroup& sampleGroup :
-            byDigest(digestGroup(group, samplesInFlight, sample, counter, report, progress, stop)))
+    for (std::vector<Digested>& group : *digested)
+        for (DigestGroup& sampleGroup : byDigest(std::move(group)))
             sampleGroups.push_back(std::move(sampleGroup));
-    }
     return sampleGroups;
 }
 
@@ -174,27 +192,25 @@ std::optional<DuplicateGroup> identicalGroup(
     return DuplicateGroup { .hash = digest, .size = size, .files = std::move(copies) };
 }
 
-// Whole-content digests, one sample group after another; nothing once the search is cancelled.
+// The files of each sample group grouped by whole-content digest, as duplicate groups; nothing once the
+// search is cancelled.
 std::optional<std::vector<DuplicateGroup>> identicalGroupsOf(const std::vector<DigestGroup>& sampleGroups,
-    const SafetyGuard& safety, const DuplicateProgressHandler& progress, std::stop_token stop)
+    const SafetyGuard& safety, const DuplicateProgressHandler& progress, const std::stop_token& stop)
 {
+    // A file of at most 128 KiB was sampled whole: its sample digest is the digest of its content.
+    const auto whole = [&](const DuplicateFile& file, std::size_t group) {
+        return file.size <= wholeSampleLimit ? std::optional(sampleGroups[group].digest)
+                                             : DuplicateFinder::fullHash(file.path, file.size);
+    };
+    auto digested = digestGroups(
+        sampleGroups, fullDigestsInFlight, whole, DuplicateProgress::Stage::hashing, progress, stop);
+    if (!digested)
+        return std::nullopt;
     std::vector<DuplicateGroup> groups;
-    ProgressCounter counter;
-    const DuplicateProgress report { DuplicateProgress::Stage::hashing, 0,
-        static_cast<std::int64_t>(countFiles(sampleGroups)) };
-    for (const DigestGroup& sampleGroup : sampleGroups) {
-        if (stop.stop_requested())
-            return std::nullopt;
-        // A file of at most 128 KiB was sampled whole: its sample digest is the digest of its content.
-        const auto whole = [&](const DuplicateFile& file) {
-            return file.size <= wholeSampleLimit ? std::optional(sampleGroup.digest)
-                                                 : DuplicateFinder::fullHash(file.path, file.size);
-        };
-        for (const DigestGroup& identical : byDigest(
-                 digestGroup(sampleGroup.files, fullDigestsInFlight, whole, counter, report, progress, stop)))
+    for (std::vector<Digested>& sampleGroup : *digested)
+        for (const DigestGroup& identical : byDigest(std::move(sampleGroup)))
             if (auto group = identicalGroup(identical.files, identical.digest, safety))
                 groups.push_back(std::move(*group));
-    }
     return groups;
 }
 

@@ -38,8 +38,8 @@ public:
     [[nodiscard]] std::vector<DuplicateFile> collectFiles(const ScanTree& tree, std::int32_t start = 0) const;
 
     // The groups of identical files among `files`, the most reclaimable first. Blocks: runs its digests on
-    // the blocking-work pool and the calling thread, at most 8 samples or 4 whole files at once, one size
-    // group after another. `progress` may be called from several threads at once. Fails only with
+    // the blocking-work pool and the calling thread, at most 8 samples or 4 whole files at once over all
+    // groups, every sample before any whole file. `progress` may be called from several threads at once. Fails only with
     // `ErrorCode::cancelled` once `stop` is requested, never with a partial list. Files that cannot be
     // read, or are no longer regular files of their recorded size, leave the search silently.
     [[nodiscard]] Result<std::vector<DuplicateGroup>> findDuplicates(const std::vector<DuplicateFile>& files,

@@ -159,28 +159,26 @@ TEST(DuplicateDigests, aFileChangedAfterTheScanLeavesItsGroupSilently)
     }
 }
 
-TEST(DuplicateDigests, aFileMadeUnreadableAfterTheScanLeavesItsGroupSilently)
+// A file that cannot be opened leaves its group the way a vanished one does above; here the child only
+// digests, because a search in a child forked from this threaded process could wait forever on the
+// blocking-work pool's lock, copied mid-use by the fork.
+TEST(DuplicateDigests, aFileMadeUnreadableAfterTheScanGetsNoDigest)
 {
     if (!test::canDropPrivileges())
-        GTEST_SKIP() << "needs root to run the search as another user";
+        GTEST_SKIP() << "needs root to digest as another user";
     test::TemporaryFolder folder;
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
     const std::string content = contentOf(300000, 4);
-    std::vector<DuplicateFile> files;
-    for (const char* name : { "a", "b", "c" }) {
+    for (const char* name : { "readable", "unreadable" })
         test::writeFile(folder / name, content);
-        files.push_back(test::candidate(folder / name));
-    }
-    ASSERT_EQ(::chmod((folder / "c").c_str(), 0), 0);
-    const DuplicateFinder finder = test::finderFor("/nonexistent-home");
+    ASSERT_EQ(::chmod((folder / "unreadable").c_str(), 0), 0);
     const int status = test::runInChild(
         [&] {
-            const auto groups = finder.findDuplicates(files);
-            if (!groups)
-                return 1;
-            const bool pair
-                = test::pathGroups(*groups) == test::PathGroups { { folder / "a", folder / "b" } };
-            return pair ? 0 : 2;
+            const bool readable = DuplicateFinder::sampleHash(folder / "readable", content.size())
+                && DuplicateFinder::fullHash(folder / "readable", content.size());
+            const bool unreadable = DuplicateFinder::sampleHash(folder / "unreadable", content.size())
+                || DuplicateFinder::fullHash(folder / "unreadable", content.size());
+            return readable && !unreadable ? 0 : 1;
         },
         true);
     EXPECT_EQ(status, 0);
