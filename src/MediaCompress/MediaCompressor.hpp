@@ -15,8 +15,8 @@
 #include "SpacehoundCore/Result.hpp"
 
 // Makes smaller copies of videos (HEVC in a QuickTime movie, through FFmpeg's libraries and libx265) and
-// photos (HEIC or JPEG, through libvips) beside their sources, and estimates their size first. The source
-// is never changed and no existing file is ever replaced. Stateless: every operation may run on any thread
+// photos (HEIC through libheif, JPEG through libvips) beside their sources, and estimates their size first.
+// The source is never changed and no existing file is ever replaced. Stateless: every operation may run on any thread
 // and blocks it for the whole work, so callers keep them off the GUI thread. Paths are absolute byte paths.
 namespace spacehound::MediaCompressor {
 

@@ -1,9 +1,11 @@
-// The photo half of MediaCompressor: re-encoding as HEIC or JPEG through libvips.
+// The photo half of MediaCompressor: decoding through libvips, re-encoding as HEIC through libheif or as JPEG
+// through libvips.
 #include "MediaCompress/PhotoSource.hpp"
 
 #include <cmath>
 
 #include "MediaCompress/ExclusiveOutput.hpp"
+#include "MediaCompress/HEICEncoder.hpp"
 #include "MediaCompress/MediaCompressor.hpp"
 
 namespace spacehound::MediaCompressor {
@@ -14,27 +16,42 @@ CompressionError error(CompressionError::Code code)
     return CompressionError {code};
 }
 
-bool hasOperation(const char* name)
+bool hasEncoder(ImageFormat format)
 {
-    return vips_type_find("VipsOperation", name) != 0;
+    return format == ImageFormat::heic ? hasHEICEncoder() : vips_type_find("VipsOperation", "jpegsave_buffer") != 0;
 }
 
-// HEIF readers turn a picture by the container's own transform and must ignore the EXIF orientation, which
-// libvips does not translate; so the HEIC copy gets upright pixels and no turn at all.
-VipsBlob* saveHEIC(vips::VImage image, int quality)
+// HEIF readers turn a picture by the container's own transform and must ignore the EXIF orientation; so the
+// HEIC copy gets upright pixels and no turn at all.
+std::optional<std::vector<std::uint8_t>> saveHEIC(const vips::VImage& image, int quality)
 {
-    image = image.autorot();
-    return image.heifsave_buffer(vips::VImage::option()->set("Q", quality)->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC));
+    try {
+        return encodeHEIC(image.autorot(), quality);
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
+    }
 }
 
 // JPEG has no transparency: transparent parts become white rather than whatever colour they hide.
-VipsBlob* saveJPEG(vips::VImage image, int quality)
+std::optional<std::vector<std::uint8_t>> saveJPEG(vips::VImage image, int quality)
 {
-    if (image.has_alpha()) {
-        const double white = image.format() == VIPS_FORMAT_USHORT ? 65535 : 255;
-        image = image.flatten(vips::VImage::option()->set("background", std::vector<double> {white}));
+    VipsBlob* blob = nullptr;
+    try {
+        if (image.has_alpha()) {
+            const double white = image.format() == VIPS_FORMAT_USHORT ? 65535 : 255;
+            image = image.flatten(vips::VImage::option()->set("background", std::vector<double> {white}));
+        }
+        blob = image.jpegsave_buffer(vips::VImage::option()->set("Q", quality)->set("optimize_coding", true));
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return std::nullopt;
     }
-    return image.jpegsave_buffer(vips::VImage::option()->set("Q", quality)->set("optimize_coding", true));
+    std::size_t size = 0;
+    const auto* bytes = static_cast<const std::uint8_t*>(vips_area_get_data(&blob->area, &size, nullptr, nullptr, nullptr));
+    std::vector<std::uint8_t> encoded(bytes, bytes + size);
+    vips_area_unref(&blob->area);
+    return encoded;
 }
 
 } // namespace
@@ -46,7 +63,7 @@ CompressionResult<std::vector<std::uint8_t>> encodeImage(const std::string& sour
         return failure(error(CompressionError::Code::unreadable));
     if (photo->pageCount > 1)
         return failure(error(CompressionError::Code::multipleImages));
-    if (!hasOperation(format == ImageFormat::heic ? "heifsave_buffer" : "jpegsave_buffer"))
+    if (!hasEncoder(format))
         return failure(error(CompressionError::Code::exportUnavailable));
     try {
         // Decoding first tells a damaged source ("couldn't be read") from a failing encoder.
@@ -56,18 +73,11 @@ CompressionResult<std::vector<std::uint8_t>> encodeImage(const std::string& sour
         return failure(error(CompressionError::Code::unreadable));
     }
     const int q = static_cast<int>(std::lround(clampedQuality(quality) * 100));
-    VipsBlob* blob = nullptr;
-    try {
-        blob = format == ImageFormat::heic ? saveHEIC(photo->image, q) : saveJPEG(photo->image, q);
-    } catch (const vips::VError&) {
-        vips_error_clear();
+    std::optional<std::vector<std::uint8_t>> encoded = format == ImageFormat::heic ? saveHEIC(photo->image, q)
+                                                                                   : saveJPEG(photo->image, q);
+    if (!encoded)
         return failure(error(CompressionError::Code::writeFailed));
-    }
-    std::size_t size = 0;
-    const auto* bytes = static_cast<const std::uint8_t*>(vips_area_get_data(&blob->area, &size, nullptr, nullptr, nullptr));
-    std::vector<std::uint8_t> encoded(bytes, bytes + size);
-    vips_area_unref(&blob->area);
-    return encoded;
+    return std::move(*encoded);
 }
 
 CompressionResult<std::int64_t> estimatedImageSize(const std::string& source, const ImageSettings& settings)

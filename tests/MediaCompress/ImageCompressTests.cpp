@@ -1,5 +1,7 @@
 #include "MediaCompress/MediaFixtures.hpp"
 
+#include <libexif/exif-data.h>
+#include <libheif/heif.h>
 
 #include "MediaCompress/MediaCompressor.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
@@ -26,6 +28,9 @@ std::vector<std::uint8_t> profileBytes(const VImage& image)
     return {data, data + size};
 }
 
+const std::string photoXMP = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                             "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>";
+
 // A 64×48 picture, blue with a red top-left quarter, written through libvips as `name` with EXIF
 // orientation 6 (shown turned a quarter clockwise) and the Display P3 colour profile.
 std::string makePhoto(const test::TemporaryFolder& folder, const std::string& name, bool alpha = false)
@@ -37,6 +42,7 @@ std::string makePhoto(const test::TemporaryFolder& folder, const std::string& na
     EXPECT_FALSE(profile.empty());
     vips_image_set_blob_copy(image.get_image(), "icc-profile-data", profile.data(), profile.size());
     image.set("orientation", 6);
+    vips_image_set_blob_copy(image.get_image(), "xmp-data", photoXMP.data(), photoXMP.size());
     const std::string path = folder / name;
     image.write_to_file(path.c_str());
     return path;
@@ -50,6 +56,28 @@ VImage load(const std::string& path)
 int orientationOf(const VImage& image)
 {
     return image.get_typeof("orientation") ? image.get_int("orientation") : 1;
+}
+
+std::string blobOf(const VImage& image, const char* name)
+{
+    if (!image.get_typeof(name))
+        return {};
+    std::size_t size = 0;
+    const void* data = image.get_blob(name, &size);
+    return {static_cast<const char*>(data), size};
+}
+
+// The orientation tag in the file's EXIF data as libexif reads it, 0 when there is none. libvips does not
+// read it from a HEIC file, but other readers do.
+int exifOrientationOf(const VImage& image)
+{
+    const std::string exif = blobOf(image, "exif-data");
+    ExifData* data = exif_data_new_from_data(reinterpret_cast<const unsigned char*>(exif.data()), static_cast<unsigned>(exif.size()));
+    ExifEntry* entry = data ? exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION) : nullptr;
+    const int orientation = entry ? exif_get_short(entry->data, exif_data_get_byte_order(data)) : 0;
+    if (data)
+        exif_data_unref(data);
+    return orientation;
 }
 
 // The copy shows the same picture as the source when both are turned upright.
@@ -92,7 +120,8 @@ TEST(ImageCompression, CopiesKeepSizeOrientationProfileAndExif)
                 // A JPEG copy keeps the turn in its tag; a HEIC copy is stored upright.
                 EXPECT_EQ(orientationOf(written), format == ImageFormat::jpeg && source == jpeg ? 6 : 1) << *copy;
                 if (source == jpeg) {
-                    EXPECT_TRUE(written.get_typeof("exif-data")) << *copy;
+                    EXPECT_EQ(exifOrientationOf(written), format == ImageFormat::jpeg ? 6 : 1) << *copy;
+                    EXPECT_EQ(blobOf(written, "xmp-data"), photoXMP) << *copy;
                 }
                 EXPECT_EQ(written.bands(), format == ImageFormat::heic && source == png ? 4 : 3) << *copy;
             }
@@ -101,6 +130,63 @@ TEST(ImageCompression, CopiesKeepSizeOrientationProfileAndExif)
     EXPECT_EQ(test::readFile(folder / "photo (compressed).heic").empty(), false);
     EXPECT_TRUE(ItemInspector::exists(folder / "photo (compressed 3).heic"));
     EXPECT_FALSE(ItemInspector::exists(folder / "photo (compressed 4).heic"));
+}
+
+// The bits per sample of a HEIC file's picture, as libheif reads them.
+int heicBitDepth(const std::string& path)
+{
+    heif_context* context = heif_context_alloc();
+    heif_image_handle* handle = nullptr;
+    int bits = 0;
+    if (heif_context_read_from_file(context, path.c_str(), nullptr).code == heif_error_Ok
+        && heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok) {
+        bits = heif_image_handle_get_luma_bits_per_pixel(handle);
+        heif_image_handle_release(handle);
+    }
+    heif_context_free(context);
+    return bits;
+}
+
+TEST(ImageCompression, GreyCMYKAndDeepSourcesBecomeRGBHEIC)
+{
+    test::TemporaryFolder folder;
+    startVips();
+    const VImage picture = solid(40, 30, {0, 90, 200}).insert(solid(20, 15, {230, 180, 20}), 0, 0);
+    const VImage grey = picture.colourspace(VIPS_INTERPRETATION_B_W);
+    struct Case {
+        std::string name;
+        VImage image;
+        int bits;
+        int bands;
+    };
+    const std::vector<Case> cases{
+        {"grey.jpg", grey, 8, 3},
+        {"grey-alpha.png", grey.bandjoin(solid(40, 30, {255}).insert(solid(20, 15, {0}), 20, 15)), 8, 4},
+        {"deep.png", picture.colourspace(VIPS_INTERPRETATION_RGB16), 12, 3},
+        {"deep-alpha.png", picture.colourspace(VIPS_INTERPRETATION_RGB16).bandjoin_const({65535}), 12, 4},
+        {"print.jpg", picture.icc_export(VImage::option()->set("output_profile", "cmyk")), 8, 3},
+    };
+    for (const Case& item : cases) {
+        const std::string source = folder / item.name;
+        item.image.write_to_file(source.c_str());
+        const auto copy = MediaCompressor::compressImage(source, {ImageFormat::heic, 0.8});
+        ASSERT_TRUE(copy) << item.name << ": " << copy.error().description();
+        EXPECT_EQ(heicBitDepth(*copy), item.bits) << item.name;
+        const VImage written = load(*copy);
+        EXPECT_EQ(written.bands(), item.bands) << item.name;
+        // Both seen as 8-bit sRGB, the copy shows the source's colours.
+        const VImage want = load(source).colourspace(VIPS_INTERPRETATION_sRGB);
+        const VImage got = written.colourspace(VIPS_INTERPRETATION_sRGB);
+        ASSERT_EQ(got.width(), want.width()) << item.name;
+        ASSERT_EQ(got.height(), want.height()) << item.name;
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{5, 5}, {30, 5}, {5, 25}, {30, 25}}) {
+            const std::vector<double> wanted = want.getpoint(x, y);
+            const std::vector<double> seen = got.getpoint(x, y);
+            const bool transparent = wanted.size() == 4 && wanted[3] < 128;
+            for (std::size_t band = 0; band < (transparent ? 0 : wanted.size()); ++band)
+                EXPECT_NEAR(seen[band], wanted[band], 24) << item.name << " at " << x << "," << y << " band " << band;
+        }
+    }
 }
 
 TEST(ImageCompression, QualityIsClampedAndTheEstimateIsTheEncode)
