@@ -19,13 +19,14 @@ VImage solid(int width, int height, std::vector<double> colour)
         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
-std::vector<std::uint8_t> profileBytes(const VImage& image)
+// A metadata item of the image ("icc-profile-data", "exif-data", "xmp-data"), empty when it has none.
+std::string blobOf(const VImage& image, const char* name)
 {
-    if (!image.get_typeof("icc-profile-data"))
+    if (!image.get_typeof(name))
         return {};
     std::size_t size = 0;
-    const auto* data = static_cast<const std::uint8_t*>(image.get_blob("icc-profile-data", &size));
-    return {data, data + size};
+    const void* data = image.get_blob(name, &size);
+    return {static_cast<const char*>(data), size};
 }
 
 const std::string photoXMP = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
@@ -38,7 +39,7 @@ std::string makePhoto(const test::TemporaryFolder& folder, const std::string& na
     startVips();
     VImage image = solid(64, 48, alpha ? std::vector<double>{0, 0, 255, 255} : std::vector<double>{0, 0, 255});
     image = image.insert(solid(32, 24, alpha ? std::vector<double>{255, 0, 0, 0} : std::vector<double>{255, 0, 0}), 0, 0);
-    const std::vector<std::uint8_t> profile = profileBytes(solid(1, 1, {0, 0, 0}).icc_transform("p3"));
+    const std::string profile = blobOf(solid(1, 1, {0, 0, 0}).icc_transform("p3"), "icc-profile-data");
     EXPECT_FALSE(profile.empty());
     vips_image_set_blob_copy(image.get_image(), "icc-profile-data", profile.data(), profile.size());
     image.set("orientation", 6);
@@ -56,15 +57,6 @@ VImage load(const std::string& path)
 int orientationOf(const VImage& image)
 {
     return image.get_typeof("orientation") ? image.get_int("orientation") : 1;
-}
-
-std::string blobOf(const VImage& image, const char* name)
-{
-    if (!image.get_typeof(name))
-        return {};
-    std::size_t size = 0;
-    const void* data = image.get_blob(name, &size);
-    return {static_cast<const char*>(data), size};
 }
 
 // The orientation tag in the file's EXIF data as libexif reads it, 0 when there is none. libvips does not
@@ -116,7 +108,7 @@ TEST(ImageCompression, CopiesKeepSizeOrientationProfileAndExif)
                     std::string(format == ImageFormat::heic ? "VipsForeignLoadHeifFile" : "VipsForeignLoadJpegFile"));
                 expectSamePicture(source, *copy, format == ImageFormat::jpeg);
                 const VImage written = load(*copy);
-                EXPECT_EQ(profileBytes(written), profileBytes(load(source))) << *copy;
+                EXPECT_EQ(blobOf(written, "icc-profile-data"), blobOf(load(source), "icc-profile-data")) << *copy;
                 // A JPEG copy keeps the turn in its tag; a HEIC copy is stored upright.
                 EXPECT_EQ(orientationOf(written), format == ImageFormat::jpeg && source == jpeg ? 6 : 1) << *copy;
                 if (source == jpeg) {
