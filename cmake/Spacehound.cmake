@@ -72,3 +72,23 @@ function(spacehound_model_test name)
         LABELS models
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1")
 endfunction()
+
+set(SPACEHOUND_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# spacehound_embed_resource(TARGET FILE FUNCTION)
+# Compiles the bytes of FILE into TARGET, readable as `std::string_view spacehound::Resources::FUNCTION()`,
+# declared in the generated header "Resources/FUNCTION.hpp". Regenerated whenever FILE changes, so the
+# program carries its data files and needs nothing installed beside it.
+function(spacehound_embed_resource target file function)
+    set(folder ${CMAKE_BINARY_DIR}/generated/Resources)
+    set(header ${folder}/${function}.hpp)
+    set(source ${folder}/${function}.cpp)
+    add_custom_command(
+        OUTPUT ${header} ${source}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DHEADER=${header} -DSOURCE=${source} -DFUNCTION=${function}
+                -P ${SPACEHOUND_CMAKE_DIR}/EmbedResource.cmake
+        DEPENDS ${file} ${SPACEHOUND_CMAKE_DIR}/EmbedResource.cmake
+        COMMENT "Embedding ${file}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${header} ${source})
+endfunction()

@@ -121,6 +121,17 @@ static std::string asString(const JSON& value, std::string_view key)
     return value.get<std::string>();
 }
 
+static std::vector<std::string> asStringList(const JSON& value, std::string_view key)
+{
+    if (!value.is_array())
+        wrongType(key, "a list of strings");
+    std::vector<std::string> list;
+    list.reserve(value.size());
+    for (const JSON& element : value)
+        list.push_back(asString(element, key));
+    return list;
+}
+
 std::uint64_t unsignedInteger(const JSON& object, std::string_view key)
 {
     return asUnsigned(required(object, key), key);
@@ -168,6 +179,28 @@ std::optional<Date> optionalDate(const JSON& object, std::string_view key)
 {
     const JSON* value = optional(object, key);
     return value ? std::optional(Date{asNumber(*value, key)}) : std::nullopt;
+}
+
+std::vector<std::string> stringList(const JSON& object, std::string_view key)
+{
+    return asStringList(required(object, key), key);
+}
+
+std::vector<std::string> optionalStringList(const JSON& object, std::string_view key)
+{
+    const JSON* value = optional(object, key);
+    return value ? asStringList(*value, key) : std::vector<std::string>{};
+}
+
+std::string elementLabel(const JSON& element, std::size_t index)
+{
+    std::string label = "element " + std::to_string(index + 1);
+    if (element.is_object()) {
+        const auto id = element.find("id");
+        if (id != element.end() && id->is_string())
+            label += " (\"" + id->get<std::string>() + "\")";
+    }
+    return label;
 }
 
 void putPath(JSON& object, std::string_view key, std::string_view path)

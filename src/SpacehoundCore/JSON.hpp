@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,12 +43,43 @@ namespace JSONField {
 [[nodiscard]] std::optional<std::string> optionalString(const JSON& object, std::string_view key);
 [[nodiscard]] std::optional<Date> optionalDate(const JSON& object, std::string_view key);
 
+// A list whose elements are all strings; the optional form gives an empty list for a missing key or null.
+[[nodiscard]] std::vector<std::string> stringList(const JSON& object, std::string_view key);
+[[nodiscard]] std::vector<std::string> optionalStringList(const JSON& object, std::string_view key);
+
 // Paths are bytes and JSON text is UTF-8. A path that is valid UTF-8 is written as a plain string under
 // `key`; any other path is written lossily under `key` (for people and other readers) and exactly, in
 // hexadecimal, under `key` + "Bytes". Reading prefers the exact form.
+// Every element of the list under `key`, each read with T's from_json. The error of an element that cannot
+// be read names its position in the list, and its "id" when it has one.
+template <class T>
+[[nodiscard]] std::vector<T> list(const JSON& object, std::string_view key);
+
 void putPath(JSON& object, std::string_view key, std::string_view path);
 [[nodiscard]] std::string path(const JSON& object, std::string_view key);
 [[nodiscard]] std::optional<std::string> optionalPath(const JSON& object, std::string_view key);
+
+[[nodiscard]] std::string elementLabel(const JSON& element, std::size_t index);
+
+template <class T>
+std::vector<T> list(const JSON& object, std::string_view key)
+{
+    const JSON& value = required(object, key);
+    if (!value.is_array())
+        throw JSONDecodeError("key \"" + std::string(key) + "\" is not a list");
+    std::vector<T> elements;
+    elements.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        try {
+            elements.push_back(value[i].get<T>());
+        } catch (const JSONDecodeError& error) {
+            throw JSONDecodeError(elementLabel(value[i], i) + ": " + error.what());
+        } catch (const nlohmann::json::exception& error) {
+            throw JSONDecodeError(elementLabel(value[i], i) + ": " + error.what());
+        }
+    }
+    return elements;
+}
 
 } // namespace JSONField
 
