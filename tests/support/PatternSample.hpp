@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "SpacehoundCore/Paths.hpp"
+
 namespace spacehound::test {
 
 // A name that the fnmatch pattern matches: "*" becomes "sample", "?" becomes "x" and a bracket expression
@@ -38,15 +40,8 @@ inline std::string samplePath(std::string_view pattern, const std::string& home)
         path = home;
         pattern.remove_prefix(1);
     }
-    std::size_t start = 0;
-    while (start < pattern.size()) {
-        std::size_t end = pattern.find('/', start);
-        if (end == std::string_view::npos)
-            end = pattern.size();
-        if (end > start)
-            path += "/" + sampleName(pattern.substr(start, end - start));
-        start = end + 1;
-    }
+    for (const std::string& component : Paths::components(pattern))
+        path += "/" + sampleName(component);
     return path.empty() ? "/" : path;
 }
 
