@@ -10,6 +10,7 @@
 #include "CleanupRules/RuleBook.hpp"
 #include "CleanupRules/RuleSettings.hpp"
 #include "Resources/rulesJSON.hpp"
+#include "SafetyGuard/SafetyGuard.hpp"
 #include "SpacehoundCore/PathGlob.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "support/PatternSample.hpp"
@@ -181,9 +182,9 @@ protected:
         return paths;
     }
 
-    [[nodiscard]] const std::string& home() const { return m_folder.path(); }
+    [[nodiscard]] const std::string& home() const { return m_home.home(); }
 
-    test::TemporaryFolder m_folder;
+    test::TemporaryHome m_home;
 };
 
 TEST_F(ShippedRuleBookOnDisk, EveryPatternFindsWhatItNames)
@@ -232,6 +233,21 @@ TEST_F(ShippedRuleBookOnDisk, MoreSpecificRulesComeFirstAndNothingIsClaimedTwice
             const auto attributed = RuleBook::rule(path, shipped(), home());
             EXPECT_EQ(attributed ? attributed->id : "", rule.id) << path;
             claimed.emplace_back(std::move(path), rule.id);
+        }
+    }
+}
+
+TEST_F(ShippedRuleBookOnDisk, TheSafetyGuardAllowsWhatTheRulesSuggest)
+{
+    // The engine drops what the guard refuses; a rule whose places it refuses would suggest nothing.
+    const SafetyGuard guard(home(), "/opt/Spacehound.app");
+    for (const CleanupRule& rule : shipped()) {
+        if (rule.reportOnly)
+            continue;
+        for (const std::string& path : found(rule)) {
+            const SafetyGuard::Verdict verdict = guard.check(path);
+            EXPECT_TRUE(verdict.isAllowed()) << rule.id << ": " << path << " is refused: "
+                                             << explanation(verdict.reason.value_or(DenialReason::notAbsolute));
         }
     }
 }
