@@ -31,7 +31,8 @@ std::string CleanupCandidate::name() const
     return Paths::lastComponent(path);
 }
 
-std::vector<const CleanupCandidate*> outermostCandidates(const std::vector<const CleanupCandidate*>& candidates)
+std::vector<const CleanupCandidate*> outermostCandidates(
+    const std::vector<const CleanupCandidate*>& candidates)
 {
     std::unordered_set<std::string_view> all;
     for (const CleanupCandidate* candidate : candidates)

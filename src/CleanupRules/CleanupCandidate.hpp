@@ -19,9 +19,9 @@ struct CleanupCandidate {
     ReclaimCategory category = ReclaimCategory::caches;
     ItemStats stats;
     bool preselected = false; // the app stages it by itself unless it is report-only
-    bool reportOnly = false;  // shown for information only, never staged by the suggestion actions
-    std::optional<std::string> detail;   // one line of description (a backup's device, a simulator's runtime)
-    std::optional<ProjectInfo> project;  // the project a build artifact belongs to
+    bool reportOnly = false; // shown for information only, never staged by the suggestion actions
+    std::optional<std::string> detail; // one line of description (a backup's device, a simulator's runtime)
+    std::optional<ProjectInfo> project; // the project a build artifact belongs to
 
     [[nodiscard]] const std::string& id() const { return path; }
     [[nodiscard]] std::string name() const; // the last path component
@@ -37,7 +37,6 @@ struct CleanupCandidate {
 
 } // namespace spacehound
 
-template <>
-struct std::hash<spacehound::CleanupCandidate> {
+template <> struct std::hash<spacehound::CleanupCandidate> {
     std::size_t operator()(const spacehound::CleanupCandidate& candidate) const noexcept;
 };

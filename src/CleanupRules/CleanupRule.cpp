@@ -6,17 +6,17 @@
 namespace spacehound {
 namespace {
 
-constexpr std::array<std::pair<CleanupRule::Matcher, std::string_view>, 4> matcherNames{{
-    {CleanupRule::Matcher::glob, "glob"},
-    {CleanupRule::Matcher::projectArtifacts, "projectArtifacts"},
-    {CleanupRule::Matcher::unavailableSimulators, "unavailableSimulators"},
-    {CleanupRule::Matcher::largeOldFiles, "largeOldFiles"},
-}};
+constexpr std::array<std::pair<CleanupRule::Matcher, std::string_view>, 4> matcherNames { {
+    { CleanupRule::Matcher::glob, "glob" },
+    { CleanupRule::Matcher::projectArtifacts, "projectArtifacts" },
+    { CleanupRule::Matcher::unavailableSimulators, "unavailableSimulators" },
+    { CleanupRule::Matcher::largeOldFiles, "largeOldFiles" },
+} };
 
-constexpr std::array<std::pair<CleanupRule::AgeBasis, std::string_view>, 2> ageBasisNames{{
-    {CleanupRule::AgeBasis::modified, "modified"},
-    {CleanupRule::AgeBasis::lastActivity, "lastActivity"},
-}};
+constexpr std::array<std::pair<CleanupRule::AgeBasis, std::string_view>, 2> ageBasisNames { {
+    { CleanupRule::AgeBasis::modified, "modified" },
+    { CleanupRule::AgeBasis::lastActivity, "lastActivity" },
+} };
 
 template <class Enum, std::size_t N>
 std::string_view nameOf(const std::array<std::pair<Enum, std::string_view>, N>& names, Enum value)
@@ -108,7 +108,7 @@ bool isReadableURL(std::string_view text)
 
 void to_json(JSON& json, const CleanupRule::Artifact& artifact)
 {
-    json = JSON{{"name", artifact.name}, {"markers", artifact.markers}};
+    json = JSON { { "name", artifact.name }, { "markers", artifact.markers } };
 }
 
 void from_json(const JSON& json, CleanupRule::Artifact& artifact)
@@ -119,22 +119,22 @@ void from_json(const JSON& json, CleanupRule::Artifact& artifact)
 
 void to_json(JSON& json, const CleanupRule& rule)
 {
-    json = JSON{
-        {"id", rule.id},
-        {"category", rule.category},
-        {"group", rule.group},
-        {"title", rule.title},
-        {"symbol", rule.symbol},
-        {"explanation", rule.explanation},
-        {"matcher", rawValue(rule.matcher)},
-        {"patterns", rule.patterns},
-        {"exclude", rule.exclude},
-        {"ageBasis", rawValue(rule.ageBasis)},
-        {"preselected", rule.preselected},
-        {"reportOnly", rule.reportOnly},
-        {"needsFullDiskAccess", rule.needsFullDiskAccess},
-        {"roots", rule.roots},
-        {"artifacts", rule.artifacts},
+    json = JSON {
+        { "id", rule.id },
+        { "category", rule.category },
+        { "group", rule.group },
+        { "title", rule.title },
+        { "symbol", rule.symbol },
+        { "explanation", rule.explanation },
+        { "matcher", rawValue(rule.matcher) },
+        { "patterns", rule.patterns },
+        { "exclude", rule.exclude },
+        { "ageBasis", rawValue(rule.ageBasis) },
+        { "preselected", rule.preselected },
+        { "reportOnly", rule.reportOnly },
+        { "needsFullDiskAccess", rule.needsFullDiskAccess },
+        { "roots", rule.roots },
+        { "artifacts", rule.artifacts },
     };
     if (rule.minAgeDays)
         json["minAgeDays"] = *rule.minAgeDays;
@@ -150,7 +150,7 @@ void to_json(JSON& json, const CleanupRule& rule)
 
 void from_json(const JSON& json, CleanupRule& rule)
 {
-    rule = CleanupRule{};
+    rule = CleanupRule {};
     rule.id = JSONField::string(json, "id");
     rule.category = JSONField::required(json, "category").get<ReclaimCategory>();
     rule.title = JSONField::string(json, "title");
@@ -161,7 +161,8 @@ void from_json(const JSON& json, CleanupRule& rule)
     rule.patterns = JSONField::optionalStringList(json, "patterns");
     rule.exclude = JSONField::optionalStringList(json, "exclude");
     rule.minAgeDays = JSONField::optionalInteger(json, "minAgeDays");
-    rule.ageBasis = optionalCase(json, "ageBasis", ageBasisNames).value_or(CleanupRule::AgeBasis::lastActivity);
+    rule.ageBasis
+        = optionalCase(json, "ageBasis", ageBasisNames).value_or(CleanupRule::AgeBasis::lastActivity);
     rule.minSizeBytes = JSONField::optionalUnsignedInteger(json, "minSizeBytes");
     rule.preselected = optionalBoolean(json, "preselected");
     rule.preselectOlderThanDays = JSONField::optionalInteger(json, "preselectOlderThanDays");

@@ -16,15 +16,15 @@ namespace spacehound {
 struct CleanupRule {
     // How the rule finds its raw candidates; stored as the case name.
     enum class Matcher {
-        glob,                  // expands `patterns` on disk
-        projectArtifacts,      // build-artifact folders of development projects under `roots`
+        glob, // expands `patterns` on disk
+        projectArtifacts, // build-artifact folders of development projects under `roots`
         unavailableSimulators, // simulator devices whose runtime is gone
-        largeOldFiles,         // big files of the scan tree not opened for a long time
+        largeOldFiles, // big files of the scan tree not opened for a long time
     };
 
     // Which time an item's age counts from; stored as the case name.
     enum class AgeBasis {
-        modified,     // the item's own modification time
+        modified, // the item's own modification time
         lastActivity, // the later of the newest modification inside it and when it was added to its folder
     };
 
@@ -45,12 +45,13 @@ struct CleanupRule {
     std::string explanation;
     Matcher matcher = Matcher::glob;
     std::vector<std::string> patterns; // "~" allowed
-    std::vector<std::string> exclude;  // fnmatch patterns tested against the last path component
+    std::vector<std::string> exclude; // fnmatch patterns tested against the last path component
     std::optional<std::int64_t> minAgeDays;
     AgeBasis ageBasis = AgeBasis::lastActivity;
     std::optional<std::uint64_t> minSizeBytes;
     bool preselected = false;
-    std::optional<std::int64_t> preselectOlderThanDays; // when present, decides preselection instead of `preselected`
+    std::optional<std::int64_t>
+        preselectOlderThanDays; // when present, decides preselection instead of `preselected`
     bool reportOnly = false;
     std::optional<std::string> link; // a URL for the pages; the engine never reads it
     bool needsFullDiskAccess = false;

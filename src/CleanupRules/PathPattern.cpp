@@ -25,26 +25,29 @@ std::vector<Listed> sortedEntries(BulkDirectoryReader& reader, const std::string
     std::vector<Listed> entries;
     // A folder that cannot be read (or fails part way) keeps what was listed of it.
     (void)reader.forEachEntry(folder, [&](std::string_view name, const EntryInfo& info) {
-        entries.push_back({std::string(name), info.kind == EntryKind::directory});
+        entries.push_back({ std::string(name), info.kind == EntryKind::directory });
     });
-    std::sort(entries.begin(), entries.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
+    std::sort(
+        entries.begin(), entries.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
     return entries;
 }
 
-std::vector<std::string> expandWildcard(
-    BulkDirectoryReader& reader, const std::vector<std::string>& current, const std::string& component, Position position)
+std::vector<std::string> expandWildcard(BulkDirectoryReader& reader, const std::vector<std::string>& current,
+    const std::string& component, Position position)
 {
     std::vector<std::string> next;
     for (const std::string& folder : current) {
         for (const Listed& entry : sortedEntries(reader, folder)) {
-            if ((position == Position::last || entry.isFolder) && PathGlob::matchesName(entry.name, component))
+            if ((position == Position::last || entry.isFolder)
+                && PathGlob::matchesName(entry.name, component))
                 next.push_back(Paths::appending(entry.name, folder));
         }
     }
     return next;
 }
 
-std::vector<std::string> expandLiteral(const std::vector<std::string>& current, const std::string& component, Position position)
+std::vector<std::string> expandLiteral(
+    const std::vector<std::string>& current, const std::string& component, Position position)
 {
     std::vector<std::string> next;
     for (const std::string& folder : current) {
@@ -69,7 +72,7 @@ std::vector<std::string> expand(std::string_view pattern, std::string_view home)
         return {};
     const std::vector<std::string> components = Paths::components(expanded);
     BulkDirectoryReader reader;
-    std::vector<std::string> current{"/"};
+    std::vector<std::string> current { "/" };
     for (std::size_t i = 0; i < components.size(); ++i) {
         const Position position = i + 1 == components.size() ? Position::last : Position::inner;
         current = hasWildcard(components[i]) ? expandWildcard(reader, current, components[i], position)

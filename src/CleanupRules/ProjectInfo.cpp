@@ -21,7 +21,8 @@ void from_json(const JSON& json, ProjectInfo& project)
 
 } // namespace spacehound
 
-std::size_t std::hash<spacehound::ProjectInfo>::operator()(const spacehound::ProjectInfo& project) const noexcept
+std::size_t std::hash<spacehound::ProjectInfo>::operator()(
+    const spacehound::ProjectInfo& project) const noexcept
 {
     return spacehound::hashCombine(project.path, project.name, project.lastModified.secondsSince1970);
 }

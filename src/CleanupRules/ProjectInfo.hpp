@@ -23,7 +23,6 @@ void from_json(const JSON& json, ProjectInfo& project);
 
 } // namespace spacehound
 
-template <>
-struct std::hash<spacehound::ProjectInfo> {
+template <> struct std::hash<spacehound::ProjectInfo> {
     std::size_t operator()(const spacehound::ProjectInfo& project) const noexcept;
 };

@@ -25,13 +25,16 @@ bool isExcluded(std::string_view name, const CleanupRule& rule)
 
 const std::vector<CleanupRule>& standard()
 {
-    static const std::vector<CleanupRule> rules = decode(Resources::rulesJSON()).value_or(std::vector<CleanupRule>{});
+    static const std::vector<CleanupRule> rules
+        = decode(Resources::rulesJSON()).value_or(std::vector<CleanupRule> {});
     return rules;
 }
 
 Result<std::vector<CleanupRule>> decode(std::string_view bytes)
 {
-    return parseJSON(bytes).and_then(spacehound::decode<File>).map([](File file) { return std::move(file.rules); });
+    return parseJSON(bytes).and_then(spacehound::decode<File>).map([](File file) {
+        return std::move(file.rules);
+    });
 }
 
 void from_json(const JSON& json, File& file)
@@ -40,7 +43,8 @@ void from_json(const JSON& json, File& file)
     file.rules = JSONField::list<CleanupRule>(json, "rules");
 }
 
-std::optional<CleanupRule> rule(std::string_view path, const std::vector<CleanupRule>& rules, std::string_view home)
+std::optional<CleanupRule> rule(
+    std::string_view path, const std::vector<CleanupRule>& rules, std::string_view home)
 {
     const std::string name = Paths::lastComponent(path);
     for (const CleanupRule& candidate : rules) {

@@ -14,12 +14,12 @@ Result<RuleSettings> RuleSettings::fromJSONText(std::string_view text)
 
 void to_json(JSON& json, const RuleSettings& settings)
 {
-    json = JSON{
-        {"oldDownloadsDays", settings.oldDownloadsDays},
-        {"projectStaleDays", settings.projectStaleDays},
-        {"archivesAgeDays", settings.archivesAgeDays},
-        {"largeFileMinimumBytes", settings.largeFileMinimumBytes},
-        {"largeFileAgeDays", settings.largeFileAgeDays},
+    json = JSON {
+        { "oldDownloadsDays", settings.oldDownloadsDays },
+        { "projectStaleDays", settings.projectStaleDays },
+        { "archivesAgeDays", settings.archivesAgeDays },
+        { "largeFileMinimumBytes", settings.largeFileMinimumBytes },
+        { "largeFileAgeDays", settings.largeFileAgeDays },
     };
 }
 

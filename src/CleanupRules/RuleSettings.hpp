@@ -15,11 +15,11 @@ namespace spacehound {
 struct RuleSettings {
     static constexpr std::string_view preferencesKey = "ruleSettings";
 
-    std::int64_t oldDownloadsDays = 90;                // "old-downloads": minAgeDays
-    std::int64_t projectStaleDays = 30;                // "project-artifacts": staleAfterDays
-    std::int64_t archivesAgeDays = 90;                 // "xcode-archives": minAgeDays
+    std::int64_t oldDownloadsDays = 90; // "old-downloads": minAgeDays
+    std::int64_t projectStaleDays = 30; // "project-artifacts": staleAfterDays
+    std::int64_t archivesAgeDays = 90; // "xcode-archives": minAgeDays
     std::uint64_t largeFileMinimumBytes = 500'000'000; // "large-old-files": minSizeBytes
-    std::int64_t largeFileAgeDays = 365;               // "large-old-files": minAgeDays
+    std::int64_t largeFileAgeDays = 365; // "large-old-files": minAgeDays
 
     // Compact JSON text with all five keys.
     [[nodiscard]] std::string jsonText() const;

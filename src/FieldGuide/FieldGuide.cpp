@@ -18,24 +18,27 @@ FieldGuide::FieldGuide(std::vector<FieldGuideEntry> entries, std::string home)
             std::string expanded = Paths::expandingTilde(pattern, m_home);
             std::string last = Paths::lastComponent(expanded);
             if (PathPattern::hasWildcard(last))
-                m_wildcard.push_back({position, std::move(expanded)});
+                m_wildcard.push_back({ position, std::move(expanded) });
             else
-                m_literal[std::move(last)].push_back({position, std::move(expanded)});
+                m_literal[std::move(last)].push_back({ position, std::move(expanded) });
         }
         for (const std::string& name : m_entries[position].names)
-            m_named.push_back({position, name});
+            m_named.push_back({ position, name });
     }
 }
 
 const FieldGuide& FieldGuide::standard()
 {
-    static const FieldGuide guide(decode(Resources::fieldGuideJSON()).value_or(std::vector<FieldGuideEntry>{}), Paths::home());
+    static const FieldGuide guide(
+        decode(Resources::fieldGuideJSON()).value_or(std::vector<FieldGuideEntry> {}), Paths::home());
     return guide;
 }
 
 Result<std::vector<FieldGuideEntry>> FieldGuide::decode(std::string_view bytes)
 {
-    return parseJSON(bytes).and_then(spacehound::decode<File>).map([](File file) { return std::move(file.entries); });
+    return parseJSON(bytes).and_then(spacehound::decode<File>).map([](File file) {
+        return std::move(file.entries);
+    });
 }
 
 void from_json(const JSON& json, FieldGuide::File& file)
@@ -83,7 +86,7 @@ std::optional<FieldGuideMatch> FieldGuide::lookup(std::string_view path) const
     bool isInside = false;
     while (!current.empty() && current != "/") {
         if (const FieldGuideEntry* found = entry(current))
-            return FieldGuideMatch{*found, std::move(current), isInside};
+            return FieldGuideMatch { *found, std::move(current), isInside };
         std::string parent = Paths::parent(current);
         // A relative path ends at "." whose parent is itself; stop there rather than loop.
         if (parent == current)

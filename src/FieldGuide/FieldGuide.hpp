@@ -51,7 +51,7 @@ public:
 private:
     struct IndexedPattern {
         std::size_t position; // the entry's position in `m_entries`
-        std::string pattern;  // "~" already expanded for path patterns
+        std::string pattern; // "~" already expanded for path patterns
     };
 
     std::vector<FieldGuideEntry> m_entries;
@@ -59,7 +59,7 @@ private:
     // Path patterns whose last component has no wildcard, by that component; each list in entry order.
     std::unordered_map<std::string, std::vector<IndexedPattern>> m_literal;
     std::vector<IndexedPattern> m_wildcard; // path patterns whose last component has a wildcard
-    std::vector<IndexedPattern> m_named;    // name patterns
+    std::vector<IndexedPattern> m_named; // name patterns
 };
 
 void from_json(const JSON& json, FieldGuide::File& file);

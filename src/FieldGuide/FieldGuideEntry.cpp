@@ -11,11 +11,11 @@ struct RegrowthText {
 };
 
 // Indexed by the enumeration's value.
-constexpr std::array<RegrowthText, 3> regrowthTexts{{
-    {"quickly", "Comes back on its own"},
-    {"whenNeeded", "Comes back when it's needed"},
-    {"never", "Doesn't come back"},
-}};
+constexpr std::array<RegrowthText, 3> regrowthTexts { {
+    { "quickly", "Comes back on its own" },
+    { "whenNeeded", "Comes back when it's needed" },
+    { "never", "Doesn't come back" },
+} };
 
 FieldGuideEntry::Regrowth regrowthFromRaw(const std::string& raw)
 {
@@ -40,14 +40,14 @@ std::string_view title(FieldGuideEntry::Regrowth regrowth)
 
 void to_json(JSON& json, const FieldGuideEntry& entry)
 {
-    json = JSON{
-        {"id", entry.id},
-        {"paths", entry.paths},
-        {"names", entry.names},
-        {"title", entry.title},
-        {"what", entry.what},
-        {"regrows", rawValue(entry.regrows)},
-        {"withoutIt", entry.withoutIt},
+    json = JSON {
+        { "id", entry.id },
+        { "paths", entry.paths },
+        { "names", entry.names },
+        { "title", entry.title },
+        { "what", entry.what },
+        { "regrows", rawValue(entry.regrows) },
+        { "withoutIt", entry.withoutIt },
     };
     if (entry.app)
         json["app"] = *entry.app;

@@ -29,7 +29,8 @@ TEST(RuleBook, MinimalRuleTakesEveryDefault)
     EXPECT_EQ(rule.symbol, symbol(ReclaimCategory::developer));
     EXPECT_EQ(rule.matcher, CleanupRule::Matcher::glob);
     EXPECT_EQ(rule.ageBasis, CleanupRule::AgeBasis::lastActivity);
-    EXPECT_TRUE(rule.patterns.empty() && rule.exclude.empty() && rule.roots.empty() && rule.artifacts.empty());
+    EXPECT_TRUE(
+        rule.patterns.empty() && rule.exclude.empty() && rule.roots.empty() && rule.artifacts.empty());
     EXPECT_FALSE(rule.minAgeDays || rule.minSizeBytes || rule.preselectOlderThanDays || rule.link
         || rule.staleAfterDays);
     EXPECT_FALSE(rule.preselected || rule.reportOnly || rule.needsFullDiskAccess);
@@ -48,7 +49,8 @@ TEST(RuleBook, EveryFieldReadsAndWritesBack)
     const CleanupRule& rule = rules->front();
     EXPECT_EQ(rule.minSizeBytes, UINT64_MAX);
     EXPECT_EQ(rule.link, "https://example.com/a%20b");
-    EXPECT_EQ(rule.artifacts, (std::vector<CleanupRule::Artifact>{{"node_modules", {"package.json"}}}));
+    EXPECT_EQ(
+        rule.artifacts, (std::vector<CleanupRule::Artifact> { { "node_modules", { "package.json" } } }));
     EXPECT_EQ(JSON(rule).get<CleanupRule>(), rule);
 
     // Writing leaves out the optional fields that are absent, and only those.
@@ -91,7 +93,7 @@ TEST(RuleBook, AnyUnreadableValueFailsTheWholeBook)
     ASSERT_FALSE(named);
     EXPECT_NE(named.error().detail.find("element 2 (\"r\")"), std::string::npos) << named.error().detail;
 
-    EXPECT_FALSE(RuleBook::decode(book(minimal + "}", "")));    // no "version"
+    EXPECT_FALSE(RuleBook::decode(book(minimal + "}", ""))); // no "version"
     EXPECT_FALSE(RuleBook::decode("{\"version\": 1, \"rules\": [")); // not JSON
     EXPECT_TRUE(RuleBook::decode(book(minimal + "}", "\"version\": 99, ")));
     const auto empty = RuleBook::decode(book(""));
@@ -101,43 +103,45 @@ TEST(RuleBook, AnyUnreadableValueFailsTheWholeBook)
 
 TEST(RuleBook, URLReferences)
 {
-    for (const char* good : {"https://example.com/x?y=1#z", "trash:///", "mailto:a@b.c", "relative/path"})
+    for (const char* good : { "https://example.com/x?y=1#z", "trash:///", "mailto:a@b.c", "relative/path" })
         EXPECT_TRUE(isReadableURL(good)) << good;
-    for (const char* bad : {"", "https://a b", "1http://x", "http://x/%zz", "http://x/%4", ":x", "caf\xc3\xa9"})
+    for (const char* bad :
+        { "", "https://a b", "1http://x", "http://x/%zz", "http://x/%4", ":x", "caf\xc3\xa9" })
         EXPECT_FALSE(isReadableURL(bad)) << bad;
 }
 
 TEST(RuleBook, RuleForAPath)
 {
     const std::string home = "/home/ann";
-    const auto glob = [](std::string id, std::vector<std::string> patterns, std::vector<std::string> exclude = {}) {
-        CleanupRule rule;
-        rule.id = std::move(id);
-        rule.patterns = std::move(patterns);
-        rule.exclude = std::move(exclude);
-        return rule;
-    };
-    CleanupRule large = glob("large", {"~/*"});
+    const auto glob
+        = [](std::string id, std::vector<std::string> patterns, std::vector<std::string> exclude = {}) {
+              CleanupRule rule;
+              rule.id = std::move(id);
+              rule.patterns = std::move(patterns);
+              rule.exclude = std::move(exclude);
+              return rule;
+          };
+    CleanupRule large = glob("large", { "~/*" });
     large.matcher = CleanupRule::Matcher::largeOldFiles;
-    CleanupRule artifacts = glob("artifacts", {"~/Downloads/*"});
+    CleanupRule artifacts = glob("artifacts", { "~/Downloads/*" });
     artifacts.matcher = CleanupRule::Matcher::projectArtifacts;
     const std::vector<CleanupRule> rules = {
         large,
         artifacts,
-        glob("logs", {"~/.cache/*/*.log", "~/Downloads/*"}, {"keep*"}),
-        glob("downloads", {"~/Downloads/*"}),
+        glob("logs", { "~/.cache/*/*.log", "~/Downloads/*" }, { "keep*" }),
+        glob("downloads", { "~/Downloads/*" }),
     };
     struct Case {
         std::string path;
         std::string rule; // empty: none
     };
     const std::vector<Case> cases = {
-        {home + "/Downloads/a.iso", "logs"},            // the first pattern that matches decides the rule
-        {home + "/Downloads/keep.iso", "downloads"},    // excluded by "logs", found by the next rule
-        {home + "/Downloads/folder/a.iso", ""},         // one component deeper
-        {home + "/.cache/app/x.log", "logs"},
-        {home + "/Downloads/.hidden", ""},              // "*" never matches a leading dot
-        {home, ""},
+        { home + "/Downloads/a.iso", "logs" }, // the first pattern that matches decides the rule
+        { home + "/Downloads/keep.iso", "downloads" }, // excluded by "logs", found by the next rule
+        { home + "/Downloads/folder/a.iso", "" }, // one component deeper
+        { home + "/.cache/app/x.log", "logs" },
+        { home + "/Downloads/.hidden", "" }, // "*" never matches a leading dot
+        { home, "" },
     };
     for (const Case& c : cases) {
         const auto found = RuleBook::rule(c.path, rules, home);
@@ -155,7 +159,7 @@ TEST(RuleSettings, JSONForm)
     EXPECT_EQ(defaults.largeFileAgeDays, 365);
     EXPECT_EQ(RuleSettings::preferencesKey, "ruleSettings");
 
-    const RuleSettings changed{105, 7, 730, 5'000'000'000, 30};
+    const RuleSettings changed { 105, 7, 730, 5'000'000'000, 30 };
     const std::string text = changed.jsonText();
     EXPECT_EQ(parseJSON(text)->size(), 5u);
     EXPECT_EQ(RuleSettings::fromJSONText(text), changed);

@@ -28,7 +28,7 @@ const std::vector<CleanupRule>& shipped()
         auto decoded = RuleBook::decode(Resources::rulesJSON());
         if (!decoded)
             ADD_FAILURE() << "the shipped rules.json does not decode: " << decoded.error().message();
-        return decoded.value_or(std::vector<CleanupRule>{});
+        return decoded.value_or(std::vector<CleanupRule> {});
     }();
     return rules;
 }
@@ -36,7 +36,8 @@ const std::vector<CleanupRule>& shipped()
 const CleanupRule* find(const std::string& id)
 {
     const auto& rules = shipped();
-    const auto found = std::find_if(rules.begin(), rules.end(), [&](const CleanupRule& rule) { return rule.id == id; });
+    const auto found
+        = std::find_if(rules.begin(), rules.end(), [&](const CleanupRule& rule) { return rule.id == id; });
     return found == rules.end() ? nullptr : &*found;
 }
 
@@ -87,7 +88,8 @@ TEST(ShippedRuleBook, EveryRuleIsComplete)
             break;
         }
         if (rule.reportOnly) {
-            EXPECT_FALSE(rule.preselected || rule.preselectOlderThanDays) << "a report-only rule is never preselected";
+            EXPECT_FALSE(rule.preselected || rule.preselectOlderThanDays)
+                << "a report-only rule is never preselected";
         }
     }
 }
@@ -99,15 +101,19 @@ TEST(ShippedRuleBook, KeepsTheRulesTheProgramReliesOn)
         std::string id;
         CleanupRule::Matcher matcher;
     };
-    for (const Required& required : std::vector<Required>{{"old-downloads", CleanupRule::Matcher::glob},
-             {"project-artifacts", CleanupRule::Matcher::projectArtifacts}, {"xcode-archives", CleanupRule::Matcher::glob},
-             {"large-old-files", CleanupRule::Matcher::largeOldFiles}, {"ios-backups", CleanupRule::Matcher::glob}}) {
+    for (const Required& required : std::vector<Required> { { "old-downloads", CleanupRule::Matcher::glob },
+             { "project-artifacts", CleanupRule::Matcher::projectArtifacts },
+             { "xcode-archives", CleanupRule::Matcher::glob },
+             { "large-old-files", CleanupRule::Matcher::largeOldFiles },
+             { "ios-backups", CleanupRule::Matcher::glob } }) {
         const CleanupRule* rule = find(required.id);
         ASSERT_TRUE(rule) << required.id;
         EXPECT_EQ(rule->matcher, required.matcher) << required.id;
-        // Old downloads, archives, large files and backups are the user's to decide; none is checked for them.
+        // Old downloads, archives, large files and backups are the user's to decide; none is checked for
+        // them.
         if (required.id != "project-artifacts") {
-            EXPECT_FALSE(rule->preselected || rule->preselectOlderThanDays || rule->reportOnly) << required.id;
+            EXPECT_FALSE(rule->preselected || rule->preselectOlderThanDays || rule->reportOnly)
+                << required.id;
         }
     }
     // The book alone behaves like the book with the default settings applied.
@@ -120,7 +126,8 @@ TEST(ShippedRuleBook, KeepsTheRulesTheProgramReliesOn)
     // Only a report-only rule of the category trash adds report-only bytes to the reclaimable totals.
     const auto& rules = shipped();
     EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [](const CleanupRule& rule) {
-        return rule.reportOnly && rule.category == ReclaimCategory::trash && rule.matcher == CleanupRule::Matcher::glob;
+        return rule.reportOnly && rule.category == ReclaimCategory::trash
+            && rule.matcher == CleanupRule::Matcher::glob;
     }));
 }
 
@@ -154,13 +161,15 @@ protected:
     [[nodiscard]] std::vector<std::string> userData() const
     {
         std::vector<std::string> paths;
-        for (const char* relative : {"/.cache/rclone/vfs/remote/unsent.doc", "/.cache/obexd/photo.jpg",
+        for (const char* relative : { "/.cache/rclone/vfs/remote/unsent.doc", "/.cache/obexd/photo.jpg",
                  "/.cache/vim/swap/notes.txt.swp", "/.config/hexchat/logs/libera.log",
-                 "/.local/share/weechat/logs/irc.log", "/.local/share/keyrings/login.keyring", "/.ssh/id_ed25519",
-                 "/.config/app/settings.json", "/.config/Code/User/settings.json", "/Documents/thesis.odt",
-                 "/.mozilla/firefox/profile/places.sqlite", "/Library/Caches/com.apple.bird/state.db",
-                 "/Library/Logs/DiagnosticReports", "/.local/share/app/000003.log", "/.var/app/org.app/data/db.sqlite",
-                 "/snap/app/common/notes.txt", "/.cargo/bin/tool", "/.gradle/gradle.properties", "/.m2/settings.xml"})
+                 "/.local/share/weechat/logs/irc.log", "/.local/share/keyrings/login.keyring",
+                 "/.ssh/id_ed25519", "/.config/app/settings.json", "/.config/Code/User/settings.json",
+                 "/Documents/thesis.odt", "/.mozilla/firefox/profile/places.sqlite",
+                 "/Library/Caches/com.apple.bird/state.db", "/Library/Logs/DiagnosticReports",
+                 "/.local/share/app/000003.log", "/.var/app/org.app/data/db.sqlite",
+                 "/snap/app/common/notes.txt", "/.cargo/bin/tool", "/.gradle/gradle.properties",
+                 "/.m2/settings.xml" })
             paths.push_back(home() + relative);
         return paths;
     }
@@ -195,7 +204,8 @@ TEST_F(ShippedRuleBookOnDisk, EveryPatternFindsWhatItNames)
             if (!pattern.starts_with('~'))
                 continue;
             const std::string sample = test::samplePath(pattern, home());
-            EXPECT_NE(std::find(paths.begin(), paths.end(), sample), paths.end()) << rule.id << ": " << pattern;
+            EXPECT_NE(std::find(paths.begin(), paths.end(), sample), paths.end())
+                << rule.id << ": " << pattern;
         }
     }
 }
@@ -210,11 +220,12 @@ TEST_F(ShippedRuleBookOnDisk, MoreSpecificRulesComeFirstAndNothingIsClaimedTwice
             for (const auto& [earlier, by] : claimed) {
                 // A later rule must not suggest a folder around an earlier rule's candidate: the earlier,
                 // more specific rule would then be pointless. Inside or equal is fine: it is dropped.
-                EXPECT_FALSE(Paths::isDescendant(earlier, path)) << rule.id << " suggests " << path
-                                                                 << " around " << earlier << " of " << by;
+                EXPECT_FALSE(Paths::isDescendant(earlier, path))
+                    << rule.id << " suggests " << path << " around " << earlier << " of " << by;
             }
             for (const std::string& other : paths)
-                EXPECT_FALSE(Paths::isDescendant(other, path)) << rule.id << " suggests " << path << " and " << other;
+                EXPECT_FALSE(Paths::isDescendant(other, path))
+                    << rule.id << " suggests " << path << " and " << other;
         }
         // Each place a rule names is its own: an earlier, more general rule must not have claimed it.
         for (const std::string& pattern : rule.patterns) {
@@ -246,8 +257,9 @@ TEST_F(ShippedRuleBookOnDisk, TheSafetyGuardAllowsWhatTheRulesSuggest)
             continue;
         for (const std::string& path : found(rule)) {
             const SafetyGuard::Verdict verdict = guard.check(path);
-            EXPECT_TRUE(verdict.isAllowed()) << rule.id << ": " << path << " is refused: "
-                                             << explanation(verdict.reason.value_or(DenialReason::notAbsolute));
+            EXPECT_TRUE(verdict.isAllowed())
+                << rule.id << ": " << path
+                << " is refused: " << explanation(verdict.reason.value_or(DenialReason::notAbsolute));
         }
     }
 }

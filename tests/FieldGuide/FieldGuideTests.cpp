@@ -26,48 +26,53 @@ std::string idOf(const FieldGuideEntry* found)
 
 TEST(FieldGuide, EarlierEntryWinsWhateverItsPatternKind)
 {
-    const FieldGuide guide({
-        entry("byName", {}, {"node_*"}),
-        entry("byWildcard", {"~/src/*"}),
-        entry("byLiteral", {"~/src/node_modules", "~/src/app"}),
-        entry("nothing", {}),
-    }, home);
+    const FieldGuide guide(
+        {
+            entry("byName", {}, { "node_*" }),
+            entry("byWildcard", { "~/src/*" }),
+            entry("byLiteral", { "~/src/node_modules", "~/src/app" }),
+            entry("nothing", {}),
+        },
+        home);
     struct Case {
         std::string path, id;
     };
     const std::vector<Case> cases = {
-        {home + "/src/node_modules", "byName"},
-        {home + "/src/app", "byWildcard"},
-        {home + "/deep/er/node_x", "byName"},
-        {home + "/src/.hidden", ""}, // "*" does not match a leading dot
-        {home + "/src", ""},
+        { home + "/src/node_modules", "byName" },
+        { home + "/src/app", "byWildcard" },
+        { home + "/deep/er/node_x", "byName" },
+        { home + "/src/.hidden", "" }, // "*" does not match a leading dot
+        { home + "/src", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(idOf(guide.entry(c.path)), c.id) << c.path;
 
     // Only the position decides: the literal entry wins when it comes first.
-    const FieldGuide reversed({entry("byLiteral", {"~/src/node_modules"}), entry("byName", {}, {"node_*"})}, home);
+    const FieldGuide reversed(
+        { entry("byLiteral", { "~/src/node_modules" }), entry("byName", {}, { "node_*" }) }, home);
     EXPECT_EQ(idOf(reversed.entry(home + "/src/node_modules")), "byLiteral");
 }
 
 TEST(FieldGuide, PathPatterns)
 {
-    const FieldGuide guide({
-        entry("home", {"~"}),
-        entry("caches", {"~/Library/Caches"}),
-        entry("appCaches", {"~/Library/*/Caches"}),
-        entry("varLog", {"/var/log"}),
-    }, home);
+    const FieldGuide guide(
+        {
+            entry("home", { "~" }),
+            entry("caches", { "~/Library/Caches" }),
+            entry("appCaches", { "~/Library/*/Caches" }),
+            entry("varLog", { "/var/log" }),
+        },
+        home);
     struct Case {
         std::string path, id;
     };
     const std::vector<Case> cases = {
-        {home, "home"},
-        {home + "/Library/Caches", "caches"},
-        {home + "/Library/Caches/x", ""},
-        {home + "/Library/Mail/Caches", "appCaches"}, // a literal last component, a wildcard before it
-        {"/var/log", "varLog"},
-        {"/home/bob", ""},
+        { home, "home" },
+        { home + "/Library/Caches", "caches" },
+        { home + "/Library/Caches/x", "" },
+        { home + "/Library/Mail/Caches", "appCaches" }, // a literal last component, a wildcard before it
+        { "/var/log", "varLog" },
+        { "/home/bob", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(idOf(guide.entry(c.path)), c.id) << c.path;
@@ -75,18 +80,19 @@ TEST(FieldGuide, PathPatterns)
 
 TEST(FieldGuide, LookupFindsTheNearestDescribedFolder)
 {
-    const FieldGuide guide({entry("home", {"~"}), entry("caches", {"~/.cache"}), entry("top", {"/opt"})}, home);
+    const FieldGuide guide(
+        { entry("home", { "~" }), entry("caches", { "~/.cache" }), entry("top", { "/opt" }) }, home);
     struct Case {
         std::string path;
         std::string id, matched;
         bool isInside;
     };
     const std::vector<Case> cases = {
-        {home + "/.cache", "caches", home + "/.cache", false},
-        {home + "/.cache/a/b.bin", "caches", home + "/.cache", true},
-        {home + "/Music", "home", home, true},
-        {"/opt", "top", "/opt", false},
-        {"/opt/app/bin", "top", "/opt", true},
+        { home + "/.cache", "caches", home + "/.cache", false },
+        { home + "/.cache/a/b.bin", "caches", home + "/.cache", true },
+        { home + "/Music", "home", home, true },
+        { "/opt", "top", "/opt", false },
+        { "/opt/app/bin", "top", "/opt", true },
     };
     for (const Case& c : cases) {
         const auto match = guide.lookup(c.path);
@@ -96,12 +102,12 @@ TEST(FieldGuide, LookupFindsTheNearestDescribedFolder)
         EXPECT_EQ(match->isInside, c.isInside) << c.path;
     }
     // "/" is never looked up, nor the empty path; the walk up stops below "/".
-    const FieldGuide everything({entry("all", {"/", "/*"}, {"*"})}, home);
-    for (const char* path : {"/", "", "/.hidden"})
+    const FieldGuide everything({ entry("all", { "/", "/*" }, { "*" }) }, home);
+    for (const char* path : { "/", "", "/.hidden" })
         EXPECT_FALSE(everything.lookup(path)) << path;
     EXPECT_EQ(everything.lookup("/usr/.x")->path, "/usr");
     // A relative path is outside the contract, but its walk up ends too.
-    for (const char* path : {".", "a/b"})
+    for (const char* path : { ".", "a/b" })
         EXPECT_FALSE(guide.lookup(path)) << path;
 }
 

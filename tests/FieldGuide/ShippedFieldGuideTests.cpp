@@ -23,7 +23,7 @@ const FieldGuide& shipped()
         auto decoded = FieldGuide::decode(Resources::fieldGuideJSON());
         if (!decoded)
             ADD_FAILURE() << "the shipped fieldguide.json does not decode: " << decoded.error().message();
-        return FieldGuide(decoded.value_or(std::vector<FieldGuideEntry>{}), home);
+        return FieldGuide(decoded.value_or(std::vector<FieldGuideEntry> {}), home);
     }();
     return guide;
 }
@@ -71,7 +71,7 @@ TEST(ShippedFieldGuide, DescribesEveryPlaceTheRuleBookNames)
     const auto rules = RuleBook::standard();
     ASSERT_FALSE(rules.empty());
     // Artifact folder names too common to describe wherever they appear.
-    const std::set<std::string> generic = {"target", "build", "dist", "_build", "obj", "bin"};
+    const std::set<std::string> generic = { "target", "build", "dist", "_build", "obj", "bin" };
     for (const CleanupRule& rule : rules) {
         for (const std::string& pattern : rule.patterns) {
             const std::string path = test::samplePath(pattern, home);
@@ -82,7 +82,8 @@ TEST(ShippedFieldGuide, DescribesEveryPlaceTheRuleBookNames)
         for (const CleanupRule::Artifact& artifact : rule.artifacts) {
             if (generic.contains(artifact.name))
                 continue;
-            EXPECT_TRUE(shipped().entry(home + "/src/project/" + artifact.name)) << rule.id << ": " << artifact.name;
+            EXPECT_TRUE(shipped().entry(home + "/src/project/" + artifact.name))
+                << rule.id << ": " << artifact.name;
         }
     }
 }
@@ -94,21 +95,21 @@ TEST(ShippedFieldGuide, LooksUpWhatPeopleAskAbout)
         bool isInside;
     };
     const std::vector<Case> cases = {
-        {home + "/.cache/pip/http/a", "pip-cache", true},
-        {home + "/.cache/unknown-app", "app-cache", false},
-        {home + "/.local/share/Trash/files/old.txt", "home-trash", true},
-        {home + "/.gradle", "gradle-home", false},
-        {home + "/src/app/.gradle", "project-gradle", false},
-        {home + "/src/app/node_modules/left-pad/index.js", "node-modules", true},
-        {home + "/.config/google-chrome/Default", "browser-profiles", true},
-        {home + "/.var/app/org.gimp.GIMP/cache", "flatpak-app-cache", false},
-        {home + "/snap/firefox/common/.mozilla", "snap-app", true},
-        {home + "/Documents/thesis.odt", "documents", true},
-        {home + "/notes.txt", "home", true},
-        {"/var/lib/docker/overlay2", "docker", true},
-        {"/var/log/journal/abc/system.journal", "journal", true},
-        {"/usr/share/fonts", "usr", true},
-        {"/media/ann/USB/.Trash-1000", "drive-trash", false},
+        { home + "/.cache/pip/http/a", "pip-cache", true },
+        { home + "/.cache/unknown-app", "app-cache", false },
+        { home + "/.local/share/Trash/files/old.txt", "home-trash", true },
+        { home + "/.gradle", "gradle-home", false },
+        { home + "/src/app/.gradle", "project-gradle", false },
+        { home + "/src/app/node_modules/left-pad/index.js", "node-modules", true },
+        { home + "/.config/google-chrome/Default", "browser-profiles", true },
+        { home + "/.var/app/org.gimp.GIMP/cache", "flatpak-app-cache", false },
+        { home + "/snap/firefox/common/.mozilla", "snap-app", true },
+        { home + "/Documents/thesis.odt", "documents", true },
+        { home + "/notes.txt", "home", true },
+        { "/var/lib/docker/overlay2", "docker", true },
+        { "/var/log/journal/abc/system.journal", "journal", true },
+        { "/usr/share/fonts", "usr", true },
+        { "/media/ann/USB/.Trash-1000", "drive-trash", false },
     };
     for (const Case& c : cases) {
         const auto match = shipped().lookup(c.path);
