@@ -47,18 +47,19 @@ namespace JSONField {
 [[nodiscard]] std::vector<std::string> stringList(const JSON& object, std::string_view key);
 [[nodiscard]] std::vector<std::string> optionalStringList(const JSON& object, std::string_view key);
 
-// Paths are bytes and JSON text is UTF-8. A path that is valid UTF-8 is written as a plain string under
-// `key`; any other path is written lossily under `key` (for people and other readers) and exactly, in
-// hexadecimal, under `key` + "Bytes". Reading prefers the exact form.
 // Every element of the list under `key`, each read with T's from_json. The error of an element that cannot
 // be read names its position in the list, and its "id" when it has one.
 template <class T>
 [[nodiscard]] std::vector<T> list(const JSON& object, std::string_view key);
 
+// Paths are bytes and JSON text is UTF-8. A path that is valid UTF-8 is written as a plain string under
+// `key`; any other path is written lossily under `key` (for people and other readers) and exactly, in
+// hexadecimal, under `key` + "Bytes". Reading prefers the exact form.
 void putPath(JSON& object, std::string_view key, std::string_view path);
 [[nodiscard]] std::string path(const JSON& object, std::string_view key);
 [[nodiscard]] std::optional<std::string> optionalPath(const JSON& object, std::string_view key);
 
+// How a decoding error names the element at `index` of a list: its position from 1, and its "id" if any.
 [[nodiscard]] std::string elementLabel(const JSON& element, std::size_t index);
 
 template <class T>
