@@ -1,5 +1,7 @@
 // Decoding LZFSE streams: stored, LZVN and entropy-coded blocks, with every check that keeps damaged input
 // from reading or writing outside the buffers.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -19,20 +21,49 @@ constexpr std::uint64_t lzvnMaxExpansion = 136;
 using Failure = const char*;
 constexpr Failure ok = nullptr;
 
+inline void copy8(unsigned char* destination, const unsigned char* source)
+{
+    std::memcpy(destination, source, 8);
+}
+
+inline void copy16(unsigned char* destination, const unsigned char* source)
+{
+    std::memcpy(destination, source, 16);
+}
+
+// Copies `length` literals. Most runs are short, so the first 16 bytes go without a loop. May write up to
+// 16 bytes past the end and read as far past `source`.
+inline void copyLiterals(unsigned char* destination, const unsigned char* source, std::uint32_t length)
+{
+    copy16(destination, source);
+    for (std::uint32_t i = 16; i < length; i += 16)
+        copy16(destination + i, source + i);
+}
+
 // Copies `length` bytes from `distance` back (1 … position). Overlapping copies repeat the last
-// `distance` bytes, as the format demands. May write up to 15 bytes past the end.
+// `distance` bytes, as the format demands. May write up to 16 bytes past the end.
 inline void copyMatch(unsigned char* destination, std::uint32_t distance, std::uint32_t length)
 {
     const unsigned char* source = destination - distance;
     if (distance >= 16) {
-        for (std::uint32_t i = 0; i < length; i += 16)
-            std::memcpy(destination + i, source + i, 16);
+        copy16(destination, source);
+        for (std::uint32_t i = 16; i < length; i += 16)
+            copy16(destination + i, source + i);
     } else if (distance >= 8) {
+        // Each 8 bytes read were written before, since they lie at least 8 back.
         for (std::uint32_t i = 0; i < length; i += 8)
-            std::memcpy(destination + i, source + i, 8);
+            copy8(destination + i, source + i);
     } else {
-        for (std::uint32_t i = 0; i < length; ++i)
+        // The match repeats its first `distance` bytes. Its first 8 bytes, copied one by one, make a
+        // pattern that repeats itself every `step` bytes (the largest multiple of the distance up to 8), so
+        // the rest is stored 8 bytes at a time.
+        static constexpr std::array<std::uint8_t, 8> steps{0, 8, 8, 6, 8, 5, 6, 7};
+        for (std::uint32_t i = 0; i < 8; ++i)
             destination[i] = source[i];
+        const std::uint64_t pattern = load64(destination);
+        const std::uint32_t step = steps[distance];
+        for (std::uint32_t i = step; i < length; i += step)
+            std::memcpy(destination + i, &pattern, 8);
     }
 }
 
@@ -236,16 +267,22 @@ private:
                 return "its initial literal states are out of range";
         }
         // Literals come in groups of four, one state each; a count that is not a multiple of four still
-        // decodes whole groups.
+        // decodes whole groups. The states live in locals so that they stay in registers.
+        auto [s0, s1, s2, s3] = states;
+        const auto step = [&](std::uint32_t& state, unsigned char& literal) {
+            const LiteralDecoderEntry entry = m_literalTable[state];
+            literal = entry.symbol;
+            state = entry.nextBase + static_cast<std::uint32_t>(bits.read(entry.bits));
+        };
         const std::uint32_t groups = (m_header.literalCount + 3) / 4;
-        for (std::uint32_t g = 0; g < groups; ++g) {
+        for (unsigned char *literal = m_literals.data(), *end = literal + 4 * groups; literal != end; literal += 4) {
             bits.refill();
-            for (int i = 0; i < 4; ++i) {
-                const LiteralDecoderEntry entry = m_literalTable[states[i]];
-                m_literals[4 * g + i] = entry.symbol;
-                states[i] = entry.nextBase + static_cast<std::uint32_t>(bits.read(entry.bits));
-            }
+            step(s0, literal[0]);
+            step(s1, literal[1]);
+            step(s2, literal[2]);
+            step(s3, literal[3]);
         }
+        states = {s0, s1, s2, s3};
         if (bits.exhausted())
             return "its literal stream is shorter than its header says";
         for (const std::uint32_t state : states) {
@@ -275,6 +312,7 @@ public:
 
     Result<std::string> run()
     {
+        m_output.reserve(statedSize());
         for (;;) {
             const std::size_t available = m_inputSize - m_position;
             if (available < 4)
@@ -303,6 +341,31 @@ public:
     }
 
 private:
+    // The output size the block headers state, so that the output need not move as it grows. A damaged
+    // stream may state any size; up to 32 times the stream's is taken on trust, the rest grows as it comes.
+    [[nodiscard]] std::size_t statedSize() const
+    {
+        std::uint64_t total = slack;
+        for (std::size_t position = 0; m_inputSize - position >= v2FixedHeaderSize;) {
+            const unsigned char* block = m_input + position;
+            const std::uint32_t magic = load32(block);
+            std::uint64_t blockSize = 0;
+            if (magic == rawMagic)
+                blockSize = 8 + std::uint64_t{load32(block + 4)};
+            else if (magic == lzvnMagic)
+                blockSize = 12 + std::uint64_t{load32(block + 8)};
+            else if (magic == v1Magic)
+                blockSize = v1HeaderSize + std::uint64_t{load32(block + 20)} + load32(block + 24);
+            else if (magic == v2Magic)
+                blockSize = std::uint64_t{load32(block + 24)} + field(load64(block + 8), 20, 20) + field(load64(block + 16), 40, 20);
+            if (blockSize < 8) // no block is this small: unknown or damaged
+                break;
+            total += load32(block + 4);
+            position += std::min<std::uint64_t>(blockSize, m_inputSize - position);
+        }
+        return static_cast<std::size_t>(std::min<std::uint64_t>(total, std::uint64_t{m_inputSize} * 32));
+    }
+
     // Makes room for `bytes` more output (plus slack) and returns where they go.
     unsigned char* grow(std::size_t bytes)
     {
@@ -353,8 +416,7 @@ private:
                 return "its commands make more bytes than it states";
             if (previousDistance > position + l)
                 return "a match reaches before the start of the output";
-            for (std::uint32_t i = 0; i < l; i += 16)
-                std::memcpy(output + position + i, literals + i, 16);
+            copyLiterals(output + position, literals, l);
             literals += l;
             literalsLeft -= l;
             position += l;
