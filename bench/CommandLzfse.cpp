@@ -1,7 +1,10 @@
 // spacehound-bench lzfse encode|decode IN OUT: runs our LZFSE codec over a file and writes the result.
-// mb_per_s counts uncompressed bytes (the input of encode, the output of decode), averaged over as many
-// runs as fit in about half a second.
+// Rates count uncompressed bytes (the input of encode, the output of decode) over as many runs as fit in
+// about half a second: mb_per_s is their average, best_mb_per_s the fastest run, and cpu_mb_per_s the
+// fastest run by this thread's CPU time, which other work on a busy machine distorts far less.
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +15,13 @@ namespace spacehound::bench {
 namespace {
 
 constexpr double minimumSeconds = 0.5;
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 bool readWhole(const std::string& path, std::string& bytes)
 {
@@ -41,7 +51,11 @@ int lzfse(const Arguments& arguments)
     int runs = 0;
     const double start = monotonicSeconds();
     double elapsed = 0;
+    double fastest = 1e30;
+    double fastestCpu = 1e30;
     do {
+        const double runStart = monotonicSeconds();
+        const double runCpuStart = threadCpuSeconds();
         if (encoding) {
             output = Lzfse::encode(input);
         } else {
@@ -52,8 +66,11 @@ int lzfse(const Arguments& arguments)
             }
             output = *std::move(decoded);
         }
+        fastestCpu = std::min(fastestCpu, threadCpuSeconds() - runCpuStart);
+        const double now = monotonicSeconds();
+        fastest = std::min(fastest, now - runStart);
         ++runs;
-        elapsed = monotonicSeconds() - start;
+        elapsed = now - start;
     } while (elapsed < minimumSeconds);
 
     std::ofstream file(arguments[2], std::ios::binary | std::ios::trunc);
@@ -63,7 +80,8 @@ int lzfse(const Arguments& arguments)
     }
     const double uncompressed = static_cast<double>(encoding ? input.size() : output.size());
     emit({{"in_bytes", input.size()}, {"out_bytes", output.size()},
-        {"mb_per_s", uncompressed * runs / elapsed / 1e6}});
+        {"mb_per_s", uncompressed * runs / elapsed / 1e6}, {"best_mb_per_s", uncompressed / fastest / 1e6},
+        {"cpu_mb_per_s", uncompressed / fastestCpu / 1e6}, {"runs", runs}});
     return 0;
 }
 

@@ -40,7 +40,7 @@ void appendStoredStream(std::string& out, std::string_view input)
 }
 
 // Bytes shared by the two sequences, reading forwards from `a` and `b` (b after a) up to `end`.
-std::size_t commonLength(const unsigned char* a, const unsigned char* b, const unsigned char* end)
+inline std::size_t commonLength(const unsigned char* a, const unsigned char* b, const unsigned char* end)
 {
     const unsigned char* start = b;
     while (b + 8 <= end) {
@@ -75,6 +75,12 @@ std::array<EncoderEntry, N> encoderFor(const std::array<std::uint16_t, N>& frequ
     return table;
 }
 
+// The most bits one literal, one (L, M, D) command and one frequency code take: a state's bits are at
+// most the log2 of the state count, plus a value's extra bits.
+constexpr std::size_t literalBitsBound = 10;
+constexpr std::size_t commandBitsBound = (6 + 8) + (6 + 11) + (8 + 15);
+constexpr std::size_t frequencyCodeBitsBound = 14;
+
 void appendFrequencyCode(ForwardBitWriter& writer, std::uint32_t value)
 {
     if (value < 2)
@@ -87,6 +93,7 @@ void appendFrequencyCode(ForwardBitWriter& writer, std::uint32_t value)
         writer.write(((value - 8) << 4) | 0b0111, 8);
     else
         writer.write(((value - 24) << 4) | 0b1111, 14);
+    writer.flush();
 }
 
 struct LiteralStream {
@@ -100,13 +107,17 @@ LiteralStream encodeLiterals(std::string_view literals, const std::array<std::ui
 {
     const auto table = encoderFor(frequencies, literalStateCount);
     LiteralStream stream;
-    ForwardBitWriter writer;
+    ForwardBitWriter writer(literals.size() * literalBitsBound);
+    auto [s0, s1, s2, s3] = stream.states;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(literals.data());
     for (std::size_t i = literals.size(); i >= 4; i -= 4) {
-        for (int lane = 3; lane >= 0; --lane) {
-            const auto symbol = static_cast<unsigned char>(literals[i - 4 + static_cast<std::size_t>(lane)]);
-            encodeSymbol(stream.states[lane], table[symbol], writer);
-        }
+        encodeSymbol<literalStateCount>(s3, table[bytes[i - 1]], writer);
+        encodeSymbol<literalStateCount>(s2, table[bytes[i - 2]], writer);
+        encodeSymbol<literalStateCount>(s1, table[bytes[i - 3]], writer);
+        encodeSymbol<literalStateCount>(s0, table[bytes[i - 4]], writer);
+        writer.flush();
     }
+    stream.states = {s0, s1, s2, s3};
     stream.payload = writer.finish(stream.bits);
     return stream;
 }
@@ -147,16 +158,17 @@ CommandStream encodeCommands(const std::vector<Triple>& triples, const CommandSy
     const auto mTable = encoderFor(header.mFrequencies, mStateCount);
     const auto dTable = encoderFor(header.dFrequencies, dStateCount);
     CommandStream stream;
-    ForwardBitWriter writer;
+    ForwardBitWriter writer(triples.size() * commandBitsBound);
     for (std::size_t i = triples.size(); i-- > 0;) {
         const Triple& t = triples[i];
         const auto [l, m, d] = symbols.symbols[i];
         writer.write(t.distance - dBaseValue[d], dExtraBits[d]);
-        encodeSymbol(stream.d, dTable[d], writer);
+        encodeSymbol<dStateCount>(stream.d, dTable[d], writer);
         writer.write(t.matchLength - mBaseValue[m], mExtraBits[m]);
-        encodeSymbol(stream.m, mTable[m], writer);
+        encodeSymbol<mStateCount>(stream.m, mTable[m], writer);
         writer.write(t.literalLength - lBaseValue[l], lExtraBits[l]);
-        encodeSymbol(stream.l, lTable[l], writer);
+        encodeSymbol<lStateCount>(stream.l, lTable[l], writer);
+        writer.flush();
     }
     stream.payload = std::string(8, '\0') + writer.finish(stream.bits);
     return stream;
@@ -164,7 +176,7 @@ CommandStream encodeCommands(const std::vector<Triple>& triples, const CommandSy
 
 std::string frequencyCodes(const BlockHeader& header)
 {
-    ForwardBitWriter writer;
+    ForwardBitWriter writer((lSymbolCount + mSymbolCount + dSymbolCount + literalSymbolCount) * frequencyCodeBitsBound);
     for (const auto value : header.lFrequencies)
         appendFrequencyCode(writer, value);
     for (const auto value : header.mFrequencies)
@@ -237,22 +249,26 @@ public:
     {
         if (m_triples.empty())
             return;
-        appendBlock(m_out, m_literals, m_triples);
-        m_literals.clear();
+        appendBlock(m_out, {m_literals.data(), m_literalCount}, m_triples);
+        m_literalCount = 0;
         m_triples.clear();
     }
 
 private:
     void add(const unsigned char* literals, std::uint32_t literalLength, std::uint32_t matchLength, std::uint32_t distance)
     {
-        if (m_triples.size() == blockMatchCap || m_literals.size() + literalLength > blockLiteralCap)
+        if (m_triples.size() == blockMatchCap || m_literalCount + literalLength > blockLiteralCap)
             flush();
-        m_literals.append(reinterpret_cast<const char*>(literals), literalLength);
+        if (literalLength > 0)
+            std::memcpy(m_literals.data() + m_literalCount, literals, literalLength);
+        m_literalCount += literalLength;
         m_triples.push_back({literalLength, matchLength, distance});
     }
 
     std::string& m_out;
-    std::string m_literals;
+    // A block's literals, gathered in place: appending to a string costs a call per command.
+    std::string m_literals = std::string(blockLiteralCap, '\0');
+    std::size_t m_literalCount = 0;
     std::vector<Triple> m_triples;
     std::uint32_t m_lastDistance = 1;
 };
@@ -301,9 +317,11 @@ public:
     }
 
 private:
-    static constexpr int hashBits = 14;
+    // 2,048 buckets, 64 KB, stay in the processor's nearest caches; on our test data a larger table found no
+    // better matches, as repeats in records lie close together, yet its cache misses slowed every step.
+    static constexpr int hashBits = 11;
     static constexpr int skipShift = 7;
-    // Eight bytes an entry, a bucket to half a cache line: the table's cache misses set the encoder's pace.
+    // Eight bytes an entry, a bucket to half a cache line.
     struct Entry {
         std::int32_t position = -static_cast<std::int32_t>(maxDistance) - 1;
         std::uint32_t value = 0;
@@ -312,7 +330,7 @@ private:
 
     static std::uint32_t hash(std::uint32_t value) { return (value * 2654435761u) >> (32 - hashBits); }
 
-    void insert(Bucket& bucket, std::size_t position, std::uint32_t value)
+    static void insert(Bucket& bucket, std::size_t position, std::uint32_t value)
     {
         bucket[3] = bucket[2];
         bucket[2] = bucket[1];

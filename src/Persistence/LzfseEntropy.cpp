@@ -117,10 +117,9 @@ void buildEncoder(std::span<const std::uint16_t> frequencies, int stateCount, st
             continue;
         }
         const int k = n - log2Of(f);
-        table[symbol].threshold = (f << k) - stateCount;
-        table[symbol].bits = k;
-        table[symbol].deltaHigh = first - f + (stateCount >> k);
-        table[symbol].deltaLow = k >= 1 ? first - f + (stateCount >> (k - 1)) : 0;
+        const int threshold = (f << k) - stateCount;
+        table[symbol].bitsOffset = static_cast<std::uint32_t>((k << n) - threshold);
+        table[symbol].nextBase = first - f;
         first += f;
     }
 }

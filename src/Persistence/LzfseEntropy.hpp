@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -27,12 +29,11 @@ struct ValueDecoderEntry {
     std::uint32_t valueBase = 0;
 };
 
-// Encoding symbol s from state S (see FiniteStateEncoder::encode).
+// Encoding one symbol from state S, one of N states: write the low (S + bitsOffset) / N bits of S, then
+// move to nextBase + (S + N) >> bits (see encodeSymbol).
 struct EncoderEntry {
-    std::int32_t threshold = 0; // states at or above it emit `bits` bits, the others one fewer
-    std::int32_t bits = 0;
-    std::int32_t deltaHigh = 0;
-    std::int32_t deltaLow = 0;
+    std::uint32_t bitsOffset = 0;
+    std::int32_t nextBase = 0;
 };
 
 // Decoding tables are built from the header's frequencies: states go to symbols in contiguous runs in
@@ -52,48 +53,61 @@ void normalizeFrequencies(
 
 void buildEncoder(std::span<const std::uint16_t> frequencies, int stateCount, std::span<EncoderEntry> table);
 
-// Bits written forwards; the decoder reads the last written bit first.
+// Bits written forwards; the decoder reads the last written bit first. `write` only gathers bits, `flush`
+// moves the whole bytes gathered out: at most 56 bits may be written between two flushes.
 class ForwardBitWriter {
 public:
+    // Room for `capacityBits` bits in all.
+    explicit ForwardBitWriter(std::size_t capacityBits) : m_bytes(capacityBits / 8 + 16, '\0') {}
+
     // Writes the low `count` (0 … 32) bits of `value`.
     void write(std::uint32_t value, int count)
     {
         m_pending |= static_cast<std::uint64_t>(value) << m_pendingBits;
         m_pendingBits += count;
-        if (m_pendingBits >= 32) {
-            const auto word = static_cast<std::uint32_t>(m_pending);
-            m_bytes.append(reinterpret_cast<const char*>(&word), 4);
-            m_pending >>= 32;
-            m_pendingBits -= 32;
-        }
     }
 
-    // Flushes the last partial byte. Returns the bytes and the header's "bits" value: 0 when the last byte
+    void flush()
+    {
+        std::memcpy(m_bytes.data() + m_size, &m_pending, sizeof m_pending);
+        const int wholeBytes = m_pendingBits >> 3;
+        m_size += static_cast<std::size_t>(wholeBytes);
+        m_pending >>= 8 * wholeBytes; // at most 56: fewer than 64 bits are ever pending
+        m_pendingBits &= 7;
+    }
+
+    // Writes the last partial byte. Returns the bytes and the header's "bits" value: 0 when the last byte
     // is full, else minus the number of its unused high bits.
     [[nodiscard]] std::string finish(std::int32_t& bits)
     {
-        while (m_pendingBits > 0) {
-            m_bytes.push_back(static_cast<char>(m_pending));
-            m_pending >>= 8;
-            m_pendingBits -= 8;
+        flush();
+        if (m_pendingBits > 0) {
+            m_bytes[m_size++] = static_cast<char>(m_pending);
+            bits = m_pendingBits - 8;
+        } else {
+            bits = 0;
         }
-        bits = m_pendingBits;
+        m_bytes.resize(m_size);
         return std::move(m_bytes);
     }
 
 private:
     std::string m_bytes;
+    std::size_t m_size = 0;
     std::uint64_t m_pending = 0;
     int m_pendingBits = 0;
 };
 
+// A symbol of frequency f takes k = log2(N / f) rounded down, or k - 1 bits: k from the states at or above
+// its threshold f 2^k - N, so (S + k N - threshold) / N is the count, without a branch. Its f states after
+// the `first` of earlier symbols are reached from N + S shifted by that count, less f, plus `first`.
+template <int StateCount>
 inline void encodeSymbol(std::uint32_t& state, const EncoderEntry& entry, ForwardBitWriter& writer)
 {
-    const auto current = static_cast<std::int32_t>(state);
-    const int bits = current >= entry.threshold ? entry.bits : entry.bits - 1;
-    const std::int32_t delta = current >= entry.threshold ? entry.deltaHigh : entry.deltaLow;
-    writer.write(state & ((1u << bits) - 1), bits);
-    state = static_cast<std::uint32_t>(delta + (current >> bits));
+    constexpr int shift = std::bit_width(static_cast<unsigned>(StateCount)) - 1;
+    const std::uint32_t bits = (state + entry.bitsOffset) >> shift;
+    writer.write(state & ((1u << bits) - 1), static_cast<int>(bits));
+    state = static_cast<std::uint32_t>(entry.nextBase + static_cast<std::int32_t>((state + StateCount) >> bits));
 }
 
 // Reads a payload from its end towards its start, most significant bit first. Reading past the start

@@ -54,15 +54,16 @@ inline constexpr std::array<std::uint32_t, dSymbolCount> dBaseValue{0, 1, 2, 3, 
     1788, 2044, 2556, 3068, 3580, 4092, 5116, 6140, 7164, 8188, 10236, 12284, 14332, 16380, 20476, 24572, 28668,
     32764, 40956, 49148, 57340, 65532, 81916, 98300, 114684, 131068, 163836, 196604, 229372};
 
-// The symbols that code a value: the last one whose base is not above it.
+// The symbols that code a value: the last one whose base is not above it. Counted, not branched on: the
+// encoder asks for one per command.
 [[nodiscard]] constexpr int lSymbolFor(std::uint32_t value)
 {
-    return value < 16 ? static_cast<int>(value) : value < 20 ? 16 : value < 28 ? 17 : value < 60 ? 18 : 19;
+    return value < 16 ? static_cast<int>(value) : 16 + (value >= 20) + (value >= 28) + (value >= 60);
 }
 
 [[nodiscard]] constexpr int mSymbolFor(std::uint32_t value)
 {
-    return value < 16 ? static_cast<int>(value) : value < 24 ? 16 : value < 56 ? 17 : value < 312 ? 18 : 19;
+    return value < 16 ? static_cast<int>(value) : 16 + (value >= 24) + (value >= 56) + (value >= 312);
 }
 
 // D symbols come in groups of four with e extra bits each, whose bases are 4 (2^e - 1) + j 2^e, so
