@@ -1,8 +1,7 @@
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include "DiskToolOutputs.hpp"
+#include "FakeTool.hpp"
 #include "StorageBreakdown/APFSUsage.hpp"
 #include "StorageBreakdown/LocalSnapshots.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -10,27 +9,8 @@
 namespace spacehound {
 namespace {
 
+using test::diskutilAnswers;
 using test::TemporaryFolder;
-
-// A stand-in for a system tool: a shell script that logs its arguments to "calls" and answers each known
-// argument list by printing a file of the folder, failing when that file is missing.
-std::string fakeTool(const TemporaryFolder& folder, const std::vector<std::pair<std::string, std::string>>& answers)
-{
-    std::string script = "#!/bin/sh\necho \"$*\" >> '" + folder / "calls" + "'\ncase \"$*\" in\n";
-    for (const auto& [arguments, file] : answers)
-        script += "  \"" + arguments + "\") [ -f '" + folder / file + "' ] && exec cat '" + folder / file + "'; exit 1;;\n";
-    script += "esac\nexit 64\n";
-    const std::string path = folder / "tool";
-    test::writeFile(path, script);
-    ::chmod(path.c_str(), 0755);
-    return path;
-}
-
-const std::vector<std::pair<std::string, std::string>> diskutilAnswers{
-    {"info -plist /System/Volumes/Data", "data-info"},
-    {"info -plist /", "root-info"},
-    {"apfs list -plist", "list"},
-};
 
 std::string rootVolumeInfo()
 {
@@ -44,7 +24,7 @@ TEST(APFSUsageRead, AsksForTheDataVolumeThenTheList)
     test::writeFile(folder / "data-info", test::dataVolumeInfo);
     test::writeFile(folder / "root-info", "not used");
     test::writeFile(folder / "list", test::apfsList);
-    const auto usage = APFSUsage::read(fakeTool(folder, diskutilAnswers));
+    const auto usage = APFSUsage::read(test::fakeTool(folder, "diskutil", diskutilAnswers));
     ASSERT_TRUE(usage);
     EXPECT_EQ(usage, APFSUsage::parse(test::dataVolumeInfo, test::apfsList));
     EXPECT_EQ(test::readFile(folder / "calls"), "info -plist /System/Volumes/Data\napfs list -plist\n");
@@ -55,7 +35,7 @@ TEST(APFSUsageRead, FallsBackToTheInfoOfTheRoot)
     TemporaryFolder folder;
     test::writeFile(folder / "root-info", rootVolumeInfo());
     test::writeFile(folder / "list", test::apfsList);
-    const auto usage = APFSUsage::read(fakeTool(folder, diskutilAnswers));
+    const auto usage = APFSUsage::read(test::fakeTool(folder, "diskutil", diskutilAnswers));
     ASSERT_TRUE(usage);
     EXPECT_EQ(usage->dataDevice, "disk3s5"); // the root's info names the system volume
     EXPECT_EQ(test::readFile(folder / "calls"),
@@ -83,7 +63,7 @@ TEST(APFSUsageRead, AFailedRunOrUnexpectedOutputGivesNoUsage)
         TemporaryFolder folder;
         for (const auto& [file, contents] : each.files)
             test::writeFile(folder / file, contents);
-        EXPECT_EQ(APFSUsage::read(fakeTool(folder, diskutilAnswers)), std::nullopt);
+        EXPECT_EQ(APFSUsage::read(test::fakeTool(folder, "diskutil", diskutilAnswers)), std::nullopt);
         EXPECT_EQ(test::readFile(folder / "calls"), each.calls);
     }
     TemporaryFolder folder;
@@ -93,12 +73,11 @@ TEST(APFSUsageRead, AFailedRunOrUnexpectedOutputGivesNoUsage)
 
 TEST(LocalSnapshotsList, ListsWhatTheToolPrintsOrNothing)
 {
-    const std::vector<std::pair<std::string, std::string>> answers{{"listlocalsnapshots /", "list"}};
     TemporaryFolder folder;
-    const std::string tmutil = fakeTool(folder, answers);
+    const std::string tmutil = test::fakeTool(folder, "tmutil", test::tmutilAnswers);
     EXPECT_TRUE(LocalSnapshots::list(tmutil).empty()); // the tool fails
 
-    test::writeFile(folder / "list", test::snapshotList);
+    test::writeFile(folder / "snapshots", test::snapshotList);
     const auto snapshots = LocalSnapshots::list(tmutil);
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_EQ(snapshots[1].name, "com.apple.TimeMachine.2024-03-06-090000.local");
