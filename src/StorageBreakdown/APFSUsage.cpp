@@ -20,21 +20,20 @@ std::optional<APFSUsage::Volume> volumeFrom(plist_t entry)
         return std::nullopt;
     APFSUsage::Volume volume;
     volume.name = PropertyList::text(entry, "Name").value_or(*device);
-    volume.roles = PropertyList::texts(entry, "Roles").value_or(std::vector<std::string>{});
+    volume.roles = PropertyList::texts(entry, "Roles").value_or(std::vector<std::string> {});
     volume.device = std::move(*device);
     volume.bytes = PropertyList::byteCount(entry, "CapacityInUse");
     return volume;
 }
 
 // The volume whose info was read, when it is a data volume; else the first data volume of the container.
-std::optional<std::string> dataDeviceOf(const std::vector<APFSUsage::Volume>& volumes,
-                                        const std::optional<std::string>& infoDevice)
+std::optional<std::string> dataDeviceOf(
+    const std::vector<APFSUsage::Volume>& volumes, const std::optional<std::string>& infoDevice)
 {
     const auto isData = [](const APFSUsage::Volume& volume) { return hasRole(volume, "Data"); };
     if (infoDevice) {
-        const auto named = std::find_if(volumes.begin(), volumes.end(), [&](const APFSUsage::Volume& volume) {
-            return volume.device == *infoDevice && isData(volume);
-        });
+        const auto named = std::find_if(volumes.begin(), volumes.end(),
+            [&](const APFSUsage::Volume& volume) { return volume.device == *infoDevice && isData(volume); });
         if (named != volumes.end())
             return named->device;
     }
@@ -50,8 +49,8 @@ std::optional<APFSUsage::Volume> APFSUsage::dataVolume() const
 {
     if (!dataDevice)
         return std::nullopt;
-    const auto found = std::find_if(volumes.begin(), volumes.end(),
-                                    [&](const Volume& volume) { return volume.device == *dataDevice; });
+    const auto found = std::find_if(
+        volumes.begin(), volumes.end(), [&](const Volume& volume) { return volume.device == *dataDevice; });
     if (found == volumes.end())
         return std::nullopt;
     return *found;
@@ -64,12 +63,13 @@ std::uint64_t APFSUsage::used() const
 
 std::optional<APFSUsage> APFSUsage::read(const std::string& diskutil)
 {
-    std::optional<ProcessRunner::Output> info = runDiskTool(diskutil, {"info", "-plist", "/System/Volumes/Data"});
+    std::optional<ProcessRunner::Output> info
+        = runDiskTool(diskutil, { "info", "-plist", "/System/Volumes/Data" });
     if (!info)
-        info = runDiskTool(diskutil, {"info", "-plist", "/"});
+        info = runDiskTool(diskutil, { "info", "-plist", "/" });
     if (!info)
         return std::nullopt;
-    const std::optional<ProcessRunner::Output> list = runDiskTool(diskutil, {"apfs", "list", "-plist"});
+    const std::optional<ProcessRunner::Output> list = runDiskTool(diskutil, { "apfs", "list", "-plist" });
     if (!list)
         return std::nullopt;
     return parse(info->stdout, list->stdout);
@@ -78,21 +78,22 @@ std::optional<APFSUsage> APFSUsage::read(const std::string& diskutil)
 std::optional<APFSUsage> APFSUsage::parse(std::string_view info, std::string_view list)
 {
     const PropertyList::Document infoRoot = PropertyList::parse(info);
-    const std::optional<std::string> containerReference = PropertyList::text(infoRoot.get(), "APFSContainerReference");
+    const std::optional<std::string> containerReference
+        = PropertyList::text(infoRoot.get(), "APFSContainerReference");
     if (!containerReference)
         return std::nullopt;
     const PropertyList::Document listRoot = PropertyList::parse(list);
     const auto containers = PropertyList::dictionaries(listRoot.get(), "Containers");
     if (!containers)
         return std::nullopt;
-    const auto container = std::find_if(containers->begin(), containers->end(), [&](plist_t entry) {
-        return PropertyList::text(entry, "ContainerReference") == containerReference;
-    });
+    const auto container = std::find_if(containers->begin(), containers->end(),
+        [&](plist_t entry) { return PropertyList::text(entry, "ContainerReference") == containerReference; });
     if (container == containers->end())
         return std::nullopt;
 
     APFSUsage usage;
-    for (plist_t entry : PropertyList::dictionaries(*container, "Volumes").value_or(std::vector<plist_t>{})) {
+    for (plist_t entry :
+        PropertyList::dictionaries(*container, "Volumes").value_or(std::vector<plist_t> {})) {
         if (auto volume = volumeFrom(entry))
             usage.volumes.push_back(std::move(*volume));
     }

@@ -14,7 +14,7 @@ namespace spacehound {
 // (as on Linux) there is no usage, and the breakdown leaves out what depends on it.
 struct APFSUsage {
     struct Volume {
-        std::string name;               // the device identifier when the tool gave no name
+        std::string name; // the device identifier when the tool gave no name
         std::vector<std::string> roles; // as the tool spells them ("System", "Data", "VM", …)
         std::string device;
         std::uint64_t bytes = 0; // in use

@@ -10,13 +10,29 @@ namespace spacehound::LocalSnapshots {
 namespace {
 
 // Every line break the tool's text may hold, as UTF-8: LF, CR, VT, FF, NEL, LS and PS.
-constexpr std::array<std::string_view, 7> lineBreaks{"\n", "\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+constexpr std::array<std::string_view, 7> lineBreaks { "\n", "\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8",
+    "\xE2\x80\xA9" };
 
 // The tab and the Unicode space separators, as UTF-8.
-constexpr std::array<std::string_view, 18> blanks{
-    "\t", " ", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",
-    "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",
-    "\xE2\x80\x8A", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+constexpr std::array<std::string_view, 18> blanks {
+    "\t",
+    " ",
+    "\xC2\xA0",
+    "\xE1\x9A\x80",
+    "\xE2\x80\x80",
+    "\xE2\x80\x81",
+    "\xE2\x80\x82",
+    "\xE2\x80\x83",
+    "\xE2\x80\x84",
+    "\xE2\x80\x85",
+    "\xE2\x80\x86",
+    "\xE2\x80\x87",
+    "\xE2\x80\x88",
+    "\xE2\x80\x89",
+    "\xE2\x80\x8A",
+    "\xE2\x80\xAF",
+    "\xE2\x81\x9F",
+    "\xE3\x80\x80",
 };
 
 template <std::size_t N>
@@ -101,14 +117,14 @@ bool isLeapYear(int year)
 
 int daysInMonth(int year, int month)
 {
-    constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    constexpr std::array<int, 12> days { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     return month == 2 && isLeapYear(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
 }
 
 // "yyyy-MM-dd-HHmmss" in the local time zone; nothing for a date or time that does not exist.
 std::optional<Date> localDate(std::string_view stamp)
 {
-    std::tm fields{};
+    std::tm fields {};
     const int year = number(stamp.substr(0, 4));
     const int month = number(stamp.substr(5, 2));
     const int day = number(stamp.substr(8, 2));
@@ -126,7 +142,7 @@ std::optional<Date> localDate(std::string_view stamp)
     const std::time_t seconds = std::mktime(&fields);
     if (seconds == -1 && errno != 0)
         return std::nullopt;
-    return Date{static_cast<double>(seconds)};
+    return Date { static_cast<double>(seconds) };
 }
 
 std::optional<Date> dateInName(std::string_view name)
@@ -142,7 +158,7 @@ std::optional<Date> dateInName(std::string_view name)
 
 std::vector<Snapshot> list(const std::string& tmutil)
 {
-    const std::optional<ProcessRunner::Output> output = runDiskTool(tmutil, {"listlocalsnapshots", "/"});
+    const std::optional<ProcessRunner::Output> output = runDiskTool(tmutil, { "listlocalsnapshots", "/" });
     if (!output)
         return {};
     return parse(output->text());
@@ -154,15 +170,15 @@ std::vector<Snapshot> parse(std::string_view text)
     for (std::string_view line : lines(text)) {
         line = trimmed(line);
         if (line.starts_with("com.apple."))
-            snapshots.push_back({std::string(line), dateInName(line)});
+            snapshots.push_back({ std::string(line), dateInName(line) });
     }
     return snapshots;
 }
 
 void to_json(JSON& json, const Snapshot& snapshot)
 {
-    json = {{"name", snapshot.name},
-            {"date", snapshot.date ? JSON(snapshot.date->secondsSince1970) : JSON(nullptr)}};
+    json = { { "name", snapshot.name },
+        { "date", snapshot.date ? JSON(snapshot.date->secondsSince1970) : JSON(nullptr) } };
 }
 
 } // namespace spacehound::LocalSnapshots

@@ -20,7 +20,8 @@ std::uint64_t StorageGroup::total() const
 
 void to_json(JSON& json, const StorageGroup& group)
 {
-    json = {{"id", group.id}, {"title", group.title}, {"explanation", group.explanation}, {"items", group.items}};
+    json = { { "id", group.id }, { "title", group.title }, { "explanation", group.explanation },
+        { "items", group.items } };
 }
 
 } // namespace spacehound

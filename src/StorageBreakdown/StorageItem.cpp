@@ -6,8 +6,12 @@
 namespace spacehound {
 namespace {
 
-constexpr std::array<std::string_view, 5> noteRawValues{
-    "freesOnItsOwn", "needsFullDiskAccess", "onlyMacOSCanRead", "hasSuggestions", "managedElsewhere",
+constexpr std::array<std::string_view, 5> noteRawValues {
+    "freesOnItsOwn",
+    "needsFullDiskAccess",
+    "onlyMacOSCanRead",
+    "hasSuggestions",
+    "managedElsewhere",
 };
 
 } // namespace

@@ -15,11 +15,11 @@ namespace spacehound {
 struct StorageItem {
     // Badges, in declaration order. The raw value of each is its case name; the page picks its own words.
     enum class Note {
-        freesOnItsOwn,       // the system gives this space back by itself
+        freesOnItsOwn, // the system gives this space back by itself
         needsFullDiskAccess, // unreadable, and access to the whole disk would let it be measured
-        onlyMacOSCanRead,    // unreadable, and no access the user can grant would help
-        hasSuggestions,      // the suggestions page has cleanup candidates here
-        managedElsewhere,    // another tool manages this content
+        onlyMacOSCanRead, // unreadable, and no access the user can grant would help
+        hasSuggestions, // the suggestions page has cleanup candidates here
+        managedElsewhere, // another tool manages this content
     };
 
     std::string id;

@@ -20,7 +20,8 @@ struct StorageReport {
     std::uint64_t capacity = 0;
     std::uint64_t used = 0;
     std::uint64_t purgeable = 0; // bytes the system can free by itself; 0 when unknown
-    std::vector<StorageGroup> groups; // "macos", "apps", "your-files", "library", "shared", absent ones left out
+    std::vector<StorageGroup>
+        groups; // "macos", "apps", "your-files", "library", "shared", absent ones left out
     // Bytes the data volume has in use that no row outside "macos" accounts for; nothing when the home
     // folder was not measured or no data volume is known.
     std::optional<std::uint64_t> unaccounted;

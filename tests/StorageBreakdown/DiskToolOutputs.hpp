@@ -172,8 +172,8 @@ inline constexpr std::string_view snapshotList = "Snapshots for disk /:\n"
 // A property list text around the given dictionary body.
 inline std::string propertyList(std::string_view dictionaryBody)
 {
-    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)") + std::string(dictionaryBody)
-        + "</dict></plist>";
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)")
+        + std::string(dictionaryBody) + "</dict></plist>";
 }
 
 } // namespace spacehound::test
