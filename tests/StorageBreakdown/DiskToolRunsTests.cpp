@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DiskToolOutputs.hpp"
-#include "FakeTool.hpp"
+#include "Fixtures.hpp"
 #include "StorageBreakdown/APFSUsage.hpp"
 #include "StorageBreakdown/LocalSnapshots.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -39,7 +39,7 @@ TEST(APFSUsageRead, FallsBackToTheInfoOfTheRoot)
     ASSERT_TRUE(usage);
     EXPECT_EQ(usage->dataDevice, "disk3s5"); // the root's info names the system volume
     EXPECT_EQ(test::readFile(folder / "calls"),
-              "info -plist /System/Volumes/Data\ninfo -plist /\napfs list -plist\n");
+        "info -plist /System/Volumes/Data\ninfo -plist /\napfs list -plist\n");
 }
 
 TEST(APFSUsageRead, AFailedRunOrUnexpectedOutputGivesNoUsage)
@@ -50,13 +50,16 @@ TEST(APFSUsageRead, AFailedRunOrUnexpectedOutputGivesNoUsage)
         const char* calls;
     };
     const Case cases[] = {
-        {"no info", {{"list", std::string(test::apfsList)}},
-         "info -plist /System/Volumes/Data\ninfo -plist /\n"},
-        {"no list", {{"data-info", std::string(test::dataVolumeInfo)}},
-         "info -plist /System/Volumes/Data\napfs list -plist\n"},
-        {"empty outputs", {{"data-info", ""}, {"list", ""}}, "info -plist /System/Volumes/Data\napfs list -plist\n"},
-        {"list cut short", {{"data-info", std::string(test::dataVolumeInfo)}, {"list", std::string(test::apfsList.substr(0, 900))}},
-         "info -plist /System/Volumes/Data\napfs list -plist\n"},
+        { "no info", { { "list", std::string(test::apfsList) } },
+            "info -plist /System/Volumes/Data\ninfo -plist /\n" },
+        { "no list", { { "data-info", std::string(test::dataVolumeInfo) } },
+            "info -plist /System/Volumes/Data\napfs list -plist\n" },
+        { "empty outputs", { { "data-info", "" }, { "list", "" } },
+            "info -plist /System/Volumes/Data\napfs list -plist\n" },
+        { "list cut short",
+            { { "data-info", std::string(test::dataVolumeInfo) },
+                { "list", std::string(test::apfsList.substr(0, 900)) } },
+            "info -plist /System/Volumes/Data\napfs list -plist\n" },
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);

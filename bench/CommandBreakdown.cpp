@@ -1,0 +1,42 @@
+// spacehound-bench breakdown [HOME]: scans the home folder and prints the startup-disk breakdown.
+#include <cstdio>
+
+#include "Bench.hpp"
+#include "ScanEngine/ScanSession.hpp"
+#include "SpacehoundCore/Paths.hpp"
+#include "StorageBreakdown/StorageBreakdown.hpp"
+
+namespace spacehound::bench {
+namespace {
+
+int breakdown(const Arguments& arguments)
+{
+    if (arguments.size() > 1) {
+        std::fprintf(stderr, "usage: spacehound-bench breakdown [HOME]\n");
+        return 2;
+    }
+    const std::string given = arguments.empty() ? Paths::home() : arguments[0];
+    const std::string home = Paths::realPath(given).value_or(given);
+    const double start = monotonicSeconds();
+    auto session = ScanSession::create(ScanOptions(home));
+    if (!session) {
+        std::fprintf(stderr, "spacehound-bench: %s\n", session.error().description().c_str());
+        return 1;
+    }
+    auto tree = (*session)->run();
+    if (!tree) {
+        std::fprintf(stderr, "spacehound-bench: %s\n", tree.error().description().c_str());
+        return 1;
+    }
+    // Linux has no disk-access permission to ask for, so the breakdown runs as if it were granted.
+    const StorageReport report = StorageBreakdown(home, true).report(*tree);
+    JSON json = report;
+    json["seconds"] = monotonicSeconds() - start;
+    emit(json);
+    return 0;
+}
+
+const Registration registration({ "breakdown", "[HOME]", breakdown });
+
+} // namespace
+} // namespace spacehound::bench

@@ -1,0 +1,149 @@
+// The "macos" and "apps" groups, and the rows of simulator runtimes.
+#include <algorithm>
+#include <memory>
+
+#include <unicode/datefmt.h>
+#include <unicode/unistr.h>
+
+#include "SpacehoundCore/Paths.hpp"
+#include "StorageBreakdown/StorageBreakdown.hpp"
+
+namespace spacehound {
+namespace {
+
+using Volume = APFSUsage::Volume;
+
+bool hasRole(const Volume& volume, std::string_view role)
+{
+    return std::find(volume.roles.begin(), volume.roles.end(), role) != volume.roles.end();
+}
+
+bool isStartupVolume(const Volume& volume)
+{
+    return !volume.roles.empty() && !hasRole(volume, "System") && !hasRole(volume, "VM")
+        && !hasRole(volume, "Data");
+}
+
+std::uint64_t totalBytes(const std::vector<Volume>& volumes, bool (*belongs)(const Volume&))
+{
+    std::uint64_t sum = 0;
+    for (const Volume& volume : volumes) {
+        if (belongs(volume))
+            sum = addingBytes(sum, volume.bytes);
+    }
+    return sum;
+}
+
+// A date as the user's locale writes it in its abbreviated style ("Mar 5, 2024"), without the time.
+std::string abbreviatedDate(Date date)
+{
+    const std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium));
+    if (!format)
+        return {};
+    icu::UnicodeString text;
+    format->format(static_cast<UDate>(date.secondsSince1970 * 1000.0), text);
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+} // namespace
+
+std::optional<StorageGroup> StorageBreakdown::macosGroup(
+    const std::vector<APFSUsage::Volume>& volumes, const std::optional<std::string>& dataDevice)
+{
+    std::vector<Volume> candidates;
+    std::copy_if(volumes.begin(), volumes.end(), std::back_inserter(candidates),
+        [&](const Volume& volume) { return !dataDevice || volume.device != *dataDevice; });
+    if (candidates.empty())
+        return std::nullopt;
+
+    const auto isSystem = [](const Volume& volume) { return hasRole(volume, "System"); };
+    const auto isSwap = [](const Volume& volume) { return hasRole(volume, "VM"); };
+    std::vector<StorageItem> items;
+    if (std::any_of(candidates.begin(), candidates.end(), isSystem))
+        items.push_back({ .id = "macos-system",
+            .title = "macOS",
+            .explanation = "The signed, read-only copy of macOS. Updates replace it as a whole, and nothing "
+                           "can change it in between.",
+            .bytes = totalBytes(candidates, isSystem) });
+    if (std::any_of(candidates.begin(), candidates.end(), isStartupVolume))
+        items.push_back({ .id = "macos-startup",
+            .title = "Startup and recovery",
+            .explanation = "What your Mac needs to start up, install updates and run Recovery.",
+            .bytes = totalBytes(candidates, isStartupVolume) });
+    if (std::any_of(candidates.begin(), candidates.end(), isSwap))
+        items.push_back({ .id = "macos-swap",
+            .title = "Swap and sleep image",
+            .explanation = "Memory macOS writes to disk when apps need more than your Mac has, and a copy of "
+                           "memory kept while it sleeps. It shrinks on its own as memory frees up, and after "
+                           "a restart.",
+            .bytes = totalBytes(candidates, isSwap),
+            .notes = { StorageItem::Note::freesOnItsOwn } });
+    for (const Volume& volume : candidates) {
+        if (isSystem(volume) || isSwap(volume) || isStartupVolume(volume))
+            continue;
+        items.push_back({ .id = "volume-" + volume.device,
+            .title = volume.name,
+            .explanation = "Another volume sharing this disk's space, like a second copy of macOS.",
+            .bytes = volume.bytes });
+    }
+    return StorageGroup { "macos", "macOS",
+        "macOS lives on its own volumes, apart from your files. Spacehound can't change them, and doesn't "
+        "need to.",
+        std::move(items) };
+}
+
+StorageGroup StorageBreakdown::appsGroup(const Measurer& measurer) const
+{
+    const std::string applications = place("/Applications");
+    const Measurer::Result measured = measurer.measure(applications, Measurer::Clones::ignored);
+    StorageItem item { .id = "applications",
+        .title = "Applications folder",
+        .explanation = "The apps themselves. Their caches and data are counted with your Library.",
+        .bytes = measured.bytes,
+        .path = applications };
+    if (measured.unreadable > 0 || !measured.bytes)
+        item.notes = { StorageItem::Note::onlyMacOSCanRead };
+    for (const Measurer::Child& child : measured.topChildren(5)) {
+        std::string title = child.name;
+        if (title.ends_with(".app"))
+            title.resize(title.size() - 4);
+        item.parts.push_back({ .id = "app-" + child.name,
+            .title = std::move(title),
+            .bytes = child.bytes,
+            .path = child.path });
+    }
+    return { "apps", "Apps",
+        "Apps installed for everyone on this Mac. Applications shows each one with the files it keeps "
+        "elsewhere.",
+        { std::move(item) } };
+}
+
+std::vector<StorageItem> StorageBreakdown::runtimeItems(
+    const std::vector<SimulatorRuntime>& runtimes, const std::string& folder)
+{
+    std::vector<StorageItem> items;
+    for (const SimulatorRuntime& runtime : runtimes) {
+        if (Paths::isSameOrDescendant(runtime.path, folder))
+            items.push_back(runtimeItem(runtime));
+    }
+    return items;
+}
+
+StorageItem StorageBreakdown::runtimeItem(const SimulatorRuntime& runtime)
+{
+    std::string explanation = "A simulator runtime Xcode downloaded.";
+    if (runtime.lastUsed)
+        explanation += " Last used " + abbreviatedDate(*runtime.lastUsed) + ".";
+    explanation += " Manage runtimes in Xcode → Settings → Components.";
+    return { .id = "runtime-" + runtime.identifier,
+        .title = runtime.name + " simulator",
+        .explanation = std::move(explanation),
+        .bytes = runtime.bytes,
+        .path = runtime.path,
+        .notes = { StorageItem::Note::managedElsewhere } };
+}
+
+} // namespace spacehound
