@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "Bench.hpp"
-#include "ScanEngine/ScanSession.hpp"
+#include "BenchScan.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
 
@@ -18,18 +18,11 @@ int breakdown(const Arguments& arguments)
     const std::string given = arguments.empty() ? Paths::home() : arguments[0];
     const std::string home = Paths::realPath(given).value_or(given);
     const double start = monotonicSeconds();
-    auto session = ScanSession::create(ScanOptions(home));
-    if (!session) {
-        std::fprintf(stderr, "spacehound-bench: %s\n", session.error().description().c_str());
+    const auto tree = scanForBench(home);
+    if (!tree)
         return 1;
-    }
-    auto tree = (*session)->run();
-    if (!tree) {
-        std::fprintf(stderr, "spacehound-bench: %s\n", tree.error().description().c_str());
-        return 1;
-    }
     // Linux has no disk-access permission to ask for, so the breakdown runs as if it were granted.
-    const StorageReport report = StorageBreakdown(home, true).report(*tree);
+    const StorageReport report = StorageBreakdown(home, true).report(tree);
     JSON json = report;
     json["seconds"] = monotonicSeconds() - start;
     emit(json);

@@ -1,8 +1,13 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "Fixtures.hpp"
+#include "ScanEngine/ScanSession.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
 #include "SyntheticTree.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
@@ -239,6 +244,75 @@ TEST_F(HomeGroups, WithoutALibraryFolderOnlyTheEmptyRemainderIsLeft)
     ASSERT_EQ(ids(group.items), std::vector<std::string> { "library-other" });
     EXPECT_EQ(group.items[0].bytes, 0u);
     EXPECT_TRUE(group.items[0].parts.empty());
+}
+
+// The groups of a real home folder, scanned as a user who cannot open its Downloads folder.
+TEST_F(HomeGroups, AScannedFixtureHomeSizesItsRowsAndNotesTheFolderItCannotRead)
+{
+    const std::string kibibytes(1024, 'k');
+    const auto fill = [&](const std::string& relative, int count) {
+        std::string contents;
+        for (int index = 0; index < count; ++index)
+            contents += kibibytes;
+        test::placeFile(home + "/" + relative, contents);
+    };
+    fill("Documents/report.txt", 1024);
+    fill("projects/app/main.c", 512);
+    fill(".Trash/old.txt", 64);
+    fill("Downloads/installer.dmg", 16);
+    fill("Library/Caches/web/cache.db", 256);
+    fill("Library/Logs/app.log", 16);
+    fill("Library/Preferences/app.plist", 128);
+    ::chmod(folder.path().c_str(), 0755);
+    ::chmod((home + "/Downloads").c_str(), 0);
+    // The unprivileged child cannot write into the folder; it writes the report into a file made for it.
+    const std::string reportFile = folder / "report.json";
+    test::writeFile(reportFile, "");
+    ASSERT_EQ(::chown(reportFile.c_str(), test::unprivilegedId, test::unprivilegedId), 0);
+
+    const int status = test::runInChild(
+        [&] {
+            auto session = ScanSession::create(ScanOptions(home));
+            if (!session)
+                return 2;
+            auto tree = (*session)->run();
+            if (!tree)
+                return 3;
+            StorageBreakdown::Sources sources;
+            sources.systemRoot = folder / "no-system";
+            sources.diskutil = folder / "no-diskutil";
+            sources.tmutil = folder / "no-tmutil";
+            const StorageReport report = StorageBreakdown(home, false, sources).report(*tree);
+            test::writeFile(reportFile, dumpJSON(report));
+            return 0;
+        },
+        test::canDropPrivileges());
+    ASSERT_EQ(status, 0);
+    const JSON report = parseJSON(test::readFile(reportFile)).value();
+
+    EXPECT_EQ(report["homeMeasured"], true);
+    ASSERT_EQ(report["groups"].size(), 4u); // apps, your-files, library, shared
+    const JSON& files = report["groups"][1];
+    const JSON& library = report["groups"][2];
+    std::vector<std::string> fileIDs, libraryIDs;
+    for (const JSON& item : files["items"])
+        fileIDs.push_back(item["id"]);
+    for (const JSON& item : library["items"])
+        libraryIDs.push_back(item["id"]);
+    EXPECT_EQ(fileIDs,
+        (std::vector<std::string> { "home-Documents", "home-other", "home-.Trash", "home-Downloads" }));
+    EXPECT_EQ(libraryIDs, (std::vector<std::string> { "library-Caches", "library-other", "library-Logs" }));
+
+    const JSON& downloads = files["items"][3];
+    EXPECT_TRUE(downloads["bytes"].is_null());
+    EXPECT_EQ(downloads["notes"], (JSON { "hasSuggestions", "needsFullDiskAccess" }));
+    EXPECT_GE(files["items"][0]["bytes"], 1024u * 1024u);
+    EXPECT_EQ(files["items"][0]["notes"], JSON::array());
+    // The rest of the home folder: the project's half mebibyte and the folders' own blocks, not Library.
+    EXPECT_GE(files["items"][1]["bytes"], 512u * 1024u);
+    EXPECT_LT(files["items"][1]["bytes"], 600u * 1024u);
+    EXPECT_GE(library["items"][1]["bytes"], 128u * 1024u);
+    EXPECT_LT(library["items"][1]["bytes"], 200u * 1024u);
 }
 
 TEST(HomeGroupsOfTheRoot, PlacesOfTheHomeFolderSlashAreJoinedWithoutADoubleSlash)
