@@ -2,27 +2,29 @@
 
 #include <algorithm>
 
+#include "Platform/PlistDictionary.hpp"
 #include "StorageBreakdown/DiskTool.hpp"
-#include "StorageBreakdown/PropertyList.hpp"
 
 namespace spacehound {
 namespace {
 
-bool hasRole(const APFSUsage::Volume& volume, std::string_view role)
+// A number of bytes; absent, not a number, zero or negative all give 0.
+std::uint64_t byteCount(const PlistDictionary& dictionary, const std::string& key)
 {
-    return std::find(volume.roles.begin(), volume.roles.end(), role) != volume.roles.end();
+    const std::int64_t count = dictionary.integer(key).value_or(0);
+    return count > 0 ? static_cast<std::uint64_t>(count) : 0;
 }
 
-std::optional<APFSUsage::Volume> volumeFrom(plist_t entry)
+std::optional<APFSUsage::Volume> volumeFrom(const PlistDictionary& entry)
 {
-    auto device = PropertyList::text(entry, "DeviceIdentifier");
+    auto device = entry.string("DeviceIdentifier");
     if (!device)
         return std::nullopt;
     APFSUsage::Volume volume;
-    volume.name = PropertyList::text(entry, "Name").value_or(*device);
-    volume.roles = PropertyList::texts(entry, "Roles").value_or(std::vector<std::string> {});
+    volume.name = entry.string("Name").value_or(*device);
+    volume.roles = entry.stringArray("Roles").value_or(std::vector<std::string> {});
     volume.device = std::move(*device);
-    volume.bytes = PropertyList::byteCount(entry, "CapacityInUse");
+    volume.bytes = byteCount(entry, "CapacityInUse");
     return volume;
 }
 
@@ -30,7 +32,7 @@ std::optional<APFSUsage::Volume> volumeFrom(plist_t entry)
 std::optional<std::string> dataDeviceOf(
     const std::vector<APFSUsage::Volume>& volumes, const std::optional<std::string>& infoDevice)
 {
-    const auto isData = [](const APFSUsage::Volume& volume) { return hasRole(volume, "Data"); };
+    const auto isData = [](const APFSUsage::Volume& volume) { return volume.hasRole("Data"); };
     if (infoDevice) {
         const auto named = std::find_if(volumes.begin(), volumes.end(),
             [&](const APFSUsage::Volume& volume) { return volume.device == *infoDevice && isData(volume); });
@@ -44,6 +46,11 @@ std::optional<std::string> dataDeviceOf(
 }
 
 } // namespace
+
+bool APFSUsage::Volume::hasRole(std::string_view role) const
+{
+    return std::find(roles.begin(), roles.end(), role) != roles.end();
+}
 
 std::optional<APFSUsage::Volume> APFSUsage::dataVolume() const
 {
@@ -77,29 +84,31 @@ std::optional<APFSUsage> APFSUsage::read(const std::string& diskutil)
 
 std::optional<APFSUsage> APFSUsage::parse(std::string_view info, std::string_view list)
 {
-    const PropertyList::Document infoRoot = PropertyList::parse(info);
+    const std::optional<PlistDictionary> infoRoot = PlistDictionary::parse(info);
     const std::optional<std::string> containerReference
-        = PropertyList::text(infoRoot.get(), "APFSContainerReference");
+        = infoRoot ? infoRoot->string("APFSContainerReference") : std::nullopt;
     if (!containerReference)
         return std::nullopt;
-    const PropertyList::Document listRoot = PropertyList::parse(list);
-    const auto containers = PropertyList::dictionaries(listRoot.get(), "Containers");
+    const std::optional<PlistDictionary> listRoot = PlistDictionary::parse(list);
+    const auto containers = listRoot ? listRoot->dictionaryArray("Containers") : std::nullopt;
     if (!containers)
         return std::nullopt;
-    const auto container = std::find_if(containers->begin(), containers->end(),
-        [&](plist_t entry) { return PropertyList::text(entry, "ContainerReference") == containerReference; });
+    const auto container
+        = std::find_if(containers->begin(), containers->end(), [&](const PlistDictionary& entry) {
+              return entry.string("ContainerReference") == containerReference;
+          });
     if (container == containers->end())
         return std::nullopt;
 
     APFSUsage usage;
-    for (plist_t entry :
-        PropertyList::dictionaries(*container, "Volumes").value_or(std::vector<plist_t> {})) {
+    for (const PlistDictionary& entry :
+        container->dictionaryArray("Volumes").value_or(std::vector<PlistDictionary> {})) {
         if (auto volume = volumeFrom(entry))
             usage.volumes.push_back(std::move(*volume));
     }
-    usage.dataDevice = dataDeviceOf(usage.volumes, PropertyList::text(infoRoot.get(), "DeviceIdentifier"));
-    usage.capacity = PropertyList::byteCount(*container, "CapacityCeiling");
-    usage.free = PropertyList::byteCount(*container, "CapacityFree");
+    usage.dataDevice = dataDeviceOf(usage.volumes, infoRoot->string("DeviceIdentifier"));
+    usage.capacity = byteCount(*container, "CapacityCeiling");
+    usage.free = byteCount(*container, "CapacityFree");
     return usage;
 }
 

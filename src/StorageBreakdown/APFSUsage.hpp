@@ -19,6 +19,8 @@ struct APFSUsage {
         std::string device;
         std::uint64_t bytes = 0; // in use
 
+        [[nodiscard]] bool hasRole(std::string_view role) const;
+
         friend bool operator==(const Volume&, const Volume&) = default;
     };
 

@@ -13,15 +13,10 @@ namespace {
 
 using Volume = APFSUsage::Volume;
 
-bool hasRole(const Volume& volume, std::string_view role)
-{
-    return std::find(volume.roles.begin(), volume.roles.end(), role) != volume.roles.end();
-}
-
 bool isStartupVolume(const Volume& volume)
 {
-    return !volume.roles.empty() && !hasRole(volume, "System") && !hasRole(volume, "VM")
-        && !hasRole(volume, "Data");
+    return !volume.roles.empty() && !volume.hasRole("System") && !volume.hasRole("VM")
+        && !volume.hasRole("Data");
 }
 
 std::uint64_t totalBytes(const std::vector<Volume>& volumes, bool (*belongs)(const Volume&))
@@ -59,8 +54,8 @@ std::optional<StorageGroup> StorageBreakdown::macosGroup(
     if (candidates.empty())
         return std::nullopt;
 
-    const auto isSystem = [](const Volume& volume) { return hasRole(volume, "System"); };
-    const auto isSwap = [](const Volume& volume) { return hasRole(volume, "VM"); };
+    const auto isSystem = [](const Volume& volume) { return volume.hasRole("System"); };
+    const auto isSwap = [](const Volume& volume) { return volume.hasRole("VM"); };
     std::vector<StorageItem> items;
     if (std::any_of(candidates.begin(), candidates.end(), isSystem))
         items.push_back({ .id = "macos-system",
