@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Time.hpp"
 
 namespace spacehound::FolderAccess {
 namespace {
@@ -64,11 +66,14 @@ Result<UniqueFd> openFolderNoFollow(const std::string& path)
 
 Result<FileIdentity> identityAt(int folderFd, const std::string& name)
 {
-    struct stat status {};
-    const int flags = name.empty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW;
-    if (::fstatat(folderFd, name.c_str(), &status, flags) != 0)
+    struct statx status {};
+    const int flags = (name.empty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW) | AT_NO_AUTOMOUNT;
+    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_CTIME | STATX_BTIME;
+    if (::statx(folderFd, name.c_str(), flags, mask, &status) != 0)
         return failure(Error::fromErrno(errno, name));
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), status.st_mode};
+    const statx_timestamp& stamp = (status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime;
+    return FileIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino,
+        nanoseconds(stamp.tv_sec, stamp.tv_nsec), static_cast<mode_t>(status.stx_mode)};
 }
 
 int renameNoReplace(int fromFolderFd, const std::string& fromName, int toFolderFd, const std::string& toName)

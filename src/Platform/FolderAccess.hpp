@@ -13,14 +13,19 @@
 // without reading it and serve as the `dirfd` of the *at calls.
 namespace spacehound::FolderAccess {
 
-// What tells one file from another while it stays on its volume: a rename keeps both numbers.
+// What tells one file from another while it stays on its volume: a rename keeps the device and inode
+// numbers. A file system hands a freed inode number to the next new file, so `stampNS` (the birth time,
+// or the last status change where the file system keeps no birth time) tells a later file with the same
+// numbers apart.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::int64_t stampNS = 0;
     mode_t mode = 0;
 
     [[nodiscard]] bool isDirectory() const;
     [[nodiscard]] bool isSymlink() const;
+    // Same device and inode: the same file as long as both are in use.
     [[nodiscard]] bool isSameFile(const FileIdentity& other) const
     {
         return device == other.device && inode == other.inode;
@@ -35,7 +40,7 @@ struct FileIdentity {
 // Opens the folder `name` inside `folderFd` without following a link (ELOOP when it is one).
 [[nodiscard]] Result<UniqueFd> openSubfolderNoFollow(int folderFd, const std::string& name);
 
-// fstatat of an entry without following a link, or of the folder itself when `name` is empty.
+// statx of an entry without following a link, or of the folder itself when `name` is empty.
 [[nodiscard]] Result<FileIdentity> identityAt(int folderFd, const std::string& name);
 
 // Moves an entry without ever replacing what is at the destination: EEXIST when something is there,

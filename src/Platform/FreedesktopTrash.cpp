@@ -19,10 +19,10 @@ constexpr std::size_t nameLimit = 255; // NAME_MAX of every Linux file system we
 constexpr std::string_view infoSuffix = ".trashinfo";
 constexpr int nameAttempts = 10'000;
 
+// The system's sentence for an errno value.
 std::string reasonText(int error)
 {
-    const char* text = ::strerrordesc_np(error);
-    return text ? text : "Unknown error " + std::to_string(error);
+    return Error::fromErrno(error, {}).message();
 }
 
 std::string sentence(std::string_view what, int error)
@@ -114,11 +114,6 @@ struct MoveFailure {
     std::string message;
 };
 
-
-} // namespace
-
-namespace {
-
 Result<UniqueFd, std::string> subfolder(int parentFd, const std::string& name, std::string_view what)
 {
     if (::mkdirat(parentFd, name.c_str(), 0700) != 0 && errno != EEXIST)
@@ -167,8 +162,11 @@ Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const st
         }
         infoFile.reset();
         const int error = FolderAccess::renameNoReplace(parentFd, name, trash.files.get(), candidate);
-        if (error == 0)
-            return TrashedLocation{trash.path + "/files/" + candidate, identity};
+        if (error == 0) {
+            // Taken again now: moving may have changed the stamp that tells this item apart.
+            const auto arrived = FolderAccess::identityAt(trash.files.get(), candidate);
+            return TrashedLocation{trash.path + "/files/" + candidate, arrived.value_or(identity)};
+        }
         ::unlinkat(trashInfoFd, infoName.c_str(), 0);
         if (error != EEXIST)
             return failure(MoveFailure{error, reasonText(error)});

@@ -201,6 +201,11 @@ std::optional<DenialReason> SafetyGuard::listedReason(const std::string& resolve
     const std::vector<std::string> components = Paths::components(resolved);
     if (components.size() == 1 || m_protectedRoots.contains(resolved))
         return DenialReason::protectedFolder;
+    // Moving a folder that holds the records would take them along, wherever the data folder was put.
+    for (const std::string& records : m_ownRecords) {
+        if (Paths::isDescendant(records, resolved))
+            return DenialReason::appItself;
+    }
     for (const DeniedTree& tree : m_deniedTrees) {
         if (Paths::isSameOrDescendant(resolved, tree.path))
             return tree.reason;

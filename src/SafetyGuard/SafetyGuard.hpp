@@ -17,7 +17,7 @@ namespace spacehound {
 // Beside the macOS lists it carries their Linux counterparts (system trees such as /etc and /var/lib, the
 // secret folders ~/.ssh, ~/.gnupg, ~/.local/share/keyrings and ~/.password-store, roots such as /home,
 // /var/log and ~/.config, and the freedesktop.org trash folders), and it always protects the real data
-// folder, wherever SPACEHOUND_DATA_DIR points.
+// folder, wherever SPACEHOUND_DATA_DIR points, together with the folders that hold it.
 class SafetyGuard {
 public:
     // `allowed` (no reason) or denied with one reason.

@@ -29,17 +29,6 @@ std::string toHex(std::string_view bytes)
     return hex;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string fromHex(std::string_view hex, std::string_view key)
 {
     if (hex.size() % 2 != 0)
@@ -47,8 +36,8 @@ std::string fromHex(std::string_view hex, std::string_view key)
     std::string bytes;
     bytes.reserve(hex.size() / 2);
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = hexValue(hex[i]);
-        const int low = hexValue(hex[i + 1]);
+        const int high = Text::hexDigitValue(hex[i]);
+        const int low = Text::hexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             wrongType(key, "hexadecimal bytes");
         bytes += static_cast<char>(high * 16 + low);

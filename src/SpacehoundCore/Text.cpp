@@ -83,4 +83,15 @@ std::string fromNulTerminated(const char* characters, std::size_t capacity)
     return displayString(std::string_view(characters, length));
 }
 
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace spacehound::Text

@@ -15,4 +15,7 @@ namespace spacehound::Text {
 // decoded for display as above.
 [[nodiscard]] std::string fromNulTerminated(const char* characters, std::size_t capacity);
 
+// The value of one hexadecimal digit (either case), or -1 for any other character.
+[[nodiscard]] int hexDigitValue(char c);
+
 } // namespace spacehound::Text

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <random>
 
+#include "SpacehoundCore/Text.hpp"
+
 namespace spacehound {
 namespace {
 
@@ -14,17 +16,6 @@ constexpr std::size_t textLength = 36;
 bool isHyphenPosition(std::size_t index)
 {
     return index == 8 || index == 13 || index == 18 || index == 23;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void fillRandom(std::array<std::uint8_t, 16>& bytes)
@@ -70,8 +61,8 @@ std::optional<UUID> UUID::fromString(std::string_view text)
             ++i;
             continue;
         }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
+        const int high = Text::hexDigitValue(text[i]);
+        const int low = Text::hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         uuid.bytes[byte++] = static_cast<std::uint8_t>(high * 16 + low);

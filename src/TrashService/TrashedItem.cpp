@@ -18,6 +18,7 @@ void to_json(JSON& json, const TrashedItem& item)
     if (item.identity) {
         json["trashDevice"] = item.identity->device;
         json["trashInode"] = item.identity->inode;
+        json["trashStampNS"] = item.identity->stampNS;
     }
 }
 
@@ -33,7 +34,8 @@ void from_json(const JSON& json, TrashedItem& item)
     item.restoredAt = JSONField::optionalDate(json, "restoredAt");
     const auto device = JSONField::optionalUnsignedInteger(json, "trashDevice");
     const auto inode = JSONField::optionalUnsignedInteger(json, "trashInode");
-    item.identity = device && inode ? std::optional(TrashedItem::Identity{*device, *inode}) : std::nullopt;
+    const auto stamp = JSONField::optionalInteger(json, "trashStampNS");
+    item.identity = device && inode && stamp ? std::optional(TrashedItem::Identity{*device, *inode, *stamp}) : std::nullopt;
 }
 
 } // namespace spacehound

@@ -208,6 +208,7 @@ TEST_F(GuardHome, RedirectedDataFolderIsProtectedWhereverItPoints)
         {elsewhere / "real/records/activity.json.lzfse", denied(DenialReason::appItself)},
         {elsewhere / "link", denied(DenialReason::appItself)},
         {elsewhere / "link/activity.json.lzfse", denied(DenialReason::appItself)},
+        {elsewhere / "real", denied(DenialReason::appItself)}, // would take the records along
         {home.home() + "/Documents/old.keychain", denied(DenialReason::appItself)},
         {elsewhere / "real/neighbour", Verdict::allowed()},
     });

@@ -78,7 +78,7 @@ TEST(CleanupRecords, TransactionReadsTheStoredForm)
 TEST(CleanupRecords, WrittenFormRoundTripsAndLeavesOutAbsentFields)
 {
     CleanupTransaction transaction = readTransaction(transactionText);
-    transaction.items[0].identity = TrashedItem::Identity{2049, 123456789};
+    transaction.items[0].identity = TrashedItem::Identity{2049, 123456789, 1'700'000'000'123'456'789};
     transaction.items[0].originalPath = "/home/me/caf\xE9";
     transaction.skipped[0].path = "/home/me/\xFF\xFE";
     const JSON json = transaction;
@@ -89,6 +89,7 @@ TEST(CleanupRecords, WrittenFormRoundTripsAndLeavesOutAbsentFields)
     EXPECT_FALSE(item.contains("restoredAt"));
     EXPECT_EQ(item["trashDevice"], 2049);
     EXPECT_EQ(item["trashInode"], 123456789);
+    EXPECT_EQ(item["trashStampNS"], 1'700'000'000'123'456'789);
     EXPECT_EQ(item["originalPath"], "/home/me/caf\uFFFD");
     EXPECT_EQ(json["items"][1]["restoredAt"], 1700000100.125);
     EXPECT_EQ(json["skipped"][0]["reason"], JSON::parse(R"({"denied":{"_0":"keychain"}})"));

@@ -1,0 +1,284 @@
+#include "TrashService/TrashService.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <numeric>
+
+#include "Platform/FolderAccess.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
+#include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Text.hpp"
+
+namespace spacehound {
+namespace {
+
+constexpr int restoreAttempts = 100'000;
+
+// Characters as people count them, approximated by UTF-8 code points (bytes that do not continue one).
+std::size_t characterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Positions of `items` ordered by the character length of `pathOf(item)`, equal lengths in their order.
+template <class T, class PathOf>
+std::vector<std::size_t> shortestFirst(const std::vector<T>& items, PathOf pathOf)
+{
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return characterCount(pathOf(items[a])) < characterCount(pathOf(items[b]));
+    });
+    return order;
+}
+
+// The system's sentence for an errno value.
+std::string reasonText(int error)
+{
+    return Error::fromErrno(error, {}).message();
+}
+
+// Put backs and undos of every service in the process take turns, so two of them never race for one
+// item (a double click on Undo, or Put Back while the whole cleanup is being undone).
+std::mutex& putBackTurn()
+{
+    static std::mutex turn;
+    return turn;
+}
+
+// An item's folder, opened from "/" without following a link, and the item's name in it.
+struct Place {
+    std::string folderPath;
+    std::string name;
+    UniqueFd folder;
+};
+
+Result<Place, SkipReason> openPlace(const std::string& path)
+{
+    std::string folderPath = FolderAccess::normalized(Paths::parent(path));
+    auto folder = FolderAccess::openFolderNoFollow(folderPath);
+    if (folder)
+        return Place{std::move(folderPath), Paths::lastComponent(path), std::move(*folder)};
+    const int error = folder.error().systemErrno;
+    if (error == ENOENT || error == ENOTDIR)
+        return failure(SkipReason::missing());
+    // A folder on the way is now a symbolic link: the item is no longer where it was checked.
+    if (error == ELOOP)
+        return failure(SkipReason::changedSinceScan());
+    return failure(SkipReason::trashFailed(reasonText(error)));
+}
+
+// The folder path still leads, without links, to the opened folder, and the item in it is still `item`.
+bool isStillInPlace(const Place& place, const FolderAccess::FileIdentity& item)
+{
+    auto again = FolderAccess::openFolderNoFollow(place.folderPath);
+    if (!again)
+        return false;
+    const auto reached = FolderAccess::identityAt(again->get(), "");
+    const auto opened = FolderAccess::identityAt(place.folder.get(), "");
+    const auto now = FolderAccess::identityAt(place.folder.get(), place.name);
+    return reached && opened && now && reached->isSameFile(*opened) && now->isSameFile(item);
+}
+
+std::optional<SkipReason> openFilesReason(const OpenFilesSnapshot& openFiles, const std::string& path)
+{
+    if (const auto holder = openFiles.holder(path))
+        return SkipReason::inUse(Text::displayString(holder->processName));
+    // Without the process list nothing can be told, and an item in use must never look free.
+    if (!openFiles.isComplete())
+        return SkipReason::trashFailed("The running apps couldn't be checked, so it may still be in use.");
+    return std::nullopt;
+}
+
+// The entry at `trashPath` in its opened folder, when it is the item that was moved there.
+Result<std::pair<UniqueFd, std::string>, TrashServiceError> openTrashEntry(const TrashedItem& item)
+{
+    const auto gone = failure(TrashServiceError::notInTrash(item.originalPath));
+    auto folder = FolderAccess::openFolderNoFollow(Paths::parent(item.trashPath));
+    if (!folder)
+        return gone;
+    std::string name = Paths::lastComponent(item.trashPath);
+    const auto identity = FolderAccess::identityAt(folder->get(), name);
+    if (!identity)
+        return gone;
+    if (item.identity && TrashedItem::Identity{identity->device, identity->inode, identity->stampNS} != *item.identity)
+        return gone;
+    return std::pair{std::move(*folder), std::move(name)};
+}
+
+// The original folder, made again when it is gone, opened without following a link beyond its real path.
+Result<UniqueFd, TrashServiceError> openDestinationFolder(const std::string& folderPath)
+{
+    auto resolved = Paths::realPath(folderPath);
+    if (!resolved) {
+        if (auto made = FolderAccess::makeFolders(folderPath, 0777); !made)
+            return failure(TrashServiceError::moveFailed(made.error().message()));
+        resolved = Paths::realPath(folderPath);
+    }
+    auto folder = FolderAccess::openFolderNoFollow(resolved.value_or(folderPath));
+    if (!folder)
+        return failure(TrashServiceError::moveFailed(folder.error().message()));
+    return std::move(*folder);
+}
+
+} // namespace
+
+TrashService::TrashService(SafetyGuard safety, OpenFiles openFiles, Clock clock)
+    : m_safety(std::move(safety))
+    , m_openFiles(std::move(openFiles))
+    , m_clock(std::move(clock))
+    , m_trash(FreedesktopTrash::forCurrentUser())
+{
+}
+
+CleanupTransaction TrashService::trash(const std::vector<TrashRequest>& requests, const std::string& source, const Progress& progress)
+{
+    std::unique_lock lock(m_mutex);
+    const OpenFilesSnapshot openFiles = m_openFiles ? m_openFiles() : OpenFilesSnapshot::unknown();
+    CleanupTransaction transaction;
+    transaction.source = source;
+    const auto order = shortestFirst(requests, [](const TrashRequest& request) { return request.path; });
+    const int total = static_cast<int>(requests.size());
+    int done = 0;
+    for (const std::size_t index : order) {
+        const TrashRequest& request = requests[index];
+        const bool insideMoved = std::any_of(transaction.items.begin(), transaction.items.end(),
+            [&](const TrashedItem& moved) { return Paths::isDescendant(request.path, moved.originalPath); });
+        if (!insideMoved) {
+            auto moved = trashOne(request, openFiles);
+            if (moved)
+                transaction.items.push_back(std::move(*moved));
+            else
+                transaction.skipped.push_back({request.path, std::move(moved.error()), request.category});
+        }
+        ++done;
+        if (progress) {
+            lock.unlock();
+            progress(done, total);
+            lock.lock();
+        }
+    }
+    transaction.id = UUID::random();
+    transaction.date = m_clock();
+    return transaction;
+}
+
+Result<TrashedItem, SkipReason> TrashService::trashOne(const TrashRequest& request, const OpenFilesSnapshot& openFiles) const
+{
+    const std::string& path = request.path;
+    if (!ItemInspector::exists(path))
+        return failure(SkipReason::missing());
+    if (const auto verdict = m_safety.check(path); !verdict.isAllowed())
+        return failure(SkipReason::denied(*verdict.reason));
+    auto place = openPlace(path);
+    if (!place)
+        return failure(std::move(place.error()));
+    const auto identity = FolderAccess::identityAt(place->folder.get(), place->name);
+    if (!identity)
+        return failure(SkipReason::missing());
+    const auto stats = ItemInspector::stats(path);
+    if (!stats)
+        return failure(SkipReason::missing());
+    if (!stats->isUnchanged(request.expected))
+        return failure(SkipReason::changedSinceScan());
+    if (auto reason = openFilesReason(openFiles, path))
+        return failure(std::move(*reason));
+    if (!isStillInPlace(*place, *identity))
+        return failure(SkipReason::changedSinceScan());
+
+    const Date now = m_clock();
+    auto moved = m_trash.moveToTrash(place->folder.get(), place->folderPath, place->name, now);
+    if (!moved)
+        return failure(SkipReason::trashFailed(std::move(moved.error())));
+    TrashedItem item;
+    item.id = UUID::random();
+    item.originalPath = path;
+    item.trashPath = std::move(moved->trashPath);
+    item.allocatedSize = stats->allocatedSize;
+    item.category = request.category;
+    item.trashedAt = now;
+    item.identity = TrashedItem::Identity{moved->identity.device, moved->identity.inode, moved->identity.stampNS};
+    return item;
+}
+
+Result<TrashedItem, TrashServiceError> TrashService::restore(const TrashedItem& item)
+{
+    const std::lock_guard lock(m_mutex);
+    if (item.isRestored())
+        return failure(TrashServiceError::alreadyRestored());
+    const std::lock_guard turn(putBackTurn());
+    return performRestore(item);
+}
+
+TrashService::UndoResult TrashService::undo(const CleanupTransaction& transaction)
+{
+    const std::lock_guard lock(m_mutex);
+    const std::lock_guard turn(putBackTurn());
+    UndoResult result{transaction, {}};
+    std::vector<TrashedItem>& items = result.transaction.items;
+    for (const std::size_t index : shortestFirst(items, [](const TrashedItem& item) { return item.originalPath; })) {
+        if (items[index].isRestored())
+            continue;
+        auto restored = performRestore(items[index]);
+        if (restored)
+            items[index] = std::move(*restored);
+        else
+            result.failures.push_back({items[index].id, items[index].originalPath, restored.error().errorDescription()});
+    }
+    return result;
+}
+
+Result<TrashedItem, TrashServiceError> TrashService::performRestore(const TrashedItem& item) const
+{
+    auto entry = openTrashEntry(item);
+    if (!entry)
+        return failure(entry.error());
+    const auto& [trashFolder, trashName] = *entry;
+    const std::string folderPath = Paths::parent(item.originalPath);
+    auto destination = openDestinationFolder(folderPath);
+    if (!destination)
+        return failure(destination.error());
+
+    const std::string name = Paths::lastComponent(item.originalPath);
+    for (int attempt = 0; attempt <= restoreAttempts; ++attempt) {
+        const std::string candidate = attempt == 0 ? name : restoredName(name, attempt);
+        const int error = FolderAccess::renameNoReplace(trashFolder.get(), trashName, destination->get(), candidate);
+        if (error == EEXIST)
+            continue;
+        if (error != 0)
+            return failure(TrashServiceError::moveFailed(reasonText(error)));
+        FreedesktopTrash::forgetEntry(item.trashPath);
+        TrashedItem restored = item;
+        restored.restoredPath = Paths::appending(candidate, folderPath);
+        restored.restoredAt = m_clock();
+        return restored;
+    }
+    return failure(TrashServiceError::moveFailed(reasonText(EEXIST)));
+}
+
+bool TrashService::isInTrash(const TrashedItem& item)
+{
+    return !item.isRestored() && openTrashEntry(item).has_value();
+}
+
+std::pair<std::string, std::string> TrashService::splitExtension(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return {name, {}};
+    const std::string extension = name.substr(dot);
+    const std::size_t length = characterCount(extension);
+    if (length < 2 || length > 12 || extension.find(' ') != std::string::npos)
+        return {name, {}};
+    return {name.substr(0, dot), extension};
+}
+
+std::string TrashService::restoredName(const std::string& name, int attempt)
+{
+    const auto [stem, extension] = splitExtension(name);
+    const std::string suffix = attempt <= 1 ? " (restored)" : " (restored " + std::to_string(attempt) + ")";
+    return stem + suffix + extension;
+}
+
+} // namespace spacehound

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform/FreedesktopTrash.hpp"
+#include "SafetyGuard/OpenFilesSnapshot.hpp"
+#include "SafetyGuard/SafetyGuard.hpp"
+#include "SpacehoundCore/Result.hpp"
+#include "SpacehoundCore/Time.hpp"
+#include "TrashService/CleanupTransaction.hpp"
+#include "TrashService/RestoreFailure.hpp"
+#include "TrashService/TrashRequest.hpp"
+#include "TrashService/TrashServiceError.hpp"
+
+namespace spacehound {
+
+// The only component that moves the user's items: into the Trash after a last check of each one, and
+// back again. Nothing is ever deleted; an item either reaches the Trash or is reported as skipped with
+// its reason. One service is made per cleanup, undo or put back; its public operations run one at a time
+// (an internal mutex), block on the file system and belong on a worker thread.
+//
+// Every move acts relative to the item's opened parent folder, reached from "/" without following a
+// symbolic link, so a folder swapped for a link after staging is never followed. Putting back checks that
+// the entry in the Trash is the very item that was moved, and never replaces anything: a taken original
+// place gives " (restored)", " (restored 2)" … beside it. Only one put back or undo runs at a time in the
+// process.
+class TrashService {
+public:
+    // Takes the open-files snapshot, once per run; callable from any thread. Without one, no item can be
+    // told free.
+    using OpenFiles = std::function<OpenFilesSnapshot()>;
+    using Progress = std::function<void(int done, int total)>;
+
+    struct UndoResult {
+        CleanupTransaction transaction;
+        std::vector<RestoreFailure> failures;
+    };
+
+    TrashService(SafetyGuard safety, OpenFiles openFiles, Clock clock = systemClock());
+
+    // Moves the requests to the Trash, shortest path first (a folder before anything in it). A request
+    // inside a folder this run already moved is dropped without a record. `progress` is called after
+    // each request with (position, count), without the service's lock held. Never fails as a whole.
+    [[nodiscard]] CleanupTransaction trash(
+        const std::vector<TrashRequest>& requests, const std::string& source, const Progress& progress = {});
+
+    // Puts one item back; the returned copy carries where it went and when.
+    [[nodiscard]] Result<TrashedItem, TrashServiceError> restore(const TrashedItem& item);
+
+    // Puts back every item not yet restored, folders before their contents; the other items are still
+    // tried when one fails. The transaction keeps its identity, order and skipped items.
+    [[nodiscard]] UndoResult undo(const CleanupTransaction& transaction);
+
+    // Not restored, and the entry at its trash path is the item that was moved.
+    [[nodiscard]] static bool isInTrash(const TrashedItem& item);
+
+    // "report.pdf" → {"report", ".pdf"}: an extension of 2 to 12 characters (dot included) without a space
+    // after a last dot that is not the first character; otherwise the whole name and "".
+    [[nodiscard]] static std::pair<std::string, std::string> splitExtension(const std::string& name);
+    // The name on the k-th try (k ≥ 1) when the original place is taken: "report (restored).pdf",
+    // then "report (restored 2).pdf" …
+    [[nodiscard]] static std::string restoredName(const std::string& name, int attempt);
+
+private:
+    [[nodiscard]] Result<TrashedItem, SkipReason> trashOne(const TrashRequest& request, const OpenFilesSnapshot& openFiles) const;
+    [[nodiscard]] Result<TrashedItem, TrashServiceError> performRestore(const TrashedItem& item) const;
+
+    SafetyGuard m_safety;
+    OpenFiles m_openFiles;
+    Clock m_clock;
+    FreedesktopTrash m_trash;
+    std::mutex m_mutex;
+};
+
+} // namespace spacehound

@@ -1,0 +1,508 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "SafetyGuard/OpenFileInspector.hpp"
+#include "SpacehoundCore/Fixture.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
+#include "SpacehoundCore/Paths.hpp"
+#include "TrashService/TrashService.hpp"
+#include "support/TemporaryFolder.hpp"
+
+extern char** environ;
+
+namespace spacehound {
+namespace {
+
+std::uint64_t inodeOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_ino;
+}
+
+bool exists(const std::string& path)
+{
+    return ItemInspector::exists(path);
+}
+
+std::string percentDecoded(const std::string& text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return bytes;
+}
+
+// The .trashinfo that belongs to a ".../files/NAME" trash path.
+std::string infoPathOf(const std::string& trashPath)
+{
+    const std::string trash = Paths::parent(Paths::parent(trashPath));
+    return trash + "/info/" + Paths::lastComponent(trashPath) + ".trashinfo";
+}
+
+// The original path a .trashinfo records, checking its form on the way.
+std::string recordedPath(const std::string& trashPath)
+{
+    const std::string info = test::readFile(infoPathOf(trashPath));
+    const std::size_t pathStart = info.find("\nPath=");
+    const std::size_t dateStart = info.find("\nDeletionDate=");
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=")) << info;
+    EXPECT_NE(dateStart, std::string::npos) << info;
+    if (pathStart == std::string::npos || dateStart == std::string::npos)
+        return {};
+    const std::string encoded = info.substr(pathStart + 6, dateStart - pathStart - 6);
+    EXPECT_EQ(encoded.find_first_not_of(
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%/._~-"),
+        std::string::npos)
+        << encoded;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, consumed = 0;
+    const std::string date = info.substr(dateStart + 14);
+    EXPECT_EQ(std::sscanf(date.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d\n%n", &year, &month, &day, &hour, &minute, &second, &consumed), 6);
+    EXPECT_EQ(static_cast<std::size_t>(consumed), date.size()) << date;
+    return percentDecoded(encoded);
+}
+
+// Runs a shell command and returns what it printed.
+std::string output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, count);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+// A child program that holds `path` open until it is killed.
+class Holder {
+public:
+    explicit Holder(const std::string& path)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 3, path.c_str(), O_RDONLY, 0);
+        char program[] = "/bin/sleep";
+        char seconds[] = "600";
+        char* arguments[] = {program, seconds, nullptr};
+        EXPECT_EQ(::posix_spawn(&m_pid, program, &actions, nullptr, arguments, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Holder()
+    {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+private:
+    pid_t m_pid = 0;
+};
+
+class TrashHome : public ::testing::Test {
+protected:
+    [[nodiscard]] const std::string& home() const { return m_home.home(); }
+    [[nodiscard]] std::string trashFiles() const { return home() + "/.local/share/Trash/files"; }
+
+    // A file (or, with a trailing "/" in `relative`, a folder) in the home folder.
+    std::string make(const std::string& relative, std::string_view contents = "contents")
+    {
+        const std::string path = home() + "/" + relative;
+        test::makeFolder(Paths::parent(path));
+        test::writeFile(path, contents);
+        return path;
+    }
+
+    static TrashRequest request(const std::string& path, ReclaimCategory category = ReclaimCategory::userSelected)
+    {
+        const auto stats = ItemInspector::stats(path);
+        EXPECT_TRUE(stats) << path;
+        return TrashRequest{path, stats.value_or(ItemStats{}), category};
+    }
+
+    [[nodiscard]] TrashService service(TrashService::OpenFiles openFiles = [] { return OpenFileInspector().snapshot(); }) const
+    {
+        return TrashService(SafetyGuard(home(), "/nonexistent/Spacehound.app"), std::move(openFiles));
+    }
+
+    test::TemporaryHome m_home;
+};
+
+TEST_F(TrashHome, CleanupGoesToTheHomeTrashAndUndoBringsItBack)
+{
+    const std::string report = make("Downloads/report.pdf", "%PDF report");
+    const std::string odd = make("Downloads/caf\xE9 \xFF.txt", "latin-1 name");
+    const std::string thumbs = home() + "/.cache/thumbs";
+    make(".cache/thumbs/large/a.png", std::string(10000, 'a'));
+    make(".cache/thumbs/b.png", "b");
+    const auto thumbsStats = ItemInspector::stats(thumbs);
+    const std::uint64_t reportInode = inodeOf(report);
+
+    std::vector<std::pair<int, int>> progress;
+    const CleanupTransaction transaction = service().trash(
+        {request(report, ReclaimCategory::oldDownloads), request(odd), request(thumbs, ReclaimCategory::caches)},
+        "Suggestions", [&](int done, int total) { progress.emplace_back(done, total); });
+
+    EXPECT_EQ(transaction.source, "Suggestions");
+    EXPECT_TRUE(transaction.skipped.empty()) << transaction.skipped.front().reason.summary();
+    ASSERT_EQ(transaction.items.size(), 3u);
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    for (const TrashedItem& item : transaction.items) {
+        EXPECT_FALSE(exists(item.originalPath)) << item.originalPath;
+        EXPECT_EQ(Paths::parent(item.trashPath), trashFiles());
+        EXPECT_EQ(recordedPath(item.trashPath), item.originalPath);
+        EXPECT_TRUE(TrashService::isInTrash(item));
+        EXPECT_TRUE(item.identity);
+        EXPECT_FALSE(item.isRestored());
+    }
+    // Shortest path first; each keeps its category and the size it had.
+    EXPECT_EQ(transaction.items[0].originalPath, thumbs);
+    EXPECT_EQ(transaction.items[0].category, ReclaimCategory::caches);
+    EXPECT_EQ(transaction.items[0].allocatedSize, thumbsStats->allocatedSize);
+    EXPECT_EQ(transaction.items[1].originalPath, report); // as long as the odd name: the caller's order holds
+    EXPECT_EQ(inodeOf(transaction.items[1].trashPath), reportInode);
+
+    // A real client of the Trash lists every item at its original place (trash-list shows a name that is
+    // not UTF-8 with replacement characters).
+    const std::string listing = output("trash-list 2>/dev/null");
+    EXPECT_NE(listing.find(" " + report + "\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" " + thumbs + "\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" " + home() + "/Downloads/caf\uFFFD \uFFFD.txt\n"), std::string::npos) << listing;
+
+    const TrashService::UndoResult undone = service().undo(transaction);
+    EXPECT_TRUE(undone.failures.empty());
+    EXPECT_EQ(undone.transaction.id, transaction.id);
+    EXPECT_TRUE(undone.transaction.isFullyRestored());
+    for (const TrashedItem& item : undone.transaction.items) {
+        EXPECT_EQ(item.restoredPath, item.originalPath);
+        EXPECT_FALSE(exists(infoPathOf(item.trashPath)));
+        EXPECT_FALSE(TrashService::isInTrash(item));
+    }
+    EXPECT_EQ(test::readFile(report), "%PDF report");
+    EXPECT_EQ(test::readFile(odd), "latin-1 name");
+    EXPECT_EQ(test::readFile(thumbs + "/large/a.png"), std::string(10000, 'a'));
+    EXPECT_EQ(ItemInspector::stats(thumbs)->allocatedSize, thumbsStats->allocatedSize);
+    EXPECT_TRUE(std::filesystem::is_empty(trashFiles()));
+}
+
+TEST_F(TrashHome, TakenPlacesGetRestoredNamesAndNothingIsReplaced)
+{
+    const std::string path = make("Documents/report.pdf", "first");
+    const CleanupTransaction first = service().trash({request(path)}, "Find");
+    make("Documents/report.pdf", "second");
+    const CleanupTransaction second = service().trash({request(path)}, "Find");
+    make("Documents/report.pdf", "third, kept");
+    ASSERT_EQ(first.items.size(), 1u);
+    ASSERT_EQ(second.items.size(), 1u);
+    // The second item found the name taken in the Trash and got another one.
+    EXPECT_NE(first.items[0].trashPath, second.items[0].trashPath);
+
+    const auto firstBack = service().restore(first.items[0]);
+    const auto secondBack = service().restore(second.items[0]);
+    ASSERT_TRUE(firstBack);
+    ASSERT_TRUE(secondBack);
+    EXPECT_EQ(firstBack->restoredPath, home() + "/Documents/report (restored).pdf");
+    EXPECT_EQ(secondBack->restoredPath, home() + "/Documents/report (restored 2).pdf");
+    EXPECT_EQ(test::readFile(path), "third, kept");
+    EXPECT_EQ(test::readFile(*firstBack->restoredPath), "first");
+    EXPECT_EQ(test::readFile(*secondBack->restoredPath), "second");
+
+    const auto again = service().restore(*firstBack);
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().errorDescription(), "This item was already restored.");
+}
+
+TEST(TrashServiceNames, RestoredNames)
+{
+    const struct {
+        const char* name;
+        int attempt;
+        const char* expected;
+    } cases[] = {
+        {"report.pdf", 1, "report (restored).pdf"},
+        {"report.pdf", 2, "report (restored 2).pdf"},
+        {".zshrc", 1, ".zshrc (restored)"},
+        {"archive.tar.gz", 1, "archive.tar (restored).gz"},
+        {"Old Library.photoslibrary", 1, "Old Library.photoslibrary (restored)"},
+        {"Budget.final copy", 1, "Budget.final copy (restored)"},
+        {"notes.", 3, "notes. (restored 3)"},
+        {"Folder", 1, "Folder (restored)"},
+        {"r\xC3\xA9sum\xC3\xA9.docx", 1, "r\xC3\xA9sum\xC3\xA9 (restored).docx"},
+        {"clip.\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 1,
+            "clip (restored).\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrashService::restoredName(c.name, c.attempt), c.expected) << c.name;
+}
+
+TEST_F(TrashHome, NestedAndRepeatedRequests)
+{
+    const std::string a = make("work/a/b", "b");
+    const std::string folder = home() + "/work/a";
+    const std::string sibling = make("work/a/bc", "bc");
+    std::vector<std::pair<int, int>> progress;
+    const CleanupTransaction nested = service().trash({request(a), request(folder)}, "Map",
+        [&](int done, int total) { progress.emplace_back(done, total); });
+    ASSERT_EQ(nested.items.size(), 1u);
+    EXPECT_EQ(nested.items[0].originalPath, folder);
+    EXPECT_TRUE(nested.skipped.empty());
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+
+    // Moving /x/b leaves /x/bc to be checked on its own; the same path twice is found gone the second time.
+    const std::string b = make("other/b", "b");
+    const std::string bc = make("other/bc", "bc");
+    const CleanupTransaction repeated = service().trash({request(b), request(bc), request(b)}, "Map");
+    ASSERT_EQ(repeated.items.size(), 2u);
+    ASSERT_EQ(repeated.skipped.size(), 1u);
+    EXPECT_EQ(repeated.skipped[0].path, b);
+    EXPECT_EQ(repeated.skipped[0].reason, SkipReason::missing());
+    (void)sibling;
+}
+
+TEST_F(TrashHome, EachItemIsCheckedRightBeforeItMoves)
+{
+    const std::string changed = make("Downloads/changed.log", "short");
+    const std::string vanished = make("Downloads/vanished.log");
+    const std::string secret = make(".ssh/id_ed25519", "key");
+    const std::string held = make("project/build/out.log", "log");
+    const std::string heldProject = home() + "/project";
+    const std::string free = make("project/notes.txt", "free");
+    const std::string addedOnly = make("Downloads/added.txt", "added");
+    std::vector<TrashRequest> requests{request(changed), request(vanished), request(secret), request(heldProject),
+        request(held), request(free), request(addedOnly)};
+    requests.back().expected.addedNS = 12345; // only the added date differs: still moves
+    test::writeFile(changed, "grown longer");
+    ::unlink(vanished.c_str());
+
+    const Holder holder(held);
+    const CleanupTransaction transaction = service().trash(requests, "Find");
+
+    std::map<std::string, SkipReason> skipped;
+    for (const SkippedItem& item : transaction.skipped)
+        skipped.emplace(item.path, item.reason);
+    EXPECT_EQ(skipped.at(changed), SkipReason::changedSinceScan());
+    EXPECT_EQ(skipped.at(vanished), SkipReason::missing());
+    EXPECT_EQ(skipped.at(secret), SkipReason::denied(DenialReason::keychain));
+    EXPECT_EQ(skipped.at(heldProject), SkipReason::inUse("sleep"));
+    EXPECT_EQ(skipped.at(held), SkipReason::inUse("sleep"));
+    EXPECT_EQ(skipped.at(heldProject).summary(), "It's open in sleep. Quit it and try again.");
+    ASSERT_EQ(transaction.items.size(), 2u);
+    EXPECT_EQ(transaction.items[0].originalPath, free);
+    EXPECT_EQ(transaction.items[1].originalPath, addedOnly);
+    EXPECT_TRUE(exists(changed) && exists(secret) && exists(held));
+}
+
+TEST_F(TrashHome, UnreadableProcessListLeavesEverythingInPlace)
+{
+    const std::string path = make("Downloads/a.txt");
+    const CleanupTransaction transaction = service([] { return OpenFilesSnapshot::unknown(); }).trash({request(path)}, "Find");
+    ASSERT_EQ(transaction.skipped.size(), 1u);
+    EXPECT_EQ(transaction.skipped[0].reason.summary(),
+        "macOS couldn't move it to the Trash: The running apps couldn't be checked, so it may still be in use.");
+    EXPECT_TRUE(exists(path));
+}
+
+TEST_F(TrashHome, ParentSwappedForALinkIsNotFollowed)
+{
+    const std::string path = make("work/dir/file.bin", "payload");
+    const TrashRequest staged = request(path);
+    // Same file, same fingerprint, but now reached through a link.
+    ASSERT_EQ(::rename((home() + "/work/dir").c_str(), (home() + "/work/moved").c_str()), 0);
+    test::makeSymlink(home() + "/work/moved", home() + "/work/dir");
+
+    const CleanupTransaction transaction = service().trash({staged}, "Map");
+    ASSERT_EQ(transaction.skipped.size(), 1u);
+    EXPECT_EQ(transaction.skipped[0].reason, SkipReason::changedSinceScan());
+    EXPECT_EQ(test::readFile(home() + "/work/moved/file.bin"), "payload");
+    EXPECT_FALSE(exists(trashFiles() + "/file.bin"));
+}
+
+TEST_F(TrashHome, EmptiedTrashWithAReusedNameIsNotPutBack)
+{
+    const std::string first = make("a/report.txt", "first");
+    const CleanupTransaction emptied = service().trash({request(first)}, "Find");
+    ASSERT_EQ(emptied.items.size(), 1u);
+    // The user empties the Trash; a later, different item gets the same name there.
+    test::removeTree(home() + "/.local/share/Trash");
+    const std::string second = make("b/report.txt", "second");
+    const CleanupTransaction later = service().trash({request(second)}, "Find");
+    ASSERT_EQ(later.items.size(), 1u);
+    ASSERT_EQ(later.items[0].trashPath, emptied.items[0].trashPath);
+
+    EXPECT_FALSE(TrashService::isInTrash(emptied.items[0]));
+    EXPECT_TRUE(TrashService::isInTrash(later.items[0]));
+    const auto restored = service().restore(emptied.items[0]);
+    ASSERT_FALSE(restored);
+    EXPECT_EQ(restored.error().errorDescription(), "\u201creport.txt\u201d is no longer in the Trash.");
+    const TrashService::UndoResult undone = service().undo(emptied);
+    ASSERT_EQ(undone.failures.size(), 1u);
+    EXPECT_EQ(undone.failures[0].itemID, emptied.items[0].id);
+    EXPECT_EQ(undone.failures[0].path, first);
+    EXPECT_FALSE(exists(first));
+    EXPECT_EQ(test::readFile(later.items[0].trashPath), "second");
+
+    // A file system may give the new item the freed inode number; its birth time still tells it apart.
+    TrashedItem sameNumbers = later.items[0];
+    sameNumbers.identity->stampNS -= 1;
+    EXPECT_FALSE(TrashService::isInTrash(sameNumbers));
+    EXPECT_FALSE(service().restore(sameNumbers));
+    EXPECT_EQ(test::readFile(later.items[0].trashPath), "second");
+}
+
+TEST_F(TrashHome, PutBackRemakesTheFolderAndUndoTakesFoldersFirst)
+{
+    const std::string deep = make("gone/deep/file.txt", "deep");
+    const CleanupTransaction deepRun = service().trash({request(deep)}, "Find");
+    test::removeTree(home() + "/gone");
+    const std::string folder = home() + "/tree";
+    make("tree/x/leaf.txt", "leaf");
+    const CleanupTransaction leafRun = service().trash({request(folder + "/x/leaf.txt")}, "Find");
+    const CleanupTransaction folderRun = service().trash({request(folder)}, "Find");
+    ASSERT_EQ(deepRun.items.size() + leafRun.items.size() + folderRun.items.size(), 3u);
+
+    CleanupTransaction combined = leafRun;
+    combined.items = {deepRun.items[0], leafRun.items[0], folderRun.items[0]};
+    const TrashService::UndoResult undone = service().undo(combined);
+    EXPECT_TRUE(undone.failures.empty());
+    // The folder came back first, so the leaf found its folder again instead of making a new one that
+    // would have pushed the folder aside.
+    EXPECT_EQ(undone.transaction.items[2].restoredPath, folder);
+    EXPECT_EQ(undone.transaction.items[1].restoredPath, folder + "/x/leaf.txt");
+    EXPECT_EQ(undone.transaction.items[0].restoredPath, deep);
+    EXPECT_EQ(test::readFile(deep), "deep");
+    EXPECT_EQ(test::readFile(folder + "/x/leaf.txt"), "leaf");
+    EXPECT_EQ(undone.transaction.items[0].id, deepRun.items[0].id);
+}
+
+TEST_F(TrashHome, ConcurrentUndosBringEachItemBackOnce)
+{
+    std::vector<TrashRequest> requests;
+    for (int i = 0; i < 20; ++i)
+        requests.push_back(request(make("many/file" + std::to_string(i), std::to_string(i))));
+    const CleanupTransaction transaction = service().trash(requests, "Find");
+    ASSERT_EQ(transaction.items.size(), 20u);
+
+    TrashService::UndoResult results[2];
+    std::thread other([&] { results[1] = service().undo(transaction); });
+    results[0] = service().undo(transaction);
+    other.join();
+    for (std::size_t i = 0; i < transaction.items.size(); ++i)
+        EXPECT_NE(results[0].transaction.items[i].isRestored(), results[1].transaction.items[i].isRestored());
+    EXPECT_EQ(results[0].failures.size() + results[1].failures.size(), 20u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home() + "/many"), {}), 20);
+}
+
+TEST_F(TrashHome, NamesTakenInTheTrashAreLeftAlone)
+{
+    const std::string files = trashFiles();
+    test::makeFolder(home() + "/.local/share/Trash/info");
+    test::writeFile(home() + "/.local/share/Trash/info/notes.txt.trashinfo", "someone else's record");
+    test::makeFolder(files);
+    test::writeFile(files + "/log.txt", "an entry without its record");
+    const CleanupTransaction transaction
+        = service().trash({request(make("d/notes.txt", "notes")), request(make("d/log.txt", "log"))}, "Find");
+    ASSERT_EQ(transaction.items.size(), 2u);
+    for (const TrashedItem& item : transaction.items) {
+        EXPECT_NE(Paths::lastComponent(item.trashPath), Paths::lastComponent(item.originalPath));
+        EXPECT_EQ(recordedPath(item.trashPath), item.originalPath);
+    }
+    EXPECT_EQ(test::readFile(home() + "/.local/share/Trash/info/notes.txt.trashinfo"), "someone else's record");
+    EXPECT_EQ(test::readFile(files + "/log.txt"), "an entry without its record");
+}
+
+TEST_F(TrashHome, TrashThatCannotBeMadeSkipsWithItsReason)
+{
+    const std::string blocker = make("blocker", "a file where a folder should be");
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", blocker.c_str(), 1), 0);
+    const std::string a = make("Downloads/a.txt", "a");
+    const std::string b = make("Downloads/b.txt", "b");
+    const CleanupTransaction transaction = service().trash({request(a), request(b)}, "Find");
+    ASSERT_EQ(transaction.skipped.size(), 2u);
+    EXPECT_EQ(transaction.skipped[0].reason,
+        SkipReason::trashFailed("The Trash folder can't be made: Not a directory"));
+    EXPECT_EQ(test::readFile(a), "a");
+    EXPECT_EQ(test::readFile(b), "b");
+}
+
+class OtherVolume : public TrashHome {
+protected:
+    void SetUp() override
+    {
+        if (!m_mount.isMounted())
+            GTEST_SKIP() << m_mount.reason();
+    }
+
+    test::TemporaryFolder m_outside;
+    std::string m_volume = m_outside / "volume";
+    test::ScratchMount m_mount{m_volume};
+};
+
+TEST_F(OtherVolume, ItemGoesToItsVolumesTrashByRename)
+{
+    test::makeFolder(m_volume + "/dir");
+    test::writeFile(m_volume + "/dir/file", "on another volume");
+    const std::uint64_t inode = inodeOf(m_volume + "/dir/file");
+    const CleanupTransaction transaction = service().trash({request(m_volume + "/dir/file")}, "Map");
+    ASSERT_EQ(transaction.items.size(), 1u) << transaction.skipped.front().reason.summary();
+    const TrashedItem& item = transaction.items[0];
+    EXPECT_EQ(item.trashPath, m_volume + "/.Trash-" + std::to_string(::getuid()) + "/files/file");
+    EXPECT_EQ(inodeOf(item.trashPath), inode); // renamed, never copied
+    EXPECT_EQ(recordedPath(item.trashPath), "dir/file");
+
+    const auto restored = service().restore(item);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(test::readFile(m_volume + "/dir/file"), "on another volume");
+    EXPECT_EQ(inodeOf(m_volume + "/dir/file"), inode);
+}
+
+TEST_F(OtherVolume, SharedTrashIsUsedOnlyWhenItIsARealStickyFolder)
+{
+    const std::string uid = std::to_string(::getuid());
+    test::makeFolder(m_volume + "/.Trash");
+    ASSERT_EQ(::chmod((m_volume + "/.Trash").c_str(), 01777), 0);
+    test::writeFile(m_volume + "/a", "a");
+    const CleanupTransaction shared = service().trash({request(m_volume + "/a")}, "Map");
+    ASSERT_EQ(shared.items.size(), 1u);
+    EXPECT_EQ(shared.items[0].trashPath, m_volume + "/.Trash/" + uid + "/files/a");
+
+    // Without the sticky bit anyone could remove what others put there: not used.
+    ASSERT_EQ(::chmod((m_volume + "/.Trash").c_str(), 0777), 0);
+    test::writeFile(m_volume + "/b", "b");
+    const CleanupTransaction plain = service().trash({request(m_volume + "/b")}, "Map");
+    ASSERT_EQ(plain.items.size(), 1u);
+    EXPECT_EQ(plain.items[0].trashPath, m_volume + "/.Trash-" + uid + "/files/b");
+}
+
+TEST_F(OtherVolume, ReadOnlyVolumeSkipsAndKeepsTheItem)
+{
+    test::writeFile(m_volume + "/kept", "kept");
+    const TrashRequest staged = request(m_volume + "/kept");
+    ASSERT_EQ(::mount(nullptr, m_volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const CleanupTransaction transaction = service().trash({staged}, "Map");
+    ASSERT_EQ(transaction.skipped.size(), 1u);
+    EXPECT_EQ(transaction.skipped[0].reason,
+        SkipReason::trashFailed("Its volume has no usable Trash: Read-only file system"));
+    EXPECT_EQ(test::readFile(m_volume + "/kept"), "kept");
+}
+
+} // namespace
+} // namespace spacehound
