@@ -178,4 +178,17 @@ bool PlistDictionary::isDictionary(const std::string& key) const
     return node && ::plist_get_node_type(node) == PLIST_DICT;
 }
 
+std::optional<Date> PlistDictionary::date(const std::string& key) const
+{
+    plist_t node = entry(key);
+    if (!node || ::plist_get_node_type(node) != PLIST_DATE)
+        return std::nullopt;
+    std::int32_t seconds = 0;
+    std::int32_t microseconds = 0;
+    ::plist_get_date_val(node, &seconds, &microseconds);
+    // Property-list dates count from 2001-01-01 UTC.
+    constexpr double referenceDate = 978'307'200;
+    return Date{referenceDate + seconds + microseconds / 1e6};
+}
+
 } // namespace spacehound

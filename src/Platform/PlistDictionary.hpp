@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "SpacehoundCore/Time.hpp"
+
 namespace spacehound {
 
 // A property-list dictionary, XML or binary alike (libplist), with typed look-ups of its entries: the one
@@ -40,6 +42,7 @@ public:
     // Nothing unless the entry is a list whose every element is a string.
     [[nodiscard]] std::optional<std::vector<std::string>> stringArray(const std::string& key) const;
     [[nodiscard]] bool isDictionary(const std::string& key) const;
+    [[nodiscard]] std::optional<Date> date(const std::string& key) const;
 
 private:
     struct Free {
