@@ -1,8 +1,7 @@
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include "CleanupRules/Simulators.hpp"
+#include "FakeTool.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
@@ -20,6 +19,7 @@ void PrintTo(const Simulators::Runtime& runtime, std::ostream* out)
 
 namespace {
 
+using test::fakeTool;
 using test::TemporaryFolder;
 
 // A runtime listing as "simctl runtime list -j" prints it, with the cases the reader must tell apart.
@@ -144,24 +144,6 @@ TEST_F(SimulatorDevices, AMissingOrWrongKeyAnywhereGivesNothing)
         EXPECT_TRUE(Simulators::parseUnavailableDevices(listing(devicesJSON), devices).empty()) << devicesJSON;
 }
 
-// A stand-in for one of Xcode's tools: logs its arguments to "calls", prints `output` and exits with
-// `status`.
-std::string fakeTool(const TemporaryFolder& folder, const std::string& name, const std::string& output, int status)
-{
-    test::writeFile(folder / (name + ".out"), output);
-    const std::string path = folder / name;
-    test::writeFile(path,
-        "#!/bin/sh\necho \"" + name + " $*\" >> '" + folder / "calls" + "'\ncat '" + folder / (name + ".out")
-            + "'\nexit " + std::to_string(status) + "\n");
-    ::chmod(path.c_str(), 0755);
-    return path;
-}
-
-std::string calls(const TemporaryFolder& folder)
-{
-    return ::access((folder / "calls").c_str(), F_OK) == 0 ? test::readFile(folder / "calls") : std::string();
-}
-
 TEST(SimulatorTools, AbsentToolsGiveEmptyListsWithoutError)
 {
     TemporaryFolder home;
@@ -193,7 +175,7 @@ TEST(SimulatorTools, WithoutDeveloperToolsXcrunNeverRuns)
         const Simulators simulators({.xcodeSelect = fakeTool(tools, "xcode-select", output, status), .xcrun = xcrun});
         EXPECT_TRUE(simulators.runtimes().empty());
         EXPECT_TRUE(simulators.unavailableDevices(home.path()).empty());
-        EXPECT_EQ(calls(tools), "xcode-select -p\nxcode-select -p\n") << output;
+        EXPECT_EQ(test::toolCalls(tools), "xcode-select -p\nxcode-select -p\n") << output;
     }
 }
 
@@ -208,14 +190,14 @@ TEST(SimulatorTools, AsksXcrunOnceTheToolsAreThere)
 
     const Simulators runtimes({.xcodeSelect = xcodeSelect, .xcrun = fakeTool(tools, "xcrun", std::string(runtimeListing), 0)});
     EXPECT_EQ(runtimes.runtimes(), Simulators::parseRuntimes(runtimeListing));
-    EXPECT_EQ(calls(tools), "xcode-select -p\nxcrun simctl runtime list -j\n");
+    EXPECT_EQ(test::toolCalls(tools), "xcode-select -p\nxcrun simctl runtime list -j\n");
 
     ::unlink((tools / "calls").c_str());
     const std::string deviceListing = R"({"devices": {"r.iOS-15-0": [{"udid": "U1", "name": "Old", "isAvailable": false}]}})";
     const Simulators devicesTool({.xcodeSelect = xcodeSelect, .xcrun = fakeTool(tools, "xcrun", deviceListing, 0)});
     EXPECT_EQ(devicesTool.unavailableDevices(home.path()),
         (std::vector<Simulators::Device>{{"U1", "Old", "iOS 15.0", devices + "/U1"}}));
-    EXPECT_EQ(calls(tools), "xcode-select -p\nxcrun simctl list devices unavailable -j\n");
+    EXPECT_EQ(test::toolCalls(tools), "xcode-select -p\nxcrun simctl list devices unavailable -j\n");
 
     // A failing xcrun gives nothing, and no devices folder means no tool runs at all.
     ::unlink((tools / "calls").c_str());
@@ -223,7 +205,7 @@ TEST(SimulatorTools, AsksXcrunOnceTheToolsAreThere)
     EXPECT_TRUE(failing.unavailableDevices(home.path()).empty());
     TemporaryFolder otherHome;
     EXPECT_TRUE(failing.unavailableDevices(otherHome.path()).empty());
-    EXPECT_EQ(calls(tools), "xcode-select -p\nxcrun simctl list devices unavailable -j\n");
+    EXPECT_EQ(test::toolCalls(tools), "xcode-select -p\nxcrun simctl list devices unavailable -j\n");
 }
 
 } // namespace
