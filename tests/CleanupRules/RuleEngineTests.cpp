@@ -439,7 +439,7 @@ TEST(RuleEngineRun, GlobRulesPassOverHiddenSystemFilesAndExcludedNames)
 {
     TemporaryFolder home;
     for (const char* name : {".DS_Store", ".localized", "keep.log", "take.log", ".hidden.log"})
-        writeSized(home / "logs" / name, 100);
+        writeSized(home / "logs/" + name, 100);
     CleanupRule rule = makeRule("logs", CleanupRule::Matcher::glob, {"~/logs/*", "~/logs/.*"});
     rule.exclude = {"keep*", "*.tmp"};
     const RuleEngine engine({rule}, RuleSettings{}, guardFor(home.path()), home.path(), referenceNow());
