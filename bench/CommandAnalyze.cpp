@@ -13,25 +13,14 @@
 namespace spacehound::bench {
 namespace {
 
-// Allocated bytes of the candidates, each byte once where one candidate lies inside another.
-std::uint64_t bytesOnce(const std::vector<const CleanupCandidate*>& candidates)
-{
-    std::uint64_t bytes = 0;
-    for (const CleanupCandidate* candidate : outermostCandidates(candidates))
-        bytes += candidate->stats.allocatedSize;
-    return bytes;
-}
-
 void emitResult(const RuleResult& result)
 {
-    std::vector<const CleanupCandidate*> candidates;
     for (const CleanupCandidate& candidate : result.candidates) {
         emit({{"rule", result.rule.id}, {"category", rawValue(candidate.category)},
             {"path", Text::displayString(candidate.path)}, {"bytes", candidate.stats.allocatedSize},
             {"preselected", candidate.preselected}, {"reportOnly", candidate.reportOnly}});
-        candidates.push_back(&candidate);
     }
-    JSON summary{{"rule", result.rule.id}, {"candidates", result.candidates.size()}, {"bytes", bytesOnce(candidates)}};
+    JSON summary{{"rule", result.rule.id}, {"candidates", result.candidates.size()}, {"bytes", result.totalSize()}};
     if (result.note)
         summary["note"] = *result.note;
     emit(summary);
@@ -54,14 +43,16 @@ int analyze(const Arguments& arguments)
     const CleanupAnalysis analysis = engine.analyze(tree.get());
     const double seconds = monotonicSeconds() - start;
 
-    std::vector<CleanupCandidate> all = analysis.allCandidates();
+    const std::vector<CleanupCandidate> all = analysis.allCandidates();
     std::vector<const CleanupCandidate*> every;
     for (const CleanupCandidate& candidate : all)
         every.push_back(&candidate);
+    std::uint64_t bytes = 0; // each byte once where one candidate lies inside another
+    for (const CleanupCandidate* candidate : outermostCandidates(every))
+        bytes += candidate->stats.allocatedSize;
     for (const RuleResult& result : analysis.results)
         emitResult(result);
-    emit({{"rules", analysis.results.size()}, {"candidates", all.size()}, {"bytes", bytesOnce(every)},
-        {"seconds", seconds}});
+    emit({{"rules", analysis.results.size()}, {"candidates", all.size()}, {"bytes", bytes}, {"seconds", seconds}});
     return 0;
 }
 

@@ -134,7 +134,11 @@ public:
         writeSized(home + "/.cache/keep-me/data", 5'000);
         writeSized(home + "/.cache/locked/data", 5'000);
         ::chmod((home + "/.cache/locked").c_str(), 0);
-        writeSized(outside + "/big-outside.bin", 300'000);
+        // Behind the link: an old large file and a project, which no rule may reach through it.
+        writeSized(outside + "/big-outside.bin", 1'200'000);
+        setTimes(outside + "/big-outside.bin", now - 400 * day);
+        writeSized(outside + "/web/node_modules/left-pad/index.js", 12'000);
+        test::writeFile(outside + "/web/package.json", "{}");
         test::makeSymlink(outside, home + "/.cache/outside-link");
         writeSized(home + "/.local/share/xorg/Xorg.0.log", 3'000);
         setTimes(home + "/.local/share/xorg/Xorg.0.log", now - 10 * day);
@@ -179,6 +183,7 @@ struct Found {
     std::map<std::string, std::string> notes;
     std::vector<std::string> paths;                                      // every candidate, in order
     std::vector<std::pair<std::string, std::uint64_t>> counted;          // path, allocated; not report-only
+    std::map<std::string, std::uint64_t> bytes;                          // path → allocated
     std::uint64_t totalByCategories = 0;
 };
 
@@ -216,6 +221,7 @@ Found readBack(const std::string& text)
         if (fields[0] == "candidate") {
             found.candidates[fields[1]].insert({fields[2], fields[3] == "1"});
             found.paths.push_back(fields[2]);
+            found.bytes[fields[2]] = std::stoull(fields[5]);
             if (fields[4] == "0")
                 found.counted.emplace_back(fields[2], std::stoull(fields[5]));
         } else if (fields[0] == "note") {
@@ -255,7 +261,8 @@ TEST(RuleEngineAnalysis, AFixtureHomeGivesTheExpectedCandidatesPerRule)
     using Expected = std::set<std::pair<std::string, bool>>;
     Expected caches{{".cache/thumbnails", false}};
     // The link is suggested for its own few bytes when it has any, never for what it points to.
-    if (allocatedSize(fixture.home + "/.cache/outside-link") > 0)
+    const std::uint64_t linkBytes = allocatedSize(fixture.home + "/.cache/outside-link");
+    if (linkBytes > 0)
         caches.insert({".cache/outside-link", false});
     const std::map<std::string, Expected> expected{
         {"pip-cache", {{".cache/pip", true}}},
@@ -270,6 +277,9 @@ TEST(RuleEngineAnalysis, AFixtureHomeGivesTheExpectedCandidatesPerRule)
     };
     EXPECT_EQ(found.candidates, expected);
     EXPECT_EQ(found.notes, (std::map<std::string, std::string>{{"app-caches", std::string(blockedNote)}}));
+    if (linkBytes > 0) {
+        EXPECT_EQ(found.bytes.at(".cache/outside-link"), linkBytes);
+    }
 
     // No path is suggested twice, and the totals count a folder's bytes once even where a candidate lies
     // inside another one (old-downloads keeps the folder whose node_modules an earlier rule took).
