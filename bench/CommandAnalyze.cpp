@@ -16,11 +16,12 @@ namespace {
 void emitResult(const RuleResult& result)
 {
     for (const CleanupCandidate& candidate : result.candidates) {
-        emit({{"rule", result.rule.id}, {"category", rawValue(candidate.category)},
-            {"path", Text::displayString(candidate.path)}, {"bytes", candidate.stats.allocatedSize},
-            {"preselected", candidate.preselected}, {"reportOnly", candidate.reportOnly}});
+        emit({ { "rule", result.rule.id }, { "category", rawValue(candidate.category) },
+            { "path", Text::displayString(candidate.path) }, { "bytes", candidate.stats.allocatedSize },
+            { "preselected", candidate.preselected }, { "reportOnly", candidate.reportOnly } });
     }
-    JSON summary{{"rule", result.rule.id}, {"candidates", result.candidates.size()}, {"bytes", result.totalSize()}};
+    JSON summary { { "rule", result.rule.id }, { "candidates", result.candidates.size() },
+        { "bytes", result.totalSize() } };
     if (result.note)
         summary["note"] = *result.note;
     emit(summary);
@@ -38,8 +39,8 @@ int analyze(const Arguments& arguments)
         return 1;
     const std::string home = tree->rootPath();
     const double start = monotonicSeconds();
-    const RuleEngine engine(RuleBook::standard(), RuleSettings{}, SafetyGuard(home, Paths::realPath("/proc/self/exe").value_or("")),
-        home, Date::now());
+    const RuleEngine engine(RuleBook::standard(), RuleSettings {},
+        SafetyGuard(home, Paths::realPath("/proc/self/exe").value_or("")), home, Date::now());
     const CleanupAnalysis analysis = engine.analyze(tree.get());
     const double seconds = monotonicSeconds() - start;
 
@@ -52,11 +53,12 @@ int analyze(const Arguments& arguments)
         bytes += candidate->stats.allocatedSize;
     for (const RuleResult& result : analysis.results)
         emitResult(result);
-    emit({{"rules", analysis.results.size()}, {"candidates", all.size()}, {"bytes", bytes}, {"seconds", seconds}});
+    emit({ { "rules", analysis.results.size() }, { "candidates", all.size() }, { "bytes", bytes },
+        { "seconds", seconds } });
     return 0;
 }
 
-const Registration registration({"analyze", "ROOT", analyze});
+const Registration registration({ "analyze", "ROOT", analyze });
 
 } // namespace
 } // namespace spacehound::bench

@@ -39,7 +39,8 @@ std::optional<std::int32_t> startNode(const ScanTree& tree, const std::string& r
 }
 
 // The name ids of every artifact name the tree has seen.
-std::vector<std::int32_t> artifactNameIDs(const std::vector<CleanupRule::Artifact>& artifacts, const NameTable& names)
+std::vector<std::int32_t> artifactNameIDs(
+    const std::vector<CleanupRule::Artifact>& artifacts, const NameTable& names)
 {
     std::vector<std::int32_t> ids;
     for (const CleanupRule::Artifact& artifact : artifacts) {
@@ -65,7 +66,8 @@ bool ArtifactFinder::isArtifactName(std::string_view name) const
         [&](const CleanupRule::Artifact& artifact) { return artifact.name == name; });
 }
 
-bool ArtifactFinder::hasMarker(std::string_view artifactName, std::span<const std::string_view> siblingNames) const
+bool ArtifactFinder::hasMarker(
+    std::string_view artifactName, std::span<const std::string_view> siblingNames) const
 {
     const auto artifact = std::find_if(m_artifacts.begin(), m_artifacts.end(),
         [&](const CleanupRule::Artifact& candidate) { return candidate.name == artifactName; });
@@ -84,7 +86,8 @@ bool ArtifactFinder::isSkippedLocation(std::string_view path) const
     if (Paths::isSameOrDescendant(path, Paths::appending("Library", m_home)))
         return true;
     const std::vector<std::string> parts = Paths::components(path);
-    if (std::any_of(parts.begin(), parts.end(), [](const std::string& part) { return part.ends_with(".app"); }))
+    if (std::any_of(
+            parts.begin(), parts.end(), [](const std::string& part) { return part.ends_with(".app"); }))
         return true;
     if (Paths::isDescendant(path, m_home))
         return false;
@@ -125,7 +128,8 @@ ProjectInfo ArtifactFinder::projectInfo(
             latest = modified;
     }
     std::string name = Paths::lastComponent(projectPath);
-    return ProjectInfo{std::move(projectPath), std::move(name), latest.value_or(tree.modifiedDate(projectNode))};
+    return ProjectInfo { std::move(projectPath), std::move(name),
+        latest.value_or(tree.modifiedDate(projectNode)) };
 }
 
 bool ArtifactFinder::isHitInTree(const ScanTree& tree, std::int32_t node) const
@@ -171,7 +175,7 @@ std::vector<ArtifactHit> ArtifactFinder::find(const ScanTree& tree) const
                     std::string path = tree.path(node);
                     if (!isSkippedLocation(path)) {
                         ProjectInfo project = projectInfo(path, parent, tree);
-                        hits.push_back({std::move(path), std::move(project)});
+                        hits.push_back({ std::move(path), std::move(project) });
                     }
                     return false;
                 }
@@ -199,10 +203,11 @@ ProjectInfo ArtifactFinder::projectOnDisk(const std::string& artifactPath) const
     });
     std::string name = Paths::lastComponent(projectPath);
     const Date lastModified = latestNS > 0 ? Date::fromNanosecondsSince1970(latestNS) : Date::now();
-    return ProjectInfo{std::move(projectPath), std::move(name), lastModified};
+    return ProjectInfo { std::move(projectPath), std::move(name), lastModified };
 }
 
-bool ArtifactFinder::entersOnDisk(const ListedEntry& entry, const std::string& path, std::uint64_t rootDevice) const
+bool ArtifactFinder::entersOnDisk(
+    const ListedEntry& entry, const std::string& path, std::uint64_t rootDevice) const
 {
     const std::string& name = entry.name;
     if (name == "node_modules" || name.starts_with('.') || path == Paths::appending("Library", m_home))
@@ -212,13 +217,13 @@ bool ArtifactFinder::entersOnDisk(const ListedEntry& entry, const std::string& p
     return name.find('.') == std::string::npos || FileKinds::classify(name, true, true) == FileKind::folder;
 }
 
-void ArtifactFinder::searchFolder(const PendingFolder& folder, BulkDirectoryReader& reader, std::uint64_t rootDevice,
-    std::vector<PendingFolder>& stack, std::vector<ArtifactHit>& hits) const
+void ArtifactFinder::searchFolder(const PendingFolder& folder, BulkDirectoryReader& reader,
+    std::uint64_t rootDevice, std::vector<PendingFolder>& stack, std::vector<ArtifactHit>& hits) const
 {
     // A folder that cannot be read, or fails part way, offers what was read of it.
     std::vector<ListedEntry> entries;
     (void)reader.forEachEntry(folder.path, [&](std::string_view name, const EntryInfo& info) {
-        entries.push_back({std::string(name), info});
+        entries.push_back({ std::string(name), info });
     });
     std::vector<std::string_view> names;
     for (const ListedEntry& entry : entries)
@@ -230,12 +235,12 @@ void ArtifactFinder::searchFolder(const PendingFolder& folder, BulkDirectoryRead
         if (isArtifactName(entry.name) && hasMarker(entry.name, names)) {
             if (!isSkippedLocation(path)) {
                 ProjectInfo project = projectOnDisk(path);
-                hits.push_back({std::move(path), std::move(project)});
+                hits.push_back({ std::move(path), std::move(project) });
             }
             continue;
         }
         if (entersOnDisk(entry, path, rootDevice) && folder.depth + 1 < m_maxDepth)
-            stack.push_back({std::move(path), folder.depth + 1});
+            stack.push_back({ std::move(path), folder.depth + 1 });
     }
 }
 
@@ -249,7 +254,7 @@ std::vector<ArtifactHit> ArtifactFinder::findByWalking(const std::function<bool(
         struct stat status { };
         if (::lstat(root.c_str(), &status) != 0)
             continue;
-        std::vector<PendingFolder> stack{{root, 0}};
+        std::vector<PendingFolder> stack { { root, 0 } };
         while (!stack.empty()) {
             if (isCancelled && isCancelled())
                 return hits;

@@ -35,15 +35,16 @@ public:
 
     // Places outside the home folder where no artifact is ever suggested: the system's own folders, the
     // macOS ones and their Linux counterparts.
-    static constexpr std::array<std::string_view, 11> systemFolders = {
-        "/System", "/usr", "/Applications", "/Library", "/private", "/opt", "/etc", "/var", "/snap", "/proc", "/sys"};
+    static constexpr std::array<std::string_view, 11> systemFolders = { "/System", "/usr", "/Applications",
+        "/Library", "/private", "/opt", "/etc", "/var", "/snap", "/proc", "/sys" };
 
     // Files that make a folder inside the home folder a Python project.
-    static constexpr std::array<std::string_view, 6> pythonProjectMarkers = {
-        "pyproject.toml", "setup.py", "setup.cfg", "requirements.txt", "Pipfile", ".git"};
+    static constexpr std::array<std::string_view, 6> pythonProjectMarkers
+        = { "pyproject.toml", "setup.py", "setup.cfg", "requirements.txt", "Pipfile", ".git" };
 
     // Each root has "~" expanded against `home`; roots keep their order, duplicates included.
-    ArtifactFinder(std::vector<CleanupRule::Artifact> artifacts, const std::vector<std::string>& roots, std::string home);
+    ArtifactFinder(std::vector<CleanupRule::Artifact> artifacts, const std::vector<std::string>& roots,
+        std::string home);
 
     [[nodiscard]] const std::vector<CleanupRule::Artifact>& artifacts() const { return m_artifacts; }
     [[nodiscard]] const std::vector<std::string>& roots() const { return m_roots; }
@@ -63,7 +64,8 @@ public:
     // Whether the folder holding an artifact folder named `artifactName` also holds one of that artifact's
     // markers (the first artifact of the name decides). `siblingNames` are the names of every entry in that
     // folder, the artifact folder included.
-    [[nodiscard]] bool hasMarker(std::string_view artifactName, std::span<const std::string_view> siblingNames) const;
+    [[nodiscard]] bool hasMarker(
+        std::string_view artifactName, std::span<const std::string_view> siblingNames) const;
 
     // True where no hit is ever recorded: the home folder's Library, inside an application bundle, or
     // outside the home folder in a system folder.
@@ -93,7 +95,8 @@ private:
     [[nodiscard]] bool isHitInTree(const ScanTree& tree, std::int32_t node) const;
     [[nodiscard]] ProjectInfo projectOnDisk(const std::string& artifactPath) const;
     // Whether the disk search goes into a folder that is not a hit.
-    [[nodiscard]] bool entersOnDisk(const ListedEntry& entry, const std::string& path, std::uint64_t rootDevice) const;
+    [[nodiscard]] bool entersOnDisk(
+        const ListedEntry& entry, const std::string& path, std::uint64_t rootDevice) const;
     // Reads one folder of the disk search: records its hits and stacks the subfolders to read.
     void searchFolder(const PendingFolder& folder, BulkDirectoryReader& reader, std::uint64_t rootDevice,
         std::vector<PendingFolder>& stack, std::vector<ArtifactHit>& hits) const;

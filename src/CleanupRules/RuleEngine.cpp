@@ -83,7 +83,8 @@ bool opens(const std::string& path)
 // The date in the user's locale's abbreviated style, without a time ("Mar 5, 2024").
 std::string abbreviatedDate(Date date)
 {
-    const std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium));
+    const std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium));
     if (!format)
         return {};
     icu::UnicodeString text;
@@ -110,7 +111,8 @@ bool isPreselected(const CleanupRule& rule, const RuleEngine::RawCandidate& raw,
     if (rule.reportOnly)
         return false;
     if (raw.project && rule.staleAfterDays)
-        return now.secondsSince(raw.project->lastModified) / secondsPerDay >= static_cast<double>(*rule.staleAfterDays);
+        return now.secondsSince(raw.project->lastModified) / secondsPerDay
+            >= static_cast<double>(*rule.staleAfterDays);
     if (rule.preselectOlderThanDays)
         return age >= static_cast<double>(*rule.preselectOlderThanDays);
     return rule.preselected;
@@ -126,8 +128,8 @@ bool hasLeftOutComponent(std::string_view path)
 
 } // namespace
 
-RuleEngine::RuleEngine(const std::vector<CleanupRule>& rules, const RuleSettings& settings, SafetyGuard safety,
-    std::string home, Date now)
+RuleEngine::RuleEngine(const std::vector<CleanupRule>& rules, const RuleSettings& settings,
+    SafetyGuard safety, std::string home, Date now)
     : m_rules(applyingSettings(rules, settings))
     , m_settings(settings)
     , m_safety(std::move(safety))
@@ -136,7 +138,8 @@ RuleEngine::RuleEngine(const std::vector<CleanupRule>& rules, const RuleSettings
 {
 }
 
-CleanupAnalysis RuleEngine::analyze(const ScanTree* tree, const Progress& progress, std::stop_token stop) const
+CleanupAnalysis RuleEngine::analyze(
+    const ScanTree* tree, const Progress& progress, std::stop_token stop) const
 {
     const auto start = std::chrono::steady_clock::now();
     CleanupAnalysis analysis;
@@ -148,14 +151,16 @@ CleanupAnalysis RuleEngine::analyze(const ScanTree* tree, const Progress& progre
         if (progress)
             progress(rule.title);
         Evaluation evaluation = evaluate(rule, tree);
-        std::erase_if(evaluation.candidates, [&](const RawCandidate& raw) { return claims.covers(raw.path); });
+        std::erase_if(
+            evaluation.candidates, [&](const RawCandidate& raw) { return claims.covers(raw.path); });
         std::vector<CleanupCandidate> candidates = makeCandidates(evaluation.candidates, rule, stop);
         for (const CleanupCandidate& candidate : candidates)
             claims.add(candidate.path);
-        std::stable_sort(candidates.begin(), candidates.end(), [](const CleanupCandidate& a, const CleanupCandidate& b) {
-            return a.stats.allocatedSize > b.stats.allocatedSize;
-        });
-        analysis.results.push_back(RuleResult{rule, std::move(candidates), std::move(evaluation.note)});
+        std::stable_sort(
+            candidates.begin(), candidates.end(), [](const CleanupCandidate& a, const CleanupCandidate& b) {
+                return a.stats.allocatedSize > b.stats.allocatedSize;
+            });
+        analysis.results.push_back(RuleResult { rule, std::move(candidates), std::move(evaluation.note) });
     }
     analysis.duration = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return analysis;
@@ -196,7 +201,7 @@ RuleEngine::Evaluation RuleEngine::evaluateGlob(const CleanupRule& rule) const
                 blocked = true;
                 continue;
             }
-            evaluation.candidates.push_back({path, detail(path, rule), std::nullopt});
+            evaluation.candidates.push_back({ path, detail(path, rule), std::nullopt });
         }
     }
     if (blocked)
@@ -204,17 +209,19 @@ RuleEngine::Evaluation RuleEngine::evaluateGlob(const CleanupRule& rule) const
     return evaluation;
 }
 
-RuleEngine::Evaluation RuleEngine::evaluateProjectArtifacts(const CleanupRule& rule, const ScanTree* tree) const
+RuleEngine::Evaluation RuleEngine::evaluateProjectArtifacts(
+    const CleanupRule& rule, const ScanTree* tree) const
 {
     const ArtifactFinder finder(rule.artifacts, rule.roots, m_home);
-    const bool treeCovers = tree
-        && std::any_of(finder.roots().begin(), finder.roots().end(), [&](const std::string& root) {
-               return Paths::isSameOrDescendant(root, tree->rootPath()) || Paths::isDescendant(tree->rootPath(), root);
-           });
+    const bool treeCovers
+        = tree && std::any_of(finder.roots().begin(), finder.roots().end(), [&](const std::string& root) {
+              return Paths::isSameOrDescendant(root, tree->rootPath())
+                  || Paths::isDescendant(tree->rootPath(), root);
+          });
     const std::vector<ArtifactHit> hits = treeCovers ? finder.find(*tree) : finder.findByWalking();
     Evaluation evaluation;
     for (const ArtifactHit& hit : hits)
-        evaluation.candidates.push_back({hit.path, std::nullopt, hit.project});
+        evaluation.candidates.push_back({ hit.path, std::nullopt, hit.project });
     return evaluation;
 }
 
@@ -222,8 +229,8 @@ RuleEngine::Evaluation RuleEngine::evaluateSimulators() const
 {
     Evaluation evaluation;
     for (const Simulators::Device& device : m_simulators.unavailableDevices(m_home)) {
-        evaluation.candidates.push_back(
-            {device.deviceDirectory, device.name + std::string(detailSeparator) + device.runtime, std::nullopt});
+        evaluation.candidates.push_back({ device.deviceDirectory,
+            device.name + std::string(detailSeparator) + device.runtime, std::nullopt });
     }
     return evaluation;
 }
@@ -236,9 +243,11 @@ RuleEngine::Evaluation RuleEngine::evaluateLargeOldFiles(const CleanupRule& rule
         return evaluation;
     }
     const std::uint64_t minimumSize = rule.minSizeBytes.value_or(defaultLargeFileBytes);
-    const Date cutOff = m_now.addingSeconds(
-        rule.minAgeDays ? -static_cast<double>(*rule.minAgeDays) * secondsPerDay : -defaultLargeFileAgeSeconds);
-    const NodeFlags passedOver = NodeFlags::insidePackage | NodeFlags::dataless | NodeFlags::hardlinkDuplicate;
+    const Date cutOff
+        = m_now.addingSeconds(rule.minAgeDays ? -static_cast<double>(*rule.minAgeDays) * secondsPerDay
+                                              : -defaultLargeFileAgeSeconds);
+    const NodeFlags passedOver
+        = NodeFlags::insidePackage | NodeFlags::dataless | NodeFlags::hardlinkDuplicate;
     const std::string homeLibrary = Paths::appending("Library", m_home);
     tree->forEachFile(0, [&](std::int32_t node) {
         if (tree->allocatedSize(node) < minimumSize || tree->flags(node).intersects(passedOver)
@@ -247,7 +256,7 @@ RuleEngine::Evaluation RuleEngine::evaluateLargeOldFiles(const CleanupRule& rule
         std::string path = tree->path(node);
         if (Paths::isSameOrDescendant(path, homeLibrary) || hasLeftOutComponent(path))
             return;
-        evaluation.candidates.push_back({std::move(path), std::nullopt, std::nullopt});
+        evaluation.candidates.push_back({ std::move(path), std::nullopt, std::nullopt });
     });
     return evaluation;
 }
@@ -282,8 +291,8 @@ std::optional<CleanupCandidate> RuleEngine::makeCandidate(
     const double age = ageInDays(now, referenceTime(*stats, rule.ageBasis));
     if (rule.minAgeDays && age < static_cast<double>(*rule.minAgeDays))
         return std::nullopt;
-    return CleanupCandidate{raw.path, rule.id, rule.category, *stats, isPreselected(rule, raw, age, now),
-        rule.reportOnly, raw.detail, raw.project};
+    return CleanupCandidate { raw.path, rule.id, rule.category, *stats, isPreselected(rule, raw, age, now),
+        rule.reportOnly, raw.detail, raw.project };
 }
 
 std::optional<std::string> RuleEngine::detail(const std::string& path, const CleanupRule& rule)

@@ -1,8 +1,8 @@
 #include "CleanupRules/Simulators.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/JSON.hpp"
@@ -43,7 +43,7 @@ std::optional<int> digits(std::string_view text, std::size_t at, std::size_t cou
     int value = 0;
     const char* begin = text.data() + at;
     const auto [end, error] = std::from_chars(begin, begin + count, value);
-    if (error != std::errc{} || end != begin + count)
+    if (error != std::errc {} || end != begin + count)
         return std::nullopt;
     return value;
 }
@@ -60,8 +60,8 @@ std::optional<Date> internetDateTime(std::string_view text)
     const auto hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
     if (!year || !month || !day || !hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 60)
         return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year(*year),
-        std::chrono::month(static_cast<unsigned>(*month)), std::chrono::day(static_cast<unsigned>(*day))};
+    const std::chrono::year_month_day date { std::chrono::year(*year),
+        std::chrono::month(static_cast<unsigned>(*month)), std::chrono::day(static_cast<unsigned>(*day)) };
     if (!date.ok())
         return std::nullopt;
     int offsetSeconds = 0;
@@ -76,8 +76,9 @@ std::optional<Date> internetDateTime(std::string_view text)
         offsetSeconds = (*offsetHours * 3600 + *offsetMinutes * 60) * (text[19] == '-' ? -1 : 1);
     }
     const auto days = std::chrono::sys_days(date).time_since_epoch().count();
-    const auto seconds = std::int64_t{days} * 86'400 + *hour * 3600 + *minute * 60 + *second - offsetSeconds;
-    return Date{static_cast<double>(seconds)};
+    const auto seconds
+        = std::int64_t { days } * 86'400 + *hour * 3600 + *minute * 60 + *second - offsetSeconds;
+    return Date { static_cast<double>(seconds) };
 }
 
 // The runtime of one entry, or nothing when it lacks a path or a size.
@@ -113,8 +114,8 @@ std::optional<Simulators::Runtime> runtimeEntry(const std::string& key, const JS
 }
 
 // A device of the listing, or nothing when it is not marked unavailable.
-std::optional<Simulators::Device> deviceEntry(const JSON& entry, const std::string& runtimeIdentifier,
-    const std::string& devicesFolder)
+std::optional<Simulators::Device> deviceEntry(
+    const JSON& entry, const std::string& runtimeIdentifier, const std::string& devicesFolder)
 {
     if (!entry.is_object())
         throw JSONDecodeError("a device of \"" + runtimeIdentifier + "\" is not an object");
@@ -126,8 +127,8 @@ std::optional<Simulators::Device> deviceEntry(const JSON& entry, const std::stri
     if (!isAvailable || available)
         return std::nullopt;
     std::string folder = dataPath ? Paths::parent(*dataPath) : Paths::appending(udid, devicesFolder);
-    return Simulators::Device{
-        std::move(udid), std::move(name), Simulators::runtimeDisplayName(runtimeIdentifier), std::move(folder)};
+    return Simulators::Device { std::move(udid), std::move(name),
+        Simulators::runtimeDisplayName(runtimeIdentifier), std::move(folder) };
 }
 
 // A device folder the rule engine may suggest: strictly inside the devices folder, written without "." or
@@ -137,7 +138,8 @@ bool isUsableDeviceFolder(const std::string& folder, const std::string& devicesF
     if (folder == devicesFolder || !Paths::isDescendant(folder, devicesFolder))
         return false;
     const std::vector<std::string> parts = Paths::components(folder.substr(devicesFolder.size()));
-    if (std::any_of(parts.begin(), parts.end(), [](const std::string& part) { return part == "." || part == ".."; }))
+    if (std::any_of(
+            parts.begin(), parts.end(), [](const std::string& part) { return part == "." || part == ".."; }))
         return false;
     return ItemInspector::exists(folder);
 }
@@ -212,13 +214,14 @@ std::vector<Simulators::Device> Simulators::parseUnavailableDevices(
     } catch (const JSON::exception&) {
         return {};
     }
-    std::stable_sort(devices.begin(), devices.end(), [](const Device& a, const Device& b) { return a.name < b.name; });
+    std::stable_sort(
+        devices.begin(), devices.end(), [](const Device& a, const Device& b) { return a.name < b.name; });
     return devices;
 }
 
 bool Simulators::developerToolsPresent() const
 {
-    const auto output = ProcessRunner::run(m_tools.xcodeSelect, {"-p"}, {.timeout = toolTimeout});
+    const auto output = ProcessRunner::run(m_tools.xcodeSelect, { "-p" }, { .timeout = toolTimeout });
     if (!output || !output->succeeded() || !Text::isValidUtf8(output->stdout))
         return false;
     const std::string_view folder = trimmed(output->stdout);
@@ -230,7 +233,7 @@ bool Simulators::developerToolsPresent() const
 
 std::optional<std::string> Simulators::runXcrun(const std::vector<std::string>& arguments) const
 {
-    auto output = ProcessRunner::run(m_tools.xcrun, arguments, {.timeout = toolTimeout});
+    auto output = ProcessRunner::run(m_tools.xcrun, arguments, { .timeout = toolTimeout });
     if (!output || !output->succeeded())
         return std::nullopt;
     return std::move(output->stdout);
@@ -240,8 +243,8 @@ std::vector<Simulators::Runtime> Simulators::runtimes() const
 {
     if (!developerToolsPresent())
         return {};
-    const auto output = runXcrun({"simctl", "runtime", "list", "-j"});
-    return output ? parseRuntimes(*output) : std::vector<Runtime>{};
+    const auto output = runXcrun({ "simctl", "runtime", "list", "-j" });
+    return output ? parseRuntimes(*output) : std::vector<Runtime> {};
 }
 
 std::vector<Simulators::Device> Simulators::unavailableDevices(const std::string& home) const
@@ -249,8 +252,8 @@ std::vector<Simulators::Device> Simulators::unavailableDevices(const std::string
     const std::string folder = devicesFolder(home);
     if (!ItemInspector::exists(folder) || !developerToolsPresent())
         return {};
-    const auto output = runXcrun({"simctl", "list", "devices", "unavailable", "-j"});
-    return output ? parseUnavailableDevices(*output, folder) : std::vector<Device>{};
+    const auto output = runXcrun({ "simctl", "list", "devices", "unavailable", "-j" });
+    return output ? parseUnavailableDevices(*output, folder) : std::vector<Device> {};
 }
 
 } // namespace spacehound

@@ -21,7 +21,7 @@ public:
     struct Device {
         std::string udid;
         std::string name;
-        std::string runtime;         // display name of the runtime it was made for
+        std::string runtime; // display name of the runtime it was made for
         std::string deviceDirectory; // its folder below the devices folder
 
         friend bool operator==(const Device&, const Device&) = default;
@@ -46,7 +46,10 @@ public:
 
     // The system's tools.
     Simulators() = default;
-    explicit Simulators(Tools tools) : m_tools(std::move(tools)) { }
+    explicit Simulators(Tools tools)
+        : m_tools(std::move(tools))
+    {
+    }
 
     [[nodiscard]] const Tools& tools() const { return m_tools; }
 

@@ -11,7 +11,8 @@ namespace spacehound::test {
 
 // A stand-in for one of Xcode's tools in `folder`: logs its name and arguments to the folder's "calls",
 // prints `output` and exits with `status`.
-inline std::string fakeTool(const TemporaryFolder& folder, const std::string& name, const std::string& output, int status)
+inline std::string fakeTool(
+    const TemporaryFolder& folder, const std::string& name, const std::string& output, int status)
 {
     writeFile(folder / (name + ".out"), output);
     const std::string path = folder / name;

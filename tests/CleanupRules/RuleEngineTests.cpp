@@ -32,12 +32,13 @@ constexpr std::string_view blockedNote = "Needs Full Disk Access to check everyt
 // to it come out exact.
 Date referenceNow()
 {
-    return Date{std::floor(Date::now().secondsSince1970)};
+    return Date { std::floor(Date::now().secondsSince1970) };
 }
 
-void setTimes(const std::string& path, std::int64_t modified, std::optional<std::int64_t> accessed = std::nullopt)
+void setTimes(
+    const std::string& path, std::int64_t modified, std::optional<std::int64_t> accessed = std::nullopt)
 {
-    const timespec times[2] = {{accessed.value_or(modified), 0}, {modified, 0}};
+    const timespec times[2] = { { accessed.value_or(modified), 0 }, { modified, 0 } };
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
@@ -97,29 +98,30 @@ std::vector<std::string> candidatePaths(const RuleResult& result, const std::str
 
 std::vector<CleanupRule> fixtureBook()
 {
-    CleanupRule pip = makeRule("pip-cache", CleanupRule::Matcher::glob, {"~/.cache/pip"});
+    CleanupRule pip = makeRule("pip-cache", CleanupRule::Matcher::glob, { "~/.cache/pip" });
     pip.category = ReclaimCategory::developer;
     pip.preselected = true;
     CleanupRule projects = makeRule("project-artifacts", CleanupRule::Matcher::projectArtifacts);
     projects.category = ReclaimCategory::developer;
-    projects.roots = {"~"};
-    projects.artifacts = {{"node_modules", {"package.json"}}, {"__pycache__", {"*.py"}}};
+    projects.roots = { "~" };
+    projects.artifacts = { { "node_modules", { "package.json" } }, { "__pycache__", { "*.py" } } };
     projects.preselected = false;
-    CleanupRule caches = makeRule("app-caches", CleanupRule::Matcher::glob, {"~/.cache/*"});
-    caches.exclude = {"keep*"};
-    CleanupRule logs = makeRule("app-logs", CleanupRule::Matcher::glob, {"~/.local/share/xorg/*.log"});
+    CleanupRule caches = makeRule("app-caches", CleanupRule::Matcher::glob, { "~/.cache/*" });
+    caches.exclude = { "keep*" };
+    CleanupRule logs = makeRule("app-logs", CleanupRule::Matcher::glob, { "~/.local/share/xorg/*.log" });
     logs.category = ReclaimCategory::logs;
     logs.preselectOlderThanDays = 7;
     logs.preselected = true; // not consulted: the age decides
-    CleanupRule installers = makeRule("downloaded-installers", CleanupRule::Matcher::glob, {"~/Downloads/*.deb"});
+    CleanupRule installers
+        = makeRule("downloaded-installers", CleanupRule::Matcher::glob, { "~/Downloads/*.deb" });
     installers.category = ReclaimCategory::oldDownloads;
     installers.minAgeDays = 90;
-    CleanupRule downloads = makeRule("old-downloads", CleanupRule::Matcher::glob, {"~/Downloads/*"});
+    CleanupRule downloads = makeRule("old-downloads", CleanupRule::Matcher::glob, { "~/Downloads/*" });
     downloads.category = ReclaimCategory::oldDownloads;
     CleanupRule large = makeRule("large-old-files", CleanupRule::Matcher::largeOldFiles);
     large.category = ReclaimCategory::oldDownloads;
     large.ageBasis = CleanupRule::AgeBasis::modified;
-    return {pip, projects, caches, logs, installers, downloads, large};
+    return { pip, projects, caches, logs, installers, downloads, large };
 }
 
 class FixtureHome {
@@ -169,8 +171,8 @@ public:
         const std::string folder = home + "/" + relative;
         writeSized(folder + "/node_modules/left-pad/index.js", 12'000);
         test::writeFile(folder + "/package.json", "{}");
-        for (const char* entry : {"/node_modules/left-pad/index.js", "/node_modules/left-pad", "/node_modules",
-                 "/package.json", ""})
+        for (const char* entry : { "/node_modules/left-pad/index.js", "/node_modules/left-pad",
+                 "/node_modules", "/package.json", "" })
             setTimes(folder + entry, modified);
     }
 
@@ -181,9 +183,9 @@ public:
 struct Found {
     std::map<std::string, std::set<std::pair<std::string, bool>>> candidates; // rule → (path, preselected)
     std::map<std::string, std::string> notes;
-    std::vector<std::string> paths;                                      // every candidate, in order
-    std::vector<std::pair<std::string, std::uint64_t>> counted;          // path, allocated; not report-only
-    std::map<std::string, std::uint64_t> bytes;                          // path → allocated
+    std::vector<std::string> paths; // every candidate, in order
+    std::vector<std::pair<std::string, std::uint64_t>> counted; // path, allocated; not report-only
+    std::map<std::string, std::uint64_t> bytes; // path → allocated
     std::uint64_t totalByCategories = 0;
 };
 
@@ -219,7 +221,7 @@ Found readBack(const std::string& text)
         for (std::string field; std::getline(split, field, '\t');)
             fields.push_back(field);
         if (fields[0] == "candidate") {
-            found.candidates[fields[1]].insert({fields[2], fields[3] == "1"});
+            found.candidates[fields[1]].insert({ fields[2], fields[3] == "1" });
             found.paths.push_back(fields[2]);
             found.bytes[fields[2]] = std::stoull(fields[5]);
             if (fields[4] == "0")
@@ -259,24 +261,26 @@ TEST(RuleEngineAnalysis, AFixtureHomeGivesTheExpectedCandidatesPerRule)
     const Found found = readBack(test::readFile(reportPath));
 
     using Expected = std::set<std::pair<std::string, bool>>;
-    Expected caches{{".cache/thumbnails", false}};
+    Expected caches { { ".cache/thumbnails", false } };
     // The link is suggested for its own few bytes when it has any, never for what it points to.
     const std::uint64_t linkBytes = allocatedSize(fixture.home + "/.cache/outside-link");
     if (linkBytes > 0)
-        caches.insert({".cache/outside-link", false});
-    const std::map<std::string, Expected> expected{
-        {"pip-cache", {{".cache/pip", true}}},
-        {"project-artifacts",
-            {{"Projects/stale/node_modules", true}, {"Projects/fresh/node_modules", false},
-                {"Projects/py/pkg/__pycache__", false}, {"Downloads/oldproject/node_modules", true}}},
-        {"app-caches", caches},
-        {"app-logs", {{".local/share/xorg/Xorg.0.log", true}, {".local/share/xorg/Xorg.1.log", false}}},
-        {"downloaded-installers", {{"Downloads/setup.deb", false}}},
-        {"old-downloads", {{"Downloads/old.pdf", false}, {"Downloads/oldproject", false}}},
-        {"large-old-files", {{"Videos/big.mkv", false}}},
+        caches.insert({ ".cache/outside-link", false });
+    const std::map<std::string, Expected> expected {
+        { "pip-cache", { { ".cache/pip", true } } },
+        { "project-artifacts",
+            { { "Projects/stale/node_modules", true }, { "Projects/fresh/node_modules", false },
+                { "Projects/py/pkg/__pycache__", false }, { "Downloads/oldproject/node_modules", true } } },
+        { "app-caches", caches },
+        { "app-logs",
+            { { ".local/share/xorg/Xorg.0.log", true }, { ".local/share/xorg/Xorg.1.log", false } } },
+        { "downloaded-installers", { { "Downloads/setup.deb", false } } },
+        { "old-downloads", { { "Downloads/old.pdf", false }, { "Downloads/oldproject", false } } },
+        { "large-old-files", { { "Videos/big.mkv", false } } },
     };
     EXPECT_EQ(found.candidates, expected);
-    EXPECT_EQ(found.notes, (std::map<std::string, std::string>{{"app-caches", std::string(blockedNote)}}));
+    EXPECT_EQ(
+        found.notes, (std::map<std::string, std::string> { { "app-caches", std::string(blockedNote) } }));
     if (linkBytes > 0) {
         EXPECT_EQ(found.bytes.at(".cache/outside-link"), linkBytes);
     }
@@ -310,7 +314,10 @@ protected:
     {
         return RuleEngine::makeCandidate(rule, guardFor(home.path()), raw, now);
     }
-    std::optional<CleanupCandidate> make(const CleanupRule& rule) const { return make(rule, {file, "a detail", {}}); }
+    std::optional<CleanupCandidate> make(const CleanupRule& rule) const
+    {
+        return make(rule, { file, "a detail", {} });
+    }
 
     TemporaryFolder home;
     std::string file = home / "item.bin";
@@ -330,12 +337,12 @@ TEST_F(OneCandidate, SizeAndAgeLimitsKeepTheBoundary)
         bool kept;
     };
     const Case cases[] = {
-        {"size exactly the minimum", allocated, std::nullopt, 0, true},
-        {"one byte below the minimum", allocated + 1, std::nullopt, 0, false},
-        {"exactly the minimum age", std::nullopt, 30, 30 * day, true},
-        {"a second younger", std::nullopt, 30, 30 * day - 1, false},
-        {"modified after the reference time", std::nullopt, 0, -10, false},
-        {"no limits", std::nullopt, std::nullopt, -10, true},
+        { "size exactly the minimum", allocated, std::nullopt, 0, true },
+        { "one byte below the minimum", allocated + 1, std::nullopt, 0, false },
+        { "exactly the minimum age", std::nullopt, 30, 30 * day, true },
+        { "a second younger", std::nullopt, 30, 30 * day - 1, false },
+        { "modified after the reference time", std::nullopt, 0, -10, false },
+        { "no limits", std::nullopt, std::nullopt, -10, true },
     };
     for (const Case& entry : cases) {
         setTimes(file, nowSeconds - entry.modifiedAgo);
@@ -354,8 +361,8 @@ TEST_F(OneCandidate, SizeAndAgeLimitsKeepTheBoundary)
 
 TEST_F(OneCandidate, PreselectionByAgeProjectAndReportOnly)
 {
-    const ProjectInfo idle{home.path(), "p", Date{now.secondsSince1970 - 30 * day}};
-    const ProjectInfo busy{home.path(), "p", Date{now.secondsSince1970 - 29 * day}};
+    const ProjectInfo idle { home.path(), "p", Date { now.secondsSince1970 - 30 * day } };
+    const ProjectInfo busy { home.path(), "p", Date { now.secondsSince1970 - 29 * day } };
     struct Case {
         const char* name;
         std::int64_t modifiedAgo;
@@ -366,12 +373,12 @@ TEST_F(OneCandidate, PreselectionByAgeProjectAndReportOnly)
         bool expected;
     };
     const Case cases[] = {
-        {"exactly the preselection age", 7 * day, 7, false, std::nullopt, false, true},
-        {"a second younger", 7 * day - 1, 7, true, std::nullopt, false, false},
-        {"the rule's flag without an age", 0, std::nullopt, true, std::nullopt, false, true},
-        {"project idle exactly the stale days", 0, std::nullopt, false, idle, false, true},
-        {"project idle a day less", 100 * day, 7, true, busy, false, false},
-        {"report-only never", 100 * day, 7, true, idle, true, false},
+        { "exactly the preselection age", 7 * day, 7, false, std::nullopt, false, true },
+        { "a second younger", 7 * day - 1, 7, true, std::nullopt, false, false },
+        { "the rule's flag without an age", 0, std::nullopt, true, std::nullopt, false, true },
+        { "project idle exactly the stale days", 0, std::nullopt, false, idle, false, true },
+        { "project idle a day less", 100 * day, 7, true, busy, false, false },
+        { "report-only never", 100 * day, 7, true, idle, true, false },
     };
     for (const Case& entry : cases) {
         setTimes(file, nowSeconds - entry.modifiedAgo);
@@ -380,7 +387,7 @@ TEST_F(OneCandidate, PreselectionByAgeProjectAndReportOnly)
         rule.preselected = entry.preselected;
         rule.staleAfterDays = 30;
         rule.reportOnly = entry.reportOnly;
-        const auto candidate = make(rule, {file, std::nullopt, entry.project});
+        const auto candidate = make(rule, { file, std::nullopt, entry.project });
         ASSERT_TRUE(candidate) << entry.name;
         EXPECT_EQ(candidate->preselected, entry.expected) << entry.name;
         EXPECT_EQ(candidate->reportOnly, entry.reportOnly) << entry.name;
@@ -397,16 +404,16 @@ TEST_F(OneCandidate, ReportOnlyKeepsRefusedAndEmptyItems)
     writeSized(secret, 100);
     CleanupRule rule = makeRule("r");
     rule.preselected = true;
-    for (const std::string& path : {empty, secret})
-        EXPECT_FALSE(make(rule, {path, {}, {}})) << path;
+    for (const std::string& path : { empty, secret })
+        EXPECT_FALSE(make(rule, { path, {}, {} })) << path;
     rule.reportOnly = true;
-    for (const std::string& path : {empty, secret}) {
-        const auto candidate = make(rule, {path, {}, {}});
+    for (const std::string& path : { empty, secret }) {
+        const auto candidate = make(rule, { path, {}, {} });
         ASSERT_TRUE(candidate) << path;
         EXPECT_FALSE(candidate->preselected);
     }
     // A vanished item is dropped whatever the rule says.
-    EXPECT_FALSE(make(rule, {home / "gone", {}, {}}));
+    EXPECT_FALSE(make(rule, { home / "gone", {}, {} }));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -417,47 +424,49 @@ TEST(RuleEngineRun, OnlyBuiltCandidatesClaimTheirPlace)
     TemporaryFolder home;
     const Date now = referenceNow();
     writeSized(home / "cache/a/data", 30'000);
-    for (const char* entry : {"cache/a/data", "cache/a"})
+    for (const char* entry : { "cache/a/data", "cache/a" })
         setTimes(home / entry, static_cast<std::int64_t>(now.secondsSince1970) - 2 * day);
     writeSized(home / "cache/b", 10'000);
     writeSized(home / "cache/c/data", 20'000);
     writeSized(home / "young/data", 5'000);
     writeSized(home / "protected/data", 5'000);
 
-    CleanupRule first = makeRule("first", CleanupRule::Matcher::glob, {"~/cache/a", "~/young", "~/protected"});
+    CleanupRule first
+        = makeRule("first", CleanupRule::Matcher::glob, { "~/cache/a", "~/young", "~/protected" });
     first.minAgeDays = 1; // "young" is too young here
     CleanupRule second = makeRule("second", CleanupRule::Matcher::glob,
-        {"~/cache/a", "~/cache/a/data", "~/cache", "~/cache/*", "~/young", "~/protected", "~/missing/*"});
+        { "~/cache/a", "~/cache/a/data", "~/cache", "~/cache/*", "~/young", "~/protected", "~/missing/*" });
     second.reportOnly = true; // so the guard, which refused "protected" to the first rule, is not asked
     const RuleEngine engine(
-        {first, second}, RuleSettings{}, guardFor(home.path(), {home / "protected"}), home.path(), now);
+        { first, second }, RuleSettings {}, guardFor(home.path(), { home / "protected" }), home.path(), now);
     std::vector<std::string> titles;
-    const CleanupAnalysis analysis = engine.analyze(nullptr, [&](const std::string& title) { titles.push_back(title); });
+    const CleanupAnalysis analysis
+        = engine.analyze(nullptr, [&](const std::string& title) { titles.push_back(title); });
 
-    EXPECT_EQ(titles, (std::vector<std::string>{"Rule first", "Rule second"}));
+    EXPECT_EQ(titles, (std::vector<std::string> { "Rule first", "Rule second" }));
     EXPECT_EQ(analysis.date, now);
     ASSERT_EQ(analysis.results.size(), 2U);
-    EXPECT_EQ(candidatePaths(analysis.results[0], home.path()), std::vector<std::string>{"cache/a"});
+    EXPECT_EQ(candidatePaths(analysis.results[0], home.path()), std::vector<std::string> { "cache/a" });
     // "cache/a" and what lies in it are taken; "cache", which holds it, is not. Largest first, equal sizes
     // in the order found.
     EXPECT_EQ(candidatePaths(analysis.results[1], home.path()),
-        (std::vector<std::string>{"cache", "cache/c", "cache/b", "young", "protected"}));
+        (std::vector<std::string> { "cache", "cache/c", "cache/b", "young", "protected" }));
     EXPECT_FALSE(analysis.results[1].note); // a missing folder is no reason for a note
 }
 
 TEST(RuleEngineRun, GlobRulesPassOverHiddenSystemFilesAndExcludedNames)
 {
     TemporaryFolder home;
-    for (const char* name : {".DS_Store", ".localized", "keep.log", "take.log", ".hidden.log"})
+    for (const char* name : { ".DS_Store", ".localized", "keep.log", "take.log", ".hidden.log" })
         writeSized(home / "logs/" + name, 100);
-    CleanupRule rule = makeRule("logs", CleanupRule::Matcher::glob, {"~/logs/*", "~/logs/.*"});
-    rule.exclude = {"keep*", "*.tmp"};
-    const RuleEngine engine({rule}, RuleSettings{}, guardFor(home.path()), home.path(), referenceNow());
+    CleanupRule rule = makeRule("logs", CleanupRule::Matcher::glob, { "~/logs/*", "~/logs/.*" });
+    rule.exclude = { "keep*", "*.tmp" };
+    const RuleEngine engine({ rule }, RuleSettings {}, guardFor(home.path()), home.path(), referenceNow());
     const CleanupAnalysis analysis = engine.analyze(nullptr);
     ASSERT_EQ(analysis.results.size(), 1U);
     std::vector<std::string> paths = candidatePaths(analysis.results[0], home.path());
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{"logs/.hidden.log", "logs/take.log"}));
+    EXPECT_EQ(paths, (std::vector<std::string> { "logs/.hidden.log", "logs/take.log" }));
 }
 
 TEST(RuleEngineRun, SettingsGovernTheirRulesAndEmptyOrCancelledRunsGiveNoResults)
@@ -474,8 +483,9 @@ TEST(RuleEngineRun, SettingsGovernTheirRulesAndEmptyOrCancelledRunsGiveNoResults
     CleanupRule large = makeRule("large-old-files", CleanupRule::Matcher::largeOldFiles);
     CleanupRule other = makeRule("other-rule");
     other.minAgeDays = 3;
-    const std::vector<CleanupRule> book{downloads, makeRule("project-artifacts", CleanupRule::Matcher::projectArtifacts),
-        makeRule("xcode-archives"), large, other};
+    const std::vector<CleanupRule> book { downloads,
+        makeRule("project-artifacts", CleanupRule::Matcher::projectArtifacts), makeRule("xcode-archives"),
+        large, other };
     const RuleEngine engine(book, settings, guardFor(home.path()), home.path(), referenceNow());
     EXPECT_EQ(engine.rules()[0].minAgeDays, 5);
     EXPECT_EQ(engine.rules()[1].staleAfterDays, 6);
@@ -492,13 +502,15 @@ TEST(RuleEngineRun, SettingsGovernTheirRulesAndEmptyOrCancelledRunsGiveNoResults
     std::stop_source stop;
     stop.request_stop();
     int progressCalls = 0;
-    const CleanupAnalysis cancelled = engine.analyze(nullptr, [&](const std::string&) { ++progressCalls; }, stop.get_token());
+    const CleanupAnalysis cancelled = engine.analyze(
+        nullptr, [&](const std::string&) { ++progressCalls; }, stop.get_token());
     EXPECT_TRUE(cancelled.results.empty());
     EXPECT_EQ(progressCalls, 0);
 
-    const CleanupAnalysis empty = RuleEngine({}, settings, guardFor(home.path()), home.path(), Date{1'000}).analyze(nullptr);
+    const CleanupAnalysis empty
+        = RuleEngine({}, settings, guardFor(home.path()), home.path(), Date { 1'000 }).analyze(nullptr);
     EXPECT_TRUE(empty.results.empty());
-    EXPECT_EQ(empty.date, Date{1'000});
+    EXPECT_EQ(empty.date, Date { 1'000 });
     EXPECT_GE(empty.duration, 0);
 }
 
@@ -511,9 +523,9 @@ TEST(RuleEngineLargeOldFiles, KeepsOldBigFilesOutsideLibrariesAndHiddenPlaces)
     const std::string home = folder / "home";
     const Date now = referenceNow();
     const std::int64_t old = static_cast<std::int64_t>(now.secondsSince1970) - 400 * day;
-    const std::vector<std::string> places{"Movies/kept.mov", "Movies/recently-opened.mov", "Library/in-library.mov",
-        "Other/Library/in-other-library.mov", ".hidden/in-hidden.mov", "Movies/.dotted.mov",
-        "Movies/Player.app/Contents/in-package.mov", "Movies/small.mov"};
+    const std::vector<std::string> places { "Movies/kept.mov", "Movies/recently-opened.mov",
+        "Library/in-library.mov", "Other/Library/in-other-library.mov", ".hidden/in-hidden.mov",
+        "Movies/.dotted.mov", "Movies/Player.app/Contents/in-package.mov", "Movies/small.mov" };
     for (const std::string& place : places) {
         writeSized(home + "/" + place, place == "Movies/small.mov" ? 100'000 : 200'000);
         setTimes(home + "/" + place, old, place == "Movies/recently-opened.mov" ? old + 399 * day : old);
@@ -526,7 +538,7 @@ TEST(RuleEngineLargeOldFiles, KeepsOldBigFilesOutsideLibrariesAndHiddenPlaces)
     settings.largeFileAgeDays = 365;
     const auto tree = scan(home);
     ASSERT_TRUE(tree);
-    const RuleEngine engine({rule}, settings, guardFor(home), home, now);
+    const RuleEngine engine({ rule }, settings, guardFor(home), home, now);
     const CleanupAnalysis analysis = engine.analyze(tree.get());
     ASSERT_EQ(analysis.results.size(), 1U);
     // Either link may be met first; only one of the two is a file of its own in the tree.
@@ -546,17 +558,18 @@ TEST(RuleEngineProjects, TheTreeOrTheDiskGiveTheSameCandidates)
     writeSized(home + "/code/app/node_modules/x/index.js", 8'000);
     test::writeFile(home + "/code/app/package.json", "{}");
     CleanupRule rule = makeRule("project-artifacts", CleanupRule::Matcher::projectArtifacts);
-    rule.roots = {"~/code"};
-    rule.artifacts = {{"node_modules", {"package.json"}}};
-    const RuleEngine engine({rule}, RuleSettings{}, guardFor(home), home, referenceNow());
+    rule.roots = { "~/code" };
+    rule.artifacts = { { "node_modules", { "package.json" } } };
+    const RuleEngine engine({ rule }, RuleSettings {}, guardFor(home), home, referenceNow());
     const auto covering = scan(home);
     TemporaryFolder unrelated;
     const auto apart = scan(unrelated.path());
     ASSERT_TRUE(covering && apart);
-    for (const ScanTree* tree : {covering.get(), apart.get(), static_cast<const ScanTree*>(nullptr)}) {
+    for (const ScanTree* tree : { covering.get(), apart.get(), static_cast<const ScanTree*>(nullptr) }) {
         const CleanupAnalysis analysis = engine.analyze(tree);
         ASSERT_EQ(analysis.results.size(), 1U);
-        EXPECT_EQ(candidatePaths(analysis.results[0], home), std::vector<std::string>{"code/app/node_modules"});
+        EXPECT_EQ(
+            candidatePaths(analysis.results[0], home), std::vector<std::string> { "code/app/node_modules" });
         ASSERT_EQ(analysis.results[0].candidates.size(), 1U);
         EXPECT_EQ(analysis.results[0].candidates[0].project->path, home + "/code/app");
         EXPECT_FALSE(analysis.results[0].candidates[0].preselected); // the project was just made
@@ -575,11 +588,12 @@ TEST(RuleEngineSimulators, UnavailableDevicesBecomeCandidatesWithTheirRuntime)
     test::makeFolder(tools / "Developer/usr/bin");
     test::writeFile(tools / "Developer/usr/bin/simctl", "");
     CleanupRule rule = makeRule("unavailable-simulators", CleanupRule::Matcher::unavailableSimulators);
-    RuleEngine engine({rule}, RuleSettings{}, guardFor(home.path()), home.path(), referenceNow());
-    engine.setSimulators(Simulators({.xcodeSelect = test::fakeTool(tools, "xcode-select", tools / "Developer", 0),
+    RuleEngine engine({ rule }, RuleSettings {}, guardFor(home.path()), home.path(), referenceNow());
+    engine.setSimulators(Simulators({ .xcodeSelect
+        = test::fakeTool(tools, "xcode-select", tools / "Developer", 0),
         .xcrun = test::fakeTool(tools, "xcrun",
             R"({"devices": {"com.apple.CoreSimulator.SimRuntime.iOS-16-4": [{"udid": "U1", "name": "iPhone 14", "isAvailable": false}]}})",
-            0)}));
+            0) }));
     const CleanupAnalysis analysis = engine.analyze(nullptr);
     ASSERT_EQ(analysis.results.size(), 1U);
     ASSERT_EQ(analysis.results[0].candidates.size(), 1U);
@@ -625,7 +639,9 @@ TEST(RuleEngineDetail, DeviceBackupsAreDescribedFromTheirInfoPlist)
     icu::Locale::setDefault(icu::Locale::getUS(), status);
     TemporaryFolder folder;
     const CleanupRule backups = makeRule("ios-backups");
-    const Date march5{1'709'640'000}; // 2024-03-05 12:00 UTC: the same day in every time zone but the farthest
+    const Date march5 {
+        1'709'640'000
+    }; // 2024-03-05 12:00 UTC: the same day in every time zone but the farthest
     struct Case {
         const char* name;
         std::vector<std::pair<const char*, const char*>> entries;
@@ -633,26 +649,29 @@ TEST(RuleEngineDetail, DeviceBackupsAreDescribedFromTheirInfoPlist)
         std::optional<std::string> detail;
     };
     const Case cases[] = {
-        {"display name and date", {{"Display Name", "Ann's iPhone"}}, march5, "Ann's iPhone \u00b7 backed up Mar 5, 2024"},
-        {"device name first, model",
-            {{"Display Name", "Shown"}, {"Device Name", "Ann's iPad"}, {"Product Type", "iPad13,4"}}, march5,
-            "Ann's iPad \u00b7 iPad13,4 \u00b7 backed up Mar 5, 2024"},
-        {"model only", {{"Product Type", "iPhone15,2"}}, std::nullopt, "iPhone15,2"},
-        {"none of the keys", {{"Unrelated", "x"}}, std::nullopt, ""},
+        { "display name and date", { { "Display Name", "Ann's iPhone" } }, march5,
+            "Ann's iPhone \u00b7 backed up Mar 5, 2024" },
+        { "device name first, model",
+            { { "Display Name", "Shown" }, { "Device Name", "Ann's iPad" }, { "Product Type", "iPad13,4" } },
+            march5, "Ann's iPad \u00b7 iPad13,4 \u00b7 backed up Mar 5, 2024" },
+        { "model only", { { "Product Type", "iPhone15,2" } }, std::nullopt, "iPhone15,2" },
+        { "none of the keys", { { "Unrelated", "x" } }, std::nullopt, "" },
     };
-    for (const bool binary : {false, true}) {
+    for (const bool binary : { false, true }) {
         for (const Case& entry : cases) {
             const std::string backup = folder / (std::string(entry.name) + (binary ? " bin" : " xml"));
             test::makeFolder(backup);
             writeInfo(backup + "/Info.plist", entry.entries, entry.backup, binary);
-            EXPECT_EQ(RuleEngine::detail(backup, backups), entry.detail) << entry.name << (binary ? " binary" : " XML");
+            EXPECT_EQ(RuleEngine::detail(backup, backups), entry.detail)
+                << entry.name << (binary ? " binary" : " XML");
             EXPECT_EQ(RuleEngine::detail(backup, makeRule("other")), std::nullopt) << entry.name;
         }
     }
     test::makeFolder(folder / "no info");
     EXPECT_EQ(RuleEngine::detail(folder / "no info", backups), std::nullopt);
     test::makeFolder(folder / "damaged");
-    test::writeFile(folder / "damaged/Info.plist", "<?xml version=\"1.0\"?><plist><dict><key>Device Name</key>");
+    test::writeFile(
+        folder / "damaged/Info.plist", "<?xml version=\"1.0\"?><plist><dict><key>Device Name</key>");
     EXPECT_EQ(RuleEngine::detail(folder / "damaged", backups), std::nullopt);
     icu::Locale::setDefault(previous, status);
 }

@@ -8,13 +8,15 @@ namespace spacehound {
 
 void PrintTo(const Simulators::Device& device, std::ostream* out)
 {
-    *out << "{" << device.udid << ", " << device.name << ", " << device.runtime << ", " << device.deviceDirectory << "}";
+    *out << "{" << device.udid << ", " << device.name << ", " << device.runtime << ", "
+         << device.deviceDirectory << "}";
 }
 
 void PrintTo(const Simulators::Runtime& runtime, std::ostream* out)
 {
-    *out << "{" << runtime.identifier << ", " << runtime.name << ", " << runtime.bytes << ", " << runtime.path << ", "
-         << (runtime.lastUsed ? std::to_string(runtime.lastUsed->secondsSince1970) : "no date") << "}";
+    *out << "{" << runtime.identifier << ", " << runtime.name << ", " << runtime.bytes << ", " << runtime.path
+         << ", " << (runtime.lastUsed ? std::to_string(runtime.lastUsed->secondsSince1970) : "no date")
+         << "}";
 }
 
 namespace {
@@ -39,14 +41,14 @@ constexpr std::string_view runtimeListing = R"({
 TEST(SimulatorNames, RuntimeDisplayNames)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"com.apple.CoreSimulator.SimRuntime.iOS-17-2", "iOS 17.2"},
-        {"platform-17-2", "platform 17.2"},
-        {"com.apple.CoreSimulator.SimRuntime.visionOS-1-0-1", "visionOS 1.0.1"},
-        {"com.apple.CoreSimulator.SimRuntime.watchOS", "watchOS"},
-        {"a.--17--2", "17 2"}, // empty parts are dropped on both levels
-        {"", ""},
-        {"...", "..."},
-        {"a.---", "a.---"},
+        { "com.apple.CoreSimulator.SimRuntime.iOS-17-2", "iOS 17.2" },
+        { "platform-17-2", "platform 17.2" },
+        { "com.apple.CoreSimulator.SimRuntime.visionOS-1-0-1", "visionOS 1.0.1" },
+        { "com.apple.CoreSimulator.SimRuntime.watchOS", "watchOS" },
+        { "a.--17--2", "17 2" }, // empty parts are dropped on both levels
+        { "", "" },
+        { "...", "..." },
+        { "a.---", "a.---" },
     };
     for (const auto& [identifier, name] : cases)
         EXPECT_EQ(Simulators::runtimeDisplayName(identifier), name) << identifier;
@@ -55,13 +57,15 @@ TEST(SimulatorNames, RuntimeDisplayNames)
 TEST(SimulatorRuntimes, ReadsTheKeysOfTheListingLargestFirst)
 {
     const std::vector<Simulators::Runtime> runtimes = Simulators::parseRuntimes(runtimeListing);
-    const std::vector<Simulators::Runtime> expected{
-        {"A1", "iOS 17.2", 7'000'000'000, "/Library/Developer/CoreSimulator/Volumes/iOS_21C62", Date{1'709'649'000}},
-        // Equal sizes: the later name first. The key stands in for a missing identifier; an offset is applied.
-        {"B2", "watchOS 10.2", 3'000'000'000, "/volumes/watch", Date{1'709'649'000}},
+    const std::vector<Simulators::Runtime> expected {
+        { "A1", "iOS 17.2", 7'000'000'000, "/Library/Developer/CoreSimulator/Volumes/iOS_21C62",
+            Date { 1'709'649'000 } },
+        // Equal sizes: the later name first. The key stands in for a missing identifier; an offset is
+        // applied.
+        { "B2", "watchOS 10.2", 3'000'000'000, "/volumes/watch", Date { 1'709'649'000 } },
         // Fractional seconds are not the internet date-time form, so no date.
-        {"C3", "Simulator 1.0", 3'000'000'000, "/volumes/unnamed", std::nullopt},
-        {"D4", "Simulator", 10, "/volumes/bare", std::nullopt},
+        { "C3", "Simulator 1.0", 3'000'000'000, "/volumes/unnamed", std::nullopt },
+        { "D4", "Simulator", 10, "/volumes/bare", std::nullopt },
     };
     EXPECT_EQ(runtimes, expected);
 }
@@ -80,7 +84,8 @@ TEST(SimulatorRuntimes, UnreadableListingsGiveNothing)
     };
     for (const std::string_view listing : listings)
         EXPECT_TRUE(Simulators::parseRuntimes(listing).empty()) << listing;
-    EXPECT_EQ(Simulators::parseRuntimes(R"({"A": {"sizeBytes": 1, "path": "/p", "lastUsedAt": null}})").size(), 1U);
+    EXPECT_EQ(
+        Simulators::parseRuntimes(R"({"A": {"sizeBytes": 1, "path": "/p", "lastUsedAt": null}})").size(), 1U);
 }
 
 class SimulatorDevices : public testing::Test {
@@ -88,7 +93,7 @@ protected:
     SimulatorDevices()
     {
         test::makeFolder(devices);
-        for (const char* udid : {"U1", "U2", "U3", "U4", "U6"})
+        for (const char* udid : { "U1", "U2", "U3", "U4", "U6" })
             test::makeFolder(devices + "/" + udid);
     }
 
@@ -120,10 +125,10 @@ TEST_F(SimulatorDevices, TakesUnavailableDevicesInsideTheDevicesFolderByName)
         {"udid": "U8", "name": "The folder itself", "isAvailable": false, "dataPath": "DEVICES/data"},
         {"udid": "U9", "name": "Climbing out", "isAvailable": false, "dataPath": "DEVICES/U1/../../../data"}
       ]}})");
-    const std::vector<Simulators::Device> expected{
-        {"U6", "Apple Watch", "watchOS 9.0", devices + "/U6"},
-        {"U2", "iPad Air", "iOS 16.4", devices + "/U2"},
-        {"U1", "iPhone 14", "iOS 16.4", devices + "/U1"},
+    const std::vector<Simulators::Device> expected {
+        { "U6", "Apple Watch", "watchOS 9.0", devices + "/U6" },
+        { "U2", "iPad Air", "iOS 16.4", devices + "/U2" },
+        { "U1", "iPhone 14", "iOS 16.4", devices + "/U1" },
     };
     EXPECT_EQ(Simulators::parseUnavailableDevices(output, devices), expected);
 }
@@ -141,7 +146,8 @@ TEST_F(SimulatorDevices, AMissingOrWrongKeyAnywhereGivesNothing)
         R"({"devices": []})",
     };
     for (const std::string_view devicesJSON : listings)
-        EXPECT_TRUE(Simulators::parseUnavailableDevices(listing(devicesJSON), devices).empty()) << devicesJSON;
+        EXPECT_TRUE(Simulators::parseUnavailableDevices(listing(devicesJSON), devices).empty())
+            << devicesJSON;
 }
 
 TEST(SimulatorTools, AbsentToolsGiveEmptyListsWithoutError)
@@ -152,7 +158,7 @@ TEST(SimulatorTools, AbsentToolsGiveEmptyListsWithoutError)
     EXPECT_FALSE(system.developerToolsPresent());
     EXPECT_TRUE(system.runtimes().empty());
     EXPECT_TRUE(system.unavailableDevices(home.path()).empty());
-    const Simulators missing({.xcodeSelect = home / "no-xcode-select", .xcrun = home / "no-xcrun"});
+    const Simulators missing({ .xcodeSelect = home / "no-xcode-select", .xcrun = home / "no-xcrun" });
     EXPECT_TRUE(missing.runtimes().empty());
     EXPECT_TRUE(missing.unavailableDevices(home.path()).empty());
 }
@@ -165,14 +171,15 @@ TEST(SimulatorTools, WithoutDeveloperToolsXcrunNeverRuns)
     test::makeFolder(tools / "Developer");
     const std::string xcrun = fakeTool(tools, "xcrun", std::string(runtimeListing), 0);
     const std::pair<std::string, int> answers[] = {
-        {"", 1},                              // fails
-        {"", 0},                              // prints nothing
-        {tools / "Developer" + "\n", 0},      // a folder without simctl or Platforms
-        {"\xff\xfe\n", 0},                    // not UTF-8
+        { "", 1 }, // fails
+        { "", 0 }, // prints nothing
+        { tools / "Developer" + "\n", 0 }, // a folder without simctl or Platforms
+        { "\xff\xfe\n", 0 }, // not UTF-8
     };
     for (const auto& [output, status] : answers) {
         ::unlink((tools / "calls").c_str());
-        const Simulators simulators({.xcodeSelect = fakeTool(tools, "xcode-select", output, status), .xcrun = xcrun});
+        const Simulators simulators(
+            { .xcodeSelect = fakeTool(tools, "xcode-select", output, status), .xcrun = xcrun });
         EXPECT_TRUE(simulators.runtimes().empty());
         EXPECT_TRUE(simulators.unavailableDevices(home.path()).empty());
         EXPECT_EQ(test::toolCalls(tools), "xcode-select -p\nxcode-select -p\n") << output;
@@ -188,20 +195,24 @@ TEST(SimulatorTools, AsksXcrunOnceTheToolsAreThere)
     test::makeFolder(tools / "Developer/Platforms");
     const std::string xcodeSelect = fakeTool(tools, "xcode-select", "  " + tools / "Developer" + "\n", 0);
 
-    const Simulators runtimes({.xcodeSelect = xcodeSelect, .xcrun = fakeTool(tools, "xcrun", std::string(runtimeListing), 0)});
+    const Simulators runtimes(
+        { .xcodeSelect = xcodeSelect, .xcrun = fakeTool(tools, "xcrun", std::string(runtimeListing), 0) });
     EXPECT_EQ(runtimes.runtimes(), Simulators::parseRuntimes(runtimeListing));
     EXPECT_EQ(test::toolCalls(tools), "xcode-select -p\nxcrun simctl runtime list -j\n");
 
     ::unlink((tools / "calls").c_str());
-    const std::string deviceListing = R"({"devices": {"r.iOS-15-0": [{"udid": "U1", "name": "Old", "isAvailable": false}]}})";
-    const Simulators devicesTool({.xcodeSelect = xcodeSelect, .xcrun = fakeTool(tools, "xcrun", deviceListing, 0)});
+    const std::string deviceListing
+        = R"({"devices": {"r.iOS-15-0": [{"udid": "U1", "name": "Old", "isAvailable": false}]}})";
+    const Simulators devicesTool(
+        { .xcodeSelect = xcodeSelect, .xcrun = fakeTool(tools, "xcrun", deviceListing, 0) });
     EXPECT_EQ(devicesTool.unavailableDevices(home.path()),
-        (std::vector<Simulators::Device>{{"U1", "Old", "iOS 15.0", devices + "/U1"}}));
+        (std::vector<Simulators::Device> { { "U1", "Old", "iOS 15.0", devices + "/U1" } }));
     EXPECT_EQ(test::toolCalls(tools), "xcode-select -p\nxcrun simctl list devices unavailable -j\n");
 
     // A failing xcrun gives nothing, and no devices folder means no tool runs at all.
     ::unlink((tools / "calls").c_str());
-    const Simulators failing({.xcodeSelect = xcodeSelect, .xcrun = fakeTool(tools, "xcrun", deviceListing, 3)});
+    const Simulators failing(
+        { .xcodeSelect = xcodeSelect, .xcrun = fakeTool(tools, "xcrun", deviceListing, 3) });
     EXPECT_TRUE(failing.unavailableDevices(home.path()).empty());
     TemporaryFolder otherHome;
     EXPECT_TRUE(failing.unavailableDevices(otherHome.path()).empty());
