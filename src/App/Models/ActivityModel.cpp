@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "App/Models/ModelText.hpp"
 #include "Persistence/ActivityLog.hpp"
@@ -11,6 +12,7 @@
 #include "Persistence/SnapshotStore.hpp"
 #include "SpacehoundCore/BlockingIO.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "TrashService/TrashService.hpp"
 
 namespace spacehound {
 
@@ -102,6 +104,33 @@ void runThenApply(const MainThreadPoster::Handle& poster, Work work, Apply apply
     });
 }
 
+// The original paths of the items that `after` has put back and `before` had not.
+std::vector<std::string> newlyRestored(const CleanupTransaction& before, const CleanupTransaction& after)
+{
+    std::unordered_set<UUID> earlier;
+    for (const TrashedItem& item : before.items) {
+        if (item.isRestored())
+            earlier.insert(item.id);
+    }
+    std::vector<std::string> paths;
+    for (const TrashedItem& item : after.items) {
+        if (item.isRestored() && !earlier.contains(item.id))
+            paths.push_back(item.originalPath);
+    }
+    return paths;
+}
+
+std::optional<std::string> restoreFailureText(const std::vector<RestoreFailure>& failures)
+{
+    if (failures.empty())
+        return std::nullopt;
+    if (failures.size() == 1) {
+        return "\u201C" + Paths::lastComponent(failures.front().path) + "\u201D couldn't be restored: "
+            + failures.front().message;
+    }
+    return std::to_string(failures.size()) + " items couldn't be restored. They may have left the Trash.";
+}
+
 } // namespace
 
 ActivityModel::ActivityModel(const std::string& dataFolder, QObject* parent)
@@ -165,6 +194,95 @@ void ActivityModel::writeHistory(std::function<Result<void>(ActivityLog&)> write
         if (!write(*log))
             poster.post(onFailure);
     });
+}
+
+CleanupTransaction ActivityModel::current(const CleanupTransaction& transaction) const
+{
+    const auto& shown = m_transactions.records();
+    const auto found = std::ranges::find(shown, transaction.id, &CleanupTransaction::id);
+    return found == shown.end() ? transaction : withRestoreMarks(*found, transaction);
+}
+
+void ActivityModel::inTurn(const UUID& transaction, std::function<void()> begin)
+{
+    const auto [turns, isFirst] = m_putBackTurns.try_emplace(transaction);
+    if (isFirst)
+        begin();
+    else
+        turns->second.push_back(std::move(begin));
+}
+
+void ActivityModel::endTurn(const UUID& transaction)
+{
+    const auto turns = m_putBackTurns.find(transaction);
+    if (turns == m_putBackTurns.end())
+        return;
+    if (turns->second.empty()) {
+        m_putBackTurns.erase(turns);
+        return;
+    }
+    std::function<void()> next = std::move(turns->second.front());
+    turns->second.pop_front();
+    next();
+}
+
+void ActivityModel::putBack(const CleanupTransaction& transaction, std::shared_ptr<TrashService> service,
+    std::function<void(std::vector<std::string>)> done)
+{
+    inTurn(transaction.id, [this, transaction, service = std::move(service), done = std::move(done)] {
+        // Starts from the cleanup as the put backs before this one left it.
+        const CleanupTransaction before = current(transaction);
+        runThenApply(
+            m_poster.handle(), [service, before] { return service->undo(before); },
+            [this, before, done](TrashService::UndoResult result) {
+                replace(result.transaction);
+                if (std::optional<std::string> text = restoreFailureText(result.failures))
+                    setLastError(std::move(text));
+                endTurn(before.id);
+                if (done)
+                    done(newlyRestored(before, result.transaction));
+            });
+    });
+}
+
+void ActivityModel::putBackItem(const TrashedItem& item, const CleanupTransaction& transaction,
+    std::shared_ptr<TrashService> service, std::function<void(bool)> done)
+{
+    inTurn(transaction.id, [this, item, transaction, service = std::move(service), done = std::move(done)] {
+        const CleanupTransaction now = current(transaction);
+        const auto shown = std::ranges::find(now.items, item.id, &TrashedItem::id);
+        const TrashedItem target = shown == now.items.end() ? item : *shown;
+        runThenApply(
+            m_poster.handle(), [service, target] { return service->restore(target); },
+            [this, now, done](Result<TrashedItem, TrashServiceError> restored) {
+                if (restored) {
+                    CleanupTransaction copy = now;
+                    const auto slot = std::ranges::find(copy.items, restored->id, &TrashedItem::id);
+                    if (slot != copy.items.end())
+                        *slot = *restored;
+                    replace(copy);
+                } else {
+                    setLastError(restored.error().errorDescription());
+                    raiseTrashRevision();
+                }
+                endTurn(now.id);
+                if (done)
+                    done(restored.has_value());
+            });
+    });
+}
+
+int ActivityModel::restorableCount(const CleanupTransaction& transaction) const
+{
+    return static_cast<int>(std::ranges::count_if(transaction.items, &TrashService::isInTrash));
+}
+
+int ActivityModel::restorableCount(const QString& transactionID) const
+{
+    const auto& shown = m_transactions.records();
+    const auto found = std::ranges::find(shown, transactionID.toStdString(),
+        [](const CleanupTransaction& transaction) { return transaction.id.uuidString(); });
+    return found == shown.end() ? 0 : restorableCount(*found);
 }
 
 void ActivityModel::saveSnapshot(std::shared_ptr<const ScanTree> tree, std::optional<std::string> label)

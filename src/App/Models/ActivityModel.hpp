@@ -5,10 +5,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
@@ -23,12 +25,16 @@ namespace spacehound {
 class ActivityLog;
 class ScanTree;
 class SnapshotStore;
+class TrashService;
 
 // The model behind the history page: past cleanups newest first and saved folder-size snapshots, both
 // mirrored from their stores so that views never wait; saving, forgetting and comparing snapshots; and the
 // page's one error line. Owned by the app model, on the main thread. Store work runs on the blocking-I/O
 // pool; the history writes run one at a time in call order and are finished before the model goes away. A
 // transaction saved again never loses a restore mark that the shown copy has.
+//
+// Only one put back runs per cleanup at a time: a second one waits for the first and then starts from the
+// cleanup as the first left it.
 class ActivityModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel* transactions READ transactionList CONSTANT)
@@ -56,6 +62,18 @@ public:
     // already has, raises trashRevision (also when no id matched) and writes it to the history.
     void replace(const CleanupTransaction& transaction);
 
+
+    // Puts back every item of the cleanup not yet restored; `done` gets the original paths that this call
+    // brought back, in the cleanup's order.
+    void putBack(const CleanupTransaction& transaction, std::shared_ptr<TrashService> service,
+        std::function<void(std::vector<std::string>)> done = {});
+    // Puts one item of the cleanup back; `done` gets whether it came back.
+    void putBackItem(const TrashedItem& item, const CleanupTransaction& transaction,
+        std::shared_ptr<TrashService> service, std::function<void(bool)> done = {});
+    // The items of the cleanup that can still be put back. Views read trashRevision with it.
+    [[nodiscard]] int restorableCount(const CleanupTransaction& transaction) const;
+    // The same for the shown cleanup with this id (0 when none is shown).
+    Q_INVOKABLE int restorableCount(const QString& transactionID) const;
 
     // Records every folder of at least 1,000,000 bytes of the tree as a new snapshot.
     void saveSnapshot(std::shared_ptr<const ScanTree> tree, std::optional<std::string> label = {});
@@ -94,6 +112,11 @@ private:
     void setLastError(std::optional<std::string> error);
     void raiseTrashRevision();
     void writeHistory(std::function<Result<void>(ActivityLog&)> write);
+    // The shown copy of this cleanup with every restore mark of either, or the given one if none is shown.
+    [[nodiscard]] CleanupTransaction current(const CleanupTransaction& transaction) const;
+    // Runs `begin` now, or after the put backs of the same cleanup that came before it.
+    void inTurn(const UUID& transaction, std::function<void()> begin);
+    void endTurn(const UUID& transaction);
 
     std::shared_ptr<ActivityLog> m_log;
     std::shared_ptr<SnapshotStore> m_store;
@@ -102,6 +125,8 @@ private:
     std::optional<SnapshotComparison> m_comparison;
     std::optional<std::string> m_lastError;
     qint64 m_trashRevision = 0;
+    // Put backs waiting for their cleanup's turn; a cleanup with an entry has one running.
+    std::unordered_map<UUID, std::deque<std::function<void()>>> m_putBackTurns;
     SerialWriter m_historyWriter;
     MainThreadPoster m_poster;
 };

@@ -9,8 +9,11 @@
 
 #include "App/Models/ActivityModel.hpp"
 #include "Persistence/ActivityLog.hpp"
+#include "SafetyGuard/OpenFilesSnapshot.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "TreeFixture.hpp"
+#include "TrashService/TrashService.hpp"
 #include "support/TemporaryFolder.hpp"
 
 using namespace spacehound;
@@ -24,6 +27,52 @@ bool exists(const std::string& path)
 {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0;
+}
+
+// A home folder with a Trash, files to clean up in it, and the services that move them.
+class CleanupHome {
+public:
+    [[nodiscard]] const std::string& home() const { return m_home.home(); }
+    [[nodiscard]] std::string dataFolder() const { return m_home.dataDirectory(); }
+
+    std::string make(const std::string& relative)
+    {
+        const std::string path = home() + "/" + relative;
+        test::makeFolder(Paths::parent(path));
+        test::writeFile(path, "contents of " + relative);
+        return path;
+    }
+
+    [[nodiscard]] std::shared_ptr<TrashService> service() const
+    {
+        return std::make_shared<TrashService>(
+            SafetyGuard(home(), "/nonexistent/Spacehound.app"), [] { return OpenFilesSnapshot::empty(); });
+    }
+
+    // Moves the files (made on the way) to the Trash as one cleanup.
+    CleanupTransaction cleanUp(const std::vector<std::string>& relatives)
+    {
+        std::vector<TrashRequest> requests;
+        for (const std::string& relative : relatives) {
+            const std::string path = make(relative);
+            requests.push_back({path, ItemInspector::stats(path).value_or(ItemStats{}), ReclaimCategory::userSelected});
+        }
+        CleanupTransaction transaction = service()->trash(requests, "Find");
+        if (transaction.items.size() != relatives.size())
+            qFatal("the cleanup of the fixture did not move every file");
+        return transaction;
+    }
+
+private:
+    test::TemporaryHome m_home;
+};
+
+std::vector<std::string> originalPaths(const CleanupTransaction& transaction)
+{
+    std::vector<std::string> paths;
+    for (const TrashedItem& item : transaction.items)
+        paths.push_back(item.originalPath);
+    return paths;
 }
 
 // A cleanup of two items still in the Trash, made by hand as the Trash service records one.
@@ -58,6 +107,16 @@ std::vector<UUID> idsOf(const std::vector<CleanupTransaction>& transactions)
     for (const CleanupTransaction& transaction : transactions)
         ids.push_back(transaction.id);
     return ids;
+}
+
+// Puts the cleanup back and waits for the paths that came back.
+std::vector<std::string> putBack(ActivityModel& model, const CleanupTransaction& transaction, const CleanupHome& home)
+{
+    std::optional<std::vector<std::string>> restored;
+    model.putBack(transaction, home.service(), [&](std::vector<std::string> paths) { restored = std::move(paths); });
+    if (!QTest::qWaitFor([&] { return restored.has_value(); }, generousMs))
+        qFatal("a put back did not finish");
+    return *restored;
 }
 
 // A tree of `root` holding one folder "grows" of `growsBytes`, scanned at `date`.
@@ -95,6 +154,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(loaded.has_value(), generousMs);
         QCOMPARE(*loaded, (std::vector<CleanupTransaction>{newer, older}));
         QCOMPARE(reloaded.transactions(), *loaded);
+    }
+
+    void aRealCleanupIsRecordedNewestFirstWithWhatCanComeBack()
+    {
+        CleanupHome home;
+        const CleanupTransaction older = home.cleanUp({"Downloads/old.zip"});
+        const CleanupTransaction newer = home.cleanUp({"Downloads/new.zip", "Desktop/note.txt"});
+        ActivityModel model(home.dataFolder());
+        model.record(older);
+        model.record(newer);
+        QCOMPARE(idsOf(model.transactions()), (std::vector<UUID>{newer.id, older.id}));
+        QCOMPARE(model.restorableCount(newer), 2);
+        QCOMPARE(model.restorableCount(QString::fromStdString(newer.id.uuidString())), 2);
+        QCOMPARE(model.restorableCount(CleanupTransaction{}), 0);
     }
 
     void replacingNeverTakesAwayARestoreMarkAndAlwaysRaisesTheRevision()
@@ -135,6 +208,117 @@ private Q_SLOTS:
         QCOMPARE(model.transactions().size(), 1u);
         model.dismissError();
         QCOMPARE(model.lastError(), std::nullopt);
+    }
+
+    void puttingBackACleanupBringsBackWhatIsStillInTheTrash()
+    {
+        CleanupHome home;
+        const CleanupTransaction cleanup = home.cleanUp({"a.txt", "b.txt", "c.txt"});
+        ActivityModel model(home.dataFolder());
+        model.record(cleanup);
+        QSignalSpy revision(&model, &ActivityModel::trashRevisionChanged);
+
+        // One item first, then the whole cleanup from the copy that does not know it.
+        bool itemCameBack = false;
+        model.putBackItem(cleanup.items[1], cleanup, home.service(), [&](bool cameBack) { itemCameBack = cameBack; });
+        QTRY_VERIFY_WITH_TIMEOUT(itemCameBack, generousMs);
+        QCOMPARE(revision.count(), 1);
+        QCOMPARE(model.restorableCount(model.transactions()[0]), 2);
+
+        QCOMPARE(putBack(model, cleanup, home), (std::vector<std::string>{cleanup.items[0].originalPath,
+                                                    cleanup.items[2].originalPath}));
+        QVERIFY(model.transactions()[0].isFullyRestored());
+        for (const std::string& path : originalPaths(cleanup))
+            QVERIFY(exists(path));
+
+        // Nothing is left to bring back: nothing is returned and no error shown, but the Trash is asked again.
+        QCOMPARE(putBack(model, model.transactions()[0], home), std::vector<std::string>{});
+        QCOMPARE(model.lastError(), std::nullopt);
+        QCOMPARE(revision.count(), 3);
+        QCOMPARE(model.restorableCount(model.transactions()[0]), 0);
+
+    }
+
+    void failedPutBacksSayWhichItemsStayed_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("gone");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one of two gone") << 2 << 1
+                                         << QString::fromUtf8("\u201C%1\u201D couldn't be restored: \u201C%1\u201D is no longer in the Trash.");
+        QTest::newRow("three gone") << 4 << 3
+                                    << QString("3 items couldn't be restored. They may have left the Trash.");
+    }
+
+    void failedPutBacksSayWhichItemsStayed()
+    {
+        QFETCH(int, files);
+        QFETCH(int, gone);
+        QFETCH(QString, message);
+        CleanupHome home;
+        std::vector<std::string> names;
+        for (int file = 0; file < files; ++file)
+            names.push_back("file" + std::to_string(file) + ".txt");
+        const CleanupTransaction cleanup = home.cleanUp(names);
+        // Emptied from the Trash by hand.
+        for (int item = 0; item < gone; ++item)
+            QCOMPARE(::unlink(cleanup.items[static_cast<std::size_t>(item)].trashPath.c_str()), 0);
+        ActivityModel model(home.dataFolder());
+        model.record(cleanup);
+
+        const std::vector<std::string> restored = putBack(model, cleanup, home);
+        QCOMPARE(static_cast<int>(restored.size()), files - gone);
+        const QString firstName = QString::fromStdString(Paths::lastComponent(cleanup.items[0].originalPath));
+        QCOMPARE(model.lastErrorText(), message.arg(firstName));
+        QCOMPARE(model.transactions()[0].restoredCount(), files - gone);
+
+        // One item that cannot come back says why, raises the revision and answers false.
+        QSignalSpy revision(&model, &ActivityModel::trashRevisionChanged);
+        std::optional<bool> cameBack;
+        model.putBackItem(cleanup.items[0], cleanup, home.service(), [&](bool answer) { cameBack = answer; });
+        QTRY_VERIFY_WITH_TIMEOUT(cameBack.has_value(), generousMs);
+        QCOMPARE(*cameBack, false);
+        QCOMPARE(model.lastErrorText(), QString::fromUtf8("\u201C%1\u201D is no longer in the Trash.").arg(firstName));
+        QCOMPARE(revision.count(), 1);
+
+        // An item already back is refused with the service's own sentence.
+        cameBack.reset();
+        model.putBackItem(cleanup.items[files - 1], cleanup, home.service(), [&](bool answer) { cameBack = answer; });
+        QTRY_VERIFY_WITH_TIMEOUT(cameBack.has_value(), generousMs);
+        QCOMPARE(*cameBack, false);
+        QCOMPARE(model.lastErrorText(), QString("This item was already restored."));
+        model.dismissError();
+        QCOMPARE(model.lastError(), std::nullopt);
+    }
+
+    void putBacksOfOneCleanupAtOnceKeepEveryRestoreMark()
+    {
+        CleanupHome home;
+        const CleanupTransaction cleanup = home.cleanUp({"one", "two", "three", "four"});
+        {
+            ActivityModel model(home.dataFolder());
+            model.record(cleanup);
+            // All started from the same stale copy, as a double click on two rows and on Undo would.
+            int itemsBack = 0;
+            std::optional<std::vector<std::string>> undone;
+            model.putBackItem(cleanup.items[0], cleanup, home.service(), [&](bool back) { itemsBack += back; });
+            model.putBackItem(cleanup.items[2], cleanup, home.service(), [&](bool back) { itemsBack += back; });
+            model.putBack(cleanup, home.service(), [&](std::vector<std::string> paths) { undone = std::move(paths); });
+            model.putBackItem(cleanup.items[2], cleanup, home.service(), [&](bool back) { itemsBack += back; });
+            QTRY_VERIFY_WITH_TIMEOUT(undone.has_value(), generousMs);
+            QTRY_COMPARE_WITH_TIMEOUT(model.lastErrorText(), QString("This item was already restored."), generousMs);
+
+            QCOMPARE(itemsBack, 2);
+            QCOMPARE(*undone, (std::vector<std::string>{cleanup.items[1].originalPath, cleanup.items[3].originalPath}));
+            QVERIFY(model.transactions()[0].isFullyRestored());
+            for (const std::string& path : originalPaths(cleanup))
+                QVERIFY(exists(path));
+        }
+        // And so does the history file.
+        ActivityLog log(home.dataFolder());
+        const std::vector<CleanupTransaction> stored = log.all();
+        QCOMPARE(stored.size(), 1u);
+        QVERIFY(stored[0].isFullyRestored());
     }
 
     void snapshotsAreSavedListedComparedAndForgotten()
@@ -217,18 +401,23 @@ private Q_SLOTS:
 
     void theHistoryCallbackRunsAndWorkEndsSafelyWhenTheModelHasGone()
     {
-        test::TemporaryHome home;
-        auto model = std::make_unique<ActivityModel>(home.dataDirectory());
-        model->record(cleanupAt(1000, "Find"));
+        CleanupHome home;
+        const CleanupTransaction cleanup = home.cleanUp({"kept.txt"});
+        auto model = std::make_unique<ActivityModel>(home.dataFolder());
+        model->record(cleanup);
         std::optional<std::vector<CleanupTransaction>> loaded;
         model->reload([&](std::vector<CleanupTransaction> transactions) { loaded = std::move(transactions); });
+        bool putBackAnswered = false;
+        model->putBack(cleanup, home.service(), [&](std::vector<std::string>) { putBackAnswered = true; });
         model->saveSnapshot(treeOf(home.home(), 3 * megabyte, 10));
         model.reset();
 
         QTRY_VERIFY_WITH_TIMEOUT(loaded.has_value(), generousMs);
-        QTRY_VERIFY_WITH_TIMEOUT(exists(home.dataDirectory() + "/Snapshots/index.json.lzfse"), generousMs);
+        QTRY_VERIFY_WITH_TIMEOUT(exists(cleanup.items[0].originalPath), generousMs);
+        QTRY_VERIFY_WITH_TIMEOUT(exists(home.dataFolder() + "/Snapshots/index.json.lzfse"), generousMs);
         QCoreApplication::processEvents();
-        QVERIFY(exists(home.dataDirectory() + "/activity.json.lzfse"));
+        QVERIFY(!putBackAnswered);
+        QVERIFY(exists(home.dataFolder() + "/activity.json.lzfse"));
     }
 };
 
