@@ -144,7 +144,7 @@ private Q_SLOTS:
         int completions = 0;
         model.analyze(nullptr, RuleSettings{}, guardFor("/h"), [&](const CleanupAnalysis& analysis) {
             ++completions;
-            QCOMPARE(model.analysis(), analysis); // published first
+            QVERIFY(model.analysis() && &*model.analysis() == &analysis); // published first
             QVERIFY(!model.isAnalyzing());
         });
         QVERIFY(model.isAnalyzing());
@@ -234,11 +234,14 @@ private Q_SLOTS:
         test::makeFolder(home.home() + "/.cache/app");
         test::writeFile(home.home() + "/.cache/app/blob", std::string(20000, 'b'));
         test::writeFile(home.home() + "/.cache/loose", std::string(9000, 'l'));
-        const auto rules = RuleBook::decode(R"({"version": 1, "rules": [
-            {"id": "caches", "category": "caches", "group": "Caches", "title": "Your caches",
-             "explanation": "Made again when needed.", "patterns": ["~/.cache/*"], "preselected": true},
-            {"id": "nothing", "category": "logs", "group": "Logs", "title": "No logs",
-             "explanation": "None here.", "patterns": ["~/Library/Logs/*"]}]})");
+        // (Plain literals: the code generator of Qt reads "/*" inside a raw string as a comment.)
+        const auto rules = RuleBook::decode("{\"version\": 1, \"rules\": ["
+                                            "{\"id\": \"caches\", \"category\": \"caches\", \"group\": \"Caches\","
+                                            " \"title\": \"Your caches\", \"explanation\": \"Made again when needed.\","
+                                            " \"patterns\": [\"~/.cache/*\"], \"preselected\": true},"
+                                            "{\"id\": \"nothing\", \"category\": \"logs\", \"group\": \"Logs\","
+                                            " \"title\": \"No logs\", \"explanation\": \"None here.\","
+                                            " \"patterns\": [\"~/Library/Logs/*\"]}]}");
         QVERIFY2(rules.has_value(), rules ? "" : rules.error().message().c_str());
         CleanupModel model({*rules, {}}, nullptr);
 
