@@ -68,12 +68,13 @@ Result<FileIdentity> identityAt(int folderFd, const std::string& name)
 {
     struct statx status {};
     const int flags = (name.empty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW) | AT_NO_AUTOMOUNT;
-    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_CTIME | STATX_BTIME;
+    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_BTIME;
     if (::statx(folderFd, name.c_str(), flags, mask, &status) != 0)
         return failure(Error::fromErrno(errno, name));
-    const statx_timestamp& stamp = (status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_ctime;
-    return FileIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino,
-        nanoseconds(stamp.tv_sec, stamp.tv_nsec), static_cast<mode_t>(status.stx_mode)};
+    const std::int64_t born
+        = (status.stx_mask & STATX_BTIME) ? nanoseconds(status.stx_btime.tv_sec, status.stx_btime.tv_nsec) : 0;
+    return FileIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, born,
+        static_cast<mode_t>(status.stx_mode)};
 }
 
 int renameNoReplace(int fromFolderFd, const std::string& fromName, int toFolderFd, const std::string& toName)

@@ -14,9 +14,9 @@
 namespace spacehound::FolderAccess {
 
 // What tells one file from another while it stays on its volume: a rename keeps the device and inode
-// numbers. A file system hands a freed inode number to the next new file, so `stampNS` (the birth time,
-// or the last status change where the file system keeps no birth time) tells a later file with the same
-// numbers apart.
+// numbers. A file system hands a freed inode number to the next new file, so `stampNS`, the birth time,
+// tells a later file with the same numbers apart; it is 0 where the file system keeps no birth time (the
+// status-change time would not do: a chmod changes it).
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;

@@ -102,7 +102,7 @@ Result<std::pair<UniqueFd, std::string>, TrashServiceError> openTrashEntry(const
     const auto identity = FolderAccess::identityAt(folder->get(), name);
     if (!identity)
         return gone;
-    if (item.identity && TrashedItem::Identity{identity->device, identity->inode, identity->stampNS} != *item.identity)
+    if (item.identity && !item.identity->isSameItem({identity->device, identity->inode, identity->stampNS}))
         return gone;
     return std::pair{std::move(*folder), std::move(name)};
 }

@@ -28,7 +28,9 @@ constexpr const char* transactionText = R"({
         "category": "oldDownloads",
         "trashedAt": 1699999999.75,
         "restoredPath": "/home/me/Downloads/report (restored).pdf",
-        "restoredAt": 1700000100.125
+        "restoredAt": 1700000100.125,
+        "trashDevice": 2049,
+        "trashInode": 77
     }],
     "skipped": [
         {"path": "/home/me/.ssh", "reason": {"denied": {"_0": "keychain"}}, "category": "userSelected"},
@@ -62,6 +64,8 @@ TEST(CleanupRecords, TransactionReadsTheStoredForm)
     EXPECT_FALSE(first.identity);
     EXPECT_EQ(transaction.items[1].restoredPath, "/home/me/Downloads/report (restored).pdf");
     EXPECT_TRUE(transaction.items[1].isRestored());
+    // Kept without a birth time: 0, which put back takes as unknown.
+    EXPECT_EQ(transaction.items[1].identity, (TrashedItem::Identity{2049, 77, 0}));
 
     ASSERT_EQ(transaction.skipped.size(), 5u);
     EXPECT_EQ(transaction.skipped[0].reason, SkipReason::denied(DenialReason::keychain));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -7,11 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <thread>
 
+#include "Platform/UniqueFd.hpp"
 #include "SafetyGuard/OpenFileInspector.hpp"
 #include "SpacehoundCore/Fixture.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
@@ -360,12 +366,18 @@ TEST_F(TrashHome, EmptiedTrashWithAReusedNameIsNotPutBack)
     EXPECT_FALSE(exists(first));
     EXPECT_EQ(test::readFile(later.items[0].trashPath), "second");
 
-    // A file system may give the new item the freed inode number; its birth time still tells it apart.
+    // A file system may give the new item the freed inode number; its birth time still tells it apart
+    // where the file system keeps one, and a record without one still finds its own item.
     TrashedItem sameNumbers = later.items[0];
-    sameNumbers.identity->stampNS -= 1;
-    EXPECT_FALSE(TrashService::isInTrash(sameNumbers));
-    EXPECT_FALSE(service().restore(sameNumbers));
-    EXPECT_EQ(test::readFile(later.items[0].trashPath), "second");
+    if (sameNumbers.identity->stampNS != 0) {
+        sameNumbers.identity->stampNS -= 1;
+        EXPECT_FALSE(TrashService::isInTrash(sameNumbers));
+        EXPECT_FALSE(service().restore(sameNumbers));
+        EXPECT_EQ(test::readFile(later.items[0].trashPath), "second");
+    }
+    TrashedItem noBirthTime = later.items[0];
+    noBirthTime.identity->stampNS = 0;
+    EXPECT_TRUE(TrashService::isInTrash(noBirthTime));
 }
 
 TEST_F(TrashHome, PutBackRemakesTheFolderAndUndoTakesFoldersFirst)
@@ -443,17 +455,53 @@ TEST_F(TrashHome, TrashThatCannotBeMadeSkipsWithItsReason)
     EXPECT_EQ(test::readFile(b), "b");
 }
 
+bool writeText(const char* path, const std::string& text)
+{
+    const UniqueFd file(::open(path, O_WRONLY | O_CLOEXEC));
+    return file && ::write(file.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+// Puts the test process in a mount namespace of its own whose mounts reach no other process, so that a
+// scratch volume never shows in the machine's mount table, even when a test dies. Root needs only the
+// mount namespace; another user first takes a user namespace that maps their own ids (which needs a
+// process with one thread). Done once; the answer is "" or why it could not be done.
+const std::string& privateMountNamespace()
+{
+    static const std::string failure = []() -> std::string {
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (uid != 0) {
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return std::string("unshare: ") + std::strerror(errno);
+            if (!writeText("/proc/self/setgroups", "deny")
+                || !writeText("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1")
+                || !writeText("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+                return "cannot map the user's ids";
+        } else if (::unshare(CLONE_NEWNS) != 0) {
+            return std::string("unshare: ") + std::strerror(errno);
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("private mounts: ") + std::strerror(errno);
+        return {};
+    }();
+    return failure;
+}
+
+// A tmpfs of its own beside the temporary home, in the test's private mount namespace.
 class OtherVolume : public TrashHome {
 protected:
     void SetUp() override
     {
-        if (!m_mount.isMounted())
-            GTEST_SKIP() << m_mount.reason();
+        if (const std::string& failure = privateMountNamespace(); !failure.empty())
+            GTEST_SKIP() << "no mount namespace for a second volume (" << failure << ")";
+        m_mount.emplace(m_volume);
+        if (!m_mount->isMounted())
+            GTEST_SKIP() << m_mount->reason();
     }
 
     test::TemporaryFolder m_outside;
     std::string m_volume = m_outside / "volume";
-    test::ScratchMount m_mount{m_volume};
+    std::optional<test::ScratchMount> m_mount;
 };
 
 TEST_F(OtherVolume, ItemGoesToItsVolumesTrashByRename)
@@ -496,12 +544,16 @@ TEST_F(OtherVolume, ReadOnlyVolumeSkipsAndKeepsTheItem)
 {
     test::writeFile(m_volume + "/kept", "kept");
     const TrashRequest staged = request(m_volume + "/kept");
+    const std::string inHome = make("Downloads/goes.txt", "goes");
     ASSERT_EQ(::mount(nullptr, m_volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    const CleanupTransaction transaction = service().trash({staged}, "Map");
+    const CleanupTransaction transaction = service().trash({staged, request(inHome)}, "Map");
     ASSERT_EQ(transaction.skipped.size(), 1u);
     EXPECT_EQ(transaction.skipped[0].reason,
         SkipReason::trashFailed("Its volume has no usable Trash: Read-only file system"));
     EXPECT_EQ(test::readFile(m_volume + "/kept"), "kept");
+    // The others go on.
+    ASSERT_EQ(transaction.items.size(), 1u);
+    EXPECT_EQ(transaction.items[0].originalPath, inHome);
 }
 
 } // namespace
