@@ -5,11 +5,9 @@
 #include <memory>
 #include <unordered_set>
 
-#include <unicode/datefmt.h>
-#include <unicode/unistr.h>
-
 #include "CleanupRules/ArtifactFinder.hpp"
 #include "CleanupRules/PathPattern.hpp"
+#include "Platform/LocaleDates.hpp"
 #include "Platform/PlistDictionary.hpp"
 #include "ScanEngine/ScanTree.hpp"
 #include "SpacehoundCore/BlockingIO.hpp"
@@ -78,20 +76,6 @@ bool isNeverSuggested(std::string_view name)
 bool opens(const std::string& path)
 {
     return BulkDirectoryReader::openDirectory(path).has_value();
-}
-
-// The date in the user's locale's abbreviated style, without a time ("Mar 5, 2024").
-std::string abbreviatedDate(Date date)
-{
-    const std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium));
-    if (!format)
-        return {};
-    icu::UnicodeString text;
-    format->format(static_cast<UDate>(date.secondsSince1970 * 1000.0), text);
-    std::string bytes;
-    text.toUTF8String(bytes);
-    return bytes;
 }
 
 double ageInDays(Date now, std::int64_t referenceNS)
@@ -310,7 +294,7 @@ std::optional<std::string> RuleEngine::detail(const std::string& path, const Cle
     if (auto model = info->string("Product Type"); model)
         parts.push_back(std::move(*model));
     if (const auto backedUp = info->date("Last Backup Date"); backedUp)
-        parts.push_back("backed up " + abbreviatedDate(*backedUp));
+        parts.push_back("backed up " + LocaleDates::abbreviated(*backedUp));
     std::string text;
     for (std::size_t index = 0; index < parts.size(); ++index)
         text += (index == 0 ? std::string() : std::string(detailSeparator)) + parts[index];

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Text.hpp"
 
 namespace spacehound::Platform {
 namespace {
@@ -17,20 +18,11 @@ constexpr unsigned loopMajor = 7;
 // udev writes characters that are not safe in a file name as "\x" and two hexadecimal digits.
 std::string decodedLabel(std::string_view name)
 {
-    const auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string text;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && hexValue(name[i + 2]) >= 0
-            && hexValue(name[i + 3]) >= 0) {
-            text += static_cast<char>(hexValue(name[i + 2]) * 16 + hexValue(name[i + 3]));
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x'
+            && Text::hexDigitValue(name[i + 2]) >= 0 && Text::hexDigitValue(name[i + 3]) >= 0) {
+            text += static_cast<char>(Text::hexDigitValue(name[i + 2]) * 16 + Text::hexDigitValue(name[i + 3]));
             i += 3;
         } else {
             text += name[i];

@@ -2,9 +2,7 @@
 #include <algorithm>
 #include <memory>
 
-#include <unicode/datefmt.h>
-#include <unicode/unistr.h>
-
+#include "Platform/LocaleDates.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
 
@@ -27,20 +25,6 @@ std::uint64_t totalBytes(const std::vector<Volume>& volumes, bool (*belongs)(con
             sum = addingBytes(sum, volume.bytes);
     }
     return sum;
-}
-
-// A date as the user's locale writes it in its abbreviated style ("Mar 5, 2024"), without the time.
-std::string abbreviatedDate(Date date)
-{
-    const std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium));
-    if (!format)
-        return {};
-    icu::UnicodeString text;
-    format->format(static_cast<UDate>(date.secondsSince1970 * 1000.0), text);
-    std::string result;
-    text.toUTF8String(result);
-    return result;
 }
 
 } // namespace
@@ -131,7 +115,7 @@ StorageItem StorageBreakdown::runtimeItem(const SimulatorRuntime& runtime)
 {
     std::string explanation = "A simulator runtime Xcode downloaded.";
     if (runtime.lastUsed)
-        explanation += " Last used " + abbreviatedDate(*runtime.lastUsed) + ".";
+        explanation += " Last used " + LocaleDates::abbreviated(*runtime.lastUsed) + ".";
     explanation += " Manage runtimes in Xcode → Settings → Components.";
     return { .id = "runtime-" + runtime.identifier,
         .title = runtime.name + " simulator",
