@@ -12,7 +12,6 @@
 namespace spacehound {
 namespace {
 
-constexpr std::uint64_t wholeSampleLimit = 131072;
 constexpr int samplesInFlight = 8;
 constexpr int fullDigestsInFlight = 4;
 
@@ -197,10 +196,11 @@ std::optional<DuplicateGroup> identicalGroup(
 std::optional<std::vector<DuplicateGroup>> identicalGroupsOf(const std::vector<DigestGroup>& sampleGroups,
     const SafetyGuard& safety, const DuplicateProgressHandler& progress, const std::stop_token& stop)
 {
-    // A file of at most 128 KiB was sampled whole: its sample digest is the digest of its content.
+    // A file of at most `wholeSampleLimit` bytes was sampled whole: its sample digest is its full digest.
     const auto whole = [&](const DuplicateFile& file, std::size_t group) {
-        return file.size <= wholeSampleLimit ? std::optional(sampleGroups[group].digest)
-                                             : DuplicateFinder::fullHash(file.path, file.size);
+        return file.size <= DuplicateFinder::wholeSampleLimit
+            ? std::optional(sampleGroups[group].digest)
+            : DuplicateFinder::fullHash(file.path, file.size);
     };
     auto digested = digestGroups(
         sampleGroups, fullDigestsInFlight, whole, DuplicateProgress::Stage::hashing, progress, stop);

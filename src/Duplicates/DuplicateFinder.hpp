@@ -45,9 +45,12 @@ public:
     [[nodiscard]] Result<std::vector<DuplicateGroup>> findDuplicates(const std::vector<DuplicateFile>& files,
         const DuplicateProgressHandler& progress = {}, std::stop_token stop = {}) const;
 
-    // SHA-256 in lower-case hexadecimal of the whole file when `size` is at most 128 KiB, else of its first
-    // and last 64 KiB. Nothing unless the path is a regular file of exactly `size` bytes (a link, a FIFO or
-    // a changed file is never read or waited on) and every read succeeds.
+    // Files up to this size are sampled whole, so their sample digest is already their full digest.
+    static constexpr std::uint64_t wholeSampleLimit = 131072;
+
+    // SHA-256 in lower-case hexadecimal of the whole file when `size` is at most `wholeSampleLimit`, else of
+    // its first and last 64 KiB. Nothing unless the path is a regular file of exactly `size` bytes (a link,
+    // a FIFO or a changed file is never read or waited on) and every read succeeds.
     [[nodiscard]] static std::optional<std::string> sampleHash(const std::string& path, std::uint64_t size);
     // SHA-256 of the whole content, read in 1 MiB chunks, under the same conditions.
     [[nodiscard]] static std::optional<std::string> fullHash(const std::string& path, std::uint64_t size);

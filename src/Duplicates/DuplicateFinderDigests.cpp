@@ -15,7 +15,6 @@
 namespace spacehound {
 namespace {
 
-constexpr std::uint64_t wholeSampleLimit = 131072;
 constexpr std::size_t sampleLength = 65536;
 constexpr std::size_t chunkLength = 1048576;
 
