@@ -208,6 +208,7 @@ private:
         encoder->framerate = m_plan.frameRate;
         encoder->sample_aspect_ratio = source.sample_aspect_ratio;
         encoder->bit_rate = m_plan.videoBitRate;
+        encoder->thread_count = 0; // frame threads as the encoder sees fit; the default of one serialises frames
         describeColour(*encoder, source);
         if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
