@@ -14,6 +14,7 @@ namespace {
 
 constexpr int samplesInFlight = 8;
 constexpr int fullDigestsInFlight = 4;
+constexpr int linkLookupsInFlight = 8; // lstat only: no file is opened
 
 // One multiply linked file: its device (the full 64-bit number) and inode.
 struct HardlinkIdentity {
@@ -62,21 +63,25 @@ std::vector<std::vector<Item>> groupsOfTwoOrMore(std::vector<Item> items, KeyOf 
     return groups;
 }
 
-// Drops empty files, and every later path of a multiply linked file after the first in input order.
+// Drops empty files, and every later path of a multiply linked file after the first in input order. The
+// link counts are looked up on several threads: one lstat per candidate is most of this step's time.
 std::vector<DuplicateFile> withoutEmptyFilesAndLaterLinks(const std::vector<DuplicateFile>& files)
 {
+    const auto linked = boundedConcurrentMap(
+        files, linkLookupsInFlight, [](const DuplicateFile& file) -> std::optional<HardlinkIdentity> {
+            struct stat status { };
+            if (file.size == 0 || ::lstat(file.path.c_str(), &status) != 0 || status.st_nlink <= 1)
+                return std::nullopt;
+            return HardlinkIdentity { .device = static_cast<std::uint64_t>(status.st_dev),
+                .inode = static_cast<std::uint64_t>(status.st_ino) };
+        });
     std::vector<DuplicateFile> kept;
     std::unordered_set<HardlinkIdentity, HardlinkIdentityHash> seen;
-    for (const DuplicateFile& file : files) {
-        if (file.size == 0)
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const std::optional<HardlinkIdentity>& identity = *linked[index];
+        if (files[index].size == 0 || (identity && !seen.insert(*identity).second))
             continue;
-        struct stat status { };
-        if (::lstat(file.path.c_str(), &status) == 0 && status.st_nlink > 1
-            && !seen.insert({ static_cast<std::uint64_t>(status.st_dev),
-                                static_cast<std::uint64_t>(status.st_ino) })
-                    .second)
-            continue;
-        kept.push_back(file);
+        kept.push_back(files[index]);
     }
     return kept;
 }
@@ -89,13 +94,25 @@ std::size_t countFiles(const auto& groups)
     return count;
 }
 
-// A file with one of its digests.
-using Digested = std::pair<DuplicateFile, std::string>;
+// A file with what one step found for it: a sample or a whole digest.
+template <class Value>
+using Digested = std::pair<DuplicateFile, Value>;
 
-// Files whose digests of one step are equal, with that digest.
+const std::string& digestOf(const std::string& digest)
+{
+    return digest;
+}
+
+const std::string& digestOf(const DuplicateFinder::Sample& sample)
+{
+    return sample.digest;
+}
+
+// Files whose digests of one step are equal, with that digest; after sampling, each file's sample head.
 struct DigestGroup {
     std::string digest;
     std::vector<DuplicateFile> files;
+    std::vector<std::optional<Sha256>> heads;
 
     [[nodiscard]] std::size_t size() const { return files.size(); }
 };
@@ -110,25 +127,26 @@ const std::vector<DuplicateFile>& filesOf(const DigestGroup& group)
     return group.files;
 }
 
-// Runs `digest(file, group index)` on every file of every group, counts and reports each finished file,
+// Runs `digest(file, group index, index in group)` on every file of every group, counts and reports each finished file,
 // and returns per group the files that got a digest, in group order; nothing once the search is
 // cancelled. At most `limit` files are read at once across all the groups: most groups hold two or three
 // copies, and a bound per group would leave most of the allowed reads idle.
-template <class Group, class Digest>
-std::optional<std::vector<std::vector<Digested>>> digestGroups(const std::vector<Group>& groups, int limit,
+template <class Group, class Digest,
+    class Value = typename std::invoke_result_t<Digest&, const DuplicateFile&, std::size_t, std::size_t>::value_type>
+std::optional<std::vector<std::vector<Digested<Value>>>> digestGroups(const std::vector<Group>& groups, int limit,
     Digest digest, DuplicateProgress::Stage stage, const DuplicateProgressHandler& progress,
     const std::stop_token& stop)
 {
-    std::vector<std::pair<std::size_t, const DuplicateFile*>> files; // group index, file
+    std::vector<std::pair<std::size_t, std::size_t>> files; // group index, index in group
     for (std::size_t group = 0; group < groups.size(); ++group)
-        for (const DuplicateFile& file : filesOf(groups[group]))
-            files.emplace_back(group, &file);
+        for (std::size_t index = 0; index < filesOf(groups[group]).size(); ++index)
+            files.emplace_back(group, index);
     ProgressCounter counter;
     const auto total = static_cast<std::int64_t>(files.size());
     const auto digests = boundedConcurrentMap(
         files, limit,
-        [&](const std::pair<std::size_t, const DuplicateFile*>& item) {
-            std::optional<std::string> value = digest(*item.second, item.first);
+        [&](const std::pair<std::size_t, std::size_t>& item) {
+            std::optional<Value> value = digest(filesOf(groups[item.first])[item.second], item.first, item.second);
             const std::int64_t completed = counter.increment();
             if (progress)
                 progress({ stage, completed, total });
@@ -137,22 +155,28 @@ std::optional<std::vector<std::vector<Digested>>> digestGroups(const std::vector
         stop);
     if (stop.stop_requested())
         return std::nullopt;
-    std::vector<std::vector<Digested>> digested(groups.size());
-    for (std::size_t index = 0; index < files.size(); ++index)
+    std::vector<std::vector<Digested<Value>>> digested(groups.size());
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const auto [group, inGroup] = files[index];
         if (digests[index] && *digests[index])
-            digested[files[index].first].emplace_back(*files[index].second, **digests[index]);
+            digested[group].emplace_back(filesOf(groups[group])[inGroup], std::move(**digests[index]));
+    }
     return digested;
 }
 
 // The files grouped by equal digest, groups of two or more only.
-std::vector<DigestGroup> byDigest(std::vector<Digested> digested)
+template <class Value>
+std::vector<DigestGroup> byDigest(std::vector<Digested<Value>> digested)
 {
     std::vector<DigestGroup> groups;
-    for (auto& group :
-        groupsOfTwoOrMore(std::move(digested), [](const Digested& item) { return item.second; })) {
-        DigestGroup byDigest { .digest = group.front().second, .files = {} };
-        for (auto& [file, digest] : group)
+    for (auto& group : groupsOfTwoOrMore(
+             std::move(digested), [](const Digested<Value>& item) { return digestOf(item.second); })) {
+        DigestGroup byDigest { .digest = digestOf(group.front().second), .files = {}, .heads = {} };
+        for (auto& [file, value] : group) {
             byDigest.files.push_back(std::move(file));
+            if constexpr (std::is_same_v<Value, DuplicateFinder::Sample>)
+                byDigest.heads.push_back(std::move(value.head));
+        }
         groups.push_back(std::move(byDigest));
     }
     return groups;
@@ -163,15 +187,15 @@ std::optional<std::vector<DigestGroup>> sampleGroupsOf(
     const std::vector<std::vector<DuplicateFile>>& sizeGroups, const DuplicateProgressHandler& progress,
     const std::stop_token& stop)
 {
-    const auto sample = [](const DuplicateFile& file, std::size_t) {
-        return DuplicateFinder::sampleHash(file.path, file.size);
+    const auto sample = [](const DuplicateFile& file, std::size_t, std::size_t) {
+        return DuplicateFinder::sample(file.path, file.size);
     };
     auto digested = digestGroups(
         sizeGroups, samplesInFlight, sample, DuplicateProgress::Stage::sampling, progress, stop);
     if (!digested)
         return std::nullopt;
     std::vector<DigestGroup> sampleGroups;
-    for (std::vector<Digested>& group : *digested)
+    for (auto& group : *digested)
         for (DigestGroup& sampleGroup : byDigest(std::move(group)))
             sampleGroups.push_back(std::move(sampleGroup));
     return sampleGroups;
@@ -197,17 +221,19 @@ std::optional<std::vector<DuplicateGroup>> identicalGroupsOf(const std::vector<D
     const SafetyGuard& safety, const DuplicateProgressHandler& progress, const std::stop_token& stop)
 {
     // A file of at most `wholeSampleLimit` bytes was sampled whole: its sample digest is its full digest.
-    const auto whole = [&](const DuplicateFile& file, std::size_t group) {
+    // A larger one goes on from its sample's head.
+    const auto whole = [&](const DuplicateFile& file, std::size_t group, std::size_t index) {
+        const DigestGroup& sampled = sampleGroups[group];
         return file.size <= DuplicateFinder::wholeSampleLimit
-            ? std::optional(sampleGroups[group].digest)
-            : DuplicateFinder::fullHash(file.path, file.size);
+            ? std::optional(sampled.digest)
+            : DuplicateFinder::fullHash(file.path, file.size, sampled.heads[index]);
     };
     auto digested = digestGroups(
         sampleGroups, fullDigestsInFlight, whole, DuplicateProgress::Stage::hashing, progress, stop);
     if (!digested)
         return std::nullopt;
     std::vector<DuplicateGroup> groups;
-    for (std::vector<Digested>& sampleGroup : *digested)
+    for (auto& sampleGroup : *digested)
         for (const DigestGroup& identical : byDigest(std::move(sampleGroup)))
             if (auto group = identicalGroup(identical.files, identical.digest, safety))
                 groups.push_back(std::move(*group));

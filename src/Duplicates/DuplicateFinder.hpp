@@ -10,6 +10,7 @@
 #include "Duplicates/DuplicateGroup.hpp"
 #include "Duplicates/DuplicateOptions.hpp"
 #include "Duplicates/DuplicateProgress.hpp"
+#include "Duplicates/Sha256.hpp"
 #include "SafetyGuard/SafetyGuard.hpp"
 #include "ScanEngine/ScanTree.hpp"
 #include "SpacehoundCore/Result.hpp"
@@ -54,6 +55,17 @@ public:
     [[nodiscard]] static std::optional<std::string> sampleHash(const std::string& path, std::uint64_t size);
     // SHA-256 of the whole content, read in 1 MiB chunks, under the same conditions.
     [[nodiscard]] static std::optional<std::string> fullHash(const std::string& path, std::uint64_t size);
+
+    // A sample digest as `sampleHash` gives it, and for a file sampled in two parts the digest of its first
+    // 64 KiB still open, so its whole digest need not read those bytes again.
+    struct Sample {
+        std::string digest;
+        std::optional<Sha256> head;
+    };
+    [[nodiscard]] static std::optional<Sample> sample(const std::string& path, std::uint64_t size);
+    // `fullHash` going on from a sample's head (the whole file when there is none).
+    [[nodiscard]] static std::optional<std::string> fullHash(
+        const std::string& path, std::uint64_t size, const std::optional<Sha256>& head);
 
     // The files without those whose clone identifier an earlier file already had; order kept.
     [[nodiscard]] static std::vector<DuplicateFile> dropClones(const std::vector<DuplicateFile>& files,

@@ -81,31 +81,51 @@ bool endsAt(int fd, std::uint64_t size)
 
 } // namespace
 
-std::optional<std::string> DuplicateFinder::sampleHash(const std::string& path, std::uint64_t size)
+std::optional<DuplicateFinder::Sample> DuplicateFinder::sample(const std::string& path, std::uint64_t size)
 {
     const UniqueFd fd = openRegularFile(path, size);
     if (!fd || size == 0)
         return std::nullopt;
     Sha256 digest;
+    std::optional<Sha256> head;
     if (size <= wholeSampleLimit) {
         if (!feed(digest, fd.get(), 0, size) || !endsAt(fd.get(), size))
             return std::nullopt;
-    } else if (!feed(digest, fd.get(), 0, sampleLength)
-        || !feed(digest, fd.get(), size - sampleLength, sampleLength)) {
-        return std::nullopt;
+    } else {
+        if (!feed(digest, fd.get(), 0, sampleLength))
+            return std::nullopt;
+        head = digest;
+        if (!feed(digest, fd.get(), size - sampleLength, sampleLength))
+            return std::nullopt;
     }
+    auto text = digest.hexDigest();
+    if (!text)
+        return std::nullopt;
+    return Sample { .digest = std::move(*text), .head = std::move(head) };
+}
+
+std::optional<std::string> DuplicateFinder::sampleHash(const std::string& path, std::uint64_t size)
+{
+    auto taken = sample(path, size);
+    return taken ? std::optional(std::move(taken->digest)) : std::nullopt;
+}
+
+std::optional<std::string> DuplicateFinder::fullHash(
+    const std::string& path, std::uint64_t size, const std::optional<Sha256>& head)
+{
+    const UniqueFd fd = openRegularFile(path, size);
+    if (!fd)
+        return std::nullopt;
+    const std::uint64_t start = head ? std::min<std::uint64_t>(sampleLength, size) : 0;
+    Sha256 digest = head ? *head : Sha256();
+    if (!feed(digest, fd.get(), start, size - start) || !endsAt(fd.get(), size))
+        return std::nullopt;
     return digest.hexDigest();
 }
 
 std::optional<std::string> DuplicateFinder::fullHash(const std::string& path, std::uint64_t size)
 {
-    const UniqueFd fd = openRegularFile(path, size);
-    if (!fd)
-        return std::nullopt;
-    Sha256 digest;
-    if (!feed(digest, fd.get(), 0, size) || !endsAt(fd.get(), size))
-        return std::nullopt;
-    return digest.hexDigest();
+    return fullHash(path, size, std::nullopt);
 }
 
 } // namespace spacehound

@@ -32,6 +32,20 @@ Sha256::Sha256()
     m_failed = !m_context || EVP_DigestInit_ex(m_context.get(), sha256Method(), nullptr) != 1;
 }
 
+Sha256::Sha256(const Sha256& other)
+    : m_context(EVP_MD_CTX_new())
+    , m_failed(other.m_failed)
+{
+    m_failed = m_failed || !m_context || EVP_MD_CTX_copy_ex(m_context.get(), other.m_context.get()) != 1;
+}
+
+Sha256& Sha256::operator=(const Sha256& other)
+{
+    if (this != &other)
+        *this = Sha256(other);
+    return *this;
+}
+
 void Sha256::update(std::span<const unsigned char> bytes)
 {
     if (!m_failed && !bytes.empty())

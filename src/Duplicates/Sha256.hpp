@@ -10,10 +10,16 @@ struct evp_md_ctx_st;
 
 namespace spacehound {
 
-// One SHA-256 digest in progress, on OpenSSL's EVP interface. Move-only; frees its context.
+// One SHA-256 digest in progress, on OpenSSL's EVP interface. A copy goes on from the same state, so a
+// digest of bytes read once can be finished along two paths.
 class Sha256 {
 public:
     Sha256();
+    Sha256(const Sha256& other);
+    Sha256& operator=(const Sha256& other);
+    Sha256(Sha256&&) noexcept = default;
+    Sha256& operator=(Sha256&&) noexcept = default;
+    ~Sha256() = default;
 
     // A digest that could not be started or fed gives nothing at the end.
     void update(std::span<const unsigned char> bytes);

@@ -61,6 +61,11 @@ TEST(DuplicateDigests, smallFilesAreSampledWholeAndLargerOnesByTheirEnds)
         ASSERT_TRUE(a && b) << c.name;
         EXPECT_EQ(*a == *b, c.sampleEqual) << c.name;
         EXPECT_EQ(DuplicateFinder::fullHash(folder / "a", c.a.size()), sha256Of(c.a)) << c.name;
+        // The whole digest going on from the sample's head is the same digest.
+        const auto taken = DuplicateFinder::sample(folder / "a", c.a.size());
+        ASSERT_TRUE(taken) << c.name;
+        EXPECT_EQ(taken->head.has_value(), c.a.size() > DuplicateFinder::wholeSampleLimit) << c.name;
+        EXPECT_EQ(DuplicateFinder::fullHash(folder / "a", c.a.size(), taken->head), sha256Of(c.a)) << c.name;
         EXPECT_NE(DuplicateFinder::fullHash(folder / "a", c.a.size()),
             DuplicateFinder::fullHash(folder / "b", c.b.size()))
             << c.name;

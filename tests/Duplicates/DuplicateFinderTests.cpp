@@ -192,6 +192,7 @@ TEST_F(DuplicateSearch, progressCountsEveryFileOfEachStepOnce)
     const auto groups = finder().findDuplicates(files, log.handler());
     ASSERT_TRUE(groups);
     EXPECT_EQ(pathGroups(*groups), groupsAt({ { "p/trio1", "p/trio2", "p/trio3" } }));
+    EXPECT_EQ(groups->front().hash, test::sha256Of(contentOf(300000, 8)));
 
     const auto reports = log.reports();
     ASSERT_GE(reports.size(), 2u);
