@@ -57,16 +57,18 @@ public:
         return m_limit > 0 && (m_nodes.size() < m_limit || size > sizeOf(m_nodes.back()));
     }
 
-    void offer(std::int32_t node)
+    // Whether the node entered the list.
+    bool offer(std::int32_t node)
     {
         const std::uint64_t size = sizeOf(node);
         if (!wouldTake(size))
-            return;
+            return false;
         const auto place = std::upper_bound(m_nodes.begin(), m_nodes.end(), size,
             [&](std::uint64_t value, std::int32_t kept) { return value > sizeOf(kept); });
         m_nodes.insert(place, node);
         if (m_nodes.size() > m_limit)
             m_nodes.pop_back();
+        return true;
     }
 
     [[nodiscard]] std::vector<std::int32_t> take() { return std::move(m_nodes); }
@@ -180,11 +182,25 @@ SearchIndex::SearchIndex(const ScanTree& tree)
         m_nodeStart[id + 1] += m_nodeStart[id];
     m_nodeList.resize(nameIDs.empty() ? 0 : nameIDs.size() - 1);
     std::vector<std::int32_t> cursor(m_nodeStart.begin(), m_nodeStart.end() - 1);
-    m_nameLargest.assign(names.count(), 0);
     for (std::size_t node = 1; node < nameIDs.size(); ++node) {
         const auto id = static_cast<std::size_t>(nameIDs[node]);
         m_nodeList[static_cast<std::size_t>(cursor[id]++)] = static_cast<std::int32_t>(node);
-        m_nameLargest[id] = std::max(m_nameLargest[id], tree.allocated()[node]);
+    }
+    // Each name's nodes largest first (of equal sizes, in tree order), so collecting the largest can stop at
+    // the first node of a name too small to enter the list instead of reading the size of every node.
+    const std::span<const std::uint64_t> allocated = tree.allocated();
+    m_nameLargest.assign(names.count(), 0);
+    for (std::size_t id = 0; id < names.count(); ++id) {
+        const auto first = m_nodeList.begin() + m_nodeStart[id];
+        const auto last = m_nodeList.begin() + m_nodeStart[id + 1];
+        if (first == last)
+            continue;
+        std::sort(first, last, [&](std::int32_t a, std::int32_t b) {
+            const std::uint64_t sizeA = allocated[static_cast<std::size_t>(a)];
+            const std::uint64_t sizeB = allocated[static_cast<std::size_t>(b)];
+            return sizeA != sizeB ? sizeA > sizeB : a < b;
+        });
+        m_nameLargest[id] = allocated[static_cast<std::size_t>(*first)];
     }
 }
 
@@ -246,13 +262,15 @@ SearchIndex::Collected SearchIndex::collectNames(
         const auto at = static_cast<std::size_t>(id);
         const auto nodes = std::span(m_nodeList).subspan(static_cast<std::size_t>(m_nodeStart[at]),
             static_cast<std::size_t>(m_nodeStart[at + 1] - m_nodeStart[at]));
-        // Without filters every node of the name counts, and only a name holding a node large enough to
-        // enter the list needs its nodes looked at: this keeps short, common words fast.
+        // Without filters every node of the name counts, and only its nodes large enough to enter the list
+        // are looked at (they come largest first): this keeps short, common words fast.
         if (filter.keepsEverything()) {
             collected.total += static_cast<std::int64_t>(nodes.size());
-            if (largest.wouldTake(m_nameLargest[at])) {
-                for (const std::int32_t node : nodes)
-                    largest.offer(node);
+            if (!largest.wouldTake(m_nameLargest[at]))
+                continue;
+            for (const std::int32_t node : nodes) {
+                if (!largest.offer(node))
+                    break;
             }
             continue;
         }
