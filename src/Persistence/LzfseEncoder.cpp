@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Persistence/Lzfse.hpp"
 #include "Persistence/LzfseEntropy.hpp"
 
@@ -97,39 +101,51 @@ void appendFrequencyCode(ForwardBitWriter& writer, std::uint32_t value)
 }
 
 struct LiteralStream {
-    std::string payload;
+    explicit LiteralStream(std::size_t literalCount) : writer(literalCount * literalBitsBound) {}
+
+    ForwardBitWriter writer;
     std::int32_t bits = 0;
     std::array<std::uint32_t, 4> states{};
 };
 
-// Codes the padded literals last to first, four interleaved states, so that the decoder reads them in order.
+// Codes the literals, padded with zero bytes to a multiple of four, last to first with four interleaved
+// states, so that the decoder reads them in order.
 LiteralStream encodeLiterals(std::string_view literals, const std::array<std::uint16_t, literalSymbolCount>& frequencies)
 {
     const auto table = encoderFor(frequencies, literalStateCount);
-    LiteralStream stream;
-    ForwardBitWriter writer(literals.size() * literalBitsBound);
+    const std::size_t padded = (literals.size() + 3) & ~std::size_t{3};
+    LiteralStream stream(padded);
+    ForwardBitWriter& writer = stream.writer;
     auto [s0, s1, s2, s3] = stream.states;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(literals.data());
-    for (std::size_t i = literals.size(); i >= 4; i -= 4) {
-        encodeSymbol<literalStateCount>(s3, table[bytes[i - 1]], writer);
-        encodeSymbol<literalStateCount>(s2, table[bytes[i - 2]], writer);
-        encodeSymbol<literalStateCount>(s1, table[bytes[i - 3]], writer);
-        encodeSymbol<literalStateCount>(s0, table[bytes[i - 4]], writer);
+    const auto group = [&](const unsigned char* bytes) {
+        encodeSymbol<literalStateCount>(s3, table[bytes[3]], writer);
+        encodeSymbol<literalStateCount>(s2, table[bytes[2]], writer);
+        encodeSymbol<literalStateCount>(s1, table[bytes[1]], writer);
+        encodeSymbol<literalStateCount>(s0, table[bytes[0]], writer);
         writer.flush();
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(literals.data());
+    std::size_t i = padded;
+    if (padded != literals.size()) {
+        std::array<unsigned char, 4> last{};
+        std::memcpy(last.data(), bytes + padded - 4, literals.size() - (padded - 4));
+        group(last.data());
+        i -= 4;
     }
+    for (; i >= 4; i -= 4)
+        group(bytes + i - 4);
     stream.states = {s0, s1, s2, s3};
-    stream.payload = writer.finish(stream.bits);
+    stream.bits = writer.finish();
     return stream;
 }
 
-struct CommandStream {
-    std::string payload;
-    std::int32_t bits = 0;
-    std::uint32_t l = 0, m = 0, d = 0;
-};
-
+// The symbols of a block's triples, and whether each repeats the previous distance (coded as 0).
 struct CommandSymbols {
-    std::vector<std::array<std::uint8_t, 3>> symbols; // L, M, D symbol of each triple
+    struct Symbols {
+        std::uint8_t l, m, d;
+        bool repeat;
+    };
+    std::vector<Symbols> symbols;
     std::array<std::uint32_t, lSymbolCount> lCounts{};
     std::array<std::uint32_t, mSymbolCount> mCounts{};
     std::array<std::uint32_t, dSymbolCount> dCounts{};
@@ -139,38 +155,55 @@ CommandSymbols commandSymbols(const std::vector<Triple>& triples)
 {
     CommandSymbols result;
     result.symbols.reserve(triples.size());
+    std::uint32_t previous = 0;
     for (const Triple& t : triples) {
+        const bool repeat = t.distance == previous;
+        previous = t.distance;
         const int l = lSymbolFor(t.literalLength);
         const int m = mSymbolFor(t.matchLength);
-        const int d = dSymbolFor(t.distance);
+        const int d = dSymbolFor(repeat ? 0 : t.distance);
         ++result.lCounts[l];
         ++result.mCounts[m];
         ++result.dCounts[d];
-        result.symbols.push_back({static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(d)});
+        result.symbols.push_back(
+            {static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(d), repeat});
     }
     return result;
 }
 
-// Codes the triples last to first; per triple D, then M, then L, each as extra bits then symbol.
+struct CommandStream {
+    explicit CommandStream(std::size_t tripleCount) : writer(tripleCount * commandBitsBound) {}
+
+    ForwardBitWriter writer;
+    std::int32_t bits = 0;
+    std::uint32_t l = 0, m = 0, d = 0;
+};
+
+// Codes the triples last to first; per triple D, then M, then L, each as extra bits then symbol. The
+// payload starts with 8 zero bytes (written by the caller), which the decoder never reaches.
 CommandStream encodeCommands(const std::vector<Triple>& triples, const CommandSymbols& symbols, const BlockHeader& header)
 {
     const auto lTable = encoderFor(header.lFrequencies, lStateCount);
     const auto mTable = encoderFor(header.mFrequencies, mStateCount);
     const auto dTable = encoderFor(header.dFrequencies, dStateCount);
-    CommandStream stream;
-    ForwardBitWriter writer(triples.size() * commandBitsBound);
+    CommandStream stream(triples.size());
+    ForwardBitWriter& writer = stream.writer;
+    std::uint32_t lState = 0, mState = 0, dState = 0;
     for (std::size_t i = triples.size(); i-- > 0;) {
         const Triple& t = triples[i];
-        const auto [l, m, d] = symbols.symbols[i];
-        writer.write(t.distance - dBaseValue[d], dExtraBits[d]);
-        encodeSymbol<dStateCount>(stream.d, dTable[d], writer);
+        const auto [l, m, d, repeat] = symbols.symbols[i];
+        writer.write((repeat ? 0 : t.distance) - dBaseValue[d], dExtraBits[d]);
+        encodeSymbol<dStateCount>(dState, dTable[d], writer);
         writer.write(t.matchLength - mBaseValue[m], mExtraBits[m]);
-        encodeSymbol<mStateCount>(stream.m, mTable[m], writer);
+        encodeSymbol<mStateCount>(mState, mTable[m], writer);
         writer.write(t.literalLength - lBaseValue[l], lExtraBits[l]);
-        encodeSymbol<lStateCount>(stream.l, lTable[l], writer);
+        encodeSymbol<lStateCount>(lState, lTable[l], writer);
         writer.flush();
     }
-    stream.payload = std::string(8, '\0') + writer.finish(stream.bits);
+    stream.l = lState;
+    stream.m = mState;
+    stream.d = dState;
+    stream.bits = writer.finish();
     return stream;
 }
 
@@ -185,8 +218,8 @@ std::string frequencyCodes(const BlockHeader& header)
         appendFrequencyCode(writer, value);
     for (const auto value : header.literalFrequencies)
         appendFrequencyCode(writer, value);
-    std::int32_t unused = 0;
-    return writer.finish(unused);
+    (void)writer.finish();
+    return std::string(writer.bytes());
 }
 
 void appendV2Header(std::string& out, const BlockHeader& header, const std::string& codes)
@@ -298,7 +331,10 @@ public:
                 position += 1 + ((position - m_literalStart) >> skipShift);
                 continue;
             }
-            extendBackwards(incoming);
+            // The pending match seen again one position on needs no work: grown back it is the pending one
+            // itself, which wins a tie.
+            if (incoming.distance != pending.distance)
+                extendBackwards(incoming);
             if (pending.length == 0 && incoming.length < goodMatchLength) {
                 pending = incoming;
                 ++position;
@@ -317,58 +353,102 @@ public:
     }
 
 private:
-    // 2,048 buckets, 64 KB, stay in the processor's nearest caches; on our test data a larger table found no
-    // better matches, as repeats in records lie close together, yet its cache misses slowed every step.
-    static constexpr int hashBits = 11;
+    // 1,024 buckets, 32 KB, fit the processor's first-level cache; on our test data a larger table found
+    // hardly better matches, as repeats in records lie close together, yet its cache misses slowed every step.
+    static constexpr int hashBits = 10;
     static constexpr int skipShift = 7;
-    // Eight bytes an entry, a bucket to half a cache line.
-    struct Entry {
-        std::int32_t position = -static_cast<std::int32_t>(maxDistance) - 1;
-        std::uint32_t value = 0;
+    static constexpr std::int32_t emptyPosition = -static_cast<std::int32_t>(maxDistance) - 1;
+    // The four latest positions whose 4-byte value hashes to the bucket, newest first, and those values:
+    // half a cache line, checked all at once.
+    struct alignas(32) Bucket {
+        std::array<std::int32_t, 4> positions{emptyPosition, emptyPosition, emptyPosition, emptyPosition};
+        std::array<std::uint32_t, 4> values{};
     };
-    using Bucket = std::array<Entry, 4>;
 
     static std::uint32_t hash(std::uint32_t value) { return (value * 2654435761u) >> (32 - hashBits); }
 
+#if defined(__SSE2__)
     static void insert(Bucket& bucket, std::size_t position, std::uint32_t value)
     {
-        bucket[3] = bucket[2];
-        bucket[2] = bucket[1];
-        bucket[1] = bucket[0];
-        bucket[0] = {static_cast<std::int32_t>(position), value};
+        const auto shiftIn = [](std::uint32_t* lanes, std::uint32_t first) {
+            auto* vector = reinterpret_cast<__m128i*>(lanes);
+            _mm_store_si128(vector,
+                _mm_or_si128(_mm_slli_si128(_mm_load_si128(vector), 4), _mm_cvtsi32_si128(static_cast<int>(first))));
+        };
+        shiftIn(reinterpret_cast<std::uint32_t*>(bucket.positions.data()), static_cast<std::uint32_t>(position));
+        shiftIn(bucket.values.data(), value);
     }
 
-    // Adds the positions a match skipped over, so later matches can start inside it.
+    // Bit i set: entry i holds `value` and lies within reach of `position`.
+    static unsigned candidates(const Bucket& bucket, std::size_t position, std::uint32_t value)
+    {
+        const __m128i positions = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket.positions.data()));
+        const __m128i values = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket.values.data()));
+        const __m128i same = _mm_cmpeq_epi32(values, _mm_set1_epi32(static_cast<int>(value)));
+        const __m128i near = _mm_cmpgt_epi32(positions, _mm_set1_epi32(static_cast<int>(position) + emptyPosition));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same, near))));
+    }
+#else
+    static void insert(Bucket& bucket, std::size_t position, std::uint32_t value)
+    {
+        for (std::size_t i = 3; i > 0; --i) {
+            bucket.positions[i] = bucket.positions[i - 1];
+            bucket.values[i] = bucket.values[i - 1];
+        }
+        bucket.positions[0] = static_cast<std::int32_t>(position);
+        bucket.values[0] = value;
+    }
+
+    static unsigned candidates(const Bucket& bucket, std::size_t position, std::uint32_t value)
+    {
+        unsigned mask = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const bool near = bucket.positions[i] > static_cast<std::int32_t>(position) + emptyPosition;
+            mask |= static_cast<unsigned>(bucket.values[i] == value && near) << i;
+        }
+        return mask;
+    }
+#endif
+
+    // Adds positions a match skipped over, so that later matches can start inside it: those next to its
+    // ends, where the next match most often starts or ends, and every fourth in between, which on our test
+    // data finds as good matches at a fraction of the cost.
     void remember(std::size_t from, std::size_t to)
     {
-        constexpr std::size_t ahead = 8;
-        for (std::size_t p = from; p < to; ++p) {
-            if (p + ahead < to)
-                __builtin_prefetch(&m_table[hash(load32(m_input + p + ahead))]);
+        constexpr std::size_t edge = 2;
+        constexpr std::size_t step = 4;
+        const auto add = [&](std::size_t p) {
             const std::uint32_t value = load32(m_input + p);
             insert(m_table[hash(value)], p, value);
+        };
+        if (to - from <= 2 * edge) {
+            for (std::size_t p = from; p < to; ++p)
+                add(p);
+            return;
         }
+        add(from);
+        add(from + 1);
+        for (std::size_t p = from + edge; p < to - edge; p += step)
+            add(p);
+        add(to - 2);
+        add(to - 1);
     }
 
     Match find(std::size_t position)
     {
         const std::uint32_t value = load32(m_input + position);
         Bucket& bucket = m_table[hash(value)];
-        // The next position's bucket is most likely wanted next; start loading it now.
-        __builtin_prefetch(&m_table[hash(load32(m_input + position + 1))]);
         Match best;
-        for (const Entry& entry : bucket) {
-            const std::int64_t distance = static_cast<std::int64_t>(position) - entry.position;
-            if (entry.value != value || distance > maxDistance)
-                continue;
+        for (unsigned mask = candidates(bucket, position, value); mask != 0; mask &= mask - 1) {
+            const std::int32_t candidate = bucket.positions[static_cast<std::size_t>(std::countr_zero(mask))];
             // Only a candidate that also matches the byte where the best one ends can be longer.
             if (best.length > 0 && (position + best.length >= m_size
-                    || m_input[entry.position + static_cast<std::int64_t>(best.length)] != m_input[position + best.length]))
+                    || m_input[candidate + static_cast<std::int64_t>(best.length)] != m_input[position + best.length]))
                 continue;
             const std::size_t length = 4
-                + commonLength(m_input + entry.position + 4, m_input + position + 4, m_input + m_size);
+                + commonLength(m_input + candidate + 4, m_input + position + 4, m_input + m_size);
             if (length > best.length)
-                best = {position, length, static_cast<std::uint32_t>(distance)};
+                best = {position, length, static_cast<std::uint32_t>(position - static_cast<std::size_t>(candidate))};
         }
         insert(bucket, position, value);
         return best;
@@ -548,50 +628,47 @@ private:
 
 void appendBlock(std::string& out, std::string_view literals, const std::vector<Triple>& triples)
 {
-    std::vector<Triple> coded = triples;
-    std::uint32_t previous = 0;
     std::size_t literalLength = 0;
     std::uint32_t rawBytes = 0;
-    for (Triple& t : coded) {
+    for (const Triple& t : triples) {
         literalLength += t.literalLength;
         rawBytes += t.literalLength + t.matchLength;
-        if (t.distance == previous)
-            t.distance = 0;
-        else
-            previous = t.distance;
     }
-    std::string padded(literals.substr(0, literalLength));
-    padded.resize((literalLength + 3) & ~std::size_t{3}, '\0');
+    literals = literals.substr(0, literalLength);
+    const std::size_t padded = (literalLength + 3) & ~std::size_t{3};
 
     std::array<std::uint32_t, literalSymbolCount> literalCounts{};
-    for (const char c : padded)
+    for (const char c : literals)
         ++literalCounts[static_cast<unsigned char>(c)];
-    const CommandSymbols symbols = commandSymbols(coded);
+    literalCounts[0] += static_cast<std::uint32_t>(padded - literalLength);
+    const CommandSymbols symbols = commandSymbols(triples);
 
     BlockHeader header;
     header.rawBytes = rawBytes;
-    header.literalCount = static_cast<std::uint32_t>(padded.size());
-    header.matchCount = static_cast<std::uint32_t>(coded.size());
+    header.literalCount = static_cast<std::uint32_t>(padded);
+    header.matchCount = static_cast<std::uint32_t>(triples.size());
     header.literalFrequencies = normalized(literalCounts, literalStateCount);
     header.lFrequencies = normalized(symbols.lCounts, lStateCount);
     header.mFrequencies = normalized(symbols.mCounts, mStateCount);
     header.dFrequencies = normalized(symbols.dCounts, dStateCount);
 
-    const LiteralStream literalStream = encodeLiterals(padded, header.literalFrequencies);
-    const CommandStream commandStream = encodeCommands(coded, symbols, header);
-    header.literalPayloadBytes = static_cast<std::uint32_t>(literalStream.payload.size());
+    const LiteralStream literalStream = encodeLiterals(literals, header.literalFrequencies);
+    const CommandStream commandStream = encodeCommands(triples, symbols, header);
+    constexpr std::size_t commandPrefix = 8;
+    header.literalPayloadBytes = static_cast<std::uint32_t>(literalStream.writer.bytes().size());
     header.literalBits = literalStream.bits;
     for (int i = 0; i < 4; ++i)
         header.literalStates[i] = static_cast<std::uint16_t>(literalStream.states[i]);
-    header.lmdPayloadBytes = static_cast<std::uint32_t>(commandStream.payload.size());
+    header.lmdPayloadBytes = static_cast<std::uint32_t>(commandPrefix + commandStream.writer.bytes().size());
     header.lmdBits = commandStream.bits;
     header.lState = static_cast<std::uint16_t>(commandStream.l);
     header.mState = static_cast<std::uint16_t>(commandStream.m);
     header.dState = static_cast<std::uint16_t>(commandStream.d);
 
     appendV2Header(out, header, frequencyCodes(header));
-    out += literalStream.payload;
-    out += commandStream.payload;
+    out += literalStream.writer.bytes();
+    out.append(commandPrefix, '\0');
+    out += commandStream.writer.bytes();
 }
 
 std::string encode(std::string_view input)

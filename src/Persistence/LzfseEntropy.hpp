@@ -4,8 +4,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "Persistence/LzfseFormat.hpp"
 
@@ -57,8 +59,11 @@ void buildEncoder(std::span<const std::uint16_t> frequencies, int stateCount, st
 // moves the whole bytes gathered out: at most 56 bits may be written between two flushes.
 class ForwardBitWriter {
 public:
-    // Room for `capacityBits` bits in all.
-    explicit ForwardBitWriter(std::size_t capacityBits) : m_bytes(capacityBits / 8 + 16, '\0') {}
+    // Room for `capacityBits` bits in all. The buffer is not cleared first: only bytes written are read.
+    explicit ForwardBitWriter(std::size_t capacityBits)
+        : m_bytes(std::make_unique_for_overwrite<char[]>(capacityBits / 8 + 16))
+    {
+    }
 
     // Writes the low `count` (0 … 32) bits of `value`.
     void write(std::uint32_t value, int count)
@@ -69,30 +74,29 @@ public:
 
     void flush()
     {
-        std::memcpy(m_bytes.data() + m_size, &m_pending, sizeof m_pending);
+        std::memcpy(m_bytes.get() + m_size, &m_pending, sizeof m_pending);
         const int wholeBytes = m_pendingBits >> 3;
         m_size += static_cast<std::size_t>(wholeBytes);
         m_pending >>= 8 * wholeBytes; // at most 56: fewer than 64 bits are ever pending
         m_pendingBits &= 7;
     }
 
-    // Writes the last partial byte. Returns the bytes and the header's "bits" value: 0 when the last byte
-    // is full, else minus the number of its unused high bits.
-    [[nodiscard]] std::string finish(std::int32_t& bits)
+    // Writes the last partial byte. Returns the header's "bits" value: 0 when the last byte is full, else
+    // minus the number of its unused high bits.
+    [[nodiscard]] std::int32_t finish()
     {
         flush();
-        if (m_pendingBits > 0) {
-            m_bytes[m_size++] = static_cast<char>(m_pending);
-            bits = m_pendingBits - 8;
-        } else {
-            bits = 0;
-        }
-        m_bytes.resize(m_size);
-        return std::move(m_bytes);
+        if (m_pendingBits == 0)
+            return 0;
+        m_bytes[m_size++] = static_cast<char>(m_pending);
+        return m_pendingBits - 8;
     }
 
+    // The bytes written so far (all of them after `finish`).
+    [[nodiscard]] std::string_view bytes() const { return {m_bytes.get(), m_size}; }
+
 private:
-    std::string m_bytes;
+    std::unique_ptr<char[]> m_bytes;
     std::size_t m_size = 0;
     std::uint64_t m_pending = 0;
     int m_pendingBits = 0;
