@@ -11,7 +11,7 @@
 namespace spacehound::Lzfse {
 namespace {
 
-// Room after the end of the output and of the literals, so that copies may move 16 bytes at a time.
+// Room after the end of the output and of the literals, so that copies may move 32 bytes at a time.
 constexpr std::size_t slack = 64;
 
 // The output of one LZVN payload byte is at most 271 / 2 bytes (a two-byte long match).
@@ -31,24 +31,26 @@ inline void copy16(unsigned char* destination, const unsigned char* source)
     std::memcpy(destination, source, 16);
 }
 
-// Copies `length` literals. Most runs are short, so the first 16 bytes go without a loop. May write up to
-// 16 bytes past the end and read as far past `source`.
-inline void copyLiterals(unsigned char* destination, const unsigned char* source, std::uint32_t length)
+// Copies `length` bytes forwards in 16-byte moves, two per step: most runs are short, so the first 32 bytes
+// go without a loop. May write up to 32 bytes past the end and read as far past `source`. A source at least
+// 16 bytes back is safe: each 16 bytes read were written before.
+inline void copyWide(unsigned char* destination, const unsigned char* source, std::uint32_t length)
 {
     copy16(destination, source);
-    for (std::uint32_t i = 16; i < length; i += 16)
+    copy16(destination + 16, source + 16);
+    for (std::uint32_t i = 32; i < length; i += 32) {
         copy16(destination + i, source + i);
+        copy16(destination + i + 16, source + i + 16);
+    }
 }
 
 // Copies `length` bytes from `distance` back (1 … position). Overlapping copies repeat the last
-// `distance` bytes, as the format demands. May write up to 16 bytes past the end.
+// `distance` bytes, as the format demands. May write up to 32 bytes past the end.
 inline void copyMatch(unsigned char* destination, std::uint32_t distance, std::uint32_t length)
 {
     const unsigned char* source = destination - distance;
     if (distance >= 16) {
-        copy16(destination, source);
-        for (std::uint32_t i = 16; i < length; i += 16)
-            copy16(destination + i, source + i);
+        copyWide(destination, source, length);
     } else if (distance >= 8) {
         // Each 8 bytes read were written before, since they lie at least 8 back.
         for (std::uint32_t i = 0; i < length; i += 8)
@@ -416,7 +418,7 @@ private:
                 return "its commands make more bytes than it states";
             if (previousDistance > position + l)
                 return "a match reaches before the start of the output";
-            copyLiterals(output + position, literals, l);
+            copyWide(output + position, literals, l);
             literals += l;
             literalsLeft -= l;
             position += l;

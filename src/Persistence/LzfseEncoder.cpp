@@ -28,7 +28,7 @@ constexpr std::size_t blockLiteralCap = 39984;
 constexpr std::size_t segmentSize = std::size_t{1} << 30;
 
 // Matches at least this long are taken at once instead of waiting for a longer one at the next position.
-constexpr std::uint32_t goodMatchLength = 40;
+constexpr std::uint32_t goodMatchLength = 16;
 
 void appendStoredStream(std::string& out, std::string_view input)
 {
@@ -354,7 +354,8 @@ public:
 
 private:
     // 1,024 buckets, 32 KB, fit the processor's first-level cache; on our test data a larger table found
-    // hardly better matches, as repeats in records lie close together, yet its cache misses slowed every step.
+    // hardly better matches, as repeats in records lie close together, yet its cache misses slowed every
+    // step.
     static constexpr int hashBits = 10;
     static constexpr int skipShift = 7;
     static constexpr std::int32_t emptyPosition = -static_cast<std::int32_t>(maxDistance) - 1;
@@ -438,20 +439,24 @@ private:
     {
         const std::uint32_t value = load32(m_input + position);
         Bucket& bucket = m_table[hash(value)];
-        Match best;
+        std::size_t bestLength = 0;
+        std::uint32_t bestDistance = 0;
         for (unsigned mask = candidates(bucket, position, value); mask != 0; mask &= mask - 1) {
-            const std::int32_t candidate = bucket.positions[static_cast<std::size_t>(std::countr_zero(mask))];
+            const auto lane = static_cast<std::size_t>(std::countr_zero(mask));
+            const auto candidate = static_cast<std::size_t>(bucket.positions[lane]);
             // Only a candidate that also matches the byte where the best one ends can be longer.
-            if (best.length > 0 && (position + best.length >= m_size
-                    || m_input[candidate + static_cast<std::int64_t>(best.length)] != m_input[position + best.length]))
+            const std::size_t end = position + bestLength;
+            if (bestLength > 0 && (end >= m_size || m_input[candidate + bestLength] != m_input[end]))
                 continue;
-            const std::size_t length = 4
-                + commonLength(m_input + candidate + 4, m_input + position + 4, m_input + m_size);
-            if (length > best.length)
-                best = {position, length, static_cast<std::uint32_t>(position - static_cast<std::size_t>(candidate))};
+            const std::size_t length
+                = 4 + commonLength(m_input + candidate + 4, m_input + position + 4, m_input + m_size);
+            if (length > bestLength) {
+                bestLength = length;
+                bestDistance = static_cast<std::uint32_t>(position - candidate);
+            }
         }
         insert(bucket, position, value);
-        return best;
+        return {position, bestLength, bestDistance};
     }
 
     // Grows a match backwards over literals not yet emitted.
@@ -479,7 +484,9 @@ private:
 
 std::string entropyCodedStream(std::string_view input)
 {
+    // Room for what the stored form would take, the most that is kept, so the output never moves.
     std::string out;
+    out.reserve(input.size() + 64);
     BlockWriter writer(out);
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
     for (std::size_t offset = 0; offset < input.size(); offset += segmentSize) {
