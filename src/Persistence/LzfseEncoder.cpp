@@ -422,7 +422,7 @@ private:
             const std::uint32_t value = load32(m_input + p);
             insert(m_table[hash(value)], p, value);
         };
-        if (to - from <= 2 * edge) {
+        if (to <= from + 2 * edge) {
             for (std::size_t p = from; p < to; ++p)
                 add(p);
             return;
