@@ -70,4 +70,48 @@ void NameTableBuilder::grow()
     }
 }
 
+std::int32_t ShardedNameTableBuilder::intern(std::string_view name, std::uint64_t hash)
+{
+    // A name cut to the longest length kept belongs to the shard of its stored bytes.
+    if (name.size() > NameTable::maximumNameLength) {
+        name = name.substr(0, NameTable::maximumNameLength);
+        hash = fnv1a(name);
+    }
+    const std::size_t shard = shardOf(hash);
+    std::int32_t id = 0;
+    {
+        const std::lock_guard lock(m_shards[shard].mutex);
+        id = m_shards[shard].builder.intern(name, hash);
+    }
+    return static_cast<std::int32_t>((static_cast<std::size_t>(id) << shardBits) | shard);
+}
+
+std::string ShardedNameTableBuilder::string(std::int32_t scanID) const
+{
+    const Shard& shard = m_shards[static_cast<std::size_t>(scanID) & (shardCount - 1)];
+    const std::lock_guard lock(shard.mutex);
+    return shard.builder.table().string(scanID >> shardBits);
+}
+
+NameTable ShardedNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs) &&
+{
+    std::size_t total = 0;
+    for (const Shard& shard : m_shards)
+        total += shard.builder.count();
+    // Each name is in exactly one shard, so every intern below adds a name and the ids of a shard are
+    // consecutive from its first.
+    NameTableBuilder joined(total);
+    std::array<std::int32_t, shardCount> firstIDs{};
+    for (std::size_t shard = 0; shard < shardCount; ++shard) {
+        const NameTable part = std::move(m_shards[shard].builder).freeze();
+        firstIDs[shard] = static_cast<std::int32_t>(joined.count());
+        for (std::size_t id = 0; id < part.count(); ++id)
+            joined.intern(part.view(static_cast<std::int32_t>(id)));
+        m_shards[shard].builder = NameTableBuilder(1);
+    }
+    for (std::int32_t& id : scanIDs)
+        id = firstIDs[static_cast<std::size_t>(id) & (shardCount - 1)] + (id >> shardBits);
+    return std::move(joined).freeze();
+}
+
 } // namespace spacehound

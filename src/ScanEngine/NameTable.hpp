@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +83,35 @@ private:
     void grow();
 
     NameTable m_table;
+};
+
+// Interns names from several threads at once: each name belongs to one shard by its hash, and each shard is a
+// builder behind its own lock, so workers intern the names of one folder while another worker records its
+// folder in the tree. Ids handed out here ("scan ids") name the shard and the id within it; freeze() joins the
+// shards into one table and rewrites a column of scan ids into ids of that table.
+class ShardedNameTableBuilder {
+public:
+    std::int32_t intern(std::string_view name) { return intern(name, fnv1a(name)); }
+    // The same with the name's fnv1a hash already computed.
+    std::int32_t intern(std::string_view name, std::uint64_t hash);
+    [[nodiscard]] std::string string(std::int32_t scanID) const;
+
+    // One table of every name, ids counting up shard by shard; each entry of `scanIDs` becomes the id of its
+    // name in that table. The builder is left empty.
+    [[nodiscard]] NameTable freeze(std::vector<std::int32_t>& scanIDs) &&;
+
+private:
+    static constexpr unsigned shardBits = 5;
+    static constexpr std::size_t shardCount = std::size_t{1} << shardBits;
+
+    struct Shard {
+        mutable std::mutex mutex;
+        NameTableBuilder builder{1024};
+    };
+    // The top bits of the hash pick the shard; a shard's own table uses the low bits.
+    [[nodiscard]] static std::size_t shardOf(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - shardBits)); }
+
+    std::array<Shard, shardCount> m_shards;
 };
 
 } // namespace spacehound

@@ -50,7 +50,7 @@ Result<std::unique_ptr<ScanSession>, ScanError> ScanSession::create(ScanOptions 
     session->m_boundary = ScanBoundary::forRoot(session->m_rootPath, status.st_dev,
         session->m_sources.mountTablePath, session->m_sources.blockDevices);
     const std::lock_guard lock(session->m_storageMutex);
-    session->m_storage.addRoot(session->m_rootPath, nanoseconds(status.st_mtim), nanoseconds(status.st_atim));
+    session->m_storage.addRoot(session->m_names.intern(session->m_rootPath), nanoseconds(status.st_mtim), nanoseconds(status.st_atim));
     return session;
 }
 
@@ -108,16 +108,30 @@ void ScanSession::processDirectory(const WorkItem& item, Worker& worker)
     }
     m_directoriesScanned.fetch_add(1, std::memory_order_relaxed);
     sortSubfolders(item, worker);
+    for (std::size_t entry = 0; entry < batch.size(); ++entry)
+        batch.nameIDs.push_back(m_names.intern(batch.name(entry), batch.nameHashes[entry]));
     bool isPackage = false;
+    std::int32_t firstRootChild = 0;
+    TreeStorage::Preparation preparation;
     {
         const std::lock_guard lock(m_storageMutex);
-        m_storage.append(batch, item.node, item.insidePackage);
+        firstRootChild = static_cast<std::int32_t>(m_storage.rootChildren.size());
+        m_storage.append(batch, item.node, item.rootChild, item.insidePackage);
         isPackage = (m_storage.flags[static_cast<std::size_t>(item.node)] & NodeFlags::package.rawValue) != 0;
+        preparation = m_storage.preparationDue();
+    }
+    if (preparation.capacity > 0) {
+        NodeColumns prepared = TreeStorage::preparedColumns(preparation);
+        const std::lock_guard lock(m_storageMutex);
+        prepared = m_storage.adopt(std::move(prepared));
     }
     m_filesScanned.fetch_add(batch.fileCount, std::memory_order_relaxed);
     for (std::size_t i = 0; i < worker.subfolders.size(); ++i) {
-        worker.subfolders[i].node = batch.nodeIndexes[worker.subfolderEntries[i]];
-        worker.subfolders[i].insidePackage = isPackage || item.insidePackage;
+        const std::size_t entry = worker.subfolderEntries[i];
+        WorkItem& subfolder = worker.subfolders[i];
+        subfolder.node = batch.nodeIndexes[entry];
+        subfolder.insidePackage = isPackage || item.insidePackage;
+        subfolder.rootChild = item.node == 0 ? firstRootChild + static_cast<std::int32_t>(entry) : item.rootChild;
     }
     m_queue.push(worker.subfolders);
 }
@@ -157,7 +171,7 @@ ScanProgress ScanSession::progress() const
             progress.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startInstant).count();
     }
     const std::lock_guard lock(m_storageMutex);
-    progress.bytesCounted = m_storage.nodeCount() > 0 ? m_storage.allocated[0] : 0;
+    progress.bytesCounted = m_storage.rootAllocated;
     progress.inaccessibleCount = m_storage.inaccessibleCount;
     progress.topLevel = topLevelLocked();
     return progress;
@@ -167,22 +181,23 @@ std::vector<ScanProgress::TopLevelItem> ScanSession::topLevelLocked() const
 {
     // The 12 largest by bounded insertion, each after those of equal size (ties keep the recorded order),
     // so a root with very many children holds the storage lock only briefly.
-    std::vector<std::int32_t> largest;
-    for (const std::int32_t node : m_storage.rootChildren) {
-        const std::uint64_t size = m_storage.allocated[static_cast<std::size_t>(node)];
-        if (largest.size() == topLevelLimit && size <= m_storage.allocated[static_cast<std::size_t>(largest.back())])
+    std::vector<std::size_t> largest; // positions in rootChildren
+    const std::vector<std::uint64_t>& sizes = m_storage.rootChildAllocated;
+    for (std::size_t child = 0; child < sizes.size(); ++child) {
+        const std::uint64_t size = sizes[child];
+        if (largest.size() == topLevelLimit && size <= sizes[largest.back()])
             continue;
         auto place = largest.end();
-        while (place != largest.begin() && m_storage.allocated[static_cast<std::size_t>(*(place - 1))] < size)
+        while (place != largest.begin() && sizes[*(place - 1)] < size)
             --place;
-        largest.insert(place, node);
+        largest.insert(place, child);
         if (largest.size() > topLevelLimit)
             largest.pop_back();
     }
     std::vector<ScanProgress::TopLevelItem> items;
-    for (const std::int32_t node : largest) {
-        const auto at = static_cast<std::size_t>(node);
-        items.push_back({m_storage.nameTable.table().string(m_storage.names[at]), m_storage.allocated[at],
+    for (const std::size_t child : largest) {
+        const auto at = static_cast<std::size_t>(m_storage.rootChildren[child]);
+        items.push_back({m_names.string(m_storage.names[at]), sizes[child],
             (m_storage.flags[at] & NodeFlags::directory.rawValue) != 0});
     }
     return items;
@@ -202,13 +217,14 @@ std::shared_ptr<const ScanTree> ScanSession::buildTree()
         const std::lock_guard lock(m_storageMutex);
         std::swap(storage, m_storage);
     }
+    storage.finishTotals();
     ScanTree::Contents contents;
     contents.rootPath = m_rootPath;
     contents.options = m_options;
     contents.scanDate = scanDate;
     contents.duration = duration;
     contents.volume = VolumeInfo::forPath(m_rootPath, m_sources);
-    contents.names = std::move(storage.nameTable).freeze();
+    contents.names = std::move(m_names).freeze(storage.names);
     contents.inaccessiblePaths = std::move(storage.inaccessible);
     contents.inaccessibleCount = storage.inaccessibleCount;
     contents.parents = std::move(storage.parents);

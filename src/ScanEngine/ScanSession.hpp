@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "ScanEngine/NameTable.hpp"
 #include "ScanEngine/ScanBoundary.hpp"
 #include "ScanEngine/ScanOptions.hpp"
 #include "ScanEngine/ScanProgress.hpp"
@@ -21,8 +22,8 @@
 namespace spacehound {
 
 // Measures one folder tree with several worker threads and hands back a finished ScanTree. Workers read
-// folders with their own directory reader, record each whole folder under one storage lock (so sizes
-// grow live for progress), never follow links, stay inside the scan's boundary and count each
+// folders with their own directory reader, record each whole folder under one storage lock (so the totals
+// progress shows grow live), never follow links, stay inside the scan's boundary and count each
 // multiply-linked file once. One session runs once; progress() and cancel() may be called from any thread
 // while run() works.
 class ScanSession {
@@ -65,6 +66,7 @@ private:
     std::unordered_set<std::string> m_excluded;
     ScanBoundary m_boundary;
 
+    ShardedNameTableBuilder m_names; // outside the storage lock: workers intern before they record
     mutable std::mutex m_storageMutex;
     TreeStorage m_storage;
     WorkQueue m_queue;

@@ -53,6 +53,21 @@ std::uint64_t mixed(std::uint64_t value)
     return value ^ (value >> 31);
 }
 
+// Calls operation(column, …) for each column, with the same column of every set given.
+template <class Operation, class... Sets>
+void forEachColumn(Operation&& operation, Sets&... sets)
+{
+    operation(sets.parents...);
+    operation(sets.names...);
+    operation(sets.allocated...);
+    operation(sets.logical...);
+    operation(sets.modified...);
+    operation(sets.accessed...);
+    operation(sets.flags...);
+    operation(sets.fileCounts...);
+    operation(sets.directoryCounts...);
+}
+
 } // namespace
 
 std::int32_t treeSeconds(std::int64_t nanosecondsSince1970)
@@ -72,6 +87,7 @@ void EntryBatch::reset()
     nameStarts.clear();
     nameLengths.clear();
     nameHashes.clear();
+    nameIDs.clear();
     infos.clear();
     ownFlags.clear();
     extraFlags.clear();
@@ -127,10 +143,11 @@ void HardlinkSet::grow()
     }
 }
 
-void TreeStorage::addRoot(const std::string& path, std::int64_t modifiedNS, std::int64_t accessedNS)
+void TreeStorage::addRoot(std::int32_t pathNameID, std::int64_t modifiedNS, std::int64_t accessedNS)
 {
+    forEachColumn([](auto& column) { column.reserve(initialCapacity); }, *this);
     parents.push_back(-1);
-    names.push_back(nameTable.intern(path));
+    names.push_back(pathNameID);
     allocated.push_back(0);
     logical.push_back(0);
     modified.push_back(treeSeconds(modifiedNS));
@@ -140,23 +157,16 @@ void TreeStorage::addRoot(const std::string& path, std::int64_t modifiedNS, std:
     directoryCounts.push_back(0);
 }
 
-void TreeStorage::append(EntryBatch& batch, std::int32_t parent, bool insidePackage)
+void TreeStorage::append(EntryBatch& batch, std::int32_t parent, std::int32_t rootChild, bool insidePackage)
 {
     const std::size_t count = batch.size();
     const std::size_t first = nodeCount();
     const bool parentIsPackage = (flags[static_cast<std::size_t>(parent)] & NodeFlags::package.rawValue) != 0;
     const std::uint16_t inherited = insidePackage || parentIsPackage ? NodeFlags::insidePackage.rawValue : 0;
-    for (auto* column : {&parents, &names, &modified, &accessed})
-        column->resize(first + count);
-    for (auto* column : {&allocated, &logical})
-        column->resize(first + count);
-    for (auto* column : {&fileCounts, &directoryCounts})
-        column->resize(first + count);
-    flags.resize(first + count);
+    forEachColumn([&](auto& column) { column.resize(first + count); }, *this);
     batch.nodeIndexes.resize(count);
 
     std::uint64_t allocatedSum = 0;
-    std::uint64_t logicalSum = 0;
     for (std::size_t entry = 0; entry < count; ++entry) {
         const std::size_t node = first + entry;
         const EntryInfo& info = batch.infos[entry];
@@ -173,28 +183,70 @@ void TreeStorage::append(EntryBatch& batch, std::int32_t parent, bool insidePack
             }
         }
         parents[node] = parent;
-        names[node] = nameTable.intern(batch.name(entry), batch.nameHashes[entry]);
+        names[node] = batch.nameIDs[entry];
         allocated[node] = allocatedSize;
         logical[node] = logicalSize;
         modified[node] = batch.modified[entry];
         accessed[node] = batch.accessed[entry];
         flags[node] = nodeFlags;
         batch.nodeIndexes[entry] = static_cast<std::int32_t>(node);
-        if (parent == 0)
+        if (parent == 0) {
             rootChildren.push_back(static_cast<std::int32_t>(node));
+            rootChildAllocated.push_back(allocatedSize);
+        }
         allocatedSum += allocatedSize;
-        logicalSum += logicalSize;
     }
+    rootAllocated += allocatedSum;
+    if (rootChild >= 0)
+        rootChildAllocated[static_cast<std::size_t>(rootChild)] += allocatedSum;
+}
 
-    const auto files = static_cast<std::uint32_t>(batch.fileCount);
-    const auto folders = static_cast<std::uint32_t>(count - static_cast<std::size_t>(batch.fileCount));
-    for (std::int32_t above = parent; above >= 0; above = parents[static_cast<std::size_t>(above)]) {
-        const auto at = static_cast<std::size_t>(above);
-        allocated[at] += allocatedSum;
-        logical[at] += logicalSum;
-        fileCounts[at] += files;
-        directoryCounts[at] += folders;
+void TreeStorage::finishTotals()
+{
+    // A node is always recorded after its parent, so walking from the last node back completes each
+    // node's totals before they are added to its parent.
+    for (std::size_t node = nodeCount(); node-- > 1;) {
+        const auto parent = static_cast<std::size_t>(parents[node]);
+        const bool isFolder = (flags[node] & NodeFlags::directory.rawValue) != 0;
+        allocated[parent] += allocated[node];
+        logical[parent] += logical[node];
+        fileCounts[parent] += fileCounts[node] + (isFolder ? 0 : 1);
+        directoryCounts[parent] += directoryCounts[node] + (isFolder ? 1 : 0);
     }
+}
+
+TreeStorage::Preparation TreeStorage::preparationDue()
+{
+    if (m_isPreparing || 2 * nodeCount() < parents.capacity())
+        return {};
+    m_isPreparing = true;
+    // Touching every page of the new columns would add their unused half to the scan's memory; the nodes
+    // there now and half as many again are what the lock would otherwise fault in soon.
+    return {2 * parents.capacity(), nodeCount() + nodeCount() / 2};
+}
+
+NodeColumns TreeStorage::preparedColumns(Preparation preparation)
+{
+    NodeColumns prepared;
+    forEachColumn(
+        [&](auto& column) {
+            column.reserve(preparation.capacity);
+            column.resize(preparation.touched); // writes those pages now rather than under the lock
+            column.clear();
+        },
+        prepared);
+    return prepared;
+}
+
+NodeColumns TreeStorage::adopt(NodeColumns&& prepared)
+{
+    m_isPreparing = false;
+    if (prepared.parents.capacity() <= parents.capacity()) // the columns grew on their own meanwhile
+        return std::move(prepared);
+    NodeColumns& current = *this;
+    forEachColumn([](auto& to, const auto& from) { to.assign(from.begin(), from.end()); }, prepared, current);
+    std::swap(current, prepared);
+    return std::move(prepared);
 }
 
 void TreeStorage::markUnreadable(std::int32_t node, const std::string& path)

@@ -14,6 +14,7 @@ struct WorkItem {
     std::int32_t node = 0;
     std::string path;
     bool insidePackage = false;
+    std::int32_t rootChild = -1; // the position among the root's children of the one it is in; -1 for the root
 };
 
 // The folders a scan's workers share: last in, first out, which keeps the scan close to depth first and

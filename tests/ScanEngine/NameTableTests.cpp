@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "ScanEngine/NameTable.hpp"
 
 namespace spacehound {
@@ -36,6 +38,36 @@ TEST(NameTable, KeepsBytesThatAreNotText)
     EXPECT_EQ(table.id(odd), oddID);
     EXPECT_EQ(table.id(empty), emptyID);
     EXPECT_EQ(table.arenaBytes(), odd.size());
+}
+
+TEST(NameTable, ShardedBuilderJoinsWhatSeveralThreadsInterned)
+{
+    // Every thread interns the same 3,000 names (one shard each holds about 100), so each name must come
+    // out once, and every scan id must turn into the id of its own name.
+    ShardedNameTableBuilder builder;
+    constexpr int threadCount = 4;
+    constexpr int nameCount = 3000;
+    std::vector<std::vector<std::int32_t>> scanIDs(threadCount);
+    {
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < threadCount; ++thread) {
+            threads.emplace_back([&, thread] {
+                for (int i = 0; i < nameCount; ++i)
+                    scanIDs[static_cast<std::size_t>(thread)].push_back(builder.intern("name-" + std::to_string(i)));
+            });
+        }
+    }
+    EXPECT_EQ(builder.string(scanIDs[1][7]), "name-7");
+    std::vector<std::int32_t> column;
+    for (const auto& ids : scanIDs)
+        column.insert(column.end(), ids.begin(), ids.end());
+    const NameTable table = std::move(builder).freeze(column);
+    ASSERT_EQ(table.count(), static_cast<std::size_t>(nameCount));
+    for (std::size_t at = 0; at < column.size(); ++at) {
+        const std::string name = "name-" + std::to_string(at % nameCount);
+        ASSERT_EQ(table.string(column[at]), name);
+        ASSERT_EQ(table.id(name), column[at]);
+    }
 }
 
 TEST(NameTable, HashIsFnv1a)
