@@ -1,7 +1,9 @@
 #include "ScanEngine/NameTable.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <thread>
 
 namespace spacehound {
 
@@ -93,25 +95,56 @@ std::string ShardedNameTableBuilder::string(std::int32_t scanID) const
     return shard.builder.table().string(scanID >> shardBits);
 }
 
-NameTable ShardedNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs) &&
+NameTable ShardedNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int threadCount) &&
 {
-    std::size_t total = 0;
-    for (const Shard& shard : m_shards)
-        total += shard.builder.count();
-    // Each name is in exactly one shard, so every intern below adds a name and the ids of a shard are
-    // consecutive from its first.
-    NameTableBuilder joined(total);
-    std::array<std::int32_t, shardCount> firstIDs{};
+    // The shards end to end: shard s's names take the ids from firstIDs[s] and its bytes go from
+    // firstBytes[s]. Each name is in exactly one shard, so joining needs no comparing of names, only an
+    // empty slot for each; the slots are claimed atomically so that several threads can join shards at once.
+    std::array<std::size_t, shardCount + 1> firstIDs{};
+    std::array<std::size_t, shardCount + 1> firstBytes{};
     for (std::size_t shard = 0; shard < shardCount; ++shard) {
-        const NameTable part = std::move(m_shards[shard].builder).freeze();
-        firstIDs[shard] = static_cast<std::int32_t>(joined.count());
-        for (std::size_t id = 0; id < part.count(); ++id)
-            joined.intern(part.view(static_cast<std::int32_t>(id)));
-        m_shards[shard].builder = NameTableBuilder(1);
+        firstIDs[shard + 1] = firstIDs[shard] + m_shards[shard].builder.count();
+        firstBytes[shard + 1] = firstBytes[shard] + m_shards[shard].builder.table().arenaBytes();
+    }
+    const std::size_t total = firstIDs[shardCount];
+    NameTable joined;
+    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * total, 1));
+    joined.m_slots.assign(slotCount, -1);
+    joined.m_mask = slotCount - 1;
+    joined.m_bytes.resize(firstBytes[shardCount]);
+    joined.m_offsets.resize(total);
+    joined.m_lengths.resize(total);
+
+    std::atomic<std::size_t> nextShard = 0;
+    const auto joinShards = [&] {
+        for (std::size_t shard = nextShard++; shard < shardCount; shard = nextShard++) {
+            const NameTable& part = m_shards[shard].builder.table();
+            std::copy(part.m_bytes.begin(), part.m_bytes.end(), joined.m_bytes.begin() + static_cast<std::ptrdiff_t>(firstBytes[shard]));
+            for (std::size_t id = 0; id < part.count(); ++id) {
+                const std::size_t global = firstIDs[shard] + id;
+                joined.m_offsets[global] = part.m_offsets[id] + static_cast<std::uint32_t>(firstBytes[shard]);
+                joined.m_lengths[global] = part.m_lengths[id];
+                std::size_t slot = static_cast<std::size_t>(fnv1a(part.view(static_cast<std::int32_t>(id))) & joined.m_mask);
+                for (;;) {
+                    std::int32_t empty = -1;
+                    if (std::atomic_ref(joined.m_slots[slot]).compare_exchange_strong(empty, static_cast<std::int32_t>(global)))
+                        break;
+                    slot = (slot + 1) & joined.m_mask;
+                }
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (int helper = 1; helper < threadCount; ++helper)
+            helpers.emplace_back(joinShards);
+        joinShards();
     }
     for (std::int32_t& id : scanIDs)
-        id = firstIDs[static_cast<std::size_t>(id) & (shardCount - 1)] + (id >> shardBits);
-    return std::move(joined).freeze();
+        id = static_cast<std::int32_t>(firstIDs[static_cast<std::size_t>(id) & (shardCount - 1)]) + (id >> shardBits);
+    for (Shard& shard : m_shards)
+        shard.builder = NameTableBuilder(1);
+    return joined;
 }
 
 } // namespace spacehound

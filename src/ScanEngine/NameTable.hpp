@@ -51,6 +51,7 @@ public:
 
 private:
     friend class NameTableBuilder;
+    friend class ShardedNameTableBuilder;
 
     // The slot that holds the name, or the empty slot where it would go.
     [[nodiscard]] std::size_t probe(std::string_view name, std::uint64_t hash) const;
@@ -96,9 +97,9 @@ public:
     std::int32_t intern(std::string_view name, std::uint64_t hash);
     [[nodiscard]] std::string string(std::int32_t scanID) const;
 
-    // One table of every name, ids counting up shard by shard; each entry of `scanIDs` becomes the id of its
-    // name in that table. The builder is left empty.
-    [[nodiscard]] NameTable freeze(std::vector<std::int32_t>& scanIDs) &&;
+    // One table of every name, ids counting up shard by shard, joined on `threadCount` threads; each entry of
+    // `scanIDs` becomes the id of its name in that table. The builder is left empty.
+    [[nodiscard]] NameTable freeze(std::vector<std::int32_t>& scanIDs, int threadCount) &&;
 
 private:
     static constexpr unsigned shardBits = 5;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "Platform/Threads.hpp"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr std::int64_t currentPathInterval = 32; // folders per worker between updates of the current path
 constexpr std::size_t topLevelLimit = 12;
+// Queued folders that may hold a descriptor, opened from their parent; the others are opened by path. Low
+// enough to leave a process with the common limit of 1,024 descriptors plenty.
+constexpr int heldFolderLimit = 256;
 
 } // namespace
 
@@ -61,7 +65,8 @@ Result<std::shared_ptr<const ScanTree>, ScanError> ScanSession::run(std::stop_to
         m_startDate = Date::now();
         m_startInstant = std::chrono::steady_clock::now();
     }
-    std::vector<WorkItem> root{WorkItem{0, m_rootPath, false}};
+    std::vector<WorkItem> root(1);
+    root[0].path = m_rootPath;
     m_queue.push(root);
     const std::stop_callback onStop(stop, [this] { cancel(); });
     {
@@ -90,7 +95,7 @@ void ScanSession::workerLoop(int number)
     }
 }
 
-void ScanSession::processDirectory(const WorkItem& item, Worker& worker)
+void ScanSession::processDirectory(WorkItem& item, Worker& worker)
 {
     if (worker.foldersStarted++ % currentPathInterval == 0) {
         const std::lock_guard lock(m_currentPathMutex);
@@ -98,8 +103,16 @@ void ScanSession::processDirectory(const WorkItem& item, Worker& worker)
     }
     EntryBatch& batch = worker.batch;
     batch.reset();
-    const auto read = worker.reader.forEachEntry(
-        item.path, [&](std::string_view name, const EntryInfo& info) { batch.append(name, info); });
+    UniqueFd directory = std::move(item.directory);
+    if (directory)
+        m_heldFolders.fetch_sub(1, std::memory_order_relaxed);
+    else if (auto opened = BulkDirectoryReader::openDirectory(item.path))
+        directory = std::move(*opened);
+    const bool read = directory
+        && worker.reader
+               .forEachEntry(directory.get(),
+                   [&](std::string_view name, const EntryInfo& info) { batch.append(name, info); })
+               .has_value();
     if (!read) {
         // The entries read before the failure are dropped: the folder counts as unreadable as a whole.
         const std::lock_guard lock(m_storageMutex);
@@ -107,7 +120,8 @@ void ScanSession::processDirectory(const WorkItem& item, Worker& worker)
         return;
     }
     m_directoriesScanned.fetch_add(1, std::memory_order_relaxed);
-    sortSubfolders(item, worker);
+    sortSubfolders(item, directory.get(), worker);
+    directory.reset();
     for (std::size_t entry = 0; entry < batch.size(); ++entry)
         batch.nameIDs.push_back(m_names.intern(batch.name(entry), batch.nameHashes[entry]));
     bool isPackage = false;
@@ -136,7 +150,7 @@ void ScanSession::processDirectory(const WorkItem& item, Worker& worker)
     m_queue.push(worker.subfolders);
 }
 
-void ScanSession::sortSubfolders(const WorkItem& item, Worker& worker) const
+void ScanSession::sortSubfolders(const WorkItem& item, int directoryFd, Worker& worker)
 {
     EntryBatch& batch = worker.batch;
     worker.subfolders.clear();
@@ -150,7 +164,17 @@ void ScanSession::sortSubfolders(const WorkItem& item, Worker& worker) const
         } else if (!m_boundary.enters(path, batch.infos[entry])) {
             batch.extraFlags[entry] = NodeFlags::otherVolume.rawValue;
         } else {
-            worker.subfolders.push_back(WorkItem{0, std::move(path), false});
+            WorkItem subfolder;
+            if (m_heldFolders.load(std::memory_order_relaxed) < heldFolderLimit) {
+                // The name is the end of the path, NUL-ended there.
+                const char* name = path.c_str() + path.size() - batch.name(entry).size();
+                if (auto opened = BulkDirectoryReader::openDirectory(directoryFd, name)) {
+                    subfolder.directory = std::move(*opened);
+                    m_heldFolders.fetch_add(1, std::memory_order_relaxed);
+                }
+            }
+            subfolder.path = std::move(path);
+            worker.subfolders.push_back(std::move(subfolder));
             worker.subfolderEntries.push_back(entry);
         }
     }
@@ -224,7 +248,7 @@ std::shared_ptr<const ScanTree> ScanSession::buildTree()
     contents.scanDate = scanDate;
     contents.duration = duration;
     contents.volume = VolumeInfo::forPath(m_rootPath, m_sources);
-    contents.names = std::move(m_names).freeze(storage.names);
+    contents.names = std::move(m_names).freeze(storage.names, std::max(1, m_options.workerCount));
     contents.inaccessiblePaths = std::move(storage.inaccessible);
     contents.inaccessibleCount = storage.inaccessibleCount;
     contents.parents = std::move(storage.parents);

@@ -54,9 +54,10 @@ private:
     struct Worker;
 
     void workerLoop(int number);
-    void processDirectory(const WorkItem& item, Worker& worker);
-    // Marks the batch's subfolders that stay out and lists the others for queueing.
-    void sortSubfolders(const WorkItem& item, Worker& worker) const;
+    void processDirectory(WorkItem& item, Worker& worker);
+    // Marks the batch's subfolders that stay out and lists the others for queueing, opened from their
+    // parent while few folders are held open.
+    void sortSubfolders(const WorkItem& item, int directoryFd, Worker& worker);
     [[nodiscard]] std::vector<ScanProgress::TopLevelItem> topLevelLocked() const;
     [[nodiscard]] std::shared_ptr<const ScanTree> buildTree();
 
@@ -73,6 +74,7 @@ private:
     std::atomic<std::int64_t> m_filesScanned = 0;
     std::atomic<std::int64_t> m_directoriesScanned = 0;
     std::atomic<bool> m_cancelled = false;
+    std::atomic<int> m_heldFolders = 0; // queued folders holding an open descriptor
 
     mutable std::mutex m_currentPathMutex;
     std::string m_currentPath;

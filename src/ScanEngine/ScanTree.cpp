@@ -1,7 +1,9 @@
 #include "ScanEngine/ScanTree.hpp"
 
 #include <algorithm>
+#include <thread>
 
+#include "Platform/Threads.hpp"
 #include "ScanEngine/SearchIndex.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -10,6 +12,9 @@ namespace {
 
 // Seconds from 1970-01-01 to 2001-01-01, the epoch of the tree's time columns.
 constexpr double referenceDateOffset = 978'307'200;
+
+// Trees with more nodes than this sort their children on every processor.
+constexpr std::size_t parallelSortThreshold = 200'000;
 
 // Used as a root name when "/" is scanned and its volume could not be read.
 constexpr std::string_view defaultStartupDiskName = "Macintosh HD";
@@ -49,11 +54,20 @@ ScanTree::ChildIndex ScanTree::buildChildIndex(
         const std::uint64_t sizeB = allocated[static_cast<std::size_t>(b)];
         return sizeA != sizeB ? sizeA > sizeB : a < b;
     };
-    for (std::size_t node = 0; node < count; ++node) {
-        const auto begin = index.childList.begin() + index.childStart[node];
-        const auto end = index.childList.begin() + index.childStart[node + 1];
-        if (end - begin > 1)
-            std::sort(begin, end, largerFirst);
+    const auto sortChildren = [&](std::size_t from, std::size_t to) {
+        for (std::size_t node = from; node < to; ++node) {
+            const auto begin = index.childList.begin() + index.childStart[node];
+            const auto end = index.childList.begin() + index.childStart[node + 1];
+            if (end - begin > 1)
+                std::sort(begin, end, largerFirst);
+        }
+    };
+    const std::size_t parts = count > parallelSortThreshold ? Platform::activeProcessorCount() : 1;
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t part = 1; part < parts; ++part)
+            helpers.emplace_back(sortChildren, count * part / parts, count * (part + 1) / parts);
+        sortChildren(0, count / parts);
     }
     return index;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UniqueFd.hpp"
+
 namespace spacehound {
 
 // A folder already recorded in the tree and waiting to be read.
@@ -15,6 +17,7 @@ struct WorkItem {
     std::string path;
     bool insidePackage = false;
     std::int32_t rootChild = -1; // the position among the root's children of the one it is in; -1 for the root
+    UniqueFd directory;          // the folder already opened from its parent, or none: open by path
 };
 
 // The folders a scan's workers share: last in, first out, which keeps the scan close to depth first and

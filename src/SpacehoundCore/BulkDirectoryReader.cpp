@@ -123,6 +123,14 @@ Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(const st
     return fd;
 }
 
+Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(int parentFd, const char* name)
+{
+    UniqueFd fd(retryOnInterrupt([&] { return ::openat(parentFd, name, directoryOpenFlags); }));
+    if (!fd)
+        return failure(DirectoryReadError{errno});
+    return fd;
+}
+
 long BulkDirectoryReader::fill(int directoryFd)
 {
     const ssize_t filled = retryOnInterrupt([&] { return ::getdents64(directoryFd, m_buffer.get(), m_capacity); });

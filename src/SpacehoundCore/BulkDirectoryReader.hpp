@@ -88,6 +88,9 @@ public:
     // Opens a folder read-only without following a final link. A path of 1,023 bytes or more is opened one
     // component at a time from "/", each without following links, so it can exceed PATH_MAX.
     [[nodiscard]] static Result<UniqueFd, DirectoryReadError> openDirectory(const std::string& path);
+    // Opens the folder `name` (one component, NUL-ended) inside an open folder the same way. Cheaper than
+    // opening by path, which looks up every component again.
+    [[nodiscard]] static Result<UniqueFd, DirectoryReadError> openDirectory(int parentFd, const char* name);
 
     // Calls body(std::string_view name, const EntryInfo&) for each entry except "." and "..", in the order
     // the file system lists them. An entry that vanished before it could be examined is skipped. Entries

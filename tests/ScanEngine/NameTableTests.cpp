@@ -61,7 +61,7 @@ TEST(NameTable, ShardedBuilderJoinsWhatSeveralThreadsInterned)
     std::vector<std::int32_t> column;
     for (const auto& ids : scanIDs)
         column.insert(column.end(), ids.begin(), ids.end());
-    const NameTable table = std::move(builder).freeze(column);
+    const NameTable table = std::move(builder).freeze(column, 3);
     ASSERT_EQ(table.count(), static_cast<std::size_t>(nameCount));
     for (std::size_t at = 0; at < column.size(); ++at) {
         const std::string name = "name-" + std::to_string(at % nameCount);
