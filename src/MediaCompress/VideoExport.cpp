@@ -208,7 +208,9 @@ private:
         encoder->framerate = m_plan.frameRate;
         encoder->sample_aspect_ratio = source.sample_aspect_ratio;
         encoder->bit_rate = m_plan.videoBitRate;
-        encoder->thread_count = 0; // frame threads as the encoder sees fit; the default of one serialises frames
+        // One frame at a time (rows still run in parallel): with several frame threads, libx265 3.5 now and
+        // then reads through a null pointer in its rate control and takes the program down.
+        encoder->thread_count = 1;
         describeColour(*encoder, source);
         if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
