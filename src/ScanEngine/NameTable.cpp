@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <thread>
+
+#include "SpacehoundCore/BlockingIO.hpp"
 
 namespace spacehound {
 
@@ -115,31 +116,22 @@ NameTable ShardedNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, in
     joined.m_offsets.resize(total);
     joined.m_lengths.resize(total);
 
-    std::atomic<std::size_t> nextShard = 0;
-    const auto joinShards = [&] {
-        for (std::size_t shard = nextShard++; shard < shardCount; shard = nextShard++) {
-            const NameTable& part = m_shards[shard].builder.table();
-            std::copy(part.m_bytes.begin(), part.m_bytes.end(), joined.m_bytes.begin() + static_cast<std::ptrdiff_t>(firstBytes[shard]));
-            for (std::size_t id = 0; id < part.count(); ++id) {
-                const std::size_t global = firstIDs[shard] + id;
-                joined.m_offsets[global] = part.m_offsets[id] + static_cast<std::uint32_t>(firstBytes[shard]);
-                joined.m_lengths[global] = part.m_lengths[id];
-                std::size_t slot = static_cast<std::size_t>(fnv1a(part.view(static_cast<std::int32_t>(id))) & joined.m_mask);
-                for (;;) {
-                    std::int32_t empty = -1;
-                    if (std::atomic_ref(joined.m_slots[slot]).compare_exchange_strong(empty, static_cast<std::int32_t>(global)))
-                        break;
-                    slot = (slot + 1) & joined.m_mask;
-                }
+    boundedConcurrentFor(shardCount, threadCount, [&](std::size_t shard) {
+        const NameTable& part = m_shards[shard].builder.table();
+        std::copy(part.m_bytes.begin(), part.m_bytes.end(), joined.m_bytes.begin() + static_cast<std::ptrdiff_t>(firstBytes[shard]));
+        for (std::size_t id = 0; id < part.count(); ++id) {
+            const std::size_t global = firstIDs[shard] + id;
+            joined.m_offsets[global] = part.m_offsets[id] + static_cast<std::uint32_t>(firstBytes[shard]);
+            joined.m_lengths[global] = part.m_lengths[id];
+            std::size_t slot = static_cast<std::size_t>(fnv1a(part.view(static_cast<std::int32_t>(id))) & joined.m_mask);
+            for (;;) {
+                std::int32_t empty = -1;
+                if (std::atomic_ref(joined.m_slots[slot]).compare_exchange_strong(empty, static_cast<std::int32_t>(global)))
+                    break;
+                slot = (slot + 1) & joined.m_mask;
             }
         }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (int helper = 1; helper < threadCount; ++helper)
-            helpers.emplace_back(joinShards);
-        joinShards();
-    }
+    });
     for (std::int32_t& id : scanIDs)
         id = static_cast<std::int32_t>(firstIDs[static_cast<std::size_t>(id) & (shardCount - 1)]) + (id >> shardBits);
     for (Shard& shard : m_shards)

@@ -1,10 +1,10 @@
 #include "ScanEngine/ScanTree.hpp"
 
 #include <algorithm>
-#include <thread>
 
 #include "Platform/Threads.hpp"
 #include "ScanEngine/SearchIndex.hpp"
+#include "SpacehoundCore/BlockingIO.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -63,12 +63,8 @@ ScanTree::ChildIndex ScanTree::buildChildIndex(
         }
     };
     const std::size_t parts = count > parallelSortThreshold ? Platform::activeProcessorCount() : 1;
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t part = 1; part < parts; ++part)
-            helpers.emplace_back(sortChildren, count * part / parts, count * (part + 1) / parts);
-        sortChildren(0, count / parts);
-    }
+    boundedConcurrentFor(parts, static_cast<int>(parts),
+        [&](std::size_t part) { sortChildren(count * part / parts, count * (part + 1) / parts); });
     return index;
 }
 

@@ -63,4 +63,11 @@ template <class Item, class Transform>
     return results;
 }
 
+// Calls `work(i)` for every i below `count`, at most `limit` at a time, the calling thread taking part: the
+// same bounded fan-out for work that leaves its results in place.
+inline void boundedConcurrentFor(std::size_t count, int limit, const std::function<void(std::size_t)>& work)
+{
+    BlockingIO::detail::runBounded(count, limit, work, {});
+}
+
 } // namespace spacehound
