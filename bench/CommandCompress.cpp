@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Bench.hpp"
+#include "MediaCommands.hpp"
 #include "MediaCompress/MediaCompressor.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 
@@ -31,8 +32,7 @@ int compress(const Arguments& arguments)
     char* end = nullptr;
     const double quality = std::strtod(qualityText.c_str(), &end);
     if (files.size() != 1 || preset == presets.end() || format == formats.end() || *end != '\0') {
-        std::fprintf(stderr, "usage: spacehound-bench compress FILE [--preset hevc1080|hevc4K|hevcHighest] "
-                             "[--image heic|jpeg --quality Q]\n");
+        std::fprintf(stderr, "usage: spacehound-bench compress %s\n", compressUsage);
         return 2;
     }
     const std::string source = std::filesystem::absolute(files[0]).string();
@@ -55,8 +55,7 @@ int compress(const Arguments& arguments)
     return 0;
 }
 
-const Registration registration({"compress",
-    "FILE [--preset hevc1080|hevc4K|hevcHighest] [--image heic|jpeg --quality Q]", compress});
+const Registration registration({"compress", compressUsage, compress});
 
 } // namespace
 } // namespace spacehound::bench

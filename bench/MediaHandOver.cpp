@@ -10,12 +10,12 @@
 #include <filesystem>
 
 #include "Bench.hpp"
+#include "MediaCommands.hpp"
 
 namespace spacehound::bench {
 namespace {
 
 constexpr const char* mediaProgram = "spacehound-bench-media";
-constexpr const char* compressUsage = "FILE [--preset hevc1080|hevc4K|hevcHighest] [--image heic|jpeg --quality Q]";
 
 int handOver(const std::string& command, const Arguments& arguments)
 {
