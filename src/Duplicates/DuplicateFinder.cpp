@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -63,25 +64,36 @@ std::vector<std::vector<Item>> groupsOfTwoOrMore(std::vector<Item> items, KeyOf 
     return groups;
 }
 
-// Drops empty files, and every later path of a multiply linked file after the first in input order. The
-// link counts are looked up on several threads: one lstat per candidate is most of this step's time.
-std::vector<DuplicateFile> withoutEmptyFilesAndLaterLinks(const std::vector<DuplicateFile>& files)
+// Drops every later path of a multiply linked file after the first in input order, then the groups left
+// with fewer than two files. All paths of one file have its size, so they always share a size group and
+// only files that have a match by size need a link lookup; those run on several threads, one lstat per
+// candidate being most of this step's time.
+std::vector<std::vector<DuplicateFile>> withoutLaterLinks(std::vector<std::vector<DuplicateFile>> groups)
 {
+    std::vector<const DuplicateFile*> files;
+    for (const auto& group : groups)
+        for (const DuplicateFile& file : group)
+            files.push_back(&file);
     const auto linked = boundedConcurrentMap(
-        files, linkLookupsInFlight, [](const DuplicateFile& file) -> std::optional<HardlinkIdentity> {
+        files, linkLookupsInFlight, [](const DuplicateFile* file) -> std::optional<HardlinkIdentity> {
             struct stat status { };
-            if (file.size == 0 || ::lstat(file.path.c_str(), &status) != 0 || status.st_nlink <= 1)
+            if (::lstat(file->path.c_str(), &status) != 0 || status.st_nlink <= 1)
                 return std::nullopt;
             return HardlinkIdentity { .device = static_cast<std::uint64_t>(status.st_dev),
                 .inode = static_cast<std::uint64_t>(status.st_ino) };
         });
-    std::vector<DuplicateFile> kept;
+    std::vector<std::vector<DuplicateFile>> kept;
     std::unordered_set<HardlinkIdentity, HardlinkIdentityHash> seen;
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        const std::optional<HardlinkIdentity>& identity = *linked[index];
-        if (files[index].size == 0 || (identity && !seen.insert(*identity).second))
-            continue;
-        kept.push_back(files[index]);
+    std::size_t index = 0;
+    for (auto& group : groups) {
+        std::vector<DuplicateFile> distinct;
+        for (DuplicateFile& file : group) {
+            const std::optional<HardlinkIdentity>& identity = *linked[index++];
+            if (!identity || seen.insert(*identity).second)
+                distinct.push_back(std::move(file));
+        }
+        if (distinct.size() >= 2)
+            kept.push_back(std::move(distinct));
     }
     return kept;
 }
@@ -297,8 +309,10 @@ Result<std::vector<DuplicateGroup>> DuplicateFinder::findDuplicates(const std::v
     using Stage = DuplicateProgress::Stage;
     if (progress)
         progress({ Stage::grouping, 0, static_cast<std::int64_t>(files.size()) });
-    const auto sizeGroups = groupsOfTwoOrMore(
-        withoutEmptyFilesAndLaterLinks(files), [](const DuplicateFile& file) { return file.size; });
+    std::vector<DuplicateFile> nonEmpty;
+    std::ranges::copy_if(files, std::back_inserter(nonEmpty), [](const DuplicateFile& file) { return file.size > 0; });
+    const auto sizeGroups = withoutLaterLinks(
+        groupsOfTwoOrMore(std::move(nonEmpty), [](const DuplicateFile& file) { return file.size; }));
     const auto sampleGroups = sampleGroupsOf(sizeGroups, progress, stop);
     if (!sampleGroups)
         return failure(cancellation());
