@@ -15,10 +15,12 @@ struct PresetTraits {
 };
 
 // Indexed by the enumeration's value. HEVC keeps good detail at about 0.08 bits per pixel and frame for
-// camera footage; "highest quality" spends half as much again.
+// camera footage; "highest quality" spends half as much again. The sized presets take libx265's fastest
+// setting: with one frame thread (see the export) it is the one that converts 1080p at least as fast as
+// it plays on eight cores, for pictures about 0.7 dB below the next setting's at the same bit rate.
 constexpr std::array<PresetTraits, 3> traits{{
-    {"HEVC 1080p", 1920, 1080, 0.08, "superfast"},
-    {"HEVC 4K", 3840, 2160, 0.08, "superfast"},
+    {"HEVC 1080p", 1920, 1080, 0.08, "ultrafast"},
+    {"HEVC 4K", 3840, 2160, 0.08, "ultrafast"},
     {"HEVC (original size)", 0, 0, 0.12, "veryfast"},
 }};
 
