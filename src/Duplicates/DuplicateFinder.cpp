@@ -15,7 +15,7 @@ namespace {
 
 constexpr int samplesInFlight = 8;
 constexpr int fullDigestsInFlight = 4;
-constexpr int linkLookupsInFlight = 8; // lstat only: no file is opened
+constexpr int pathLookupsInFlight = 8; // link and safety lookups: no file is opened
 
 // One multiply linked file: its device (the full 64-bit number) and inode.
 struct HardlinkIdentity {
@@ -75,7 +75,7 @@ std::vector<std::vector<DuplicateFile>> withoutLaterLinks(std::vector<std::vecto
         for (const DuplicateFile& file : group)
             files.push_back(&file);
     const auto linked = boundedConcurrentMap(
-        files, linkLookupsInFlight, [](const DuplicateFile* file) -> std::optional<HardlinkIdentity> {
+        files, pathLookupsInFlight, [](const DuplicateFile* file) -> std::optional<HardlinkIdentity> {
             struct stat status { };
             if (::lstat(file->path.c_str(), &status) != 0 || status.st_nlink <= 1)
                 return std::nullopt;
@@ -213,18 +213,36 @@ std::optional<std::vector<DigestGroup>> sampleGroupsOf(
     return sampleGroups;
 }
 
-// The group that copies of one content make once later clones and copies the guard refuses are out.
-std::optional<DuplicateGroup> identicalGroup(
-    const std::vector<DuplicateFile>& files, const std::string& digest, const SafetyGuard& safety)
+// The paths in `groups` that the guard refuses. A check resolves the folders above its path, so the checks
+// run several at a time, as the link lookups do.
+std::unordered_set<std::string> refusedPaths(const std::vector<DigestGroup>& groups, const SafetyGuard& safety)
 {
-    std::vector<DuplicateFile> copies = DuplicateFinder::dropClones(files);
-    std::erase_if(copies, [&](const DuplicateFile& file) { return !safety.check(file.path).isAllowed(); });
+    std::vector<const std::string*> paths;
+    for (const DigestGroup& group : groups)
+        for (const DuplicateFile& file : group.files)
+            paths.push_back(&file.path);
+    const auto allowed = boundedConcurrentMap(
+        paths, pathLookupsInFlight, [&](const std::string* path) { return safety.check(*path).isAllowed(); });
+    std::unordered_set<std::string> refused;
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        if (!*allowed[index])
+            refused.insert(*paths[index]);
+    }
+    return refused;
+}
+
+// The group that copies of one content make once later clones and refused copies are out.
+std::optional<DuplicateGroup> identicalGroup(
+    const DigestGroup& identical, const std::unordered_set<std::string>& refused)
+{
+    std::vector<DuplicateFile> copies = DuplicateFinder::dropClones(identical.files);
+    std::erase_if(copies, [&](const DuplicateFile& file) { return refused.contains(file.path); });
     if (copies.size() < 2)
         return std::nullopt;
     std::ranges::stable_sort(
         copies, [](const DuplicateFile& a, const DuplicateFile& b) { return a.modified > b.modified; });
     const std::uint64_t size = copies.front().size;
-    return DuplicateGroup { .hash = digest, .size = size, .files = std::move(copies) };
+    return DuplicateGroup { .hash = identical.digest, .size = size, .files = std::move(copies) };
 }
 
 // The files of each sample group grouped by whole-content digest, as duplicate groups; nothing once the
@@ -244,11 +262,15 @@ std::optional<std::vector<DuplicateGroup>> identicalGroupsOf(const std::vector<D
         sampleGroups, fullDigestsInFlight, whole, DuplicateProgress::Stage::hashing, progress, stop);
     if (!digested)
         return std::nullopt;
-    std::vector<DuplicateGroup> groups;
+    std::vector<DigestGroup> identical;
     for (auto& sampleGroup : *digested)
-        for (const DigestGroup& identical : byDigest(std::move(sampleGroup)))
-            if (auto group = identicalGroup(identical.files, identical.digest, safety))
-                groups.push_back(std::move(*group));
+        for (DigestGroup& group : byDigest(std::move(sampleGroup)))
+            identical.push_back(std::move(group));
+    const std::unordered_set<std::string> refused = refusedPaths(identical, safety);
+    std::vector<DuplicateGroup> groups;
+    for (const DigestGroup& group : identical)
+        if (auto duplicates = identicalGroup(group, refused))
+            groups.push_back(std::move(*duplicates));
     return groups;
 }
 
