@@ -53,7 +53,6 @@ Result<std::unique_ptr<ScanSession>, ScanError> ScanSession::create(ScanOptions 
         session->m_excluded.insert(Paths::realPath(excluded).value_or(excluded));
     session->m_boundary = ScanBoundary::forRoot(session->m_rootPath, status.st_dev,
         session->m_sources.mountTablePath, session->m_sources.blockDevices);
-    const std::lock_guard lock(session->m_storageMutex);
     session->m_storage.addRoot(session->m_names.intern(session->m_rootPath), nanoseconds(status.st_mtim), nanoseconds(status.st_atim));
     return session;
 }
@@ -115,7 +114,6 @@ void ScanSession::processDirectory(WorkItem& item, Worker& worker)
                .has_value();
     if (!read) {
         // The entries read before the failure are dropped: the folder counts as unreadable as a whole.
-        const std::lock_guard lock(m_storageMutex);
         m_storage.markUnreadable(item.node, item.path);
         return;
     }
@@ -124,28 +122,15 @@ void ScanSession::processDirectory(WorkItem& item, Worker& worker)
     directory.reset();
     for (std::size_t entry = 0; entry < batch.size(); ++entry)
         batch.nameIDs.push_back(m_names.intern(batch.name(entry), batch.nameHashes[entry]));
-    bool isPackage = false;
-    std::int32_t firstRootChild = 0;
-    TreeStorage::Preparation preparation;
-    {
-        const std::lock_guard lock(m_storageMutex);
-        firstRootChild = static_cast<std::int32_t>(m_storage.rootChildren.size());
-        m_storage.append(batch, item.node, item.rootChild, item.insidePackage);
-        isPackage = (m_storage.flags[static_cast<std::size_t>(item.node)] & NodeFlags::package.rawValue) != 0;
-        preparation = m_storage.preparationDue();
-    }
-    if (preparation.capacity > 0) {
-        NodeColumns prepared = TreeStorage::preparedColumns(preparation);
-        const std::lock_guard lock(m_storageMutex);
-        prepared = m_storage.adopt(std::move(prepared));
-    }
+    m_storage.append(batch, item.node, item.rootChild, item.insidePackage);
+    const bool isPackage = (m_storage.flags(item.node) & NodeFlags::package.rawValue) != 0;
     m_filesScanned.fetch_add(batch.fileCount, std::memory_order_relaxed);
     for (std::size_t i = 0; i < worker.subfolders.size(); ++i) {
         const std::size_t entry = worker.subfolderEntries[i];
         WorkItem& subfolder = worker.subfolders[i];
         subfolder.node = batch.nodeIndexes[entry];
         subfolder.insidePackage = isPackage || item.insidePackage;
-        subfolder.rootChild = item.node == 0 ? firstRootChild + static_cast<std::int32_t>(entry) : item.rootChild;
+        subfolder.rootChild = item.node == 0 ? static_cast<std::int32_t>(entry) : item.rootChild;
     }
     m_queue.push(worker.subfolders);
 }
@@ -194,37 +179,10 @@ ScanProgress ScanSession::progress() const
         if (m_startDate)
             progress.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startInstant).count();
     }
-    const std::lock_guard lock(m_storageMutex);
-    progress.bytesCounted = m_storage.rootAllocated;
-    progress.inaccessibleCount = m_storage.inaccessibleCount;
-    progress.topLevel = topLevelLocked();
+    progress.bytesCounted = m_storage.rootAllocated();
+    progress.inaccessibleCount = m_storage.inaccessibleCount();
+    progress.topLevel = m_storage.largestRootChildren(topLevelLimit);
     return progress;
-}
-
-std::vector<ScanProgress::TopLevelItem> ScanSession::topLevelLocked() const
-{
-    // The 12 largest by bounded insertion, each after those of equal size (ties keep the recorded order),
-    // so a root with very many children holds the storage lock only briefly.
-    std::vector<std::size_t> largest; // positions in rootChildren
-    const std::vector<std::uint64_t>& sizes = m_storage.rootChildAllocated;
-    for (std::size_t child = 0; child < sizes.size(); ++child) {
-        const std::uint64_t size = sizes[child];
-        if (largest.size() == topLevelLimit && size <= sizes[largest.back()])
-            continue;
-        auto place = largest.end();
-        while (place != largest.begin() && sizes[*(place - 1)] < size)
-            --place;
-        largest.insert(place, child);
-        if (largest.size() > topLevelLimit)
-            largest.pop_back();
-    }
-    std::vector<ScanProgress::TopLevelItem> items;
-    for (const std::size_t child : largest) {
-        const auto at = static_cast<std::size_t>(m_storage.rootChildren[child]);
-        items.push_back({m_names.string(m_storage.names[at]), sizes[child],
-            (m_storage.flags[at] & NodeFlags::directory.rawValue) != 0});
-    }
-    return items;
 }
 
 std::shared_ptr<const ScanTree> ScanSession::buildTree()
@@ -236,30 +194,27 @@ std::shared_ptr<const ScanTree> ScanSession::buildTree()
             scanDate = *m_startDate;
     }
     const double duration = Date::now().secondsSince(scanDate);
-    TreeStorage storage;
-    {
-        const std::lock_guard lock(m_storageMutex);
-        std::swap(storage, m_storage);
-    }
-    storage.finishTotals();
+    const int threadCount = std::max(1, m_options.workerCount);
+    TreeStorage::Finished storage = m_storage.finish(threadCount);
     ScanTree::Contents contents;
     contents.rootPath = m_rootPath;
     contents.options = m_options;
     contents.scanDate = scanDate;
     contents.duration = duration;
     contents.volume = VolumeInfo::forPath(m_rootPath, m_sources);
-    contents.names = std::move(m_names).freeze(storage.names, std::max(1, m_options.workerCount));
+    NodeColumns& columns = storage.columns;
+    contents.names = std::move(m_names).freeze(columns.names, threadCount);
     contents.inaccessiblePaths = std::move(storage.inaccessible);
     contents.inaccessibleCount = storage.inaccessibleCount;
-    contents.parents = std::move(storage.parents);
-    contents.nameIDs = std::move(storage.names);
-    contents.allocated = std::move(storage.allocated);
-    contents.logical = std::move(storage.logical);
-    contents.modified = std::move(storage.modified);
-    contents.accessed = std::move(storage.accessed);
-    contents.flagBits = std::move(storage.flags);
-    contents.fileCounts = std::move(storage.fileCounts);
-    contents.directoryCounts = std::move(storage.directoryCounts);
+    contents.parents = std::move(columns.parents);
+    contents.nameIDs = std::move(columns.names);
+    contents.allocated = std::move(columns.allocated);
+    contents.logical = std::move(columns.logical);
+    contents.modified = std::move(columns.modified);
+    contents.accessed = std::move(columns.accessed);
+    contents.flagBits = std::move(columns.flags);
+    contents.fileCounts = std::move(columns.fileCounts);
+    contents.directoryCounts = std::move(columns.directoryCounts);
     return std::make_shared<const ScanTree>(std::move(contents));
 }
 

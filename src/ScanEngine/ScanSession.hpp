@@ -22,8 +22,8 @@
 namespace spacehound {
 
 // Measures one folder tree with several worker threads and hands back a finished ScanTree. Workers read
-// folders with their own directory reader, record each whole folder under one storage lock (so the totals
-// progress shows grow live), never follow links, stay inside the scan's boundary and count each
+// folders with their own directory reader, record each whole folder at once (so the totals progress shows
+// grow live) without a lock they all wait for, never follow links, stay inside the scan's boundary and count each
 // multiply-linked file once. One session runs once; progress() and cancel() may be called from any thread
 // while run() works.
 class ScanSession {
@@ -58,7 +58,6 @@ private:
     // Marks the batch's subfolders that stay out and lists the others for queueing, opened from their
     // parent while few folders are held open.
     void sortSubfolders(const WorkItem& item, int directoryFd, Worker& worker);
-    [[nodiscard]] std::vector<ScanProgress::TopLevelItem> topLevelLocked() const;
     [[nodiscard]] std::shared_ptr<const ScanTree> buildTree();
 
     ScanOptions m_options;
@@ -67,8 +66,7 @@ private:
     std::unordered_set<std::string> m_excluded;
     ScanBoundary m_boundary;
 
-    ShardedNameTableBuilder m_names; // outside the storage lock: workers intern before they record
-    mutable std::mutex m_storageMutex;
+    ShardedNameTableBuilder m_names; // workers intern a folder's names before they record it
     TreeStorage m_storage;
     WorkQueue m_queue;
     std::atomic<std::int64_t> m_filesScanned = 0;

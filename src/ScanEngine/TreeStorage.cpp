@@ -6,6 +6,7 @@
 
 #include "ScanEngine/NameText.hpp"
 #include "ScanEngine/NodeFlags.hpp"
+#include "SpacehoundCore/BlockingIO.hpp"
 
 namespace spacehound {
 namespace {
@@ -51,21 +52,6 @@ std::uint64_t mixed(std::uint64_t value)
     value ^= value >> 27;
     value *= 0x94d049bb133111ebULL;
     return value ^ (value >> 31);
-}
-
-// Calls operation(column, …) for each column, with the same column of every set given.
-template <class Operation, class... Sets>
-void forEachColumn(Operation&& operation, Sets&... sets)
-{
-    operation(sets.parents...);
-    operation(sets.names...);
-    operation(sets.allocated...);
-    operation(sets.logical...);
-    operation(sets.modified...);
-    operation(sets.accessed...);
-    operation(sets.flags...);
-    operation(sets.fileCounts...);
-    operation(sets.directoryCounts...);
 }
 
 } // namespace
@@ -143,28 +129,67 @@ void HardlinkSet::grow()
     }
 }
 
+// One chunk of every column; the arrays are left unwritten until their nodes are recorded.
+struct TreeStorage::Chunk {
+    template <class T>
+    using Part = std::unique_ptr<T[]>;
+    Part<std::int32_t> parents{new std::int32_t[chunkSize]};
+    Part<std::int32_t> names{new std::int32_t[chunkSize]};
+    Part<std::uint64_t> allocated{new std::uint64_t[chunkSize]};
+    Part<std::uint64_t> logical{new std::uint64_t[chunkSize]};
+    Part<std::int32_t> modified{new std::int32_t[chunkSize]};
+    Part<std::int32_t> accessed{new std::int32_t[chunkSize]};
+    Part<std::uint16_t> flags{new std::uint16_t[chunkSize]};
+};
+
+TreeStorage::TreeStorage()
+    : m_chunks(std::make_unique<std::atomic<Chunk*>[]>(chunkLimit))
+{
+}
+
+TreeStorage::~TreeStorage()
+{
+    for (std::size_t chunk = 0; chunk < chunkLimit; ++chunk)
+        delete m_chunks[chunk].load(std::memory_order_relaxed);
+}
+
+void TreeStorage::makeChunks(std::size_t first, std::size_t last)
+{
+    for (std::size_t chunk = first >> chunkBits; chunk <= (last - 1) >> chunkBits; ++chunk) {
+        if (m_chunks[chunk].load(std::memory_order_acquire) != nullptr)
+            continue;
+        const std::lock_guard lock(m_chunkMutex);
+        if (m_chunks[chunk].load(std::memory_order_relaxed) == nullptr)
+            m_chunks[chunk].store(new Chunk, std::memory_order_release);
+    }
+}
+
 void TreeStorage::addRoot(std::int32_t pathNameID, std::int64_t modifiedNS, std::int64_t accessedNS)
 {
-    forEachColumn([](auto& column) { column.reserve(initialCapacity); }, *this);
-    parents.push_back(-1);
-    names.push_back(pathNameID);
-    allocated.push_back(0);
-    logical.push_back(0);
-    modified.push_back(treeSeconds(modifiedNS));
-    accessed.push_back(treeSeconds(accessedNS));
-    flags.push_back(NodeFlags::directory.rawValue);
-    fileCounts.push_back(0);
-    directoryCounts.push_back(0);
+    makeChunks(0, 1);
+    m_nodeCount.store(1);
+    Chunk& chunk = chunkOf(0);
+    chunk.parents[0] = -1;
+    chunk.names[0] = pathNameID;
+    chunk.allocated[0] = 0;
+    chunk.logical[0] = 0;
+    chunk.modified[0] = treeSeconds(modifiedNS);
+    chunk.accessed[0] = treeSeconds(accessedNS);
+    chunk.flags[0] = NodeFlags::directory.rawValue;
 }
 
 void TreeStorage::append(EntryBatch& batch, std::int32_t parent, std::int32_t rootChild, bool insidePackage)
 {
     const std::size_t count = batch.size();
-    const std::size_t first = nodeCount();
-    const bool parentIsPackage = (flags[static_cast<std::size_t>(parent)] & NodeFlags::package.rawValue) != 0;
-    const std::uint16_t inherited = insidePackage || parentIsPackage ? NodeFlags::insidePackage.rawValue : 0;
-    forEachColumn([&](auto& column) { column.resize(first + count); }, *this);
     batch.nodeIndexes.resize(count);
+    if (count == 0)
+        return;
+    const std::size_t first = m_nodeCount.fetch_add(count, std::memory_order_relaxed);
+    makeChunks(first, first + count);
+    const bool parentIsPackage = (flags(parent) & NodeFlags::package.rawValue) != 0;
+    const std::uint16_t inherited = insidePackage || parentIsPackage ? NodeFlags::insidePackage.rawValue : 0;
+    // Taken at the first multiply-linked file, if any, and kept for the rest of the folder.
+    std::unique_lock hardlinkLock(m_hardlinkMutex, std::defer_lock);
 
     std::uint64_t allocatedSum = 0;
     for (std::size_t entry = 0; entry < count; ++entry) {
@@ -176,85 +201,151 @@ void TreeStorage::append(EntryBatch& batch, std::int32_t parent, std::int32_t ro
         if (info.kind != EntryKind::directory) {
             allocatedSize = info.allocatedSize;
             logicalSize = info.logicalSize;
-            if (info.kind == EntryKind::file && info.linkCount >= 2 && !hardlinks.insert(info.device, info.inode)) {
-                nodeFlags |= NodeFlags::hardlinkDuplicate.rawValue;
-                allocatedSize = 0;
-                logicalSize = 0;
+            if (info.kind == EntryKind::file && info.linkCount >= 2) {
+                if (!hardlinkLock.owns_lock())
+                    hardlinkLock.lock();
+                if (!m_hardlinks.insert(info.device, info.inode)) {
+                    nodeFlags |= NodeFlags::hardlinkDuplicate.rawValue;
+                    allocatedSize = 0;
+                    logicalSize = 0;
+                }
             }
         }
-        parents[node] = parent;
-        names[node] = batch.nameIDs[entry];
-        allocated[node] = allocatedSize;
-        logical[node] = logicalSize;
-        modified[node] = batch.modified[entry];
-        accessed[node] = batch.accessed[entry];
-        flags[node] = nodeFlags;
+        Chunk& chunk = chunkOf(node);
+        const std::size_t at = node & (chunkSize - 1);
+        chunk.parents[at] = parent;
+        chunk.names[at] = batch.nameIDs[entry];
+        chunk.allocated[at] = allocatedSize;
+        chunk.logical[at] = logicalSize;
+        chunk.modified[at] = batch.modified[entry];
+        chunk.accessed[at] = batch.accessed[entry];
+        chunk.flags[at] = nodeFlags;
         batch.nodeIndexes[entry] = static_cast<std::int32_t>(node);
-        if (parent == 0) {
-            rootChildren.push_back(static_cast<std::int32_t>(node));
-            rootChildAllocated.push_back(allocatedSize);
-        }
         allocatedSum += allocatedSize;
     }
-    rootAllocated += allocatedSum;
-    if (rootChild >= 0)
-        rootChildAllocated[static_cast<std::size_t>(rootChild)] += allocatedSum;
-}
-
-void TreeStorage::finishTotals()
-{
-    // A node is always recorded after its parent, so walking from the last node back completes each
-    // node's totals before they are added to its parent.
-    for (std::size_t node = nodeCount(); node-- > 1;) {
-        const auto parent = static_cast<std::size_t>(parents[node]);
-        const bool isFolder = (flags[node] & NodeFlags::directory.rawValue) != 0;
-        allocated[parent] += allocated[node];
-        logical[parent] += logical[node];
-        fileCounts[parent] += fileCounts[node] + (isFolder ? 0 : 1);
-        directoryCounts[parent] += directoryCounts[node] + (isFolder ? 1 : 0);
+    if (hardlinkLock.owns_lock())
+        hardlinkLock.unlock();
+    if (parent == 0) {
+        // The root is read once, by one worker, before any of its subfolders is queued.
+        auto totals = std::make_unique<std::atomic<std::uint64_t>[]>(count);
+        std::vector<ScanProgress::TopLevelItem> children(count);
+        for (std::size_t entry = 0; entry < count; ++entry) {
+            totals[entry].store(chunkOf(first + entry).allocated[(first + entry) & (chunkSize - 1)], std::memory_order_relaxed);
+            children[entry].name = batch.name(entry);
+            children[entry].isDirectory = batch.infos[entry].kind == EntryKind::directory;
+        }
+        const std::lock_guard lock(m_liveMutex);
+        m_rootChildren = std::move(children);
+        m_rootChildAllocated = std::move(totals);
+    } else if (rootChild >= 0) {
+        m_rootChildAllocated[static_cast<std::size_t>(rootChild)].fetch_add(allocatedSum, std::memory_order_relaxed);
     }
+    m_rootAllocated.fetch_add(allocatedSum, std::memory_order_relaxed);
 }
 
-TreeStorage::Preparation TreeStorage::preparationDue()
+std::uint16_t TreeStorage::flags(std::int32_t node) const
 {
-    if (m_isPreparing || 2 * nodeCount() < parents.capacity())
-        return {};
-    m_isPreparing = true;
-    // Touching every page of the new columns would add their unused half to the scan's memory; the nodes
-    // there now and half as many again are what the lock would otherwise fault in soon.
-    return {2 * parents.capacity(), nodeCount() + nodeCount() / 2};
-}
-
-NodeColumns TreeStorage::preparedColumns(Preparation preparation)
-{
-    NodeColumns prepared;
-    forEachColumn(
-        [&](auto& column) {
-            column.reserve(preparation.capacity);
-            column.resize(preparation.touched); // writes those pages now rather than under the lock
-            column.clear();
-        },
-        prepared);
-    return prepared;
-}
-
-NodeColumns TreeStorage::adopt(NodeColumns&& prepared)
-{
-    m_isPreparing = false;
-    if (prepared.parents.capacity() <= parents.capacity()) // the columns grew on their own meanwhile
-        return std::move(prepared);
-    NodeColumns& current = *this;
-    forEachColumn([](auto& to, const auto& from) { to.assign(from.begin(), from.end()); }, prepared, current);
-    std::swap(current, prepared);
-    return std::move(prepared);
+    const auto at = static_cast<std::size_t>(node);
+    return chunkOf(at).flags[at & (chunkSize - 1)];
 }
 
 void TreeStorage::markUnreadable(std::int32_t node, const std::string& path)
 {
-    flags[static_cast<std::size_t>(node)] |= NodeFlags::unreadable.rawValue;
-    ++inaccessibleCount;
-    if (inaccessible.size() < inaccessiblePathLimit)
-        inaccessible.push_back(path);
+    const auto at = static_cast<std::size_t>(node);
+    chunkOf(at).flags[at & (chunkSize - 1)] |= NodeFlags::unreadable.rawValue;
+    const std::lock_guard lock(m_liveMutex);
+    ++m_inaccessibleCount;
+    if (m_inaccessible.size() < inaccessiblePathLimit)
+        m_inaccessible.push_back(path);
+}
+
+std::int64_t TreeStorage::inaccessibleCount() const
+{
+    const std::lock_guard lock(m_liveMutex);
+    return m_inaccessibleCount;
+}
+
+std::vector<ScanProgress::TopLevelItem> TreeStorage::largestRootChildren(std::size_t limit) const
+{
+    const std::lock_guard lock(m_liveMutex);
+    // The largest by bounded insertion, each after those of equal size (ties keep the recorded order), so a
+    // root with very many children is answered quickly.
+    std::vector<std::uint64_t> sizes(m_rootChildren.size());
+    for (std::size_t child = 0; child < sizes.size(); ++child)
+        sizes[child] = m_rootChildAllocated[child].load(std::memory_order_relaxed);
+    std::vector<std::size_t> largest; // positions among the root's children
+    for (std::size_t child = 0; child < sizes.size(); ++child) {
+        const std::uint64_t size = sizes[child];
+        if (largest.size() == limit && size <= sizes[largest.back()])
+            continue;
+        auto place = largest.end();
+        while (place != largest.begin() && sizes[*(place - 1)] < size)
+            --place;
+        largest.insert(place, child);
+        if (largest.size() > limit)
+            largest.pop_back();
+    }
+    std::vector<ScanProgress::TopLevelItem> items;
+    for (const std::size_t child : largest) {
+        items.push_back(m_rootChildren[child]);
+        items.back().bytes = sizes[child];
+    }
+    return items;
+}
+
+TreeStorage::Finished TreeStorage::finish(int threadCount)
+{
+    Finished finished;
+    {
+        const std::lock_guard lock(m_liveMutex);
+        m_rootChildren.clear();
+        m_rootChildAllocated.reset();
+        finished.inaccessible = std::move(m_inaccessible);
+        finished.inaccessibleCount = std::exchange(m_inaccessibleCount, 0);
+        m_rootAllocated.store(0, std::memory_order_relaxed);
+    }
+    const std::size_t count = m_nodeCount.exchange(0);
+    const std::size_t chunkCount = (count + chunkSize - 1) >> chunkBits;
+    NodeColumns& columns = finished.columns;
+    // Each column is gathered by one thread, which frees the chunks' part of it as it goes.
+    const auto gather = [&](auto whole, auto part) {
+        auto& column = columns.*whole;
+        column.resize(count);
+        for (std::size_t chunk = 0; chunk < chunkCount; ++chunk) {
+            auto& from = m_chunks[chunk].load(std::memory_order_relaxed)->*part;
+            const std::size_t length = std::min(chunkSize, count - (chunk << chunkBits));
+            std::copy_n(from.get(), length, column.begin() + static_cast<std::ptrdiff_t>(chunk << chunkBits));
+            from.reset();
+        }
+    };
+    boundedConcurrentFor(9, threadCount, [&](std::size_t which) {
+        switch (which) {
+        case 0: gather(&NodeColumns::parents, &Chunk::parents); break;
+        case 1: gather(&NodeColumns::names, &Chunk::names); break;
+        case 2: gather(&NodeColumns::allocated, &Chunk::allocated); break;
+        case 3: gather(&NodeColumns::logical, &Chunk::logical); break;
+        case 4: gather(&NodeColumns::modified, &Chunk::modified); break;
+        case 5: gather(&NodeColumns::accessed, &Chunk::accessed); break;
+        case 6: gather(&NodeColumns::flags, &Chunk::flags); break;
+        case 7: columns.fileCounts.assign(count, 0); break;
+        default: columns.directoryCounts.assign(count, 0); break;
+        }
+    });
+    for (std::size_t chunk = 0; chunk < chunkCount; ++chunk)
+        delete m_chunks[chunk].exchange(nullptr, std::memory_order_relaxed);
+    m_hardlinks = HardlinkSet();
+
+    // A node is always recorded after its parent, so walking from the last node back completes each node's
+    // totals before they are added to its parent.
+    for (std::size_t node = count; node-- > 1;) {
+        const auto parent = static_cast<std::size_t>(columns.parents[node]);
+        const bool isFolder = (columns.flags[node] & NodeFlags::directory.rawValue) != 0;
+        columns.allocated[parent] += columns.allocated[node];
+        columns.logical[parent] += columns.logical[node];
+        columns.fileCounts[parent] += columns.fileCounts[node] + (isFolder ? 0 : 1);
+        columns.directoryCounts[parent] += columns.directoryCounts[node] + (isFolder ? 1 : 0);
+    }
+    return finished;
 }
 
 bool TreeStorage::isPackageExtension(std::string_view lowercased)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ScanEngine/NameTable.hpp"
+#include "ScanEngine/ScanProgress.hpp"
 #include "SpacehoundCore/BulkDirectoryReader.hpp"
 
 namespace spacehound {
@@ -71,51 +75,50 @@ struct NodeColumns {
     std::vector<std::uint32_t> directoryCounts;
 };
 
-// The growing columns of a scan, the hard links already counted, the root's children and the unreadable
-// folders. The scan session owns one behind its storage mutex; every member function runs under that
-// mutex unless it says otherwise.
+// The nodes of a running scan. Several workers record folders at once with no lock in common: each reserves
+// the node numbers of a whole folder from one atomic counter and writes the nodes into columns kept in
+// chunks that never move once made. A folder is recorded before its subfolders are queued, so a node's
+// parent always has the smaller number. Only multiply-linked files, the root's children and unreadable
+// folders take a small lock of their own.
 //
 // While the scan runs a folder's columns hold only its own entry (a file's sizes, a folder's zeros) and
-// the live totals are kept for the root and its children, the only ones progress shows; finishTotals()
-// adds every node to the folders above it once at the end. Recording a folder then costs the same at any
-// depth.
-struct TreeStorage : NodeColumns {
+// the live totals are kept for the root and its children, the only ones progress shows; finish() adds every
+// node to the folders above it once at the end. Recording a folder then costs the same at any depth.
+class TreeStorage {
+public:
     static constexpr std::size_t inaccessiblePathLimit = 500;
-    static constexpr std::size_t initialCapacity = 65'536; // nodes
 
-    HardlinkSet hardlinks;
-    std::vector<std::int32_t> rootChildren;          // in the order recorded
-    std::vector<std::uint64_t> rootChildAllocated;   // the live total of each, in the same order
-    std::uint64_t rootAllocated = 0;                  // the live total of the root
-    std::vector<std::string> inaccessible;           // the first 500
-    std::int64_t inaccessibleCount = 0;
+    TreeStorage();
+    ~TreeStorage();
+    TreeStorage(const TreeStorage&) = delete;
+    TreeStorage& operator=(const TreeStorage&) = delete;
 
-    // Node 0: the whole root path as its name, and the times lstat gave (0 when it failed).
+    // Node 0: the whole root path as its name, and the times lstat gave (0 when it failed). Called once,
+    // before any worker starts.
     void addRoot(std::int32_t pathNameID, std::int64_t modifiedNS, std::int64_t accessedNS);
-    // Every entry of the batch becomes a node below `parent`. `rootChild` is the position in rootChildren of
-    // the root's child that holds `parent` (-1 when `parent` is the root); the batch's sizes go to its live
-    // total and the root's.
+    // Every entry of the batch becomes a node below `parent`. `rootChild` is the position among the root's
+    // children of the one that holds `parent` (-1 when `parent` is the root, whose children then take the
+    // batch's positions); the batch's sizes go to its live total and the root's.
     void append(EntryBatch& batch, std::int32_t parent, std::int32_t rootChild, bool insidePackage);
-    // Once every folder is recorded: the sizes and counts of each node added to all folders above it.
-    void finishTotals();
-
-    // Growing the columns in place copies them into fresh memory, which a large tree cannot afford under
-    // the storage lock, so the next, larger columns are made ahead by a worker outside the lock:
-    // preparationDue() answers what to prepare (nothing when the columns have room or another worker is on
-    // it); preparedColumns(), called outside the lock, makes empty columns of that capacity with the memory
-    // the next nodes will use already touched; adopt() copies the nodes into them when they are still
-    // larger and answers the columns it let go, for the worker to free outside the lock.
-    struct Preparation {
-        std::size_t capacity = 0; // nodes; 0 when nothing is due
-        std::size_t touched = 0;
-    };
-    [[nodiscard]] Preparation preparationDue();
-    [[nodiscard]] static NodeColumns preparedColumns(Preparation preparation);
-    [[nodiscard]] NodeColumns adopt(NodeColumns&& prepared);
-
+    // Only by the worker that holds the folder.
     void markUnreadable(std::int32_t node, const std::string& path);
+    // The flags of a node already recorded, read by the worker that holds it.
+    [[nodiscard]] std::uint16_t flags(std::int32_t node) const;
 
-    [[nodiscard]] std::size_t nodeCount() const { return parents.size(); }
+    // For progress, from any thread.
+    [[nodiscard]] std::uint64_t rootAllocated() const { return m_rootAllocated.load(std::memory_order_relaxed); }
+    [[nodiscard]] std::int64_t inaccessibleCount() const;
+    // The root's largest children so far, largest first, ties in the order recorded.
+    [[nodiscard]] std::vector<ScanProgress::TopLevelItem> largestRootChildren(std::size_t limit) const;
+
+    struct Finished {
+        NodeColumns columns;
+        std::vector<std::string> inaccessible; // the first 500
+        std::int64_t inaccessibleCount = 0;
+    };
+    // Once every worker is done: the nodes in contiguous columns with every total complete, gathered on up to
+    // `threadCount` threads. The storage is left empty (progress then shows no sizes).
+    [[nodiscard]] Finished finish(int threadCount);
 
     // The folder extensions (lower case) that make a folder a package.
     [[nodiscard]] static bool isPackageExtension(std::string_view lowercased);
@@ -124,7 +127,31 @@ struct TreeStorage : NodeColumns {
     [[nodiscard]] static bool isPackageName(std::string_view name);
 
 private:
-    bool m_isPreparing = false;
+    struct Chunk;
+    static constexpr unsigned chunkBits = 16; // 65,536 nodes
+    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
+    static constexpr std::size_t chunkLimit = (std::size_t{1} << 31) >> chunkBits; // node numbers are 32-bit
+
+    // Makes the chunks that nodes first … last - 1 fall in, where missing.
+    void makeChunks(std::size_t first, std::size_t last);
+    [[nodiscard]] Chunk& chunkOf(std::size_t node) const
+    {
+        return *m_chunks[node >> chunkBits].load(std::memory_order_acquire);
+    }
+
+    std::atomic<std::size_t> m_nodeCount = 0;
+    std::unique_ptr<std::atomic<Chunk*>[]> m_chunks;
+    std::mutex m_chunkMutex; // held while a chunk is made
+
+    std::mutex m_hardlinkMutex;
+    HardlinkSet m_hardlinks;
+
+    std::atomic<std::uint64_t> m_rootAllocated = 0;
+    mutable std::mutex m_liveMutex; // the root's children and the unreadable folders
+    std::vector<ScanProgress::TopLevelItem> m_rootChildren; // in the order recorded; their sizes are below
+    std::unique_ptr<std::atomic<std::uint64_t>[]> m_rootChildAllocated; // the live total of each, same order
+    std::vector<std::string> m_inaccessible;
+    std::int64_t m_inaccessibleCount = 0;
 };
 
 // Nanoseconds since 1970 as whole seconds since 2001-01-01 UTC, truncated toward zero and clamped to the
