@@ -63,7 +63,7 @@ private:
     std::uint64_t m_mask = 0;
 };
 
-// Interns names while a scan runs (under the scan's storage lock), then freezes into the tree's table.
+// Interns names while a scan runs, then freezes into the tree's table.
 class NameTableBuilder {
 public:
     // Room for `capacity` names (12 bytes of text each) before anything grows.
@@ -71,19 +71,30 @@ public:
 
     // The id of the name, adding it when new. Names longer than 65,535 bytes are stored cut to that length.
     std::int32_t intern(std::string_view name) { return intern(name, fnv1a(name)); }
-    // The same with the name's fnv1a hash already computed (workers hash outside the lock).
+    // The same with the name's fnv1a hash already computed (workers hash before they intern).
     std::int32_t intern(std::string_view name, std::uint64_t hash);
 
     [[nodiscard]] std::size_t count() const { return m_table.count(); }
-    [[nodiscard]] const NameTable& table() const { return m_table; }
+    [[nodiscard]] std::size_t arenaBytes() const { return m_table.arenaBytes(); }
+    [[nodiscard]] std::string_view view(std::int32_t id) const { return m_table.view(id); }
 
     // Hands the names over to the tree; the builder is left empty.
-    [[nodiscard]] NameTable freeze() && { return std::move(m_table); }
+    [[nodiscard]] NameTable freeze() &&;
 
 private:
+    friend class ShardedNameTableBuilder;
+
+    // A slot keeps the low 32 bits of its name's hash beside the id, so that names that merely share a run
+    // of slots are told apart, and the table regrown, without reading their bytes. Its place is the hash
+    // masked like the frozen table's, so freezing keeps every name where it is.
+    struct Slot {
+        std::int32_t id = -1; // -1: empty
+        std::uint32_t hash = 0;
+    };
     void grow();
 
-    NameTable m_table;
+    NameTable m_table; // the names; its slots are filled when it is frozen
+    std::vector<Slot> m_slots;
 };
 
 // Interns names from several threads at once: each name belongs to one shard by its hash, and each shard is a
