@@ -89,76 +89,154 @@ NameTable NameTableBuilder::freeze() &&
     return std::move(m_table);
 }
 
-std::int32_t ShardedNameTableBuilder::intern(std::string_view name, std::uint64_t hash)
+WorkerNameTableBuilder::WorkerNameTableBuilder(int workerCount)
 {
-    // A name cut to the longest length kept belongs to the shard of its stored bytes.
+    const auto workers = static_cast<std::size_t>(std::max(workerCount, 1));
+    const std::size_t count = std::min(workers, listLimit);
+    m_isShared = workers > count;
+    m_listBits = static_cast<unsigned>(std::bit_width(count - 1));
+    for (std::size_t list = 0; list < count; ++list)
+        m_lists.push_back(std::make_unique<List>());
+}
+
+std::int32_t WorkerNameTableBuilder::add(int worker, std::string_view name, std::uint64_t hash)
+{
     if (name.size() > NameTable::maximumNameLength) {
         name = name.substr(0, NameTable::maximumNameLength);
         hash = fnv1a(name);
     }
-    const std::size_t shard = shardOf(hash);
-    std::int32_t id = 0;
-    {
-        const std::lock_guard lock(m_shards[shard].mutex);
-        id = m_shards[shard].builder.intern(name, hash);
-    }
-    return static_cast<std::int32_t>((static_cast<std::size_t>(id) << shardBits) | shard);
+    const std::size_t number = static_cast<std::size_t>(worker) % m_lists.size();
+    List& list = *m_lists[number];
+    std::unique_lock lock(list.mutex, std::defer_lock);
+    if (m_isShared)
+        lock.lock();
+    const std::size_t place = list.offsets.size();
+    list.offsets.push_back(static_cast<std::uint32_t>(list.bytes.size()));
+    list.lengths.push_back(static_cast<std::uint16_t>(name.size()));
+    list.hashes.push_back(static_cast<std::uint32_t>(hash));
+    list.bytes.append(name);
+    return static_cast<std::int32_t>((place << m_listBits) | number);
 }
 
-std::string ShardedNameTableBuilder::string(std::int32_t scanID) const
+NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int threadCount) &&
 {
-    const Shard& shard = m_shards[static_cast<std::size_t>(scanID) & (shardCount - 1)];
-    const std::lock_guard lock(shard.mutex);
-    return std::string(shard.builder.view(scanID >> shardBits));
-}
+    // The names are split by hash into partitions small enough for a processor's cache, each joined by one
+    // thread, which keeps every name once and notes for every place in a list the name's id within the
+    // partition; the partitions then go end to end into the joined table.
+    constexpr unsigned partitionBits = 8;
+    constexpr std::size_t partitionCount = std::size_t{1} << partitionBits;
+    const auto partitionOf = [](std::uint32_t hash) { return static_cast<std::size_t>(hash >> (32 - partitionBits)); };
+    const std::size_t listCount = m_lists.size();
 
-NameTable ShardedNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int threadCount) &&
-{
-    // The shards end to end: shard s's names take the ids from firstIDs[s] and its bytes go from
-    // firstBytes[s]. Each name is in exactly one shard, so joining needs no comparing of names, only an
-    // empty slot for each; the slots are claimed atomically so that several threads can join shards at once.
-    std::array<std::size_t, shardCount + 1> firstIDs{};
-    std::array<std::size_t, shardCount + 1> firstBytes{};
-    for (std::size_t shard = 0; shard < shardCount; ++shard) {
-        firstIDs[shard + 1] = firstIDs[shard] + m_shards[shard].builder.count();
-        firstBytes[shard + 1] = firstBytes[shard] + m_shards[shard].builder.arenaBytes();
+    // Each list's places, partition after partition.
+    using Starts = std::array<std::uint32_t, partitionCount + 1>;
+    std::vector<std::vector<std::uint32_t>> sorted(listCount);
+    std::vector<Starts> starts(listCount);
+    boundedConcurrentFor(listCount, threadCount, [&](std::size_t list) {
+        const std::vector<std::uint32_t>& hashes = m_lists[list]->hashes;
+        Starts& start = starts[list];
+        start.fill(0);
+        for (const std::uint32_t hash : hashes)
+            ++start[partitionOf(hash) + 1];
+        for (std::size_t partition = 0; partition < partitionCount; ++partition)
+            start[partition + 1] += start[partition];
+        sorted[list].resize(hashes.size());
+        Starts cursor = start;
+        for (std::size_t place = 0; place < hashes.size(); ++place)
+            sorted[list][cursor[partitionOf(hashes[place])]++] = static_cast<std::uint32_t>(place);
+    });
+
+    struct Partition {
+        std::vector<std::string_view> names;
+        std::vector<std::uint32_t> hashes;
+        std::size_t bytes = 0;
+    };
+    std::vector<Partition> partitions(partitionCount);
+    std::vector<std::vector<std::int32_t>> ids(listCount); // list place → id within its partition, then joined
+    for (std::size_t list = 0; list < listCount; ++list)
+        ids[list].resize(m_lists[list]->offsets.size());
+    boundedConcurrentFor(partitionCount, threadCount, [&](std::size_t number) {
+        Partition& partition = partitions[number];
+        std::size_t placeCount = 0;
+        for (std::size_t list = 0; list < listCount; ++list)
+            placeCount += starts[list][number + 1] - starts[list][number];
+        std::vector<std::int32_t> slots(std::bit_ceil(std::max<std::size_t>(2 * placeCount, 1)), -1);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t list = 0; list < listCount; ++list) {
+            const List& names = *m_lists[list];
+            for (std::uint32_t at = starts[list][number]; at < starts[list][number + 1]; ++at) {
+                const std::uint32_t place = sorted[list][at];
+                const std::uint32_t hash = names.hashes[place];
+                const std::string_view name(names.bytes.data() + names.offsets[place], names.lengths[place]);
+                std::size_t slot = hash & mask;
+                while (slots[slot] >= 0) {
+                    const auto id = static_cast<std::size_t>(slots[slot]);
+                    if (partition.hashes[id] == hash && partition.names[id] == name)
+                        break;
+                    slot = (slot + 1) & mask;
+                }
+                if (slots[slot] < 0) {
+                    slots[slot] = static_cast<std::int32_t>(partition.names.size());
+                    partition.names.push_back(name);
+                    partition.hashes.push_back(hash);
+                    partition.bytes += name.size();
+                }
+                ids[list][place] = slots[slot];
+            }
+        }
+    });
+
+    // The partitions end to end: partition p's names take the ids from firstIDs[p] and its bytes go from
+    // firstBytes[p]. Slots of the joined table are claimed atomically, as several threads fill it at once.
+    std::array<std::size_t, partitionCount + 1> firstIDs{};
+    std::array<std::size_t, partitionCount + 1> firstBytes{};
+    for (std::size_t partition = 0; partition < partitionCount; ++partition) {
+        firstIDs[partition + 1] = firstIDs[partition] + partitions[partition].names.size();
+        firstBytes[partition + 1] = firstBytes[partition] + partitions[partition].bytes;
     }
-    const std::size_t total = firstIDs[shardCount];
+    const std::size_t total = firstIDs[partitionCount];
     NameTable joined;
     const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * total, 1));
     joined.m_slots.assign(slotCount, -1);
     joined.m_mask = slotCount - 1;
-    joined.m_bytes.resize(firstBytes[shardCount]);
+    joined.m_bytes.resize(firstBytes[partitionCount]);
     joined.m_offsets.resize(total);
     joined.m_lengths.resize(total);
-
-    boundedConcurrentFor(shardCount, threadCount, [&](std::size_t shard) {
-        const NameTableBuilder& builder = m_shards[shard].builder;
-        const NameTable& part = builder.m_table;
-        std::copy(part.m_bytes.begin(), part.m_bytes.end(), joined.m_bytes.begin() + static_cast<std::ptrdiff_t>(firstBytes[shard]));
-        for (std::size_t id = 0; id < part.count(); ++id) {
-            const std::size_t global = firstIDs[shard] + id;
-            joined.m_offsets[global] = part.m_offsets[id] + static_cast<std::uint32_t>(firstBytes[shard]);
-            joined.m_lengths[global] = part.m_lengths[id];
-        }
-        // The short hash holds every bit of a place in the joined table too.
-        for (const NameTableBuilder::Slot& name : builder.m_slots) {
-            if (name.id < 0)
-                continue;
-            const auto global = static_cast<std::int32_t>(firstIDs[shard] + static_cast<std::size_t>(name.id));
-            std::size_t slot = name.hash & joined.m_mask;
+    boundedConcurrentFor(partitionCount, threadCount, [&](std::size_t number) {
+        const Partition& partition = partitions[number];
+        std::size_t offset = firstBytes[number];
+        for (std::size_t id = 0; id < partition.names.size(); ++id) {
+            const std::string_view name = partition.names[id];
+            const std::size_t global = firstIDs[number] + id;
+            std::copy(name.begin(), name.end(), joined.m_bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+            joined.m_offsets[global] = static_cast<std::uint32_t>(offset);
+            joined.m_lengths[global] = static_cast<std::uint16_t>(name.size());
+            offset += name.size();
+            // The short hash holds every bit of a place in the joined table (at most 2^32 slots).
+            std::size_t slot = partition.hashes[id] & joined.m_mask;
             for (;;) {
                 std::int32_t empty = -1;
-                if (std::atomic_ref(joined.m_slots[slot]).compare_exchange_strong(empty, global))
+                if (std::atomic_ref(joined.m_slots[slot]).compare_exchange_strong(empty, static_cast<std::int32_t>(global)))
                     break;
                 slot = (slot + 1) & joined.m_mask;
             }
         }
+        for (std::size_t list = 0; list < listCount; ++list) {
+            for (std::uint32_t at = starts[list][number]; at < starts[list][number + 1]; ++at)
+                ids[list][sorted[list][at]] += static_cast<std::int32_t>(firstIDs[number]);
+        }
     });
-    for (std::int32_t& id : scanIDs)
-        id = static_cast<std::int32_t>(firstIDs[static_cast<std::size_t>(id) & (shardCount - 1)]) + (id >> shardBits);
-    for (Shard& shard : m_shards)
-        shard.builder = NameTableBuilder(1);
+
+    const std::size_t parts = static_cast<std::size_t>(std::max(1, threadCount));
+    const std::size_t listMask = (std::size_t{1} << m_listBits) - 1;
+    boundedConcurrentFor(parts, threadCount, [&](std::size_t part) {
+        const std::size_t end = scanIDs.size() * (part + 1) / parts;
+        for (std::size_t at = scanIDs.size() * part / parts; at < end; ++at) {
+            const auto scanID = static_cast<std::size_t>(scanIDs[at]);
+            scanIDs[at] = ids[scanID & listMask][scanID >> m_listBits];
+        }
+    });
+    m_lists.clear();
     return joined;
 }
 

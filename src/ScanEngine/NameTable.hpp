@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -51,7 +52,7 @@ public:
 
 private:
     friend class NameTableBuilder;
-    friend class ShardedNameTableBuilder;
+    friend class WorkerNameTableBuilder;
 
     // The slot that holds the name, or the empty slot where it would go.
     [[nodiscard]] std::size_t probe(std::string_view name, std::uint64_t hash) const;
@@ -82,7 +83,7 @@ public:
     [[nodiscard]] NameTable freeze() &&;
 
 private:
-    friend class ShardedNameTableBuilder;
+    friend class WorkerNameTableBuilder;
 
     // A slot keeps the low 32 bits of its name's hash beside the id, so that names that merely share a run
     // of slots are told apart, and the table regrown, without reading their bytes. Its place is the hash
@@ -97,33 +98,40 @@ private:
     std::vector<Slot> m_slots;
 };
 
-// Interns names from several threads at once: each name belongs to one shard by its hash, and each shard is a
-// builder behind its own lock, so workers intern the names of one folder while another worker records its
-// folder in the tree. Ids handed out here ("scan ids") name the shard and the id within it; freeze() joins the
-// shards into one table and rewrites a column of scan ids into ids of that table.
-class ShardedNameTableBuilder {
+// Collects the names of a scan from several workers without a lock and without looking anything up while
+// they walk: each worker appends the names it reads to a list of its own (with more than 32 workers some share
+// one, behind a lock), and the id handed out ("scan id") names the list and the place in it. freeze() then
+// keeps each name once, splitting them by hash among threads, and rewrites a column of scan ids into ids of the
+// joined table.
+class WorkerNameTableBuilder {
 public:
-    std::int32_t intern(std::string_view name) { return intern(name, fnv1a(name)); }
-    // The same with the name's fnv1a hash already computed.
-    std::int32_t intern(std::string_view name, std::uint64_t hash);
-    [[nodiscard]] std::string string(std::int32_t scanID) const;
+    explicit WorkerNameTableBuilder(int workerCount);
 
-    // One table of every name, ids counting up shard by shard, joined on `threadCount` threads; each entry of
-    // `scanIDs` becomes the id of its name in that table. The builder is left empty.
+    // Called by worker `worker` (0 … workerCount - 1) only, with the name's fnv1a hash. Names longer than
+    // 65,535 bytes are stored cut to that length.
+    std::int32_t add(int worker, std::string_view name, std::uint64_t hash);
+    std::int32_t add(int worker, std::string_view name) { return add(worker, name, fnv1a(name)); }
+
+    // One table of every name, joined on `threadCount` threads; each entry of `scanIDs` becomes the id of its
+    // name in that table. The builder is left empty.
     [[nodiscard]] NameTable freeze(std::vector<std::int32_t>& scanIDs, int threadCount) &&;
 
 private:
-    static constexpr unsigned shardBits = 5;
-    static constexpr std::size_t shardCount = std::size_t{1} << shardBits;
+    static constexpr std::size_t listLimit = 32;
 
-    struct Shard {
-        mutable std::mutex mutex;
-        NameTableBuilder builder{1024};
+    struct List {
+        std::mutex mutex; // taken only when workers share lists
+        std::string bytes;
+        std::vector<std::uint32_t> offsets;
+        std::vector<std::uint16_t> lengths;
+        std::vector<std::uint32_t> hashes; // the low 32 bits of each name's hash
     };
-    // The top bits of the hash pick the shard; a shard's own table uses the low bits.
-    [[nodiscard]] static std::size_t shardOf(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - shardBits)); }
 
-    std::array<Shard, shardCount> m_shards;
+    std::vector<std::unique_ptr<List>> m_lists; // apart, so that workers do not share cache lines
+    // The low bits of a scan id that name its list; the rest leave room for 2^26 names in one list even with
+    // 32 lists, and 2^28 with 8.
+    unsigned m_listBits = 0;
+    bool m_isShared = false;
 };
 
 } // namespace spacehound

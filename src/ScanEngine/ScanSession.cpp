@@ -22,6 +22,7 @@ constexpr int heldFolderLimit = 256;
 
 // What each worker thread owns and reuses for every folder it reads.
 struct ScanSession::Worker {
+    int number = 0;
     BulkDirectoryReader reader;
     EntryBatch batch;
     std::int64_t foldersStarted = 0;
@@ -32,6 +33,7 @@ struct ScanSession::Worker {
 ScanSession::ScanSession(ConstructionKey, ScanOptions options, VolumeSources sources)
     : m_options(std::move(options))
     , m_sources(std::move(sources))
+    , m_names(m_options.workerCount)
 {
 }
 
@@ -53,7 +55,7 @@ Result<std::unique_ptr<ScanSession>, ScanError> ScanSession::create(ScanOptions 
         session->m_excluded.insert(Paths::realPath(excluded).value_or(excluded));
     session->m_boundary = ScanBoundary::forRoot(session->m_rootPath, status.st_dev,
         session->m_sources.mountTablePath, session->m_sources.blockDevices);
-    session->m_storage.addRoot(session->m_names.intern(session->m_rootPath), nanoseconds(status.st_mtim), nanoseconds(status.st_atim));
+    session->m_storage.addRoot(session->m_names.add(0, session->m_rootPath), nanoseconds(status.st_mtim), nanoseconds(status.st_atim));
     return session;
 }
 
@@ -88,6 +90,7 @@ void ScanSession::workerLoop(int number)
 {
     Platform::setCurrentThreadName("SH scan " + std::to_string(number));
     Worker worker;
+    worker.number = number;
     while (std::optional<WorkItem> item = m_queue.pop()) {
         processDirectory(*item, worker);
         m_queue.finishItem();
@@ -121,7 +124,7 @@ void ScanSession::processDirectory(WorkItem& item, Worker& worker)
     sortSubfolders(item, directory.get(), worker);
     directory.reset();
     for (std::size_t entry = 0; entry < batch.size(); ++entry)
-        batch.nameIDs.push_back(m_names.intern(batch.name(entry), batch.nameHashes[entry]));
+        batch.nameIDs.push_back(m_names.add(worker.number, batch.name(entry), batch.nameHashes[entry]));
     m_storage.append(batch, item.node, item.rootChild, item.insidePackage);
     const bool isPackage = (m_storage.flags(item.node) & NodeFlags::package.rawValue) != 0;
     m_filesScanned.fetch_add(batch.fileCount, std::memory_order_relaxed);

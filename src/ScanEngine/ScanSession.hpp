@@ -66,7 +66,7 @@ private:
     std::unordered_set<std::string> m_excluded;
     ScanBoundary m_boundary;
 
-    ShardedNameTableBuilder m_names; // workers intern a folder's names before they record it
+    WorkerNameTableBuilder m_names; // each worker adds to a list of its own
     TreeStorage m_storage;
     WorkQueue m_queue;
     std::atomic<std::int64_t> m_filesScanned = 0;

@@ -40,31 +40,34 @@ TEST(NameTable, KeepsBytesThatAreNotText)
     EXPECT_EQ(table.arenaBytes(), odd.size());
 }
 
-TEST(NameTable, ShardedBuilderJoinsWhatSeveralThreadsInterned)
+TEST(NameTable, WorkerBuilderJoinsWhatSeveralWorkersAdded)
 {
-    // Every thread interns the same 3,000 names (one shard each holds about 100), so each name must come
-    // out once, and every scan id must turn into the id of its own name.
-    ShardedNameTableBuilder builder;
-    constexpr int threadCount = 4;
+    // Workers add overlapping names (each the same 3,000 and 500 of its own), with more workers than lists
+    // so that some share one; each name must come out once, and every scan id must turn into the
+    // id of its own name.
+    constexpr int workerCount = 40;
     constexpr int nameCount = 3000;
-    std::vector<std::vector<std::int32_t>> scanIDs(threadCount);
+    WorkerNameTableBuilder builder(workerCount);
+    std::vector<std::vector<std::int32_t>> scanIDs(workerCount);
+    const auto nameAt = [](int worker, int i) {
+        return i < nameCount ? "name-" + std::to_string(i) : "own-" + std::to_string(worker) + "-" + std::to_string(i);
+    };
     {
         std::vector<std::jthread> threads;
-        for (int thread = 0; thread < threadCount; ++thread) {
-            threads.emplace_back([&, thread] {
-                for (int i = 0; i < nameCount; ++i)
-                    scanIDs[static_cast<std::size_t>(thread)].push_back(builder.intern("name-" + std::to_string(i)));
+        for (int worker = 0; worker < workerCount; ++worker) {
+            threads.emplace_back([&, worker] {
+                for (int i = 0; i < nameCount + 500; ++i)
+                    scanIDs[static_cast<std::size_t>(worker)].push_back(builder.add(worker, nameAt(worker, i)));
             });
         }
     }
-    EXPECT_EQ(builder.string(scanIDs[1][7]), "name-7");
     std::vector<std::int32_t> column;
     for (const auto& ids : scanIDs)
         column.insert(column.end(), ids.begin(), ids.end());
     const NameTable table = std::move(builder).freeze(column, 3);
-    ASSERT_EQ(table.count(), static_cast<std::size_t>(nameCount));
+    ASSERT_EQ(table.count(), static_cast<std::size_t>(nameCount + 500 * workerCount));
     for (std::size_t at = 0; at < column.size(); ++at) {
-        const std::string name = "name-" + std::to_string(at % nameCount);
+        const std::string name = nameAt(static_cast<int>(at / (nameCount + 500)), static_cast<int>(at % (nameCount + 500)));
         ASSERT_EQ(table.string(column[at]), name);
         ASSERT_EQ(table.id(name), column[at]);
     }
