@@ -110,10 +110,9 @@ std::int32_t WorkerNameTableBuilder::add(int worker, std::string_view name, std:
     std::unique_lock lock(list.mutex, std::defer_lock);
     if (m_isShared)
         lock.lock();
-    const std::size_t place = list.offsets.size();
-    list.offsets.push_back(static_cast<std::uint32_t>(list.bytes.size()));
-    list.lengths.push_back(static_cast<std::uint16_t>(name.size()));
-    list.hashes.push_back(static_cast<std::uint32_t>(hash));
+    const std::size_t place = list.names.size();
+    list.names.push_back({static_cast<std::uint32_t>(list.bytes.size()), static_cast<std::uint32_t>(hash),
+        static_cast<std::uint16_t>(name.size())});
     list.bytes.append(name);
     return static_cast<std::int32_t>((place << m_listBits) | number);
 }
@@ -124,6 +123,7 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
     // thread, which keeps every name once and notes for every place in a list the name's id within the
     // partition; the partitions then go end to end into the joined table.
     constexpr unsigned partitionBits = 8;
+    constexpr std::uint32_t prefetchDistance = 8;
     constexpr std::size_t partitionCount = std::size_t{1} << partitionBits;
     const auto partitionOf = [](std::uint32_t hash) { return static_cast<std::size_t>(hash >> (32 - partitionBits)); };
     const std::size_t listCount = m_lists.size();
@@ -133,17 +133,17 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
     std::vector<std::vector<std::uint32_t>> sorted(listCount);
     std::vector<Starts> starts(listCount);
     boundedConcurrentFor(listCount, threadCount, [&](std::size_t list) {
-        const std::vector<std::uint32_t>& hashes = m_lists[list]->hashes;
+        const std::vector<Listed>& names = m_lists[list]->names;
         Starts& start = starts[list];
         start.fill(0);
-        for (const std::uint32_t hash : hashes)
-            ++start[partitionOf(hash) + 1];
+        for (const Listed& name : names)
+            ++start[partitionOf(name.hash) + 1];
         for (std::size_t partition = 0; partition < partitionCount; ++partition)
             start[partition + 1] += start[partition];
-        sorted[list].resize(hashes.size());
+        sorted[list].resize(names.size());
         Starts cursor = start;
-        for (std::size_t place = 0; place < hashes.size(); ++place)
-            sorted[list][cursor[partitionOf(hashes[place])]++] = static_cast<std::uint32_t>(place);
+        for (std::size_t place = 0; place < names.size(); ++place)
+            sorted[list][cursor[partitionOf(names[place].hash)]++] = static_cast<std::uint32_t>(place);
     });
 
     struct Partition {
@@ -154,7 +154,7 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
     std::vector<Partition> partitions(partitionCount);
     std::vector<std::vector<std::int32_t>> ids(listCount); // list place → id within its partition, then joined
     for (std::size_t list = 0; list < listCount; ++list)
-        ids[list].resize(m_lists[list]->offsets.size());
+        ids[list].resize(m_lists[list]->names.size());
     boundedConcurrentFor(partitionCount, threadCount, [&](std::size_t number) {
         Partition& partition = partitions[number];
         std::size_t placeCount = 0;
@@ -164,10 +164,18 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
         const std::size_t mask = slots.size() - 1;
         for (std::size_t list = 0; list < listCount; ++list) {
             const List& names = *m_lists[list];
-            for (std::uint32_t at = starts[list][number]; at < starts[list][number + 1]; ++at) {
+            const std::uint32_t end = starts[list][number + 1];
+            for (std::uint32_t at = starts[list][number]; at < end; ++at) {
+                // The places of a partition lie far apart in the list: ask for the records and the bytes of
+                // the names a little ahead, which no prefetcher of the processor would guess.
+                if (at + 2 * prefetchDistance < end)
+                    __builtin_prefetch(&names.names[sorted[list][at + 2 * prefetchDistance]]);
+                if (at + prefetchDistance < end)
+                    __builtin_prefetch(names.bytes.data() + names.names[sorted[list][at + prefetchDistance]].offset);
                 const std::uint32_t place = sorted[list][at];
-                const std::uint32_t hash = names.hashes[place];
-                const std::string_view name(names.bytes.data() + names.offsets[place], names.lengths[place]);
+                const Listed listed = names.names[place];
+                const std::uint32_t hash = listed.hash;
+                const std::string_view name(names.bytes.data() + listed.offset, listed.length);
                 std::size_t slot = hash & mask;
                 while (slots[slot] >= 0) {
                     const auto id = static_cast<std::size_t>(slots[slot]);
@@ -206,6 +214,10 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
         const Partition& partition = partitions[number];
         std::size_t offset = firstBytes[number];
         for (std::size_t id = 0; id < partition.names.size(); ++id) {
+            if (id + prefetchDistance < partition.names.size()) {
+                __builtin_prefetch(partition.names[id + prefetchDistance].data());
+                __builtin_prefetch(&joined.m_slots[partition.hashes[id + prefetchDistance] & joined.m_mask], 1);
+            }
             const std::string_view name = partition.names[id];
             const std::size_t global = firstIDs[number] + id;
             std::copy(name.begin(), name.end(), joined.m_bytes.begin() + static_cast<std::ptrdiff_t>(offset));

@@ -119,12 +119,17 @@ public:
 private:
     static constexpr std::size_t listLimit = 32;
 
+    // Where a name's bytes are, with the low 32 bits of its hash beside them, so that joining reads one record
+    // per name.
+    struct Listed {
+        std::uint32_t offset = 0;
+        std::uint32_t hash = 0;
+        std::uint16_t length = 0;
+    };
     struct List {
         std::mutex mutex; // taken only when workers share lists
         std::string bytes;
-        std::vector<std::uint32_t> offsets;
-        std::vector<std::uint16_t> lengths;
-        std::vector<std::uint32_t> hashes; // the low 32 bits of each name's hash
+        std::vector<Listed> names;
     };
 
     std::vector<std::unique_ptr<List>> m_lists; // apart, so that workers do not share cache lines

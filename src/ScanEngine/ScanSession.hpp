@@ -23,9 +23,9 @@ namespace spacehound {
 
 // Measures one folder tree with several worker threads and hands back a finished ScanTree. Workers read
 // folders with their own directory reader, record each whole folder at once (so the totals progress shows
-// grow live) without a lock they all wait for, never follow links, stay inside the scan's boundary and count each
-// multiply-linked file once. One session runs once; progress() and cancel() may be called from any thread
-// while run() works.
+// grow live) without a lock they all wait for, never follow links, stay inside the scan's boundary and
+// count each multiply-linked file once. One session runs once; progress() and cancel() may be called from
+// any thread while run() works.
 class ScanSession {
 public:
     // Checks the root: it must exist, be a folder and open. The errors name the root as typed.
