@@ -14,7 +14,7 @@ namespace {
 constexpr double referenceDateOffset = 978'307'200;
 
 // Trees with more nodes than this sort their children on every processor.
-constexpr std::size_t parallelSortThreshold = 200'000;
+constexpr std::size_t parallelSortThreshold = 20'000;
 
 // Used as a root name when "/" is scanned and its volume could not be read.
 constexpr std::string_view defaultStartupDiskName = "Macintosh HD";
