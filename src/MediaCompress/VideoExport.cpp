@@ -394,6 +394,9 @@ private:
                 return {};
             if (received < 0)
                 return failed(received);
+            // libx265 gives no durations, and without one the last picture would end the video a frame early.
+            if (packet->duration <= 0)
+                packet->duration = frameDuration();
             av_packet_rescale_ts(packet.get(), m_encoder->time_base, m_videoOut->time_base);
             packet->stream_index = m_videoOut->index;
             const int written = av_interleaved_write_frame(m_output, packet.get());

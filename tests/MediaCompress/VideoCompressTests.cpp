@@ -98,6 +98,8 @@ TEST_F(VideoCompression, EachPresetWritesAnHEVCMovieWithinItsSizeKeepingTheSound
         ASSERT_TRUE(copy) << copy.error().description();
         const JSON description = test::probe(*copy);
         expectHEVCMovie(description, 320, 240);
+        // The last picture keeps its time: the video lasts as long as the source's 50 frames.
+        EXPECT_NEAR(std::stod(test::streamsOfType(description, "video")[0].value("duration", "0")), 2.0, 0.01);
         const std::vector<JSON> audio = test::streamsOfType(description, "audio");
         ASSERT_EQ(audio.size(), 1u);
         EXPECT_EQ(audio[0].value("codec_name", ""), "aac");
