@@ -208,15 +208,16 @@ private:
         encoder->framerate = m_plan.frameRate;
         encoder->sample_aspect_ratio = source.sample_aspect_ratio;
         encoder->bit_rate = m_plan.videoBitRate;
-        // One frame at a time (rows still run in parallel): with several frame threads, libx265 3.5 now and
-        // then reads through a null pointer in its rate control and takes the program down.
+        // One frame at a time: with several frame threads, libx265 3.5 now and then reads through a null
+        // pointer in its rate control and takes the program down. Rows still run in parallel, and four
+        // slices a picture (fewer where it has too few rows) let more of them start at once.
         encoder->thread_count = 1;
         describeColour(*encoder, source);
         if (m_output->oformat->flags & AVFMT_GLOBALHEADER)
             encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
         av_dict_set(&options, "preset", m_plan.encoderSpeed, 0);
-        av_dict_set(&options, "x265-params", "log-level=error", 0);
+        av_dict_set(&options, "x265-params", "log-level=error:slices=4", 0);
         const int opened = avcodec_open2(encoder, &codec, &options);
         av_dict_free(&options);
         if (opened < 0)
