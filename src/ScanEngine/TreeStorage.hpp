@@ -15,7 +15,7 @@
 namespace spacehound {
 
 // The entries of one folder as a worker read them, with everything that does not depend on the rest of
-// the tree worked out before the storage lock is taken. One per worker, reused for every folder: its
+// the tree worked out before the folder is recorded. One per worker, reused for every folder: its
 // arrays are emptied but keep their capacity, so a scan allocates nothing per entry here.
 struct EntryBatch {
     std::string nameBytes; // the names back to back
