@@ -76,15 +76,11 @@ public:
     std::int32_t intern(std::string_view name, std::uint64_t hash);
 
     [[nodiscard]] std::size_t count() const { return m_table.count(); }
-    [[nodiscard]] std::size_t arenaBytes() const { return m_table.arenaBytes(); }
-    [[nodiscard]] std::string_view view(std::int32_t id) const { return m_table.view(id); }
 
     // Hands the names over to the tree; the builder is left empty.
     [[nodiscard]] NameTable freeze() &&;
 
 private:
-    friend class WorkerNameTableBuilder;
-
     // A slot keeps the low 32 bits of its name's hash beside the id, so that names that merely share a run
     // of slots are told apart, and the table regrown, without reading their bytes. Its place is the hash
     // masked like the frozen table's, so freezing keeps every name where it is.
