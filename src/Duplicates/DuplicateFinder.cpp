@@ -64,40 +64,6 @@ std::vector<std::vector<Item>> groupsOfTwoOrMore(std::vector<Item> items, KeyOf 
     return groups;
 }
 
-// Drops every later path of a multiply linked file after the first in input order, then the groups left
-// with fewer than two files. All paths of one file have its size, so they always share a size group and
-// only files that have a match by size need a link lookup; those run on several threads, one lstat per
-// candidate being most of this step's time.
-std::vector<std::vector<DuplicateFile>> withoutLaterLinks(std::vector<std::vector<DuplicateFile>> groups)
-{
-    std::vector<const DuplicateFile*> files;
-    for (const auto& group : groups)
-        for (const DuplicateFile& file : group)
-            files.push_back(&file);
-    const auto linked = boundedConcurrentMap(
-        files, pathLookupsInFlight, [](const DuplicateFile* file) -> std::optional<HardlinkIdentity> {
-            struct stat status { };
-            if (::lstat(file->path.c_str(), &status) != 0 || status.st_nlink <= 1)
-                return std::nullopt;
-            return HardlinkIdentity { .device = static_cast<std::uint64_t>(status.st_dev),
-                .inode = static_cast<std::uint64_t>(status.st_ino) };
-        });
-    std::vector<std::vector<DuplicateFile>> kept;
-    std::unordered_set<HardlinkIdentity, HardlinkIdentityHash> seen;
-    std::size_t index = 0;
-    for (auto& group : groups) {
-        std::vector<DuplicateFile> distinct;
-        for (DuplicateFile& file : group) {
-            const std::optional<HardlinkIdentity>& identity = *linked[index++];
-            if (!identity || seen.insert(*identity).second)
-                distinct.push_back(std::move(file));
-        }
-        if (distinct.size() >= 2)
-            kept.push_back(std::move(distinct));
-    }
-    return kept;
-}
-
 std::size_t countFiles(const auto& groups)
 {
     std::size_t count = 0;
@@ -137,6 +103,47 @@ const std::vector<DuplicateFile>& filesOf(const std::vector<DuplicateFile>& grou
 const std::vector<DuplicateFile>& filesOf(const DigestGroup& group)
 {
     return group.files;
+}
+
+// Every file of every group, in group order: the items of one lookup over them all.
+template <class Group>
+std::vector<const DuplicateFile*> everyFile(const std::vector<Group>& groups)
+{
+    std::vector<const DuplicateFile*> files;
+    for (const Group& group : groups)
+        for (const DuplicateFile& file : filesOf(group))
+            files.push_back(&file);
+    return files;
+}
+
+// Drops every later path of a multiply linked file after the first in input order, then the groups left
+// with fewer than two files. All paths of one file have its size, so they always share a size group and
+// only files that have a match by size need a link lookup; those run on several threads, one lstat per
+// candidate being most of this step's time.
+std::vector<std::vector<DuplicateFile>> withoutLaterLinks(std::vector<std::vector<DuplicateFile>> groups)
+{
+    const auto linked = boundedConcurrentMap(
+        everyFile(groups), pathLookupsInFlight, [](const DuplicateFile* file) -> std::optional<HardlinkIdentity> {
+            struct stat status { };
+            if (::lstat(file->path.c_str(), &status) != 0 || status.st_nlink <= 1)
+                return std::nullopt;
+            return HardlinkIdentity { .device = static_cast<std::uint64_t>(status.st_dev),
+                .inode = static_cast<std::uint64_t>(status.st_ino) };
+        });
+    std::vector<std::vector<DuplicateFile>> kept;
+    std::unordered_set<HardlinkIdentity, HardlinkIdentityHash> seen;
+    std::size_t index = 0;
+    for (auto& group : groups) {
+        std::vector<DuplicateFile> distinct;
+        for (DuplicateFile& file : group) {
+            const std::optional<HardlinkIdentity>& identity = *linked[index++];
+            if (!identity || seen.insert(*identity).second)
+                distinct.push_back(std::move(file));
+        }
+        if (distinct.size() >= 2)
+            kept.push_back(std::move(distinct));
+    }
+    return kept;
 }
 
 // Runs `digest(file, group index, index in group)` on every file of every group, counts and reports each finished file,
@@ -217,16 +224,13 @@ std::optional<std::vector<DigestGroup>> sampleGroupsOf(
 // run several at a time, as the link lookups do.
 std::unordered_set<std::string> refusedPaths(const std::vector<DigestGroup>& groups, const SafetyGuard& safety)
 {
-    std::vector<const std::string*> paths;
-    for (const DigestGroup& group : groups)
-        for (const DuplicateFile& file : group.files)
-            paths.push_back(&file.path);
+    const std::vector<const DuplicateFile*> files = everyFile(groups);
     const auto allowed = boundedConcurrentMap(
-        paths, pathLookupsInFlight, [&](const std::string* path) { return safety.check(*path).isAllowed(); });
+        files, pathLookupsInFlight, [&](const DuplicateFile* file) { return safety.check(file->path).isAllowed(); });
     std::unordered_set<std::string> refused;
-    for (std::size_t index = 0; index < paths.size(); ++index) {
+    for (std::size_t index = 0; index < files.size(); ++index) {
         if (!*allowed[index])
-            refused.insert(*paths[index]);
+            refused.insert(files[index]->path);
     }
     return refused;
 }
