@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <functional>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,6 +18,12 @@ namespace {
 constexpr int samplesInFlight = 8;
 constexpr int fullDigestsInFlight = 4;
 constexpr int pathLookupsInFlight = 8; // link and safety lookups: no file is opened
+// What one thread takes to compare a group's files byte by byte: a size group of at most this many files,
+// whose samples it holds, and files of at most this many bytes past their sample's head. Larger size
+// groups are sampled file by file, so that many small files are still read several at a time, and longer
+// files are digested file by file.
+constexpr std::size_t sizeGroupComparedFiles = 16;
+constexpr std::uint64_t wholeComparedLength = 1 << 20;
 
 // One multiply linked file: its device (the full 64-bit number) and inode.
 struct HardlinkIdentity {
@@ -146,41 +154,76 @@ std::vector<std::vector<DuplicateFile>> withoutLaterLinks(std::vector<std::vecto
     return kept;
 }
 
-// Runs `digest(file, group index, index in group)` on every file of every group, counts and reports each finished file,
-// and returns per group the files that got a digest, in group order; nothing once the search is
-// cancelled. At most `limit` files are read at once across all the groups: most groups hold two or three
-// copies, and a bound per group would leave most of the allowed reads idle.
-template <class Group, class Digest,
-    class Value = typename std::invoke_result_t<Digest&, const DuplicateFile&, std::size_t, std::size_t>::value_type>
-std::optional<std::vector<std::vector<Digested<Value>>>> digestGroups(const std::vector<Group>& groups, int limit,
-    Digest digest, DuplicateProgress::Stage stage, const DuplicateProgressHandler& progress,
-    const std::stop_token& stop)
+// One piece of a step's work: a whole group, its files taken one after another by one thread, or a single
+// file of a group.
+struct Unit {
+    std::size_t group = 0;
+    std::optional<std::size_t> file;
+};
+
+// What one step found, per group and per file in group order.
+template <class Value>
+using StepResults = std::vector<std::vector<std::optional<Value>>>;
+
+// Runs one step's units at most `limit` at once; a unit has one file open at a time, so no more than `limit`
+// files are. `groupWork(group index, finished)` takes a whole group and calls `finished()` after each of
+// its files; `fileWork(group index, index in group)` takes one file. Counts and reports every finished
+// file, and returns per group the files that got a value, in group order; nothing once the search is
+// cancelled.
+template <class Value, class Group, class GroupWork, class FileWork>
+std::optional<std::vector<std::vector<Digested<Value>>>> runStep(const std::vector<Group>& groups,
+    const std::vector<Unit>& units, int limit, GroupWork groupWork, FileWork fileWork,
+    DuplicateProgress::Stage stage, const DuplicateProgressHandler& progress, const std::stop_token& stop)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> files; // group index, index in group
-    for (std::size_t group = 0; group < groups.size(); ++group)
-        for (std::size_t index = 0; index < filesOf(groups[group]).size(); ++index)
-            files.emplace_back(group, index);
     ProgressCounter counter;
-    const auto total = static_cast<std::int64_t>(files.size());
-    const auto digests = boundedConcurrentMap(
-        files, limit,
-        [&](const std::pair<std::size_t, std::size_t>& item) {
-            std::optional<Value> value = digest(filesOf(groups[item.first])[item.second], item.first, item.second);
-            const std::int64_t completed = counter.increment();
-            if (progress)
-                progress({ stage, completed, total });
-            return value;
+    const auto total = static_cast<std::int64_t>(countFiles(groups));
+    const std::function<void()> finished = [&] {
+        const std::int64_t completed = counter.increment();
+        if (progress)
+            progress({ stage, completed, total });
+    };
+    StepResults<Value> results(groups.size());
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        results[group].resize(filesOf(groups[group]).size());
+    boundedConcurrentFor(
+        units.size(), limit,
+        [&](std::size_t index) {
+            const Unit& unit = units[index];
+            if (!unit.file) {
+                results[unit.group] = groupWork(unit.group, finished);
+                return;
+            }
+            results[unit.group][*unit.file] = fileWork(unit.group, *unit.file);
+            finished();
         },
         stop);
     if (stop.stop_requested())
         return std::nullopt;
     std::vector<std::vector<Digested<Value>>> digested(groups.size());
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        const auto [group, inGroup] = files[index];
-        if (digests[index] && *digests[index])
-            digested[group].emplace_back(filesOf(groups[group])[inGroup], std::move(**digests[index]));
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        const auto& files = filesOf(groups[group]);
+        for (std::size_t index = 0; index < results[group].size(); ++index)
+            if (auto& value = results[group][index])
+                digested[group].emplace_back(files[index], std::move(*value));
     }
     return digested;
+}
+
+// The units of a step: a group whose bytes one thread can hold for comparing is one unit, any other group
+// one unit per file.
+template <class Group>
+std::vector<Unit> unitsOf(const std::vector<Group>& groups, const auto& comparedInMemory)
+{
+    std::vector<Unit> units;
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        if (comparedInMemory(groups[group])) {
+            units.push_back({ .group = group, .file = std::nullopt });
+            continue;
+        }
+        for (std::size_t index = 0; index < filesOf(groups[group]).size(); ++index)
+            units.push_back({ .group = group, .file = index });
+    }
+    return units;
 }
 
 // The files grouped by equal digest, groups of two or more only.
@@ -201,16 +244,60 @@ std::vector<DigestGroup> byDigest(std::vector<Digested<Value>> digested)
     return groups;
 }
 
+// The samples of one size group's files, read one after another and compared byte by byte, so that each
+// content shared by two or more files is digested once and a content no other file has is not digested
+// at all: it can match nothing.
+std::vector<std::optional<DuplicateFinder::Sample>> samplesCompared(
+    const std::vector<DuplicateFile>& files, const std::function<void()>& finished, const std::stop_token& stop)
+{
+    std::vector<std::string> contents; // each distinct sample once; reserved, so the views below stay put
+    contents.reserve(files.size());
+    std::unordered_map<std::string_view, std::size_t> indexOfContent;
+    std::vector<std::optional<std::size_t>> contentOfFile(files.size());
+    std::vector<std::size_t> filesOfContent;
+    for (std::size_t index = 0; index < files.size() && !stop.stop_requested(); ++index) {
+        auto bytes = DuplicateFinder::sampleBytes(files[index].path, files[index].size);
+        if (bytes) {
+            auto found = indexOfContent.find(*bytes);
+            if (found == indexOfContent.end()) {
+                contents.push_back(std::move(*bytes));
+                filesOfContent.push_back(0);
+                found = indexOfContent.emplace(contents.back(), contents.size() - 1).first;
+            }
+            contentOfFile[index] = found->second;
+            ++filesOfContent[found->second];
+        }
+        finished();
+    }
+    std::vector<std::optional<DuplicateFinder::Sample>> samples(contents.size());
+    for (std::size_t content = 0; content < contents.size(); ++content)
+        if (filesOfContent[content] >= 2)
+            samples[content] = DuplicateFinder::sampleOf(contents[content], files.front().size);
+    std::vector<std::optional<DuplicateFinder::Sample>> results(files.size());
+    for (std::size_t index = 0; index < files.size(); ++index)
+        if (contentOfFile[index])
+            results[index] = samples[*contentOfFile[index]];
+    return results;
+}
+
 // The files of each size group grouped by sample digest; nothing once the search is cancelled.
 std::optional<std::vector<DigestGroup>> sampleGroupsOf(
     const std::vector<std::vector<DuplicateFile>>& sizeGroups, const DuplicateProgressHandler& progress,
     const std::stop_token& stop)
 {
-    const auto sample = [](const DuplicateFile& file, std::size_t, std::size_t) {
-        return DuplicateFinder::sample(file.path, file.size);
-    };
-    auto digested = digestGroups(
-        sizeGroups, samplesInFlight, sample, DuplicateProgress::Stage::sampling, progress, stop);
+    const auto units = unitsOf(sizeGroups, [](const std::vector<DuplicateFile>& group) {
+        return group.size() <= sizeGroupComparedFiles;
+    });
+    auto digested = runStep<DuplicateFinder::Sample>(
+        sizeGroups, units, samplesInFlight,
+        [&](std::size_t group, const std::function<void()>& finished) {
+            return samplesCompared(sizeGroups[group], finished, stop);
+        },
+        [&](std::size_t group, std::size_t index) {
+            const DuplicateFile& file = sizeGroups[group][index];
+            return DuplicateFinder::sample(file.path, file.size);
+        },
+        DuplicateProgress::Stage::sampling, progress, stop);
     if (!digested)
         return std::nullopt;
     std::vector<DigestGroup> sampleGroups;
@@ -249,21 +336,57 @@ std::optional<DuplicateGroup> identicalGroup(
     return DuplicateGroup { .hash = identical.digest, .size = size, .files = std::move(copies) };
 }
 
+// The whole digests of one sample group's files, read one after another. A file of at most
+// `wholeSampleLimit` bytes was sampled whole, so its sample digest is its whole digest. A larger one is
+// read past its sample's head; the first such file read is digested and kept, and a later file whose bytes
+// equal it takes its digest, so that copies of one content cost one digest. Any other file is digested on
+// its own.
+std::vector<std::optional<std::string>> wholeDigestsCompared(
+    const DigestGroup& group, const std::function<void()>& finished, const std::stop_token& stop)
+{
+    std::vector<std::optional<std::string>> digests(group.size());
+    std::optional<std::string> kept;
+    std::string keptDigest;
+    for (std::size_t index = 0; index < group.size() && !stop.stop_requested(); ++index) {
+        const DuplicateFile& file = group.files[index];
+        const std::optional<Sha256>& head = group.heads[index];
+        if (file.size <= DuplicateFinder::wholeSampleLimit) {
+            digests[index] = group.digest;
+        } else if (auto rest = DuplicateFinder::bytesFrom(
+                       file.path, file.size, head ? DuplicateFinder::sampleEndLength : 0)) {
+            if (kept && *rest == *kept) {
+                digests[index] = keptDigest;
+            } else {
+                digests[index] = DuplicateFinder::digestFrom(head, *rest);
+                if (digests[index] && !kept) {
+                    kept = std::move(*rest);
+                    keptDigest = *digests[index];
+                }
+            }
+        }
+        finished();
+    }
+    return digests;
+}
+
 // The files of each sample group grouped by whole-content digest, as duplicate groups; nothing once the
 // search is cancelled.
 std::optional<std::vector<DuplicateGroup>> identicalGroupsOf(const std::vector<DigestGroup>& sampleGroups,
     const SafetyGuard& safety, const DuplicateProgressHandler& progress, const std::stop_token& stop)
 {
-    // A file of at most `wholeSampleLimit` bytes was sampled whole: its sample digest is its full digest.
-    // A larger one goes on from its sample's head.
-    const auto whole = [&](const DuplicateFile& file, std::size_t group, std::size_t index) {
-        const DigestGroup& sampled = sampleGroups[group];
-        return file.size <= DuplicateFinder::wholeSampleLimit
-            ? std::optional(sampled.digest)
-            : DuplicateFinder::fullHash(file.path, file.size, sampled.heads[index]);
-    };
-    auto digested = digestGroups(
-        sampleGroups, fullDigestsInFlight, whole, DuplicateProgress::Stage::hashing, progress, stop);
+    const auto units = unitsOf(sampleGroups, [](const DigestGroup& group) {
+        return group.files.front().size <= DuplicateFinder::sampleEndLength + wholeComparedLength;
+    });
+    auto digested = runStep<std::string>(
+        sampleGroups, units, fullDigestsInFlight,
+        [&](std::size_t group, const std::function<void()>& finished) {
+            return wholeDigestsCompared(sampleGroups[group], finished, stop);
+        },
+        [&](std::size_t group, std::size_t index) {
+            const DuplicateFile& file = sampleGroups[group].files[index];
+            return DuplicateFinder::fullHash(file.path, file.size, sampleGroups[group].heads[index]);
+        },
+        DuplicateProgress::Stage::hashing, progress, stop);
     if (!digested)
         return std::nullopt;
     std::vector<DigestGroup> identical;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Duplicates/DuplicateGroup.hpp"
@@ -21,7 +22,8 @@ namespace spacehound {
 // read-only during it, so one finder may serve several threads. Each step only sees the files that passed
 // the cheaper one before: equal logical size, then an equal digest of a sample (the whole file up to
 // 128 KiB, else its first and last 64 KiB), then an equal digest of the whole content; links to one file
-// and copies the safety guard refuses never form a group.
+// and copies the safety guard refuses never form a group. Copies one thread can hold are compared byte by
+// byte, so a content shared by several files is digested once and one no other file has is not digested.
 class DuplicateFinder {
 public:
     // A file's clone identifier: copies sharing a non-zero one share their blocks. Nothing when unknown.
@@ -48,6 +50,8 @@ public:
 
     // Files up to this size are sampled whole, so their sample digest is already their full digest.
     static constexpr std::uint64_t wholeSampleLimit = 131072;
+    // A larger file is sampled by this many bytes at each end.
+    static constexpr std::uint64_t sampleEndLength = wholeSampleLimit / 2;
 
     // SHA-256 in lower-case hexadecimal of the whole file when `size` is at most `wholeSampleLimit`, else of
     // its first and last 64 KiB. Nothing unless the path is a regular file of exactly `size` bytes (a link,
@@ -66,6 +70,19 @@ public:
     // `fullHash` going on from a sample's head (the whole file when there is none).
     [[nodiscard]] static std::optional<std::string> fullHash(
         const std::string& path, std::uint64_t size, const std::optional<Sha256>& head);
+
+    // The digests above taken apart, for copies compared byte by byte so that one content is digested
+    // once. The bytes a sample covers (the file up to 128 KiB, else its first and last 64 KiB one after
+    // the other), and the bytes from `offset` to the end, held whole and so meant for short files; both
+    // under the conditions of `sampleHash`.
+    [[nodiscard]] static std::optional<std::string> sampleBytes(const std::string& path, std::uint64_t size);
+    [[nodiscard]] static std::optional<std::string> bytesFrom(
+        const std::string& path, std::uint64_t size, std::uint64_t offset);
+    // The sample of a file of `size` bytes from its sample bytes, and its whole digest from its sample's
+    // head and the bytes after that head.
+    [[nodiscard]] static std::optional<Sample> sampleOf(std::string_view bytes, std::uint64_t size);
+    [[nodiscard]] static std::optional<std::string> digestFrom(
+        const std::optional<Sha256>& head, std::string_view rest);
 
     // The files without those whose clone identifier an earlier file already had; order kept.
     [[nodiscard]] static std::vector<DuplicateFile> dropClones(const std::vector<DuplicateFile>& files,

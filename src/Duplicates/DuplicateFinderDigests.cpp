@@ -15,7 +15,7 @@
 namespace spacehound {
 namespace {
 
-constexpr std::size_t sampleLength = 65536;
+constexpr std::size_t sampleLength = DuplicateFinder::sampleEndLength;
 constexpr std::size_t chunkLength = 1048576;
 
 UniqueFd openRegularFile(const std::string& path, std::uint64_t size)
@@ -79,29 +79,77 @@ bool endsAt(int fd, std::uint64_t size)
     return count && *count == 0;
 }
 
+// The `length` bytes at `offset`, or nothing unless every one of them could be read.
+std::optional<std::string> bytesAt(int fd, std::uint64_t offset, std::uint64_t length)
+{
+    std::string bytes(length, '\0');
+    const auto count = readAt(fd, { reinterpret_cast<unsigned char*>(bytes.data()), bytes.size() }, offset);
+    if (!count || *count != length)
+        return std::nullopt;
+    return bytes;
+}
+
+std::span<const unsigned char> asBytes(std::string_view bytes)
+{
+    return { reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size() };
+}
+
 } // namespace
 
-std::optional<DuplicateFinder::Sample> DuplicateFinder::sample(const std::string& path, std::uint64_t size)
+std::optional<std::string> DuplicateFinder::sampleBytes(const std::string& path, std::uint64_t size)
 {
     const UniqueFd fd = openRegularFile(path, size);
     if (!fd || size == 0)
         return std::nullopt;
+    if (size <= wholeSampleLimit) {
+        auto bytes = bytesAt(fd.get(), 0, size);
+        return bytes && endsAt(fd.get(), size) ? bytes : std::nullopt;
+    }
+    auto bytes = bytesAt(fd.get(), 0, sampleLength);
+    const auto tail = bytesAt(fd.get(), size - sampleLength, sampleLength);
+    if (!bytes || !tail)
+        return std::nullopt;
+    bytes->append(*tail);
+    return bytes;
+}
+
+std::optional<std::string> DuplicateFinder::bytesFrom(
+    const std::string& path, std::uint64_t size, std::uint64_t offset)
+{
+    const UniqueFd fd = openRegularFile(path, size);
+    if (!fd || offset > size)
+        return std::nullopt;
+    auto bytes = bytesAt(fd.get(), offset, size - offset);
+    return bytes && endsAt(fd.get(), size) ? bytes : std::nullopt;
+}
+
+std::optional<DuplicateFinder::Sample> DuplicateFinder::sampleOf(std::string_view bytes, std::uint64_t size)
+{
     Sha256 digest;
     std::optional<Sha256> head;
-    if (size <= wholeSampleLimit) {
-        if (!feed(digest, fd.get(), 0, size) || !endsAt(fd.get(), size))
-            return std::nullopt;
-    } else {
-        if (!feed(digest, fd.get(), 0, sampleLength))
-            return std::nullopt;
+    if (size > wholeSampleLimit) {
+        digest.update(asBytes(bytes.substr(0, sampleLength)));
         head = digest;
-        if (!feed(digest, fd.get(), size - sampleLength, sampleLength))
-            return std::nullopt;
+        bytes.remove_prefix(std::min(bytes.size(), sampleLength));
     }
+    digest.update(asBytes(bytes));
     auto text = digest.hexDigest();
     if (!text)
         return std::nullopt;
     return Sample { .digest = std::move(*text), .head = std::move(head) };
+}
+
+std::optional<std::string> DuplicateFinder::digestFrom(const std::optional<Sha256>& head, std::string_view rest)
+{
+    Sha256 digest = head ? *head : Sha256();
+    digest.update(asBytes(rest));
+    return digest.hexDigest();
+}
+
+std::optional<DuplicateFinder::Sample> DuplicateFinder::sample(const std::string& path, std::uint64_t size)
+{
+    const auto bytes = sampleBytes(path, size);
+    return bytes ? sampleOf(*bytes, size) : std::nullopt;
 }
 
 std::optional<std::string> DuplicateFinder::sampleHash(const std::string& path, std::uint64_t size)

@@ -94,10 +94,10 @@ TEST(DuplicateDigests, onlyARegularFileOfTheRecordedSizeIsRead)
 
 // A search over `files` that gives up after a minute. A search stuck opening or reading a FIFO is then
 // released by opening that FIFO for writing, and the test fails.
-std::optional<std::vector<DuplicateGroup>> boundedSearch(
-    const DuplicateFinder& finder, const std::vector<DuplicateFile>& files, const std::string& fifo)
+std::optional<std::vector<DuplicateGroup>> boundedSearch(const DuplicateFinder& finder,
+    const std::vector<DuplicateFile>& files, const std::string& fifo, const DuplicateProgressHandler& progress)
 {
-    auto search = std::async(std::launch::async, [&] { return finder.findDuplicates(files); });
+    auto search = std::async(std::launch::async, [&] { return finder.findDuplicates(files, progress); });
     if (search.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         ADD_FAILURE() << "the search waits on " << fifo;
         const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -142,24 +142,44 @@ TEST(DuplicateDigests, aFileChangedAfterTheScanLeavesItsGroupSilently)
                 ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
             } },
     };
+    // One size sampled whole and one sampled by its ends, so both digests meet the change before the
+    // search. The larger size also meets it between the steps, in the first copy: the one whose bytes
+    // the later copies are compared with.
+    struct Moment {
+        const char* name;
+        std::size_t size;
+        bool betweenSteps;
+    };
+    const std::vector<Moment> moments { { "before the search", 5000, false }, { "before the search", 300000, false },
+        { "between the steps", 300000, true } };
     test::TemporaryHome home;
-    // One size sampled whole and one sampled by its ends, so both digests meet the change.
-    for (const std::size_t size : { std::size_t { 5000 }, std::size_t { 300000 } }) {
+    for (const Moment& moment : moments) {
         for (const Change& change : changes) {
             const std::string folder = home.home() + "/copies";
             test::removeTree(folder);
             test::makeFolder(folder);
-            const std::string content = contentOf(size, size);
+            const std::string content = contentOf(moment.size, moment.size);
             std::vector<DuplicateFile> files;
             for (const char* name : { "a", "b", "c" }) {
                 test::writeFile(folder + "/" + name, content);
                 files.push_back(test::candidate(folder + "/" + name));
             }
-            change.apply(folder + "/c", folder + "/a");
-            const auto groups = boundedSearch(test::finderFor(home.home()), files, folder + "/c");
-            ASSERT_TRUE(groups) << change.name << ", " << size;
-            EXPECT_EQ(test::pathGroups(*groups), (test::PathGroups { { folder + "/a", folder + "/b" } }))
-                << change.name << ", " << size;
+            const std::string changed = folder + (moment.betweenSteps ? "/a" : "/c");
+            const std::string other = folder + "/b";
+            const auto changeOnce = [&] { change.apply(changed, other); };
+            if (!moment.betweenSteps)
+                changeOnce();
+            const auto groups = boundedSearch(test::finderFor(home.home()), files, changed,
+                [&](const DuplicateProgress& report) {
+                    if (moment.betweenSteps && report.stage == DuplicateProgress::Stage::sampling
+                        && report.completed == report.total)
+                        changeOnce();
+                });
+            ASSERT_TRUE(groups) << change.name << ", " << moment.name << ", " << moment.size;
+            const std::string kept[] = { moment.betweenSteps ? other : folder + "/a",
+                moment.betweenSteps ? folder + "/c" : other };
+            EXPECT_EQ(test::pathGroups(*groups), (test::PathGroups { { kept[0], kept[1] } }))
+                << change.name << ", " << moment.name << ", " << moment.size;
         }
     }
 }

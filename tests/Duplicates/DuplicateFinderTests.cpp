@@ -287,18 +287,29 @@ std::pair<int, int> mostOpenAtOnce(
 
 TEST_F(DuplicateSearch, atMostEightSamplesAndFourWholeFilesAreOpenAtOnce)
 {
-    std::vector<std::string> names;
-    for (int index = 0; index < 24; ++index)
-        names.push_back("many/" + std::to_string(index));
-    const auto files = copies(contentOf(2 << 20, 13), names);
-    std::size_t found = 0;
-    const auto [sampling, hashing] = mostOpenAtOnce(at("many"), names.size(), [&] {
-        const auto groups = finder().findDuplicates(files);
-        ASSERT_TRUE(groups);
-        ASSERT_EQ(groups->size(), 1u);
-        found = groups->front().files.size();
-    });
-    EXPECT_EQ(found, names.size());
+    // Sets that are read file by file in one step and group by group in the other (too many samples to
+    // hold, or files too long to hold whole), and many small sets read group by group in both.
+    struct Set {
+        std::size_t size;
+        int copies;
+    };
+    std::vector<Set> sets { { 2 << 20, 24 }, { 131073, 40 } };
+    for (std::size_t pair = 0; pair < 16; ++pair)
+        sets.push_back({ 140000 + pair, 2 });
+    std::vector<DuplicateFile> files;
+    std::size_t seed = 13;
+    for (const Set& set : sets) {
+        std::vector<std::string> names;
+        for (int copy = 0; copy < set.copies; ++copy)
+            names.push_back("many/" + std::to_string(files.size() + names.size()));
+        files = files + copies(contentOf(set.size, seed++), names);
+    }
+    std::vector<DuplicateGroup> found;
+    const auto [sampling, hashing] = mostOpenAtOnce(at("many"), files.size(), [&] { found = search(files); });
+    EXPECT_EQ(found.size(), sets.size());
+    EXPECT_EQ(std::accumulate(found.begin(), found.end(), std::size_t { 0 },
+                  [](std::size_t count, const DuplicateGroup& group) { return count + group.files.size(); }),
+        files.size());
     EXPECT_GE(sampling, 1);
     EXPECT_LE(sampling, 8);
     EXPECT_GE(hashing, 1);
