@@ -6,7 +6,6 @@
 #include <iterator>
 #include <functional>
 #include <mutex>
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -250,22 +249,19 @@ std::vector<DigestGroup> byDigest(std::vector<Digested<Value>> digested)
 std::vector<std::optional<DuplicateFinder::Sample>> samplesCompared(
     const std::vector<DuplicateFile>& files, const std::function<void()>& finished, const std::stop_token& stop)
 {
-    std::vector<std::string> contents; // each distinct sample once; reserved, so the views below stay put
-    contents.reserve(files.size());
-    std::unordered_map<std::string_view, std::size_t> indexOfContent;
-    std::vector<std::optional<std::size_t>> contentOfFile(files.size());
+    std::vector<std::string> contents; // each distinct sample once
     std::vector<std::size_t> filesOfContent;
+    std::vector<std::optional<std::size_t>> contentOfFile(files.size());
     for (std::size_t index = 0; index < files.size() && !stop.stop_requested(); ++index) {
-        auto bytes = DuplicateFinder::sampleBytes(files[index].path, files[index].size);
-        if (bytes) {
-            auto found = indexOfContent.find(*bytes);
-            if (found == indexOfContent.end()) {
+        if (auto bytes = DuplicateFinder::sampleBytes(files[index].path, files[index].size)) {
+            // A group holds few files, and samples that differ mostly differ in their first bytes.
+            const auto content = static_cast<std::size_t>(std::ranges::find(contents, *bytes) - contents.begin());
+            if (content == contents.size()) {
                 contents.push_back(std::move(*bytes));
                 filesOfContent.push_back(0);
-                found = indexOfContent.emplace(contents.back(), contents.size() - 1).first;
             }
-            contentOfFile[index] = found->second;
-            ++filesOfContent[found->second];
+            contentOfFile[index] = content;
+            ++filesOfContent[content];
         }
         finished();
     }

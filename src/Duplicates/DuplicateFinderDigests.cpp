@@ -89,6 +89,15 @@ std::optional<std::string> bytesAt(int fd, std::uint64_t offset, std::uint64_t l
     return bytes;
 }
 
+// The bytes from `offset` to `size`, or nothing unless they could all be read and the file ends there.
+std::optional<std::string> bytesToEnd(int fd, std::uint64_t offset, std::uint64_t size)
+{
+    auto bytes = bytesAt(fd, offset, size - offset);
+    if (!bytes || !endsAt(fd, size))
+        return std::nullopt;
+    return bytes;
+}
+
 std::span<const unsigned char> asBytes(std::string_view bytes)
 {
     return { reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size() };
@@ -101,10 +110,8 @@ std::optional<std::string> DuplicateFinder::sampleBytes(const std::string& path,
     const UniqueFd fd = openRegularFile(path, size);
     if (!fd || size == 0)
         return std::nullopt;
-    if (size <= wholeSampleLimit) {
-        auto bytes = bytesAt(fd.get(), 0, size);
-        return bytes && endsAt(fd.get(), size) ? bytes : std::nullopt;
-    }
+    if (size <= wholeSampleLimit)
+        return bytesToEnd(fd.get(), 0, size);
     auto bytes = bytesAt(fd.get(), 0, sampleLength);
     const auto tail = bytesAt(fd.get(), size - sampleLength, sampleLength);
     if (!bytes || !tail)
@@ -119,8 +126,7 @@ std::optional<std::string> DuplicateFinder::bytesFrom(
     const UniqueFd fd = openRegularFile(path, size);
     if (!fd || offset > size)
         return std::nullopt;
-    auto bytes = bytesAt(fd.get(), offset, size - offset);
-    return bytes && endsAt(fd.get(), size) ? bytes : std::nullopt;
+    return bytesToEnd(fd.get(), offset, size);
 }
 
 std::optional<DuplicateFinder::Sample> DuplicateFinder::sampleOf(std::string_view bytes, std::uint64_t size)
