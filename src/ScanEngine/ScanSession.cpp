@@ -17,8 +17,49 @@ constexpr std::size_t topLevelLimit = 12;
 // Queued folders that may hold a descriptor, opened from their parent; the others are opened by path. Low
 // enough to leave a process with the common limit of 1,024 descriptors plenty.
 constexpr int heldFolderLimit = 256;
+// Entries a worker examines at a time when a folder is shared out: a millisecond or so of statx calls.
+constexpr std::size_t pieceSize = 256;
 
 } // namespace
+
+// A listed folder whose entries are examined a piece at a time by the worker that listed it and by any
+// worker that comes free, so that one very large folder does not keep a single worker busy long after the
+// others ran out of folders. Pieces are claimed from a counter, so every piece is examined once whoever
+// takes it; the listing worker claims what is left itself and then waits only for pieces already running.
+struct FolderPieces {
+    FolderPieces(int directoryFd, EntryBatch& batch)
+        : directoryFd(directoryFd)
+        , batch(batch)
+        , count((batch.listedCount() + pieceSize - 1) / pieceSize)
+    {
+    }
+
+    // Examines pieces until none is left to claim.
+    void examine()
+    {
+        for (;;) {
+            const std::size_t piece = next.fetch_add(1, std::memory_order_relaxed);
+            if (piece >= count)
+                return;
+            batch.examine(directoryFd, piece * pieceSize, std::min((piece + 1) * pieceSize, batch.listedCount()));
+            if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == count)
+                done.notify_all();
+        }
+    }
+
+    void waitUntilExamined()
+    {
+        for (std::size_t finished = done.load(std::memory_order_acquire); finished < count;
+             finished = done.load(std::memory_order_acquire))
+            done.wait(finished, std::memory_order_acquire);
+    }
+
+    const int directoryFd;
+    EntryBatch& batch; // the listing worker's; it stays put until every claimed piece is done
+    const std::size_t count;
+    std::atomic<std::size_t> next = 0;
+    std::atomic<std::size_t> done = 0;
+};
 
 // What each worker thread owns and reuses for every folder it reads.
 struct ScanSession::Worker {
@@ -28,6 +69,7 @@ struct ScanSession::Worker {
     std::int64_t foldersStarted = 0;
     std::vector<WorkItem> subfolders;
     std::vector<std::size_t> subfolderEntries; // the batch entry of each subfolder
+    std::vector<WorkItem> helpers; // calls for help with a large folder, pushed at once
 };
 
 ScanSession::ScanSession(ConstructionKey, ScanOptions options, VolumeSources sources)
@@ -92,7 +134,10 @@ void ScanSession::workerLoop(int number)
     Worker worker;
     worker.number = number;
     while (std::optional<WorkItem> item = m_queue.pop()) {
-        processDirectory(*item, worker);
+        if (item->pieces)
+            item->pieces->examine();
+        else
+            processDirectory(*item, worker);
         m_queue.finishItem();
     }
 }
@@ -112,14 +157,16 @@ void ScanSession::processDirectory(WorkItem& item, Worker& worker)
         directory = std::move(*opened);
     const bool read = directory
         && worker.reader
-               .forEachEntry(directory.get(),
-                   [&](std::string_view name, const EntryInfo& info) { batch.append(name, info); })
+               .forEachName(directory.get(),
+                   [&](std::string_view name, unsigned char type) { batch.list(name, type); })
                .has_value();
     if (!read) {
-        // The entries read before the failure are dropped: the folder counts as unreadable as a whole.
+        // The entries listed before the failure are dropped: the folder counts as unreadable as a whole.
         m_storage.markUnreadable(item.node, item.path);
         return;
     }
+    examineEntries(directory.get(), worker);
+    batch.settle();
     m_directoriesScanned.fetch_add(1, std::memory_order_relaxed);
     sortSubfolders(item, directory.get(), worker);
     directory.reset();
@@ -136,6 +183,24 @@ void ScanSession::processDirectory(WorkItem& item, Worker& worker)
         subfolder.rootChild = item.node == 0 ? static_cast<std::int32_t>(entry) : item.rootChild;
     }
     m_queue.push(worker.subfolders);
+}
+
+void ScanSession::examineEntries(int directoryFd, Worker& worker)
+{
+    EntryBatch& batch = worker.batch;
+    if (batch.listedCount() <= pieceSize || m_options.workerCount < 2) {
+        batch.examine(directoryFd, 0, batch.listedCount());
+        return;
+    }
+    auto pieces = std::make_shared<FolderPieces>(directoryFd, batch);
+    // Each helper claims pieces until none is left, so one per other worker is enough.
+    const std::size_t helperCount = std::min(pieces->count, static_cast<std::size_t>(m_options.workerCount)) - 1;
+    worker.helpers.resize(helperCount);
+    for (WorkItem& helper : worker.helpers)
+        helper.pieces = pieces;
+    m_queue.push(worker.helpers);
+    pieces->examine();
+    pieces->waitUntilExamined();
 }
 
 void ScanSession::sortSubfolders(const WorkItem& item, int directoryFd, Worker& worker)

@@ -55,6 +55,8 @@ private:
 
     void workerLoop(int number);
     void processDirectory(WorkItem& item, Worker& worker);
+    // Examines the listed entries of the batch, a large folder's together with any workers that come free.
+    void examineEntries(int directoryFd, Worker& worker);
     // Marks the batch's subfolders that stay out and lists the others for queueing, opened from their
     // parent while few folders are held open.
     void sortSubfolders(const WorkItem& item, int directoryFd, Worker& worker);

@@ -72,6 +72,8 @@ void EntryBatch::reset()
     nameBytes.clear();
     nameStarts.clear();
     nameLengths.clear();
+    listedTypes.clear();
+    examined.clear();
     nameHashes.clear();
     nameIDs.clear();
     infos.clear();
@@ -83,19 +85,51 @@ void EntryBatch::reset()
     fileCount = 0;
 }
 
-void EntryBatch::append(std::string_view name, const EntryInfo& info)
+void EntryBatch::list(std::string_view name, unsigned char type)
 {
     nameStarts.push_back(static_cast<std::uint32_t>(nameBytes.size()));
     nameLengths.push_back(static_cast<std::uint32_t>(name.size()));
     nameBytes.append(name);
-    nameHashes.push_back(fnv1a(name.substr(0, NameTable::maximumNameLength)));
-    infos.push_back(info);
-    ownFlags.push_back(ownFlagsOf(name, info));
-    extraFlags.push_back(0);
-    modified.push_back(treeSeconds(info.modifiedNS));
-    accessed.push_back(treeSeconds(std::max(info.accessedNS, info.modifiedNS)));
-    if (info.kind != EntryKind::directory)
-        ++fileCount;
+    nameBytes.push_back('\0');
+    listedTypes.push_back(type);
+    examined.push_back(0);
+    infos.emplace_back();
+}
+
+void EntryBatch::examine(int directoryFd, std::size_t first, std::size_t last)
+{
+    for (std::size_t entry = first; entry < last; ++entry) {
+        const bool found = BulkDirectoryReader::examine(
+            directoryFd, nameBytes.data() + nameStarts[entry], listedTypes[entry], infos[entry]);
+        examined[entry] = found ? 1 : 0;
+    }
+}
+
+void EntryBatch::settle()
+{
+    std::size_t kept = 0;
+    for (std::size_t entry = 0; entry < listedCount(); ++entry) {
+        if (examined[entry] == 0)
+            continue;
+        if (kept != entry) {
+            nameStarts[kept] = nameStarts[entry];
+            nameLengths[kept] = nameLengths[entry];
+            infos[kept] = infos[entry];
+        }
+        const std::string_view entryName = name(kept);
+        const EntryInfo& info = infos[kept];
+        nameHashes.push_back(fnv1a(entryName.substr(0, NameTable::maximumNameLength)));
+        ownFlags.push_back(ownFlagsOf(entryName, info));
+        extraFlags.push_back(0);
+        modified.push_back(treeSeconds(info.modifiedNS));
+        accessed.push_back(treeSeconds(std::max(info.accessedNS, info.modifiedNS)));
+        if (info.kind != EntryKind::directory)
+            ++fileCount;
+        ++kept;
+    }
+    nameStarts.resize(kept);
+    nameLengths.resize(kept);
+    infos.resize(kept);
 }
 
 bool HardlinkSet::insert(std::uint64_t device, std::uint64_t inode)

@@ -15,12 +15,16 @@
 namespace spacehound {
 
 // The entries of one folder as a worker read them, with everything that does not depend on the rest of
-// the tree worked out before the folder is recorded. One per worker, reused for every folder: its
-// arrays are emptied but keep their capacity, so a scan allocates nothing per entry here.
+// the tree worked out before the folder is recorded. A folder is listed first, then its entries are
+// examined (a large folder's by several workers at once, each a range), then settled. One per worker,
+// reused for every folder: its arrays are emptied but keep their capacity, so a scan allocates nothing per
+// entry here.
 struct EntryBatch {
-    std::string nameBytes; // the names back to back
+    std::string nameBytes; // the names back to back, each NUL-ended so that it can be examined as it stands
     std::vector<std::uint32_t> nameStarts;
     std::vector<std::uint32_t> nameLengths;
+    std::vector<unsigned char> listedTypes; // the type the listing reported, for entries that cannot be examined
+    std::vector<std::uint8_t> examined;     // 0 where the entry vanished before it could be examined
     std::vector<std::uint64_t> nameHashes;
     std::vector<std::int32_t> nameIDs; // scan ids, filled by the worker before it records the batch
     std::vector<EntryInfo> infos;
@@ -32,7 +36,13 @@ struct EntryBatch {
     std::int64_t fileCount = 0;            // entries that are not folders
 
     void reset();
-    void append(std::string_view name, const EntryInfo& info);
+    void list(std::string_view name, unsigned char type);
+    // Examines the listed entries first … last - 1; threads may examine ranges that do not overlap at once.
+    void examine(int directoryFd, std::size_t first, std::size_t last);
+    // Once every listed entry was examined: drops those that vanished, in listing order, and works out the rest.
+    void settle();
+    [[nodiscard]] std::size_t listedCount() const { return nameStarts.size(); }
+    // Entries of a settled batch.
     [[nodiscard]] std::size_t size() const { return infos.size(); }
     [[nodiscard]] std::string_view name(std::size_t entry) const
     {

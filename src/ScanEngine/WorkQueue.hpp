@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,13 +12,16 @@
 
 namespace spacehound {
 
-// A folder already recorded in the tree and waiting to be read.
+struct FolderPieces;
+
+// A folder already recorded in the tree and waiting to be read, or a call to help examine a large folder.
 struct WorkItem {
     std::int32_t node = 0;
     std::string path;
     bool insidePackage = false;
     std::int32_t rootChild = -1; // the position among the root's children of the one it is in; -1 for the root
     UniqueFd directory;          // the folder already opened from its parent, or none: open by path
+    std::shared_ptr<FolderPieces> pieces; // set: no folder to read, but pieces of a listed folder to examine
 };
 
 // The folders a scan's workers share: last in, first out, which keeps the scan close to depth first and

@@ -150,11 +150,10 @@ BulkDirectoryReader::Listed BulkDirectoryReader::entryAt(std::size_t offset) con
     return Listed{std::string_view(name, ::strnlen(name, recordLength - offsetof(dirent64, d_name))), recordLength, type};
 }
 
-bool BulkDirectoryReader::examine(int directoryFd, const Listed& listed, EntryInfo& info) const
+bool BulkDirectoryReader::examine(int directoryFd, const char* name, unsigned char type, EntryInfo& info)
 {
-    // The name in the buffer is NUL-terminated, so it can go to statx as it stands.
     struct statx status {};
-    if (::statx(directoryFd, listed.name.data(), statxFlags, statxMask, &status) == 0) {
+    if (::statx(directoryFd, name, statxFlags, statxMask, &status) == 0) {
         info = entryInfoFromStatx(status);
         return true;
     }
@@ -162,7 +161,7 @@ bool BulkDirectoryReader::examine(int directoryFd, const Listed& listed, EntryIn
     if (error == ENOENT)
         return false;
     info = EntryInfo{};
-    info.kind = kindFromDirentType(listed.type);
+    info.kind = kindFromDirentType(type);
     info.errorCode = error;
     return true;
 }

@@ -108,6 +108,19 @@ public:
     template <class Body>
     Result<void, DirectoryReadError> forEachEntry(int directoryFd, Body&& body)
     {
+        return forEachName(directoryFd, [&](std::string_view name, unsigned char type) {
+            EntryInfo info;
+            if (examine(directoryFd, name.data(), type, info))
+                body(name, info);
+        });
+    }
+
+    // Lists a folder that is already open without examining its entries: body(std::string_view name,
+    // unsigned char type) for each entry except "." and "..", with the type getdents64 reported (a DT_
+    // value). The name is NUL-ended in the reader's buffer and valid only during the call.
+    template <class Body>
+    Result<void, DirectoryReadError> forEachName(int directoryFd, Body&& body)
+    {
         for (;;) {
             const long filled = fill(directoryFd);
             if (filled < 0)
@@ -116,17 +129,18 @@ public:
                 return {};
             std::size_t offset = 0;
             while (offset < static_cast<std::size_t>(filled)) {
-                Listed listed = entryAt(offset);
+                const Listed listed = entryAt(offset);
                 offset += listed.recordLength;
                 if (listed.name == "." || listed.name == "..")
                     continue;
-                EntryInfo info;
-                if (!examine(directoryFd, listed, info))
-                    continue;
-                body(listed.name, info);
+                body(listed.name, listed.type);
             }
         }
     }
+
+    // Examines one listed entry (a NUL-ended name in an open folder) as forEachEntry does; false when the
+    // entry vanished and should be skipped. Any thread may examine entries of the same folder at once.
+    static bool examine(int directoryFd, const char* name, unsigned char type, EntryInfo& info);
 
 private:
     struct Listed {
@@ -138,8 +152,6 @@ private:
     // Reads the next batch of entries into the buffer: its byte count, 0 at the end, or -errno.
     long fill(int directoryFd);
     [[nodiscard]] Listed entryAt(std::size_t offset) const;
-    // Fills `info` for one listed entry; false when the entry vanished and should be skipped.
-    bool examine(int directoryFd, const Listed& listed, EntryInfo& info) const;
 
     std::unique_ptr<std::byte[]> m_buffer;
     std::size_t m_capacity;

@@ -87,6 +87,53 @@ TEST(ScanSession, TotalsEqualAnLstatReference)
     }
 }
 
+TEST(ScanSession, ExaminesALargeFolderEntryForEntry)
+{
+    // Enough entries that several workers examine the folder a piece each; every file has a size of its own,
+    // so an entry that got another's details shows.
+    test::TemporaryFolder folder;
+    const std::string large = folder / "large";
+    test::makeFolder(large);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string path = large + "/f" + std::to_string(i);
+        if (i % 100 == 7) {
+            test::makeFolder(path);
+            test::writeFile(path + "/inside", std::string(static_cast<std::size_t>(i), 'i'));
+        } else if (i % 100 == 13) {
+            test::makeSymlink("f" + std::to_string(i - 1), path);
+        } else if (i % 100 == 21) {
+            test::makeHardLink(large + "/f" + std::to_string(i - 1), path);
+        } else {
+            test::writeFile(path, std::string(static_cast<std::size_t>(i), 'x'));
+        }
+    }
+    EXPECT_EQ(::mkfifo((large + "/fifo").c_str(), 0644), 0);
+    const auto reference = test::Reference::of(folder.path());
+    for (const int workers : {1, 8}) {
+        const auto tree = test::scanTree(ScanOptions(folder.path(), {}, workers));
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->totalAllocated(), reference.allocated) << workers << " workers";
+        EXPECT_EQ(tree->totalLogical(), reference.logical) << workers << " workers";
+        EXPECT_EQ(tree->totalFiles(), reference.files) << workers << " workers";
+        EXPECT_EQ(tree->totalDirectories(), reference.folders) << workers << " workers";
+        const std::int32_t largeNode = nodeAt(*tree, large);
+        ASSERT_EQ(tree->childCount(largeNode), 3001) << workers << " workers";
+        for (const std::int32_t child : tree->children(largeNode)) {
+            const std::string path = tree->path(child);
+            struct stat status {};
+            ASSERT_EQ(::lstat(path.c_str(), &status), 0) << path;
+            EXPECT_EQ(tree->isDirectory(child), S_ISDIR(status.st_mode)) << path;
+            EXPECT_EQ(tree->flags(child).contains(NodeFlags::symlink), S_ISLNK(status.st_mode)) << path;
+            if (S_ISDIR(status.st_mode)) {
+                ASSERT_EQ(tree->childCount(child), 1) << path;
+                EXPECT_EQ(tree->logicalSize(child), tree->logicalSize(tree->children(child)[0])) << path;
+            } else if (!tree->flags(child).contains(NodeFlags::hardlinkDuplicate)) {
+                EXPECT_EQ(tree->logicalSize(child), static_cast<std::uint64_t>(status.st_size)) << path;
+            }
+        }
+    }
+}
+
 TEST(ScanSession, RecordsOddEntriesAsTheyAre)
 {
     test::TemporaryFolder folder;

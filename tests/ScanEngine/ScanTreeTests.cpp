@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+
 #include <climits>
 
 #include "ScanEngine/ScanTree.hpp"
 #include "ScanEngine/TreeStorage.hpp"
 #include "TreeBuilder.hpp"
+#include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
 namespace {
@@ -24,6 +28,33 @@ TEST(ScanTree, ChildIndexListsLargestFirstThenLowerNumber)
         std::vector<std::int32_t>{-1, 0, 0, 0, 1, 1}, std::vector<std::uint64_t>{0, 5, 7, 5, 1, 2});
     EXPECT_EQ(index.childStart, (std::vector<std::int32_t>{0, 3, 5, 5, 5, 5, 5}));
     EXPECT_EQ(index.childList, (std::vector<std::int32_t>{2, 1, 3, 5, 4}));
+}
+
+TEST(EntryBatch, SettlingDropsEntriesThatVanishedAndKeepsTheListingOrder)
+{
+    test::TemporaryFolder folder;
+    test::writeFile(folder / "one", "1");
+    test::makeFolder(folder / "two");
+    test::writeFile(folder / "three", "333");
+    const UniqueFd directory(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(directory);
+    EntryBatch batch;
+    // Listed, then gone before they are examined.
+    for (const char* name : {"gone", "one", "two", "vanished", "three", "lost"})
+        batch.list(name, DT_REG);
+    batch.examine(directory.get(), 0, 3);
+    batch.examine(directory.get(), 3, batch.listedCount());
+    batch.settle();
+    ASSERT_EQ(batch.size(), 3u);
+    const std::vector<std::string_view> names{batch.name(0), batch.name(1), batch.name(2)};
+    EXPECT_EQ(names, (std::vector<std::string_view>{"one", "two", "three"}));
+    EXPECT_EQ(batch.infos[0].logicalSize, 1u);
+    EXPECT_EQ(batch.infos[1].kind, EntryKind::directory);
+    EXPECT_EQ(batch.infos[2].logicalSize, 3u);
+    EXPECT_EQ(batch.ownFlags[1], NodeFlags::directory.rawValue);
+    EXPECT_EQ(batch.nameHashes[2], fnv1a("three"));
+    EXPECT_EQ(batch.fileCount, 2);
+    EXPECT_EQ(batch.modified.size(), 3u);
 }
 
 TEST(ScanTree, NamesPathsAndURLs)
