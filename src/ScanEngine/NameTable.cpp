@@ -119,6 +119,13 @@ std::int32_t WorkerNameTableBuilder::add(int worker, std::string_view name, std:
 
 NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int threadCount) &&
 {
+    Joined joined = std::move(*this).join(threadCount);
+    joined.renumber(scanIDs, threadCount);
+    return std::move(joined.table);
+}
+
+WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
+{
     // The names are split by hash into partitions small enough for a processor's cache, each joined by one
     // thread, which keeps every name once and notes for every place in a list the name's id within the
     // partition; the partitions then go end to end into the joined table.
@@ -132,6 +139,10 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
     using Starts = std::array<std::uint32_t, partitionCount + 1>;
     std::vector<std::vector<std::uint32_t>> sorted(listCount);
     std::vector<Starts> starts(listCount);
+    Joined result;
+    result.listBits = m_listBits;
+    std::vector<std::vector<std::int32_t>>& ids = result.ids; // list place → id within its partition, then joined
+    ids.resize(listCount);
     boundedConcurrentFor(listCount, threadCount, [&](std::size_t list) {
         const std::vector<Listed>& names = m_lists[list]->names;
         Starts& start = starts[list];
@@ -141,6 +152,7 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
         for (std::size_t partition = 0; partition < partitionCount; ++partition)
             start[partition + 1] += start[partition];
         sorted[list].resize(names.size());
+        ids[list].resize(names.size());
         Starts cursor = start;
         for (std::size_t place = 0; place < names.size(); ++place)
             sorted[list][cursor[partitionOf(names[place].hash)]++] = static_cast<std::uint32_t>(place);
@@ -152,15 +164,14 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
         std::size_t bytes = 0;
     };
     std::vector<Partition> partitions(partitionCount);
-    std::vector<std::vector<std::int32_t>> ids(listCount); // list place → id within its partition, then joined
-    for (std::size_t list = 0; list < listCount; ++list)
-        ids[list].resize(m_lists[list]->names.size());
     boundedConcurrentFor(partitionCount, threadCount, [&](std::size_t number) {
         Partition& partition = partitions[number];
         std::size_t placeCount = 0;
         for (std::size_t list = 0; list < listCount; ++list)
             placeCount += starts[list][number + 1] - starts[list][number];
         std::vector<std::int32_t> slots(std::bit_ceil(std::max<std::size_t>(2 * placeCount, 1)), -1);
+        partition.names.reserve(placeCount);
+        partition.hashes.reserve(placeCount);
         const std::size_t mask = slots.size() - 1;
         for (std::size_t list = 0; list < listCount; ++list) {
             const List& names = *m_lists[list];
@@ -203,13 +214,18 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
         firstBytes[partition + 1] = firstBytes[partition] + partitions[partition].bytes;
     }
     const std::size_t total = firstIDs[partitionCount];
-    NameTable joined;
+    NameTable& joined = result.table;
     const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * total, 1));
-    joined.m_slots.assign(slotCount, -1);
     joined.m_mask = slotCount - 1;
-    joined.m_bytes.resize(firstBytes[partitionCount]);
-    joined.m_offsets.resize(total);
-    joined.m_lengths.resize(total);
+    // Each array on a thread of its own: most of this time goes to the kernel backing their pages.
+    boundedConcurrentFor(4, threadCount, [&](std::size_t which) {
+        switch (which) {
+        case 0: joined.m_slots.assign(slotCount, -1); break;
+        case 1: joined.m_bytes.resize(firstBytes[partitionCount]); break;
+        case 2: joined.m_offsets.resize(total); break;
+        default: joined.m_lengths.resize(total); break;
+        }
+    });
     boundedConcurrentFor(partitionCount, threadCount, [&](std::size_t number) {
         const Partition& partition = partitions[number];
         std::size_t offset = firstBytes[number];
@@ -239,17 +255,21 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
         }
     });
 
+    m_lists.clear();
+    return result;
+}
+
+void WorkerNameTableBuilder::Joined::renumber(std::vector<std::int32_t>& scanIDs, int threadCount) const
+{
     const std::size_t parts = static_cast<std::size_t>(std::max(1, threadCount));
-    const std::size_t listMask = (std::size_t{1} << m_listBits) - 1;
+    const std::size_t listMask = (std::size_t{1} << listBits) - 1;
     boundedConcurrentFor(parts, threadCount, [&](std::size_t part) {
         const std::size_t end = scanIDs.size() * (part + 1) / parts;
         for (std::size_t at = scanIDs.size() * part / parts; at < end; ++at) {
             const auto scanID = static_cast<std::size_t>(scanIDs[at]);
-            scanIDs[at] = ids[scanID & listMask][scanID >> m_listBits];
+            scanIDs[at] = ids[scanID & listMask][scanID >> listBits];
         }
     });
-    m_lists.clear();
-    return joined;
 }
 
 } // namespace spacehound

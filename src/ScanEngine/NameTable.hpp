@@ -112,6 +112,17 @@ public:
     // name in that table. The builder is left empty.
     [[nodiscard]] NameTable freeze(std::vector<std::int32_t>& scanIDs, int threadCount) &&;
 
+    // freeze() in two steps, for a caller that gathers its column of scan ids while the names are joined.
+    struct Joined {
+        NameTable table;
+        std::vector<std::vector<std::int32_t>> ids; // each list's places → ids in `table`
+        unsigned listBits = 0;
+
+        // Each entry of `scanIDs` becomes the id of its name in `table`, on `threadCount` threads.
+        void renumber(std::vector<std::int32_t>& scanIDs, int threadCount) const;
+    };
+    [[nodiscard]] Joined join(int threadCount) &&;
+
 private:
     static constexpr std::size_t listLimit = 32;
 

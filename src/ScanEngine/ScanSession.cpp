@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 
 #include "Platform/Threads.hpp"
+#include "SpacehoundCore/BlockingIO.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Time.hpp"
 
@@ -112,14 +114,19 @@ Result<std::shared_ptr<const ScanTree>, ScanError> ScanSession::run(std::stop_to
     root[0].path = m_rootPath;
     m_queue.push(root);
     const std::stop_callback onStop(stop, [this] { cancel(); });
+    std::optional<VolumeInfo> volume;
     {
         std::vector<std::jthread> workers;
         for (int number = 0; number < m_options.workerCount; ++number)
             workers.emplace_back([this, number] { workerLoop(number); });
+        // While the workers read, this thread readies what the tree needs besides their nodes, and the pool
+        // that builds the tree after the walk.
+        volume = VolumeInfo::forPath(m_rootPath, m_sources);
+        (void)BlockingIO::threadCount();
     }
     if (m_cancelled.load())
         return failure(ScanError::cancelled());
-    return buildTree();
+    return buildTree(std::move(volume));
 }
 
 void ScanSession::cancel()
@@ -253,7 +260,7 @@ ScanProgress ScanSession::progress() const
     return progress;
 }
 
-std::shared_ptr<const ScanTree> ScanSession::buildTree()
+std::shared_ptr<const ScanTree> ScanSession::buildTree(std::optional<VolumeInfo> volume)
 {
     Date scanDate = Date::now();
     {
@@ -263,15 +270,20 @@ std::shared_ptr<const ScanTree> ScanSession::buildTree()
     }
     const double duration = Date::now().secondsSince(scanDate);
     const int threadCount = std::max(1, m_options.workerCount);
+    // The names are joined while the nodes are gathered; only their renumbering needs both.
+    std::future<WorkerNameTableBuilder::Joined> joining
+        = BlockingIO::run([this, threadCount] { return std::move(m_names).join(threadCount); });
     TreeStorage::Finished storage = m_storage.finish(threadCount);
     ScanTree::Contents contents;
     contents.rootPath = m_rootPath;
     contents.options = m_options;
     contents.scanDate = scanDate;
     contents.duration = duration;
-    contents.volume = VolumeInfo::forPath(m_rootPath, m_sources);
+    contents.volume = std::move(volume);
     NodeColumns& columns = storage.columns;
-    contents.names = std::move(m_names).freeze(columns.names, threadCount);
+    WorkerNameTableBuilder::Joined names = joining.get();
+    names.renumber(columns.names, threadCount);
+    contents.names = std::move(names.table);
     contents.inaccessiblePaths = std::move(storage.inaccessible);
     contents.inaccessibleCount = storage.inaccessibleCount;
     contents.parents = std::move(columns.parents);

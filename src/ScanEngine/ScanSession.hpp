@@ -60,7 +60,7 @@ private:
     // Marks the batch's subfolders that stay out and lists the others for queueing, opened from their
     // parent while few folders are held open.
     void sortSubfolders(const WorkItem& item, int directoryFd, Worker& worker);
-    [[nodiscard]] std::shared_ptr<const ScanTree> buildTree();
+    [[nodiscard]] std::shared_ptr<const ScanTree> buildTree(std::optional<VolumeInfo> volume);
 
     ScanOptions m_options;
     VolumeSources m_sources;

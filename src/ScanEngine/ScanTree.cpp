@@ -46,9 +46,14 @@ ScanTree::ChildIndex ScanTree::buildChildIndex(
     for (std::size_t i = 0; i < count; ++i)
         index.childStart[i + 1] += index.childStart[i];
     index.childList.assign(count > 0 ? count - 1 : 0, 0);
-    std::vector<std::int32_t> cursor(index.childStart.begin(), index.childStart.end() - 1);
+    // Each group's start serves as its cursor while the children are placed, which leaves it at the start of
+    // the next group; moving the starts back one place restores them.
     for (std::size_t node = 1; node < count; ++node)
-        index.childList[static_cast<std::size_t>(cursor[static_cast<std::size_t>(parents[node])]++)] = static_cast<std::int32_t>(node);
+        index.childList[static_cast<std::size_t>(index.childStart[static_cast<std::size_t>(parents[node])]++)] = static_cast<std::int32_t>(node);
+    if (count > 0) {
+        std::copy_backward(index.childStart.begin(), index.childStart.end() - 2, index.childStart.end() - 1);
+        index.childStart[0] = 0;
+    }
     const auto largerFirst = [&](std::int32_t a, std::int32_t b) {
         const std::uint64_t sizeA = allocated[static_cast<std::size_t>(a)];
         const std::uint64_t sizeB = allocated[static_cast<std::size_t>(b)];
