@@ -29,21 +29,23 @@ constexpr std::size_t pieceSize = 256;
 // others ran out of folders. Pieces are claimed from a counter, so every piece is examined once whoever
 // takes it; the listing worker claims what is left itself and then waits only for pieces already running.
 struct FolderPieces {
-    FolderPieces(int directoryFd, EntryBatch& batch)
+    FolderPieces(int directoryFd, EntryBatch& batch, WorkerNameTableBuilder& names)
         : directoryFd(directoryFd)
         , batch(batch)
+        , names(names)
         , count((batch.listedCount() + pieceSize - 1) / pieceSize)
     {
     }
 
-    // Examines pieces until none is left to claim.
-    void examine()
+    // Examines pieces until none is left to claim, adding their names for worker `worker`.
+    void examine(int worker)
     {
         for (;;) {
             const std::size_t piece = next.fetch_add(1, std::memory_order_relaxed);
             if (piece >= count)
                 return;
-            batch.examine(directoryFd, piece * pieceSize, std::min((piece + 1) * pieceSize, batch.listedCount()));
+            const std::size_t last = std::min((piece + 1) * pieceSize, batch.listedCount());
+            batch.examine(directoryFd, piece * pieceSize, last, names, worker);
             if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == count)
                 done.notify_all();
         }
@@ -58,6 +60,7 @@ struct FolderPieces {
 
     const int directoryFd;
     EntryBatch& batch; // the listing worker's; it stays put until every claimed piece is done
+    WorkerNameTableBuilder& names;
     const std::size_t count;
     std::atomic<std::size_t> next = 0;
     std::atomic<std::size_t> done = 0;
@@ -142,7 +145,7 @@ void ScanSession::workerLoop(int number)
     worker.number = number;
     while (std::optional<WorkItem> item = m_queue.pop()) {
         if (item->pieces)
-            item->pieces->examine();
+            item->pieces->examine(number);
         else
             processDirectory(*item, worker);
         m_queue.finishItem();
@@ -177,8 +180,6 @@ void ScanSession::processDirectory(WorkItem& item, Worker& worker)
     m_directoriesScanned.fetch_add(1, std::memory_order_relaxed);
     sortSubfolders(item, directory.get(), worker);
     directory.reset();
-    for (std::size_t entry = 0; entry < batch.size(); ++entry)
-        batch.nameIDs.push_back(m_names.add(worker.number, batch.name(entry), batch.nameHashes[entry]));
     m_storage.append(batch, item.node, item.rootChild, item.insidePackage);
     const bool isPackage = (m_storage.flags(item.node) & NodeFlags::package.rawValue) != 0;
     m_filesScanned.fetch_add(batch.fileCount, std::memory_order_relaxed);
@@ -196,17 +197,17 @@ void ScanSession::examineEntries(int directoryFd, Worker& worker)
 {
     EntryBatch& batch = worker.batch;
     if (batch.listedCount() <= pieceSize || m_options.workerCount < 2) {
-        batch.examine(directoryFd, 0, batch.listedCount());
+        batch.examine(directoryFd, 0, batch.listedCount(), m_names, worker.number);
         return;
     }
-    auto pieces = std::make_shared<FolderPieces>(directoryFd, batch);
+    auto pieces = std::make_shared<FolderPieces>(directoryFd, batch, m_names);
     // Each helper claims pieces until none is left, so one per other worker is enough.
     const std::size_t helperCount = std::min(pieces->count, static_cast<std::size_t>(m_options.workerCount)) - 1;
     worker.helpers.resize(helperCount);
     for (WorkItem& helper : worker.helpers)
         helper.pieces = pieces;
     m_queue.push(worker.helpers);
-    pieces->examine();
+    pieces->examine(worker.number);
     pieces->waitUntilExamined();
 }
 

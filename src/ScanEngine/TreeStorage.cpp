@@ -92,16 +92,31 @@ void EntryBatch::list(std::string_view name, unsigned char type)
     nameBytes.append(name);
     nameBytes.push_back('\0');
     listedTypes.push_back(type);
+    // The rest is filled in when the entry is examined, perhaps by another thread: sized now so that nothing
+    // moves then.
     examined.push_back(0);
     infos.emplace_back();
+    nameHashes.push_back(0);
+    nameIDs.push_back(0);
+    ownFlags.push_back(0);
+    extraFlags.push_back(0);
+    modified.push_back(0);
+    accessed.push_back(0);
 }
 
-void EntryBatch::examine(int directoryFd, std::size_t first, std::size_t last)
+void EntryBatch::examine(int directoryFd, std::size_t first, std::size_t last, WorkerNameTableBuilder& names, int worker)
 {
     for (std::size_t entry = first; entry < last; ++entry) {
-        const bool found = BulkDirectoryReader::examine(
-            directoryFd, nameBytes.data() + nameStarts[entry], listedTypes[entry], infos[entry]);
-        examined[entry] = found ? 1 : 0;
+        EntryInfo& info = infos[entry];
+        if (!BulkDirectoryReader::examine(directoryFd, nameBytes.data() + nameStarts[entry], listedTypes[entry], info))
+            continue;
+        examined[entry] = 1;
+        const std::string_view entryName = name(entry);
+        nameHashes[entry] = fnv1a(entryName.substr(0, NameTable::maximumNameLength));
+        nameIDs[entry] = names.add(worker, entryName, nameHashes[entry]);
+        ownFlags[entry] = ownFlagsOf(entryName, info);
+        modified[entry] = treeSeconds(info.modifiedNS);
+        accessed[entry] = treeSeconds(std::max(info.accessedNS, info.modifiedNS));
     }
 }
 
@@ -115,21 +130,25 @@ void EntryBatch::settle()
             nameStarts[kept] = nameStarts[entry];
             nameLengths[kept] = nameLengths[entry];
             infos[kept] = infos[entry];
+            nameHashes[kept] = nameHashes[entry];
+            nameIDs[kept] = nameIDs[entry];
+            ownFlags[kept] = ownFlags[entry];
+            modified[kept] = modified[entry];
+            accessed[kept] = accessed[entry];
         }
-        const std::string_view entryName = name(kept);
-        const EntryInfo& info = infos[kept];
-        nameHashes.push_back(fnv1a(entryName.substr(0, NameTable::maximumNameLength)));
-        ownFlags.push_back(ownFlagsOf(entryName, info));
-        extraFlags.push_back(0);
-        modified.push_back(treeSeconds(info.modifiedNS));
-        accessed.push_back(treeSeconds(std::max(info.accessedNS, info.modifiedNS)));
-        if (info.kind != EntryKind::directory)
+        if (infos[kept].kind != EntryKind::directory)
             ++fileCount;
         ++kept;
     }
     nameStarts.resize(kept);
     nameLengths.resize(kept);
     infos.resize(kept);
+    nameHashes.resize(kept);
+    nameIDs.resize(kept);
+    ownFlags.resize(kept);
+    extraFlags.resize(kept);
+    modified.resize(kept);
+    accessed.resize(kept);
 }
 
 bool HardlinkSet::insert(std::uint64_t device, std::uint64_t inode)

@@ -16,7 +16,8 @@ namespace spacehound {
 
 // The entries of one folder as a worker read them, with everything that does not depend on the rest of
 // the tree worked out before the folder is recorded. A folder is listed first, then its entries are
-// examined (a large folder's by several workers at once, each a range), then settled. One per worker,
+// examined, each with its name added to the scan's names (a large folder's by several workers at once, each
+// a range, each adding to its own list of names), then settled. One per worker,
 // reused for every folder: its arrays are emptied but keep their capacity, so a scan allocates nothing per
 // entry here.
 struct EntryBatch {
@@ -26,7 +27,7 @@ struct EntryBatch {
     std::vector<unsigned char> listedTypes; // the type the listing reported, for entries that cannot be examined
     std::vector<std::uint8_t> examined;     // 0 where the entry vanished before it could be examined
     std::vector<std::uint64_t> nameHashes;
-    std::vector<std::int32_t> nameIDs; // scan ids, filled by the worker before it records the batch
+    std::vector<std::int32_t> nameIDs; // scan ids
     std::vector<EntryInfo> infos;
     std::vector<std::uint16_t> ownFlags;   // what the entry itself says: kind, package, hidden, compressed …
     std::vector<std::uint16_t> extraFlags; // what the worker decided: excluded, otherVolume
@@ -37,9 +38,11 @@ struct EntryBatch {
 
     void reset();
     void list(std::string_view name, unsigned char type);
-    // Examines the listed entries first … last - 1; threads may examine ranges that do not overlap at once.
-    void examine(int directoryFd, std::size_t first, std::size_t last);
-    // Once every listed entry was examined: drops those that vanished, in listing order, and works out the rest.
+    // Examines the listed entries first … last - 1 and adds their names for worker `worker`; threads may
+    // examine ranges that do not overlap at once.
+    void examine(int directoryFd, std::size_t first, std::size_t last, WorkerNameTableBuilder& names, int worker);
+    // Once every listed entry was examined: drops those that vanished, keeping the listing order, and counts
+    // the files.
     void settle();
     [[nodiscard]] std::size_t listedCount() const { return nameStarts.size(); }
     // Entries of a settled batch.

@@ -42,12 +42,19 @@ TEST(EntryBatch, SettlingDropsEntriesThatVanishedAndKeepsTheListingOrder)
     // Listed, then gone before they are examined.
     for (const char* name : {"gone", "one", "two", "vanished", "three", "lost"})
         batch.list(name, DT_REG);
-    batch.examine(directory.get(), 0, 3);
-    batch.examine(directory.get(), 3, batch.listedCount());
+    // Two ranges as two workers would examine them, each adding to its own list of names.
+    WorkerNameTableBuilder builder(2);
+    batch.examine(directory.get(), 0, 3, builder, 0);
+    batch.examine(directory.get(), 3, batch.listedCount(), builder, 1);
     batch.settle();
     ASSERT_EQ(batch.size(), 3u);
     const std::vector<std::string_view> names{batch.name(0), batch.name(1), batch.name(2)};
     EXPECT_EQ(names, (std::vector<std::string_view>{"one", "two", "three"}));
+    std::vector<std::int32_t> ids = batch.nameIDs;
+    const NameTable table = std::move(builder).freeze(ids, 1);
+    EXPECT_EQ(table.count(), 3u) << "names that vanished are not kept";
+    for (std::size_t entry = 0; entry < batch.size(); ++entry)
+        EXPECT_EQ(table.view(ids[entry]), batch.name(entry));
     EXPECT_EQ(batch.infos[0].logicalSize, 1u);
     EXPECT_EQ(batch.infos[1].kind, EntryKind::directory);
     EXPECT_EQ(batch.infos[2].logicalSize, 3u);
