@@ -271,9 +271,10 @@ std::shared_ptr<const ScanTree> ScanSession::buildTree(std::optional<VolumeInfo>
     }
     const double duration = Date::now().secondsSince(scanDate);
     const int threadCount = std::max(1, m_options.workerCount);
-    // The names are joined while the nodes are gathered; only their renumbering needs both.
-    std::future<WorkerNameTableBuilder::Joined> joining
-        = BlockingIO::run([this, threadCount] { return std::move(m_names).join(threadCount); });
+    // The names are joined while the nodes are gathered; only their renumbering needs both. The job owns the
+    // names, so it needs nothing of the session should gathering fail.
+    std::future<WorkerNameTableBuilder::Joined> joining = BlockingIO::run(
+        [names = std::move(m_names), threadCount]() mutable { return std::move(names).join(threadCount); });
     TreeStorage::Finished storage = m_storage.finish(threadCount);
     ScanTree::Contents contents;
     contents.rootPath = m_rootPath;
