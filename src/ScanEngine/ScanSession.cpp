@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <future>
 #include <thread>
 
 #include "Platform/Threads.hpp"
@@ -271,11 +270,18 @@ std::shared_ptr<const ScanTree> ScanSession::buildTree(std::optional<VolumeInfo>
     }
     const double duration = Date::now().secondsSince(scanDate);
     const int threadCount = std::max(1, m_options.workerCount);
-    // The names are joined while the nodes are gathered; only their renumbering needs both. The job owns the
-    // names, so it needs nothing of the session should gathering fail.
-    std::future<WorkerNameTableBuilder::Joined> joining = BlockingIO::run(
-        [names = std::move(m_names), threadCount]() mutable { return std::move(names).join(threadCount); });
-    TreeStorage::Finished storage = m_storage.finish(threadCount);
+    // The names are joined while the nodes are gathered; only their renumbering needs both. A scan may run
+    // on a thread of the blocking-work pool (the storage breakdown's do), so this thread never waits for a
+    // pool job that might not start: it takes whichever half no pool thread came free for.
+    std::optional<WorkerNameTableBuilder::Joined> joined;
+    std::optional<TreeStorage::Finished> finished;
+    boundedConcurrentFor(2, 2, [&](std::size_t half) {
+        if (half == 0)
+            joined = std::move(m_names).join(threadCount);
+        else
+            finished = m_storage.finish(threadCount);
+    });
+    TreeStorage::Finished& storage = *finished;
     ScanTree::Contents contents;
     contents.rootPath = m_rootPath;
     contents.options = m_options;
@@ -283,9 +289,8 @@ std::shared_ptr<const ScanTree> ScanSession::buildTree(std::optional<VolumeInfo>
     contents.duration = duration;
     contents.volume = std::move(volume);
     NodeColumns& columns = storage.columns;
-    WorkerNameTableBuilder::Joined names = joining.get();
-    names.renumber(columns.names, threadCount);
-    contents.names = std::move(names.table);
+    joined->renumber(columns.names, threadCount);
+    contents.names = std::move(joined->table);
     contents.inaccessiblePaths = std::move(storage.inaccessible);
     contents.inaccessibleCount = storage.inaccessibleCount;
     contents.parents = std::move(columns.parents);
