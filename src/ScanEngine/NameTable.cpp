@@ -3,10 +3,25 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <tuple>
+#include <utility>
 
 #include "SpacehoundCore/BlockingIO.hpp"
 
 namespace spacehound {
+namespace {
+
+// A name longer than a table keeps is stored cut to the longest length kept, and must be found again under
+// those bytes: the name as stored, with its hash.
+std::pair<std::string_view, std::uint64_t> storedName(std::string_view name, std::uint64_t hash)
+{
+    if (name.size() <= NameTable::maximumNameLength)
+        return {name, hash};
+    name = name.substr(0, NameTable::maximumNameLength);
+    return {name, fnv1a(name)};
+}
+
+} // namespace
 
 std::optional<std::int32_t> NameTable::id(std::string_view name) const
 {
@@ -41,11 +56,7 @@ NameTableBuilder::NameTableBuilder(std::size_t capacity)
 
 std::int32_t NameTableBuilder::intern(std::string_view name, std::uint64_t hash)
 {
-    // A name cut to the longest length kept must be found again under its stored bytes.
-    if (name.size() > NameTable::maximumNameLength) {
-        name = name.substr(0, NameTable::maximumNameLength);
-        hash = fnv1a(name);
-    }
+    std::tie(name, hash) = storedName(name, hash);
     const auto shortHash = static_cast<std::uint32_t>(hash);
     std::size_t slot = static_cast<std::size_t>(hash & m_table.m_mask);
     for (;;) {
@@ -101,10 +112,7 @@ WorkerNameTableBuilder::WorkerNameTableBuilder(int workerCount)
 
 std::int32_t WorkerNameTableBuilder::add(int worker, std::string_view name, std::uint64_t hash)
 {
-    if (name.size() > NameTable::maximumNameLength) {
-        name = name.substr(0, NameTable::maximumNameLength);
-        hash = fnv1a(name);
-    }
+    std::tie(name, hash) = storedName(name, hash);
     const std::size_t number = static_cast<std::size_t>(worker) % m_lists.size();
     List& list = *m_lists[number];
     std::unique_lock lock(list.mutex, std::defer_lock);

@@ -40,6 +40,24 @@ TEST(NameTable, KeepsBytesThatAreNotText)
     EXPECT_EQ(table.arenaBytes(), odd.size());
 }
 
+TEST(NameTable, BothBuildersKeepAnOverlongNameCutToTheLongestLength)
+{
+    const std::string cut(NameTable::maximumNameLength, 'n');
+    const std::string overlong = cut + "tail";
+    NameTableBuilder builder(4);
+    const std::int32_t id = builder.intern(overlong);
+    EXPECT_EQ(builder.intern(cut), id) << "the cut name is the stored one";
+    const NameTable table = std::move(builder).freeze();
+    EXPECT_EQ(table.view(id), cut);
+
+    WorkerNameTableBuilder workers(2);
+    std::vector<std::int32_t> column { workers.add(0, overlong), workers.add(1, cut) };
+    const NameTable joined = std::move(workers).freeze(column, 2);
+    ASSERT_EQ(joined.count(), 1u);
+    EXPECT_EQ(column[0], column[1]);
+    EXPECT_EQ(joined.view(column[0]), cut);
+}
+
 TEST(NameTable, WorkerBuilderJoinsWhatSeveralWorkersAdded)
 {
     // Workers add overlapping names (each the same 3,000 and 500 of its own), with more workers than lists
