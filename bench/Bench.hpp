@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +34,8 @@ void emit(const JSON& object);
 // The value after `--name` in the arguments, if any.
 [[nodiscard]] std::optional<std::string> option(const Arguments& arguments, std::string_view name);
 // The arguments that are neither options nor their values.
-[[nodiscard]] Arguments positional(const Arguments& arguments, const std::vector<std::string_view>& optionsWithValue);
+[[nodiscard]] Arguments positional(
+    const Arguments& arguments, const std::vector<std::string_view>& optionsWithValue);
 
 // Peak resident set size of this process (VmHWM), in bytes.
 [[nodiscard]] std::uint64_t peakResidentBytes();

@@ -9,7 +9,8 @@ using namespace spacehound::bench;
 int main(int argc, char** argv)
 {
     auto sorted = commands();
-    std::sort(sorted.begin(), sorted.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    std::sort(
+        sorted.begin(), sorted.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
     if (argc >= 2) {
         for (const Command& command : sorted) {
             if (command.name == argv[1])

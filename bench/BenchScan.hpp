@@ -10,7 +10,8 @@
 namespace spacehound::bench {
 
 // Scans a folder for a command that needs a tree; on failure prints why and answers null.
-inline std::shared_ptr<const ScanTree> scanForBench(const std::string& root, std::optional<int> workerCount = std::nullopt)
+inline std::shared_ptr<const ScanTree> scanForBench(
+    const std::string& root, std::optional<int> workerCount = std::nullopt)
 {
     auto session = ScanSession::create(ScanOptions(root, {}, workerCount));
     if (!session) {

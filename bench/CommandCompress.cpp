@@ -13,9 +13,10 @@
 namespace spacehound::bench {
 namespace {
 
-const std::map<std::string, VideoPreset> presets{
-    {"hevc1080", VideoPreset::hevc1080}, {"hevc4K", VideoPreset::hevc4K}, {"hevcHighest", VideoPreset::hevcHighest}};
-const std::map<std::string, ImageFormat> formats{{"heic", ImageFormat::heic}, {"jpeg", ImageFormat::jpeg}};
+const std::map<std::string, VideoPreset> presets { { "hevc1080", VideoPreset::hevc1080 },
+    { "hevc4K", VideoPreset::hevc4K }, { "hevcHighest", VideoPreset::hevcHighest } };
+const std::map<std::string, ImageFormat> formats { { "heic", ImageFormat::heic },
+    { "jpeg", ImageFormat::jpeg } };
 
 std::uint64_t logicalSize(const std::string& path)
 {
@@ -25,7 +26,7 @@ std::uint64_t logicalSize(const std::string& path)
 
 int compress(const Arguments& arguments)
 {
-    const Arguments files = positional(arguments, {"--preset", "--image", "--quality"});
+    const Arguments files = positional(arguments, { "--preset", "--image", "--quality" });
     const auto preset = presets.find(option(arguments, "--preset").value_or("hevc1080"));
     const auto format = formats.find(option(arguments, "--image").value_or("heic"));
     const std::string qualityText = option(arguments, "--quality").value_or("0.75");
@@ -44,18 +45,18 @@ int compress(const Arguments& arguments)
     const double start = monotonicSeconds();
     const auto output = *kind == MediaKind::video
         ? MediaCompressor::compressVideo(source, preset->second)
-        : MediaCompressor::compressImage(source, {format->second, quality});
+        : MediaCompressor::compressImage(source, { format->second, quality });
     const double seconds = monotonicSeconds() - start;
     if (!output) {
         std::fprintf(stderr, "spacehound-bench: %s\n", output.error().description().c_str());
         return 1;
     }
-    emit({{"output", *output}, {"in_bytes", logicalSize(source)}, {"out_bytes", logicalSize(*output)},
-        {"seconds", seconds}});
+    emit({ { "output", *output }, { "in_bytes", logicalSize(source) }, { "out_bytes", logicalSize(*output) },
+        { "seconds", seconds } });
     return 0;
 }
 
-const Registration registration({"compress", compressUsage, compress});
+const Registration registration({ "compress", compressUsage, compress });
 
 } // namespace
 } // namespace spacehound::bench

@@ -23,7 +23,7 @@ std::optional<std::uint64_t> byteCount(const std::string& text)
 
 int duplicates(const Arguments& arguments)
 {
-    const Arguments roots = positional(arguments, {"--min-size"});
+    const Arguments roots = positional(arguments, { "--min-size" });
     const std::optional<std::string> minimumSize = option(arguments, "--min-size");
     DuplicateOptions options;
     if (minimumSize)
@@ -50,12 +50,12 @@ int duplicates(const Arguments& arguments)
         files += group.files.size();
         wastedBytes += group.size * (group.files.size() - 1);
     }
-    emit({{"groups", groups->size()}, {"files", files}, {"wasted_bytes", wastedBytes},
-        {"seconds", monotonicSeconds() - start}});
+    emit({ { "groups", groups->size() }, { "files", files }, { "wasted_bytes", wastedBytes },
+        { "seconds", monotonicSeconds() - start } });
     return 0;
 }
 
-const Registration registration({"duplicates", "ROOT [--min-size B]", duplicates});
+const Registration registration({ "duplicates", "ROOT [--min-size B]", duplicates });
 
 } // namespace
 } // namespace spacehound::bench

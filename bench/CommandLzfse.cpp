@@ -18,7 +18,7 @@ constexpr double minimumSeconds = 0.5;
 
 double threadCpuSeconds()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
@@ -79,13 +79,14 @@ int lzfse(const Arguments& arguments)
         return 1;
     }
     const double uncompressed = static_cast<double>(encoding ? input.size() : output.size());
-    emit({{"in_bytes", input.size()}, {"out_bytes", output.size()},
-        {"mb_per_s", uncompressed * runs / elapsed / 1e6}, {"best_mb_per_s", uncompressed / fastest / 1e6},
-        {"cpu_mb_per_s", uncompressed / fastestCpu / 1e6}, {"runs", runs}});
+    emit({ { "in_bytes", input.size() }, { "out_bytes", output.size() },
+        { "mb_per_s", uncompressed * runs / elapsed / 1e6 },
+        { "best_mb_per_s", uncompressed / fastest / 1e6 },
+        { "cpu_mb_per_s", uncompressed / fastestCpu / 1e6 }, { "runs", runs } });
     return 0;
 }
 
-const Registration registration({"lzfse", "encode|decode IN OUT", lzfse});
+const Registration registration({ "lzfse", "encode|decode IN OUT", lzfse });
 
 } // namespace
 } // namespace spacehound::bench

@@ -19,13 +19,13 @@ int measure(const Arguments& arguments)
         std::fprintf(stderr, "spacehound-bench: %s does not exist\n", arguments[0].c_str());
         return 1;
     }
-    emit({{"allocated", stats->allocatedSize}, {"logical", stats->logicalSize}, {"files", stats->fileCount},
-        {"dirs", stats->directoryCount}, {"seconds", monotonicSeconds() - start},
-        {"peak_rss_bytes", peakResidentBytes()}});
+    emit({ { "allocated", stats->allocatedSize }, { "logical", stats->logicalSize },
+        { "files", stats->fileCount }, { "dirs", stats->directoryCount },
+        { "seconds", monotonicSeconds() - start }, { "peak_rss_bytes", peakResidentBytes() } });
     return 0;
 }
 
-const Registration registration({"measure", "PATH", measure});
+const Registration registration({ "measure", "PATH", measure });
 
 } // namespace
 } // namespace spacehound::bench

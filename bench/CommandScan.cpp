@@ -10,7 +10,7 @@ namespace {
 
 int scan(const Arguments& arguments)
 {
-    const Arguments roots = positional(arguments, {"--threads"});
+    const Arguments roots = positional(arguments, { "--threads" });
     const std::optional<std::string> threads = option(arguments, "--threads");
     if (roots.size() != 1) {
         std::fprintf(stderr, "usage: spacehound-bench scan ROOT [--threads N]\n");
@@ -25,14 +25,15 @@ int scan(const Arguments& arguments)
         return 1;
     const double seconds = monotonicSeconds() - start;
     const ScanTree& scanned = *tree;
-    emit({{"nodes", scanned.nodeCount()}, {"files", scanned.totalFiles()}, {"dirs", scanned.totalDirectories()},
-        {"allocated", scanned.totalAllocated()}, {"logical", scanned.totalLogical()},
-        {"unreadable", scanned.inaccessibleCount()}, {"seconds", seconds}, {"peak_rss_bytes", peakResidentBytes()},
-        {"footprint_bytes", scanned.memoryFootprint()}});
+    emit({ { "nodes", scanned.nodeCount() }, { "files", scanned.totalFiles() },
+        { "dirs", scanned.totalDirectories() }, { "allocated", scanned.totalAllocated() },
+        { "logical", scanned.totalLogical() }, { "unreadable", scanned.inaccessibleCount() },
+        { "seconds", seconds }, { "peak_rss_bytes", peakResidentBytes() },
+        { "footprint_bytes", scanned.memoryFootprint() } });
     return 0;
 }
 
-const Registration registration({"scan", "ROOT [--threads N]", scan});
+const Registration registration({ "scan", "ROOT [--threads N]", scan });
 
 } // namespace
 } // namespace spacehound::bench

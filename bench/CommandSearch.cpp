@@ -24,7 +24,7 @@ int search(const Arguments& arguments)
         return 1;
     const double start = monotonicSeconds();
     const auto index = tree->searchIndex();
-    emit({{"index_seconds", monotonicSeconds() - start}});
+    emit({ { "index_seconds", monotonicSeconds() - start } });
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         SearchQuery query;
         query.text = arguments[i];
@@ -38,12 +38,13 @@ int search(const Arguments& arguments)
             seconds.push_back(monotonicSeconds() - began);
         }
         std::nth_element(seconds.begin(), seconds.begin() + runsPerQuery / 2, seconds.end());
-        emit({{"query", arguments[i]}, {"matches", results.totalMatches}, {"seconds", seconds[runsPerQuery / 2]}});
+        emit({ { "query", arguments[i] }, { "matches", results.totalMatches },
+            { "seconds", seconds[runsPerQuery / 2] } });
     }
     return 0;
 }
 
-const Registration registration({"search", "ROOT QUERY… (seconds: the median of 11 runs)", search});
+const Registration registration({ "search", "ROOT QUERY… (seconds: the median of 11 runs)", search });
 
 } // namespace
 } // namespace spacehound::bench

@@ -21,8 +21,8 @@ int handOver(const std::string& command, const Arguments& arguments)
 {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::string program = (error ? std::filesystem::path(mediaProgram)
-                                       : self.parent_path() / mediaProgram).string();
+    const std::string program
+        = (error ? std::filesystem::path(mediaProgram) : self.parent_path() / mediaProgram).string();
     std::vector<std::string> words { program, command };
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -34,8 +34,8 @@ int handOver(const std::string& command, const Arguments& arguments)
     return 1;
 }
 
-const Registration registration({"compress", compressUsage,
-    [](const Arguments& arguments) { return handOver("compress", arguments); }});
+const Registration registration({ "compress", compressUsage,
+    [](const Arguments& arguments) { return handOver("compress", arguments); } });
 
 } // namespace
 } // namespace spacehound::bench

@@ -80,8 +80,7 @@ std::size_t countFiles(const auto& groups)
 }
 
 // A file with what one step found for it: a sample or a whole digest.
-template <class Value>
-using Digested = std::pair<DuplicateFile, Value>;
+template <class Value> using Digested = std::pair<DuplicateFile, Value>;
 
 const std::string& digestOf(const std::string& digest)
 {
@@ -113,8 +112,7 @@ const std::vector<DuplicateFile>& filesOf(const DigestGroup& group)
 }
 
 // Every file of every group, in group order: the items of one lookup over them all.
-template <class Group>
-std::vector<const DuplicateFile*> everyFile(const std::vector<Group>& groups)
+template <class Group> std::vector<const DuplicateFile*> everyFile(const std::vector<Group>& groups)
 {
     std::vector<const DuplicateFile*> files;
     for (const Group& group : groups)
@@ -129,8 +127,8 @@ std::vector<const DuplicateFile*> everyFile(const std::vector<Group>& groups)
 // candidate being most of this step's time.
 std::vector<std::vector<DuplicateFile>> withoutLaterLinks(std::vector<std::vector<DuplicateFile>> groups)
 {
-    const auto linked = boundedConcurrentMap(
-        everyFile(groups), pathLookupsInFlight, [](const DuplicateFile* file) -> std::optional<HardlinkIdentity> {
+    const auto linked = boundedConcurrentMap(everyFile(groups), pathLookupsInFlight,
+        [](const DuplicateFile* file) -> std::optional<HardlinkIdentity> {
             struct stat status { };
             if (::lstat(file->path.c_str(), &status) != 0 || status.st_nlink <= 1)
                 return std::nullopt;
@@ -161,8 +159,7 @@ struct Unit {
 };
 
 // What one step found, per group and per file in group order.
-template <class Value>
-using StepResults = std::vector<std::vector<std::optional<Value>>>;
+template <class Value> using StepResults = std::vector<std::vector<std::optional<Value>>>;
 
 // Runs one step's units at most `limit` at once; a unit has one file open at a time, so no more than `limit`
 // files are. `groupWork(group index, finished)` takes a whole group and calls `finished()` after each of
@@ -226,8 +223,7 @@ std::vector<Unit> unitsOf(const std::vector<Group>& groups, const auto& compared
 }
 
 // The files grouped by equal digest, groups of two or more only.
-template <class Value>
-std::vector<DigestGroup> byDigest(std::vector<Digested<Value>> digested)
+template <class Value> std::vector<DigestGroup> byDigest(std::vector<Digested<Value>> digested)
 {
     std::vector<DigestGroup> groups;
     for (auto& group : groupsOfTwoOrMore(
@@ -246,8 +242,8 @@ std::vector<DigestGroup> byDigest(std::vector<Digested<Value>> digested)
 // The samples of one size group's files, read one after another and compared byte by byte, so that each
 // content shared by two or more files is digested once and a content no other file has is not digested
 // at all: it can match nothing.
-std::vector<std::optional<DuplicateFinder::Sample>> samplesCompared(
-    const std::vector<DuplicateFile>& files, const std::function<void()>& finished, const std::stop_token& stop)
+std::vector<std::optional<DuplicateFinder::Sample>> samplesCompared(const std::vector<DuplicateFile>& files,
+    const std::function<void()>& finished, const std::stop_token& stop)
 {
     std::vector<std::string> contents; // each distinct sample once
     std::vector<std::size_t> filesOfContent;
@@ -255,7 +251,8 @@ std::vector<std::optional<DuplicateFinder::Sample>> samplesCompared(
     for (std::size_t index = 0; index < files.size() && !stop.stop_requested(); ++index) {
         if (auto bytes = DuplicateFinder::sampleBytes(files[index].path, files[index].size)) {
             // A group holds few files, and samples that differ mostly differ in their first bytes.
-            const auto content = static_cast<std::size_t>(std::ranges::find(contents, *bytes) - contents.begin());
+            const auto content
+                = static_cast<std::size_t>(std::ranges::find(contents, *bytes) - contents.begin());
             if (content == contents.size()) {
                 contents.push_back(std::move(*bytes));
                 filesOfContent.push_back(0);
@@ -281,9 +278,8 @@ std::optional<std::vector<DigestGroup>> sampleGroupsOf(
     const std::vector<std::vector<DuplicateFile>>& sizeGroups, const DuplicateProgressHandler& progress,
     const std::stop_token& stop)
 {
-    const auto units = unitsOf(sizeGroups, [](const std::vector<DuplicateFile>& group) {
-        return group.size() <= sizeGroupComparedFiles;
-    });
+    const auto units = unitsOf(sizeGroups,
+        [](const std::vector<DuplicateFile>& group) { return group.size() <= sizeGroupComparedFiles; });
     auto digested = runStep<DuplicateFinder::Sample>(
         sizeGroups, units, samplesInFlight,
         [&](std::size_t group, const std::function<void()>& finished) {
@@ -305,11 +301,12 @@ std::optional<std::vector<DigestGroup>> sampleGroupsOf(
 
 // The paths in `groups` that the guard refuses. A check resolves the folders above its path, so the checks
 // run several at a time, as the link lookups do.
-std::unordered_set<std::string> refusedPaths(const std::vector<DigestGroup>& groups, const SafetyGuard& safety)
+std::unordered_set<std::string> refusedPaths(
+    const std::vector<DigestGroup>& groups, const SafetyGuard& safety)
 {
     const std::vector<const DuplicateFile*> files = everyFile(groups);
-    const auto allowed = boundedConcurrentMap(
-        files, pathLookupsInFlight, [&](const DuplicateFile* file) { return safety.check(file->path).isAllowed(); });
+    const auto allowed = boundedConcurrentMap(files, pathLookupsInFlight,
+        [&](const DuplicateFile* file) { return safety.check(file->path).isAllowed(); });
     std::unordered_set<std::string> refused;
     for (std::size_t index = 0; index < files.size(); ++index) {
         if (!*allowed[index])
@@ -348,8 +345,8 @@ std::vector<std::optional<std::string>> wholeDigestsCompared(
         const std::optional<Sha256>& head = group.heads[index];
         if (file.size <= DuplicateFinder::wholeSampleLimit) {
             digests[index] = group.digest;
-        } else if (auto rest = DuplicateFinder::bytesFrom(
-                       file.path, file.size, head ? DuplicateFinder::sampleEndLength : 0)) {
+        } else if (auto rest
+            = DuplicateFinder::bytesFrom(file.path, file.size, head ? DuplicateFinder::sampleEndLength : 0)) {
             if (kept && *rest == *kept) {
                 digests[index] = keptDigest;
             } else {
@@ -455,7 +452,8 @@ Result<std::vector<DuplicateGroup>> DuplicateFinder::findDuplicates(const std::v
     if (progress)
         progress({ Stage::grouping, 0, static_cast<std::int64_t>(files.size()) });
     std::vector<DuplicateFile> nonEmpty;
-    std::ranges::copy_if(files, std::back_inserter(nonEmpty), [](const DuplicateFile& file) { return file.size > 0; });
+    std::ranges::copy_if(
+        files, std::back_inserter(nonEmpty), [](const DuplicateFile& file) { return file.size > 0; });
     const auto sizeGroups = withoutLaterLinks(
         groupsOfTwoOrMore(std::move(nonEmpty), [](const DuplicateFile& file) { return file.size; }));
     const auto sampleGroups = sampleGroupsOf(sizeGroups, progress, stop);

@@ -42,9 +42,9 @@ public:
 
     // The groups of identical files among `files`, the most reclaimable first. Blocks: runs its digests on
     // the blocking-work pool and the calling thread, at most 8 samples or 4 whole files at once over all
-    // groups, every sample before any whole file. `progress` may be called from several threads at once. Fails only with
-    // `ErrorCode::cancelled` once `stop` is requested, never with a partial list. Files that cannot be
-    // read, or are no longer regular files of their recorded size, leave the search silently.
+    // groups, every sample before any whole file. `progress` may be called from several threads at once.
+    // Fails only with `ErrorCode::cancelled` once `stop` is requested, never with a partial list. Files that
+    // cannot be read, or are no longer regular files of their recorded size, leave the search silently.
     [[nodiscard]] Result<std::vector<DuplicateGroup>> findDuplicates(const std::vector<DuplicateFile>& files,
         const DuplicateProgressHandler& progress = {}, std::stop_token stop = {}) const;
 

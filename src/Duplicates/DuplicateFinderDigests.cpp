@@ -145,7 +145,8 @@ std::optional<DuplicateFinder::Sample> DuplicateFinder::sampleOf(std::string_vie
     return Sample { .digest = std::move(*text), .head = std::move(head) };
 }
 
-std::optional<std::string> DuplicateFinder::digestFrom(const std::optional<Sha256>& head, std::string_view rest)
+std::optional<std::string> DuplicateFinder::digestFrom(
+    const std::optional<Sha256>& head, std::string_view rest)
 {
     Sha256 digest = head ? *head : Sha256();
     digest.update(asBytes(rest));

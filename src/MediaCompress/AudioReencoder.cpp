@@ -27,7 +27,8 @@ std::unique_ptr<AudioReencoder> AudioReencoder::create(const AVStream& input, AV
         return nullptr;
     const AVCodecContext& decoder = *reencoder->m_decoder;
     AVChannelLayout inputLayout {};
-    if (decoder.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&decoder.ch_layout) == 0)
+    if (decoder.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
+        || av_channel_layout_check(&decoder.ch_layout) == 0)
         av_channel_layout_default(&inputLayout, std::max(1, decoder.ch_layout.nb_channels));
     else
         av_channel_layout_copy(&inputLayout, &decoder.ch_layout);
@@ -41,20 +42,21 @@ std::unique_ptr<AudioReencoder> AudioReencoder::create(const AVStream& input, AV
     encoder->sample_rate = decoder.sample_rate > 0 ? decoder.sample_rate : 48000;
     encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
     encoder->bit_rate = bitRate(channels);
-    encoder->time_base = AVRational {1, encoder->sample_rate};
+    encoder->time_base = AVRational { 1, encoder->sample_rate };
     if (output.oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(encoder, codec, nullptr) < 0)
         return nullptr;
 
     SwrContext* resampler = nullptr;
-    const int made = swr_alloc_set_opts2(&resampler, &encoder->ch_layout, encoder->sample_fmt, encoder->sample_rate,
-        &inputLayout, decoder.sample_fmt, decoder.sample_rate, 0, nullptr);
+    const int made = swr_alloc_set_opts2(&resampler, &encoder->ch_layout, encoder->sample_fmt,
+        encoder->sample_rate, &inputLayout, decoder.sample_fmt, decoder.sample_rate, 0, nullptr);
     av_channel_layout_uninit(&inputLayout);
     reencoder->m_resampler.reset(resampler);
     if (made < 0 || swr_init(resampler) < 0)
         return nullptr;
-    reencoder->m_fifo.reset(av_audio_fifo_alloc(encoder->sample_fmt, channels, std::max(encoder->frame_size, 1024)));
+    reencoder->m_fifo.reset(
+        av_audio_fifo_alloc(encoder->sample_fmt, channels, std::max(encoder->frame_size, 1024)));
     reencoder->m_stream = avformat_new_stream(&output, nullptr);
     if (!reencoder->m_fifo || !reencoder->m_stream
         || avcodec_parameters_from_context(reencoder->m_stream->codecpar, encoder) < 0)
@@ -87,7 +89,8 @@ Result<void, std::string> AudioReencoder::send(const AVPacket* packet)
 Result<void, std::string> AudioReencoder::resample(const AVFrame* frame)
 {
     if (frame && m_nextPts == AV_NOPTS_VALUE) {
-        const std::int64_t start = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : 0;
+        const std::int64_t start
+            = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : 0;
         m_nextPts = av_rescale_q(start, m_inputTimeBase, m_encoder->time_base);
     }
     const int inputSamples = frame ? frame->nb_samples : 0;
@@ -95,13 +98,15 @@ Result<void, std::string> AudioReencoder::resample(const AVFrame* frame)
     if (room <= 0)
         return {};
     std::uint8_t** planes = nullptr;
-    if (av_samples_alloc_array_and_samples(&planes, nullptr, m_encoder->ch_layout.nb_channels, room,
-            m_encoder->sample_fmt, 0) < 0)
+    if (av_samples_alloc_array_and_samples(
+            &planes, nullptr, m_encoder->ch_layout.nb_channels, room, m_encoder->sample_fmt, 0)
+        < 0)
         return failure(std::string("Out of memory"));
     const int converted = swr_convert(m_resampler.get(), planes, room,
         frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr, inputSamples);
     const int queued = converted > 0
-        ? av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void**>(planes), converted) : converted;
+        ? av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void**>(planes), converted)
+        : converted;
     av_freep(&planes[0]);
     av_freep(&planes);
     if (queued < 0)
@@ -112,7 +117,8 @@ Result<void, std::string> AudioReencoder::resample(const AVFrame* frame)
 Result<void, std::string> AudioReencoder::encodeQueued(bool draining)
 {
     const int frameSize = m_encoder->frame_size > 0 ? m_encoder->frame_size : 1024;
-    while (av_audio_fifo_size(m_fifo.get()) >= frameSize || (draining && av_audio_fifo_size(m_fifo.get()) > 0)) {
+    while (
+        av_audio_fifo_size(m_fifo.get()) >= frameSize || (draining && av_audio_fifo_size(m_fifo.get()) > 0)) {
         ffmpeg::FramePtr frame(av_frame_alloc());
         frame->nb_samples = std::min(frameSize, av_audio_fifo_size(m_fifo.get()));
         frame->format = m_encoder->sample_fmt;

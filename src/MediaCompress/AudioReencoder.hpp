@@ -15,7 +15,8 @@ class AudioReencoder {
 public:
     // The encoder set up and its stream added to `output`; null when the stream cannot be decoded or the
     // AAC encoder is missing.
-    [[nodiscard]] static std::unique_ptr<AudioReencoder> create(const AVStream& input, AVFormatContext& output);
+    [[nodiscard]] static std::unique_ptr<AudioReencoder> create(
+        const AVStream& input, AVFormatContext& output);
 
     // The AAC bit rate used for a source of this many channels.
     [[nodiscard]] static std::int64_t bitRate(int channels);
@@ -35,7 +36,7 @@ private:
 
     AVFormatContext* m_output = nullptr;
     AVStream* m_stream = nullptr;
-    AVRational m_inputTimeBase {0, 1};
+    AVRational m_inputTimeBase { 0, 1 };
     ffmpeg::CodecContextPtr m_decoder;
     ffmpeg::CodecContextPtr m_encoder;
     ffmpeg::ResamplerPtr m_resampler;

@@ -15,7 +15,7 @@ Result<ExclusiveOutput> ExclusiveOutput::create(std::string path)
         [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666); }));
     if (!fd)
         return failure(Error::fromErrno(errno, path, "Cannot create the copy"));
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd.get(), &status) != 0) {
         const int error = errno;
         ::unlink(path.c_str());
@@ -73,7 +73,7 @@ Result<void> ExclusiveOutput::keep()
 UniqueFd openRegularFile(const std::string& path)
 {
     UniqueFd fd(retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
-    struct stat status {};
+    struct stat status { };
     if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return UniqueFd();
     // Reads of a regular file never wait anyway; clearing the flag keeps the descriptor ordinary.
@@ -86,7 +86,7 @@ UniqueFd openRegularFile(const std::string& path)
 void ExclusiveOutput::removeIfOurs()
 {
     m_fd.reset();
-    struct stat status {};
+    struct stat status { };
     if (::lstat(m_path.c_str(), &status) == 0 && status.st_dev == m_device && status.st_ino == m_inode)
         ::unlink(m_path.c_str());
 }

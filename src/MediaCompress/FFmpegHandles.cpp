@@ -24,7 +24,7 @@ std::string errorText(int code)
 std::int64_t seekDescriptor(int fd, std::int64_t offset, int whence)
 {
     if (whence & AVSEEK_SIZE) {
-        struct stat status {};
+        struct stat status { };
         return ::fstat(fd, &status) == 0 ? status.st_size : AVERROR(errno);
     }
     const off_t position = ::lseek(fd, offset, whence & ~AVSEEK_FORCE);

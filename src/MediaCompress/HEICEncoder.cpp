@@ -62,7 +62,7 @@ vips::VImage rgbPixels(vips::VImage image, bool deep)
         image = image.colourspace(rgb);
     if (image.bands() < 3) {
         const vips::VImage grey = image[0];
-        image = image.bands() == 2 ? grey.bandjoin({grey, grey, image[1]}) : grey.bandjoin({grey, grey});
+        image = image.bands() == 2 ? grey.bandjoin({ grey, grey, image[1] }) : grey.bandjoin({ grey, grey });
     }
     if (image.bands() > 4)
         image = image.extract_band(0, vips::VImage::option()->set("n", 4));
@@ -86,11 +86,12 @@ ImagePtr heifImage(const vips::VImage& pixels, bool deep)
     const int width = pixels.width();
     const int height = pixels.height();
     heif_image* created = nullptr;
-    if (!succeeded(heif_image_create(width, height, heif_colorspace_RGB,
-            interleavedChroma(pixels.bands() == 4, deep), &created)))
+    if (!succeeded(heif_image_create(
+            width, height, heif_colorspace_RGB, interleavedChroma(pixels.bands() == 4, deep), &created)))
         return nullptr;
     ImagePtr image(created);
-    if (!succeeded(heif_image_add_plane(image.get(), heif_channel_interleaved, width, height, deep ? deepBits : 8)))
+    if (!succeeded(
+            heif_image_add_plane(image.get(), heif_channel_interleaved, width, height, deep ? deepBits : 8)))
         return nullptr;
     int stride = 0;
     std::uint8_t* plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
@@ -102,7 +103,8 @@ ImagePtr heifImage(const vips::VImage& pixels, bool deep)
         return nullptr;
     for (int y = 0; y < height; ++y) {
         std::memcpy(plane + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride),
-            static_cast<const std::uint8_t*>(rendered.get()) + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+            static_cast<const std::uint8_t*>(rendered.get()) + static_cast<std::size_t>(y) * rowBytes,
+            rowBytes);
     }
     return image;
 }
@@ -113,7 +115,7 @@ std::string_view blob(const vips::VImage& image, const char* name)
         return {};
     std::size_t size = 0;
     const void* data = image.get_blob(name, &size);
-    return {static_cast<const char*>(data), size};
+    return { static_cast<const char*>(data), size };
 }
 
 // An ICC profile whose data colour space (bytes 16…19 of its header) is RGB; a grey or CMYK profile would
@@ -151,8 +153,10 @@ std::string uprightExif(std::string exif)
     const std::size_t count = readNumber(exif, ifd, 2, bigEndian);
     constexpr std::uint32_t orientationTag = 0x0112;
     constexpr std::uint32_t shortType = 3;
-    for (std::size_t entry = ifd + 2; entry + 12 <= exif.size() && entry < ifd + 2 + count * 12; entry += 12) {
-        if (readNumber(exif, entry, 2, bigEndian) == orientationTag && readNumber(exif, entry + 2, 2, bigEndian) == shortType
+    for (std::size_t entry = ifd + 2; entry + 12 <= exif.size() && entry < ifd + 2 + count * 12;
+         entry += 12) {
+        if (readNumber(exif, entry, 2, bigEndian) == orientationTag
+            && readNumber(exif, entry + 2, 2, bigEndian) == shortType
             && readNumber(exif, entry + 4, 4, bigEndian) == 1) {
             exif[entry + 8] = bigEndian ? '\0' : '\1';
             exif[entry + 9] = bigEndian ? '\1' : '\0';
@@ -169,7 +173,8 @@ EncoderPtr hevcEncoder(heif_context* context, int quality)
         return nullptr;
     EncoderPtr encoder(found);
     if (!succeeded(heif_encoder_set_lossy_quality(encoder.get(), quality))
-        || !succeeded(heif_encoder_set_parameter_string(encoder.get(), "chroma", quality >= fullChromaQuality ? "444" : "420")))
+        || !succeeded(heif_encoder_set_parameter_string(
+            encoder.get(), "chroma", quality >= fullChromaQuality ? "444" : "420")))
         return nullptr;
     // x265 threads a picture's rows over all cores by default; only its speed needs choosing.
     if (!succeeded(heif_encoder_set_parameter_string(encoder.get(), "preset", encoderPreset)))
@@ -181,18 +186,23 @@ bool addMetadata(heif_context* context, const heif_image_handle* handle, const v
 {
     const std::string exif = uprightExif(std::string(blob(image, "exif-data")));
     const std::string_view xmp = blob(image, "xmp-data");
-    return (exif.empty() || succeeded(heif_context_add_exif_metadata(context, handle, exif.data(), static_cast<int>(exif.size()))))
-        && (xmp.empty() || succeeded(heif_context_add_XMP_metadata(context, handle, xmp.data(), static_cast<int>(xmp.size()))));
+    return (exif.empty()
+               || succeeded(heif_context_add_exif_metadata(
+                   context, handle, exif.data(), static_cast<int>(exif.size()))))
+        && (xmp.empty()
+            || succeeded(
+                heif_context_add_XMP_metadata(context, handle, xmp.data(), static_cast<int>(xmp.size()))));
 }
 
 heif_error append(heif_context*, const void* data, std::size_t size, void* userdata)
 {
     try {
         auto* bytes = static_cast<std::vector<std::uint8_t>*>(userdata);
-        bytes->insert(bytes->end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
-        return {heif_error_Ok, heif_suberror_Unspecified, "Success"};
+        bytes->insert(bytes->end(), static_cast<const std::uint8_t*>(data),
+            static_cast<const std::uint8_t*>(data) + size);
+        return { heif_error_Ok, heif_suberror_Unspecified, "Success" };
     } catch (const std::bad_alloc&) {
-        return {heif_error_Memory_allocation_error, heif_suberror_Unspecified, "Out of memory"};
+        return { heif_error_Memory_allocation_error, heif_suberror_Unspecified, "Out of memory" };
     }
 }
 
@@ -216,18 +226,23 @@ std::optional<std::vector<std::uint8_t>> encodeHEIC(vips::VImage image, int qual
         return std::nullopt;
     }
     const std::string_view profile = blob(image, "icc-profile-data");
-    if (!picture || (isRGBProfile(profile)
-            && !succeeded(heif_image_set_raw_color_profile(picture.get(), "prof", profile.data(), profile.size()))))
+    if (!picture
+        || (isRGBProfile(profile)
+            && !succeeded(
+                heif_image_set_raw_color_profile(picture.get(), "prof", profile.data(), profile.size()))))
         return std::nullopt;
     const ContextPtr context(heif_context_alloc());
     const EncoderPtr encoder = context ? hevcEncoder(context.get(), quality) : nullptr;
     heif_image_handle* encoded = nullptr;
-    if (!encoder || !succeeded(heif_context_encode_image(context.get(), picture.get(), encoder.get(), nullptr, &encoded)))
+    if (!encoder
+        || !succeeded(
+            heif_context_encode_image(context.get(), picture.get(), encoder.get(), nullptr, &encoded)))
         return std::nullopt;
     const HandlePtr handle(encoded);
     std::vector<std::uint8_t> bytes;
-    heif_writer writer {1, append};
-    if (!addMetadata(context.get(), handle.get(), image) || !succeeded(heif_context_write(context.get(), &writer, &bytes)))
+    heif_writer writer { 1, append };
+    if (!addMetadata(context.get(), handle.get(), image)
+        || !succeeded(heif_context_write(context.get(), &writer, &bytes)))
         return std::nullopt;
     return bytes;
 }

@@ -35,9 +35,10 @@ double clampedQuality(double quality)
 
 } // namespace spacehound
 
-std::size_t std::hash<spacehound::ImageSettings>::operator()(const spacehound::ImageSettings& settings) const noexcept
+std::size_t std::hash<spacehound::ImageSettings>::operator()(
+    const spacehound::ImageSettings& settings) const noexcept
 {
-    const std::size_t format = std::hash<std::string_view>{}(spacehound::rawValue(settings.format));
-    const std::size_t quality = std::hash<double>{}(settings.quality == 0.0 ? 0.0 : settings.quality);
+    const std::size_t format = std::hash<std::string_view> {}(spacehound::rawValue(settings.format));
+    const std::size_t quality = std::hash<double> {}(settings.quality == 0.0 ? 0.0 : settings.quality);
     return format ^ (quality + 0x9e3779b97f4a7c15ULL + (format << 6) + (format >> 2));
 }

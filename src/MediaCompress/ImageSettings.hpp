@@ -14,10 +14,10 @@ enum class ImageFormat {
 };
 
 namespace ImageFormats {
-inline constexpr std::array<ImageFormat, 2> allCases{ImageFormat::heic, ImageFormat::jpeg};
+inline constexpr std::array<ImageFormat, 2> allCases { ImageFormat::heic, ImageFormat::jpeg };
 } // namespace ImageFormats
 
-[[nodiscard]] std::string_view rawValue(ImageFormat format);  // "HEIC", "JPEG"
+[[nodiscard]] std::string_view rawValue(ImageFormat format); // "HEIC", "JPEG"
 [[nodiscard]] std::optional<ImageFormat> imageFormatFromRaw(std::string_view raw);
 [[nodiscard]] std::string_view fileExtension(ImageFormat format); // "heic", "jpg"
 
@@ -35,8 +35,7 @@ struct ImageSettings {
 
 } // namespace spacehound
 
-template <>
-struct std::hash<spacehound::ImageSettings> {
+template <> struct std::hash<spacehound::ImageSettings> {
     // Equal settings hash alike: -0.0 == 0.0, so both feed 0.0.
     std::size_t operator()(const spacehound::ImageSettings& settings) const noexcept;
 };

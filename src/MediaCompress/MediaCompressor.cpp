@@ -25,14 +25,31 @@ bool isSinglePhoto(const std::string& path)
 }
 
 // The system's own trees, where media belong to the system or to installed software.
-constexpr std::array<std::string_view, 20> systemFolders{
-    "/Library", "/System", "/Applications", "/private", "/usr", "/opt",
-    "/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64", "/libx32", "/proc", "/run", "/sbin", "/snap",
-    "/sys", "/var",
+constexpr std::array<std::string_view, 20> systemFolders {
+    "/Library",
+    "/System",
+    "/Applications",
+    "/private",
+    "/usr",
+    "/opt",
+    "/bin",
+    "/boot",
+    "/dev",
+    "/etc",
+    "/lib",
+    "/lib32",
+    "/lib64",
+    "/libx32",
+    "/proc",
+    "/run",
+    "/sbin",
+    "/snap",
+    "/sys",
+    "/var",
 };
 
 // In the home folder: application data, caches and the Trash, where the Library holds them on a Mac.
-constexpr std::array<std::string_view, 4> homeDataFolders{"Library", ".cache", ".config", ".local"};
+constexpr std::array<std::string_view, 4> homeDataFolders { "Library", ".cache", ".config", ".local" };
 
 } // namespace
 
@@ -53,7 +70,8 @@ std::optional<MediaKind> kind(const std::string& path)
 bool isSuggestible(std::string_view path, std::string_view home)
 {
     for (const std::string_view name : homeDataFolders) {
-        const std::string folder = home == "/" ? "/" + std::string(name) : std::string(home) + "/" + std::string(name);
+        const std::string folder
+            = home == "/" ? "/" + std::string(name) : std::string(home) + "/" + std::string(name);
         if (Paths::isSameOrDescendant(path, folder))
             return false;
     }
@@ -69,7 +87,8 @@ std::string outputURL(const std::string& source, std::string_view extension)
     const std::string folder = Paths::parent(source);
     const std::string name = Paths::lastComponent(source);
     const std::string_view sourceExtension = pathExtension(name);
-    const std::string base = sourceExtension.empty() ? name : name.substr(0, name.size() - sourceExtension.size() - 1);
+    const std::string base
+        = sourceExtension.empty() ? name : name.substr(0, name.size() - sourceExtension.size() - 1);
     for (std::int64_t n = 1;; ++n) {
         const std::string suffix = n == 1 ? " (compressed)" : " (compressed " + std::to_string(n) + ")";
         std::string candidate = Paths::appending(base + suffix + "." + std::string(extension), folder);

@@ -16,12 +16,12 @@
 
 // Makes smaller copies of videos (HEVC in a QuickTime movie, through FFmpeg's libraries and libx265) and
 // photos (HEIC through libheif, JPEG through libvips) beside their sources, and estimates their size first.
-// The source is never changed and no existing file is ever replaced. Stateless: every operation may run on any thread
-// and blocks it for the whole work, so callers keep them off the GUI thread. Paths are absolute byte paths.
+// The source is never changed and no existing file is ever replaced. Stateless: every operation may run on
+// any thread and blocks it for the whole work, so callers keep them off the GUI thread. Paths are absolute
+// byte paths.
 namespace spacehound::MediaCompressor {
 
-template <class T>
-using CompressionResult = Result<T, CompressionError>;
+template <class T> using CompressionResult = Result<T, CompressionError>;
 
 // Called with the fraction of a video export done, 0…1, from a thread of the compressor's own.
 using ProgressCallback = std::function<void(double fraction)>;
@@ -42,7 +42,8 @@ using ProgressCallback = std::function<void(double fraction)>;
 
 // The expected byte count of compressVideo's copy: the duration times the bit rates the export will aim at
 // (video as the preset sets it, audio as copied or re-encoded) plus the movie's index. Nothing is encoded.
-[[nodiscard]] CompressionResult<std::int64_t> estimatedVideoSize(const std::string& source, VideoPreset preset);
+[[nodiscard]] CompressionResult<std::int64_t> estimatedVideoSize(
+    const std::string& source, VideoPreset preset);
 
 // Exports the video as HEVC into outputURL(source, "mov") and answers that path. `progress` is called about
 // every 0.25 s while exporting and once with exactly 1.0 after success, never after. Only one video export
@@ -53,14 +54,15 @@ using ProgressCallback = std::function<void(double fraction)>;
 
 // The photo re-encoded in memory with the quality clamped (clampedQuality). Keeps the EXIF data and the
 // colour profile; a HEIC copy is turned upright, a JPEG copy keeps its orientation tag.
-[[nodiscard]] CompressionResult<std::vector<std::uint8_t>> encodeImage(const std::string& source,
-    ImageFormat format, double quality);
+[[nodiscard]] CompressionResult<std::vector<std::uint8_t>> encodeImage(
+    const std::string& source, ImageFormat format, double quality);
 
 // The byte count of encodeImage with these settings: exact, as it is the same encode.
-[[nodiscard]] CompressionResult<std::int64_t> estimatedImageSize(const std::string& source,
-    const ImageSettings& settings);
+[[nodiscard]] CompressionResult<std::int64_t> estimatedImageSize(
+    const std::string& source, const ImageSettings& settings);
 
 // encodeImage written exclusively to outputURL(source, "heic" or "jpg"); answers that path.
-[[nodiscard]] CompressionResult<std::string> compressImage(const std::string& source, const ImageSettings& settings);
+[[nodiscard]] CompressionResult<std::string> compressImage(
+    const std::string& source, const ImageSettings& settings);
 
 } // namespace spacehound::MediaCompressor

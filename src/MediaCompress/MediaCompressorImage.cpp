@@ -13,12 +13,13 @@ namespace {
 
 CompressionError error(CompressionError::Code code)
 {
-    return CompressionError {code};
+    return CompressionError { code };
 }
 
 bool hasEncoder(ImageFormat format)
 {
-    return format == ImageFormat::heic ? hasHEICEncoder() : vips_type_find("VipsOperation", "jpegsave_buffer") != 0;
+    return format == ImageFormat::heic ? hasHEICEncoder()
+                                       : vips_type_find("VipsOperation", "jpegsave_buffer") != 0;
 }
 
 // HEIF readers turn a picture by the container's own transform and must ignore the EXIF orientation; so the
@@ -40,7 +41,7 @@ std::optional<std::vector<std::uint8_t>> saveJPEG(vips::VImage image, int qualit
     try {
         if (image.has_alpha()) {
             const double white = image.format() == VIPS_FORMAT_USHORT ? 65535 : 255;
-            image = image.flatten(vips::VImage::option()->set("background", std::vector<double> {white}));
+            image = image.flatten(vips::VImage::option()->set("background", std::vector<double> { white }));
         }
         blob = image.jpegsave_buffer(vips::VImage::option()->set("Q", quality)->set("optimize_coding", true));
     } catch (const vips::VError&) {
@@ -48,7 +49,8 @@ std::optional<std::vector<std::uint8_t>> saveJPEG(vips::VImage image, int qualit
         return std::nullopt;
     }
     std::size_t size = 0;
-    const auto* bytes = static_cast<const std::uint8_t*>(vips_area_get_data(&blob->area, &size, nullptr, nullptr, nullptr));
+    const auto* bytes
+        = static_cast<const std::uint8_t*>(vips_area_get_data(&blob->area, &size, nullptr, nullptr, nullptr));
     std::vector<std::uint8_t> encoded(bytes, bytes + size);
     vips_area_unref(&blob->area);
     return encoded;
@@ -56,7 +58,8 @@ std::optional<std::vector<std::uint8_t>> saveJPEG(vips::VImage image, int qualit
 
 } // namespace
 
-CompressionResult<std::vector<std::uint8_t>> encodeImage(const std::string& source, ImageFormat format, double quality)
+CompressionResult<std::vector<std::uint8_t>> encodeImage(
+    const std::string& source, ImageFormat format, double quality)
 {
     std::optional<PhotoSource> photo = openPhoto(source, true);
     if (!photo)
@@ -73,8 +76,8 @@ CompressionResult<std::vector<std::uint8_t>> encodeImage(const std::string& sour
         return failure(error(CompressionError::Code::unreadable));
     }
     const int q = static_cast<int>(std::lround(clampedQuality(quality) * 100));
-    std::optional<std::vector<std::uint8_t>> encoded = format == ImageFormat::heic ? saveHEIC(photo->image, q)
-                                                                                   : saveJPEG(photo->image, q);
+    std::optional<std::vector<std::uint8_t>> encoded
+        = format == ImageFormat::heic ? saveHEIC(photo->image, q) : saveJPEG(photo->image, q);
     if (!encoded)
         return failure(error(CompressionError::Code::writeFailed));
     return std::move(*encoded);
@@ -82,9 +85,8 @@ CompressionResult<std::vector<std::uint8_t>> encodeImage(const std::string& sour
 
 CompressionResult<std::int64_t> estimatedImageSize(const std::string& source, const ImageSettings& settings)
 {
-    return encodeImage(source, settings.format, settings.quality).map([](const std::vector<std::uint8_t>& bytes) {
-        return static_cast<std::int64_t>(bytes.size());
-    });
+    return encodeImage(source, settings.format, settings.quality)
+        .map([](const std::vector<std::uint8_t>& bytes) { return static_cast<std::int64_t>(bytes.size()); });
 }
 
 CompressionResult<std::string> compressImage(const std::string& source, const ImageSettings& settings)

@@ -85,7 +85,7 @@ private:
 
 CompressionError unreadable()
 {
-    return CompressionError {CompressionError::Code::unreadable};
+    return CompressionError { CompressionError::Code::unreadable };
 }
 
 } // namespace
@@ -99,15 +99,15 @@ CompressionResult<std::int64_t> estimatedVideoSize(const std::string& source, Vi
     if (!plan)
         return failure(unreadable());
     if (!avcodec_find_encoder(AV_CODEC_ID_HEVC))
-        return failure(CompressionError {CompressionError::Code::exportUnavailable});
+        return failure(CompressionError { CompressionError::Code::exportUnavailable });
     return estimatedBytes(*plan);
 }
 
-CompressionResult<std::string> compressVideo(const std::string& source, VideoPreset preset,
-    const ProgressCallback& progress, std::stop_token stop)
+CompressionResult<std::string> compressVideo(
+    const std::string& source, VideoPreset preset, const ProgressCallback& progress, std::stop_token stop)
 {
     if (!exportGate().enter(stop))
-        return failure(CompressionError {CompressionError::Code::cancelled});
+        return failure(CompressionError { CompressionError::Code::cancelled });
     const GatePass pass;
 
     const std::unique_ptr<MediaInput> input = MediaInput::open(source);
@@ -116,10 +116,10 @@ CompressionResult<std::string> compressVideo(const std::string& source, VideoPre
         return failure(unreadable());
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_HEVC);
     if (!encoder)
-        return failure(CompressionError {CompressionError::Code::exportUnavailable});
+        return failure(CompressionError { CompressionError::Code::exportUnavailable });
     auto output = ExclusiveOutput::create(outputURL(source, "mov"));
     if (!output)
-        return failure(CompressionError {CompressionError::Code::writeFailed});
+        return failure(CompressionError { CompressionError::Code::writeFailed });
 
     std::atomic<double> fraction = 0.0;
     ProgressWatcher watcher(progress, fraction);
@@ -128,7 +128,7 @@ CompressionResult<std::string> compressVideo(const std::string& source, VideoPre
     if (!exported)
         return failure(exported.error());
     if (!output->keep())
-        return failure(CompressionError {CompressionError::Code::writeFailed});
+        return failure(CompressionError { CompressionError::Code::writeFailed });
     if (progress)
         progress(1.0);
     return output->path();

@@ -78,7 +78,8 @@ AVStream* MediaInput::videoStream() const
 {
     for (unsigned index = 0; index < m_format->nb_streams; ++index) {
         AVStream* stream = m_format->streams[index];
-        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO
+            && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
             return stream;
     }
     return nullptr;

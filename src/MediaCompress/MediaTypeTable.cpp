@@ -7,18 +7,52 @@
 namespace spacehound {
 namespace {
 
-constexpr std::array<std::string_view, 23> movieExtensions{
-    "3g2", "3gp", "asf", "avi", "dv", "f4v", "flv", "m2t", "m2ts", "m2v", "m4v", "mkv", "mov", "mp4", "mpeg",
-    "mpg", "mts", "mxf", "ogv", "qt", "ts", "webm", "wmv",
+constexpr std::array<std::string_view, 23> movieExtensions {
+    "3g2",
+    "3gp",
+    "asf",
+    "avi",
+    "dv",
+    "f4v",
+    "flv",
+    "m2t",
+    "m2ts",
+    "m2v",
+    "m4v",
+    "mkv",
+    "mov",
+    "mp4",
+    "mpeg",
+    "mpg",
+    "mts",
+    "mxf",
+    "ogv",
+    "qt",
+    "ts",
+    "webm",
+    "wmv",
 };
 
-constexpr std::array<std::string_view, 16> imageExtensions{
-    "avif", "bmp", "gif", "heic", "heics", "heif", "hif", "jfif", "jp2", "jpe", "jpeg", "jpg", "png", "tif",
-    "tiff", "webp",
+constexpr std::array<std::string_view, 16> imageExtensions {
+    "avif",
+    "bmp",
+    "gif",
+    "heic",
+    "heics",
+    "heif",
+    "hif",
+    "jfif",
+    "jp2",
+    "jpe",
+    "jpeg",
+    "jpg",
+    "png",
+    "tif",
+    "tiff",
+    "webp",
 };
 
-template <std::size_t N>
-bool contains(const std::array<std::string_view, N>& list, std::string_view value)
+template <std::size_t N> bool contains(const std::array<std::string_view, N>& list, std::string_view value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
 }

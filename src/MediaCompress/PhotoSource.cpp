@@ -34,7 +34,7 @@ std::optional<PhotoSource> openPhoto(const std::string& path, bool failOnDamage)
         vips::VOption* options = vips::VImage::option();
         if (failOnDamage)
             options->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-        PhotoSource photo {vips::VImage::new_from_source(source, "", options)};
+        PhotoSource photo { vips::VImage::new_from_source(source, "", options) };
         photo.pageCount = vips_image_get_n_pages(photo.image.get_image());
         return photo;
     } catch (const vips::VError&) {

@@ -37,7 +37,8 @@ int bitDepth(int pixelFormat)
 }
 
 // The video's own bit rate: as the stream says, else the file's less its sound; 0 when neither says.
-std::int64_t sourceVideoBitRate(const MediaInput& input, const AVStream& video, const std::vector<VideoPlan::Audio>& audio)
+std::int64_t sourceVideoBitRate(
+    const MediaInput& input, const AVStream& video, const std::vector<VideoPlan::Audio>& audio)
 {
     if (video.codecpar->bit_rate > 0)
         return video.codecpar->bit_rate;
@@ -52,9 +53,10 @@ std::vector<VideoPlan::Audio> planAudio(const MediaInput& input)
     std::vector<VideoPlan::Audio> audio;
     for (AVStream* stream : input.audioStreams()) {
         const bool copied = movieCanHold(stream->codecpar->codec_id);
-        const std::int64_t bitRate = copied ? stream->codecpar->bit_rate
-                                            : AudioReencoder::bitRate(stream->codecpar->ch_layout.nb_channels);
-        audio.push_back({stream, copied, bitRate});
+        const std::int64_t bitRate = copied
+            ? stream->codecpar->bit_rate
+            : AudioReencoder::bitRate(stream->codecpar->ch_layout.nb_channels);
+        audio.push_back({ stream, copied, bitRate });
     }
     return audio;
 }
@@ -68,16 +70,16 @@ std::optional<VideoPlan> planVideoExport(const MediaInput& input, VideoPreset pr
         return std::nullopt;
     VideoPlan plan;
     plan.video = video;
-    plan.outputSize = fittedSize(preset, {video->codecpar->width, video->codecpar->height});
+    plan.outputSize = fittedSize(preset, { video->codecpar->width, video->codecpar->height });
     plan.frameRate = av_guess_frame_rate(input.format(), video, nullptr);
     if (plan.frameRate.num <= 0 || plan.frameRate.den <= 0)
-        plan.frameRate = AVRational {30, 1};
+        plan.frameRate = AVRational { 30, 1 };
     plan.durationSeconds = input.durationSeconds();
     plan.tenBit = bitDepth(video->codecpar->format) > 8;
     plan.encoderSpeed = encoderSpeed(preset);
     plan.audio = planAudio(input);
-    plan.videoBitRate = targetVideoBitRate(preset, plan.outputSize, av_q2d(plan.frameRate),
-        sourceVideoBitRate(input, *video, plan.audio));
+    plan.videoBitRate = targetVideoBitRate(
+        preset, plan.outputSize, av_q2d(plan.frameRate), sourceVideoBitRate(input, *video, plan.audio));
     return plan;
 }
 
@@ -89,7 +91,8 @@ std::int64_t estimatedBytes(const VideoPlan& plan)
     // The movie's index holds about 16 bytes per video frame and per packet of sound (some 47 a second),
     // plus a few kilobytes of headers.
     const double packetsPerSecond = av_q2d(plan.frameRate) + 47.0 * static_cast<double>(plan.audio.size());
-    const double bytes = plan.durationSeconds * (static_cast<double>(bitRate) / 8 + 16 * packetsPerSecond) + 4096;
+    const double bytes
+        = plan.durationSeconds * (static_cast<double>(bitRate) / 8 + 16 * packetsPerSecond) + 4096;
     return static_cast<std::int64_t>(std::llround(bytes));
 }
 
@@ -110,11 +113,20 @@ std::int64_t seekOutput(void* opaque, std::int64_t offset, int whence)
 AVPixelFormat withoutFullRangeAlias(AVPixelFormat format, bool& fullRange)
 {
     switch (format) {
-    case AV_PIX_FMT_YUVJ420P: fullRange = true; return AV_PIX_FMT_YUV420P;
-    case AV_PIX_FMT_YUVJ422P: fullRange = true; return AV_PIX_FMT_YUV422P;
-    case AV_PIX_FMT_YUVJ444P: fullRange = true; return AV_PIX_FMT_YUV444P;
-    case AV_PIX_FMT_YUVJ440P: fullRange = true; return AV_PIX_FMT_YUV440P;
-    default: return format;
+    case AV_PIX_FMT_YUVJ420P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV444P;
+    case AV_PIX_FMT_YUVJ440P:
+        fullRange = true;
+        return AV_PIX_FMT_YUV440P;
+    default:
+        return format;
     }
 }
 
@@ -128,7 +140,10 @@ bool isRGB(AVPixelFormat format)
 class Exporter {
 public:
     Exporter(MediaInput& input, const VideoPlan& plan, ExclusiveOutput& output, std::atomic<double>& fraction)
-        : m_input(input), m_plan(plan), m_outputFile(output), m_fraction(fraction)
+        : m_input(input)
+        , m_plan(plan)
+        , m_outputFile(output)
+        , m_fraction(fraction)
     {
     }
     Exporter(const Exporter&) = delete;
@@ -150,7 +165,7 @@ public:
         ffmpeg::PacketPtr packet(av_packet_alloc());
         while (true) {
             if (stop.stop_requested())
-                return failure(CompressionError {CompressionError::Code::cancelled});
+                return failure(CompressionError { CompressionError::Code::cancelled });
             const int read = av_read_frame(m_input.format(), packet.get());
             if (read == AVERROR_EOF)
                 break;
@@ -165,16 +180,24 @@ public:
     }
 
 private:
-    ExportResult failed(int code) const { return failure(CompressionError::exportFailed(ffmpeg::errorText(code))); }
-    static ExportResult failedWith(std::string text) { return failure(CompressionError::exportFailed(std::move(text))); }
+    ExportResult failed(int code) const
+    {
+        return failure(CompressionError::exportFailed(ffmpeg::errorText(code)));
+    }
+    static ExportResult failedWith(std::string text)
+    {
+        return failure(CompressionError::exportFailed(std::move(text)));
+    }
 
     ExportResult openOutput(const AVCodec& encoder)
     {
         if (avformat_alloc_output_context2(&m_output, movieFormat(), nullptr, nullptr) < 0 || !m_output)
-            return failure(CompressionError {CompressionError::Code::exportUnavailable});
+            return failure(CompressionError { CompressionError::Code::exportUnavailable });
         constexpr int bufferSize = 256 * 1024;
         auto* buffer = static_cast<std::uint8_t*>(av_malloc(bufferSize));
-        m_io = buffer ? avio_alloc_context(buffer, bufferSize, 1, &m_outputFile, nullptr, writePacket, seekOutput) : nullptr;
+        m_io = buffer
+            ? avio_alloc_context(buffer, bufferSize, 1, &m_outputFile, nullptr, writePacket, seekOutput)
+            : nullptr;
         if (!m_io) {
             av_free(buffer);
             return failedWith("Out of memory");
@@ -196,7 +219,7 @@ private:
         const AVCodecParameters& source = *m_plan.video->codecpar;
         m_decoder = ffmpeg::openDecoder(*m_plan.video);
         if (!m_decoder)
-            return failure(CompressionError {CompressionError::Code::unreadable});
+            return failure(CompressionError { CompressionError::Code::unreadable });
         m_encoder.reset(avcodec_alloc_context3(&codec));
         AVCodecContext* encoder = m_encoder.get();
         if (!encoder)
@@ -236,7 +259,8 @@ private:
     void describeColour(AVCodecContext& encoder, const AVCodecParameters& source)
     {
         bool fullRange = source.color_range == AVCOL_RANGE_JPEG;
-        const AVPixelFormat format = withoutFullRangeAlias(static_cast<AVPixelFormat>(source.format), fullRange);
+        const AVPixelFormat format
+            = withoutFullRangeAlias(static_cast<AVPixelFormat>(source.format), fullRange);
         m_fullRange = fullRange && !isRGB(format);
         encoder.color_range = m_fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
         encoder.color_primaries = source.color_primaries;
@@ -294,7 +318,8 @@ private:
             return sent ? ExportResult {} : failedWith(sent.error());
         }
         AVStream* out = audio->second.copy;
-        av_packet_rescale_ts(&packet, m_input.format()->streams[packet.stream_index]->time_base, out->time_base);
+        av_packet_rescale_ts(
+            &packet, m_input.format()->streams[packet.stream_index]->time_base, out->time_base);
         packet.stream_index = out->index;
         packet.pos = -1;
         const int written = av_interleaved_write_frame(m_output, &packet);
@@ -343,7 +368,8 @@ private:
 
     std::int64_t frameDuration() const
     {
-        return std::max<std::int64_t>(1, av_rescale_q(1, av_inv_q(m_plan.frameRate), m_plan.video->time_base));
+        return std::max<std::int64_t>(
+            1, av_rescale_q(1, av_inv_q(m_plan.frameRate), m_plan.video->time_base));
     }
 
     void reportProgress(std::int64_t pts)
@@ -351,7 +377,8 @@ private:
         if (m_plan.durationSeconds <= 0)
             return;
         const std::int64_t start = m_plan.video->start_time != AV_NOPTS_VALUE ? m_plan.video->start_time : 0;
-        const double done = static_cast<double>(pts - start) * av_q2d(m_plan.video->time_base) / m_plan.durationSeconds;
+        const double done
+            = static_cast<double>(pts - start) * av_q2d(m_plan.video->time_base) / m_plan.durationSeconds;
         m_fraction.store(std::clamp(done, 0.0, 1.0), std::memory_order_relaxed);
     }
 
@@ -359,7 +386,8 @@ private:
     ffmpeg::FramePtr convert(const AVFrame& frame)
     {
         bool fullRange = m_fullRange;
-        const AVPixelFormat format = withoutFullRangeAlias(static_cast<AVPixelFormat>(frame.format), fullRange);
+        const AVPixelFormat format
+            = withoutFullRangeAlias(static_cast<AVPixelFormat>(frame.format), fullRange);
         ffmpeg::FramePtr out(av_frame_alloc());
         if (!out)
             return nullptr;
@@ -367,13 +395,15 @@ private:
             && frame.height == m_encoder->height) {
             return av_frame_ref(out.get(), &frame) < 0 ? nullptr : std::move(out);
         }
-        m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame.width, frame.height, format, m_encoder->width,
-            m_encoder->height, m_encoder->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame.width, frame.height, format,
+            m_encoder->width, m_encoder->height, m_encoder->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!m_scaler)
             return nullptr;
         // Keep the range as the source has it (the encoder is told the same), so nothing is stretched.
-        const int* coefficients = sws_getCoefficients(frame.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
-        sws_setColorspaceDetails(m_scaler.get(), coefficients, m_fullRange, coefficients, m_fullRange, 0, 1 << 16, 1 << 16);
+        const int* coefficients
+            = sws_getCoefficients(frame.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
+        sws_setColorspaceDetails(
+            m_scaler.get(), coefficients, m_fullRange, coefficients, m_fullRange, 0, 1 << 16, 1 << 16);
         out->format = m_encoder->pix_fmt;
         out->width = m_encoder->width;
         out->height = m_encoder->height;
@@ -411,7 +441,7 @@ private:
         if (auto drained = decode(nullptr); !drained)
             return drained;
         if (m_framesEncoded == 0)
-            return failure(CompressionError {CompressionError::Code::unreadable});
+            return failure(CompressionError { CompressionError::Code::unreadable });
         if (auto flushed = encode(nullptr); !flushed)
             return flushed;
         for (auto& [index, audio] : m_audio) {

@@ -18,13 +18,13 @@ namespace spacehound {
 struct VideoPlan {
     struct Audio {
         AVStream* stream = nullptr;
-        bool copied = true;       // false: re-encoded as AAC, because a QuickTime movie cannot hold it
+        bool copied = true; // false: re-encoded as AAC, because a QuickTime movie cannot hold it
         std::int64_t bitRate = 0; // bits per second; 0 when the source does not say
     };
 
     AVStream* video = nullptr;
     FrameSize outputSize;
-    AVRational frameRate {0, 1};
+    AVRational frameRate { 0, 1 };
     double durationSeconds = 0;
     bool tenBit = false; // the source has more than 8 bits per sample, so the copy is HEVC Main 10
     const char* encoderSpeed = "veryfast"; // libx265's preset

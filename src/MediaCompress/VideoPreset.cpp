@@ -8,7 +8,7 @@ namespace {
 
 struct PresetTraits {
     std::string_view raw;
-    int boxLong;  // 0: no box, the source's size
+    int boxLong; // 0: no box, the source's size
     int boxShort;
     double bitsPerPixel; // per pixel and frame
     const char* speed;
@@ -18,11 +18,11 @@ struct PresetTraits {
 // camera footage; "highest quality" spends half as much again. The sized presets take libx265's fastest
 // setting: with one frame thread (see the export) it is the one that converts 1080p at least as fast as
 // it plays on eight cores, for pictures about 0.7 dB below the next setting's at the same bit rate.
-constexpr std::array<PresetTraits, 3> traits{{
-    {"HEVC 1080p", 1920, 1080, 0.08, "ultrafast"},
-    {"HEVC 4K", 3840, 2160, 0.08, "ultrafast"},
-    {"HEVC (original size)", 0, 0, 0.12, "veryfast"},
-}};
+constexpr std::array<PresetTraits, 3> traits { {
+    { "HEVC 1080p", 1920, 1080, 0.08, "ultrafast" },
+    { "HEVC 4K", 3840, 2160, 0.08, "ultrafast" },
+    { "HEVC (original size)", 0, 0, 0.12, "veryfast" },
+} };
 
 const PresetTraits& traitsOf(VideoPreset preset)
 {
@@ -58,11 +58,11 @@ FrameSize fittedSize(VideoPreset preset, FrameSize source)
         const int longSide = std::max(source.width, source.height);
         const int shortSide = std::min(source.width, source.height);
         if (longSide > 0 && shortSide > 0) {
-            scale = std::min({1.0, static_cast<double>(box.boxLong) / longSide,
-                static_cast<double>(box.boxShort) / shortSide});
+            scale = std::min({ 1.0, static_cast<double>(box.boxLong) / longSide,
+                static_cast<double>(box.boxShort) / shortSide });
         }
     }
-    return {evenAtLeastTwo(source.width * scale), evenAtLeastTwo(source.height * scale)};
+    return { evenAtLeastTwo(source.width * scale), evenAtLeastTwo(source.height * scale) };
 }
 
 const char* encoderSpeed(VideoPreset preset)
@@ -70,8 +70,8 @@ const char* encoderSpeed(VideoPreset preset)
     return traitsOf(preset).speed;
 }
 
-std::int64_t targetVideoBitRate(VideoPreset preset, FrameSize size, double framesPerSecond,
-    std::int64_t sourceBitRate)
+std::int64_t targetVideoBitRate(
+    VideoPreset preset, FrameSize size, double framesPerSecond, std::int64_t sourceBitRate)
 {
     // A missing or absurd rate (a variable-rate file may report none) is taken as 30 frames a second.
     const double fps = (framesPerSecond > 0 && framesPerSecond <= 240) ? framesPerSecond : 30.0;

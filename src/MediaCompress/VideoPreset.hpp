@@ -9,13 +9,14 @@ namespace spacehound {
 
 // The three HEVC exports offered for videos. The raw value is also the title shown.
 enum class VideoPreset {
-    hevc1080,    // "HEVC 1080p": fits within 1920 × 1080
-    hevc4K,      // "HEVC 4K": fits within 3840 × 2160
+    hevc1080, // "HEVC 1080p": fits within 1920 × 1080
+    hevc4K, // "HEVC 4K": fits within 3840 × 2160
     hevcHighest, // "HEVC (original size)": the source's size at the highest quality
 };
 
 namespace VideoPresets {
-inline constexpr std::array<VideoPreset, 3> allCases{VideoPreset::hevc1080, VideoPreset::hevc4K, VideoPreset::hevcHighest};
+inline constexpr std::array<VideoPreset, 3> allCases { VideoPreset::hevc1080, VideoPreset::hevc4K,
+    VideoPreset::hevcHighest };
 } // namespace VideoPresets
 
 [[nodiscard]] std::string_view rawValue(VideoPreset preset);
@@ -40,7 +41,7 @@ struct FrameSize {
 // original-size preset trades some speed for detail.
 [[nodiscard]] const char* encoderSpeed(VideoPreset preset);
 
-[[nodiscard]] std::int64_t targetVideoBitRate(VideoPreset preset, FrameSize size, double framesPerSecond,
-    std::int64_t sourceBitRate);
+[[nodiscard]] std::int64_t targetVideoBitRate(
+    VideoPreset preset, FrameSize size, double framesPerSecond, std::int64_t sourceBitRate);
 
 } // namespace spacehound

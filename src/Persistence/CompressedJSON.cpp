@@ -52,7 +52,7 @@ Result<void> makeFolders(const std::string& path)
             return {};
         error = errno;
     }
-    struct stat info {};
+    struct stat info { };
     if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return {};
     return failure(Error::fromErrno(error == EEXIST ? ENOTDIR : error, path, "Cannot create the folder"));
@@ -85,7 +85,8 @@ Result<void> replaceDurably(const std::string& path, std::string_view bytes)
 {
     const std::string folder = Paths::parent(path);
     const std::string name = Paths::lastComponent(path);
-    const UniqueFd directory(retryOnInterrupt([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    const UniqueFd directory(
+        retryOnInterrupt([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (!directory)
         return failure(Error::fromErrno(errno, folder, "Cannot open the folder"));
 
@@ -94,7 +95,8 @@ Result<void> replaceDurably(const std::string& path, std::string_view bytes)
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
         temporary = temporaryName(name);
         file = UniqueFd(retryOnInterrupt([&] {
-            return ::openat(directory.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return ::openat(
+                directory.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         }));
         if (!file && errno != EEXIST)
             return failure(Error::fromErrno(errno, path, "Cannot create a temporary file for"));
@@ -114,7 +116,8 @@ Result<void> replaceDurably(const std::string& path, std::string_view bytes)
         return written;
     }
     if (::fsync(directory.get()) != 0)
-        return failure(Error::fromErrno(errno, folder, "The file was replaced, but its folder could not be flushed"));
+        return failure(
+            Error::fromErrno(errno, folder, "The file was replaced, but its folder could not be flushed"));
     return {};
 }
 
@@ -132,7 +135,9 @@ Result<JSON> decodeJSON(std::string_view bytes)
 
 Result<JSON> readJSON(const std::string& path)
 {
-    return readWholeFile(path).and_then(decodeJSON).map_error([&](Error error) { return withPath(std::move(error), path); });
+    return readWholeFile(path).and_then(decodeJSON).map_error([&](Error error) {
+        return withPath(std::move(error), path);
+    });
 }
 
 Result<void> writeJSON(const JSON& value, const std::string& path)

@@ -21,8 +21,7 @@ namespace spacehound::CompressedJSON {
 // folder is flushed too. On any failure the old file is left as it was and no temporary file remains.
 [[nodiscard]] Result<void> writeJSON(const JSON& value, const std::string& path);
 
-template <class T>
-[[nodiscard]] Result<std::string> encode(const T& value)
+template <class T> [[nodiscard]] Result<std::string> encode(const T& value)
 {
     try {
         return encodeJSON(JSON(value));
@@ -31,14 +30,12 @@ template <class T>
     }
 }
 
-template <class T>
-[[nodiscard]] Result<T> decode(std::string_view bytes)
+template <class T> [[nodiscard]] Result<T> decode(std::string_view bytes)
 {
     return decodeJSON(bytes).and_then([](const JSON& json) { return spacehound::decode<T>(json); });
 }
 
-template <class T>
-[[nodiscard]] Result<T> read(const std::string& path)
+template <class T> [[nodiscard]] Result<T> read(const std::string& path)
 {
     return readJSON(path).and_then([&](const JSON& json) {
         return spacehound::decode<T>(json).map_error([&](Error error) {
@@ -48,8 +45,7 @@ template <class T>
     });
 }
 
-template <class T>
-[[nodiscard]] Result<void> write(const T& value, const std::string& path)
+template <class T> [[nodiscard]] Result<void> write(const T& value, const std::string& path)
 {
     try {
         return writeJSON(JSON(value), path);

@@ -54,8 +54,9 @@ std::vector<RegrowthRecord> records(
     }
     std::vector<RegrowthRecord> result;
     for (const TrashedItem* item : kept) {
-        const bool nested = std::any_of(kept.begin(), kept.end(),
-            [&](const TrashedItem* other) { return Paths::isDescendant(item->originalPath, other->originalPath); });
+        const bool nested = std::any_of(kept.begin(), kept.end(), [&](const TrashedItem* other) {
+            return Paths::isDescendant(item->originalPath, other->originalPath);
+        });
         if (nested)
             continue;
         RegrowthRecord record;
@@ -116,7 +117,8 @@ std::optional<std::uint64_t> measure(const std::string& path)
     return 0;
 }
 
-std::vector<Summary> summarize(const std::vector<RegrowthRecord>& records, const std::unordered_set<UUID>& restored)
+std::vector<Summary> summarize(
+    const std::vector<RegrowthRecord>& records, const std::unordered_set<UUID>& restored)
 {
     std::vector<Summary> summaries;
     std::unordered_map<std::string, std::size_t> byKey;
@@ -126,7 +128,7 @@ std::vector<Summary> summarize(const std::vector<RegrowthRecord>& records, const
         const std::string key = groupKey(record);
         auto [slot, inserted] = byKey.try_emplace(key, summaries.size());
         if (inserted)
-            summaries.push_back(Summary{key, record.ruleID, record.category});
+            summaries.push_back(Summary { key, record.ruleID, record.category });
         Summary& summary = summaries[slot->second];
         if (const std::optional<RegrowthRecord::Check> latest = record.latest()) {
             summary.freed = plus(summary.freed, record.freed);

@@ -16,14 +16,14 @@
 // Pure functions, apart from measure().
 namespace spacehound::LastingSpace {
 
-inline constexpr std::array<std::int64_t, 3> milestones{1, 7, 30};
+inline constexpr std::array<std::int64_t, 3> milestones { 1, 7, 30 };
 
 // One line of the report, for a rule or a category.
 struct Summary {
     std::string id; // the rule id, or "category:" + the category's raw value
     std::optional<std::string> ruleID;
     ReclaimCategory category = ReclaimCategory::userSelected;
-    std::uint64_t freed = 0;    // over the measured records
+    std::uint64_t freed = 0; // over the measured records
     std::uint64_t cameBack = 0; // over the measured records
     std::int64_t measuredItems = 0;
     std::int64_t waitingItems = 0; // records without checks yet

@@ -59,7 +59,7 @@ inline void copyMatch(unsigned char* destination, std::uint32_t distance, std::u
         // The match repeats its first `distance` bytes. Its first 8 bytes, copied one by one, make a
         // pattern that repeats itself every `step` bytes (the largest multiple of the distance up to 8), so
         // the rest is stored 8 bytes at a time.
-        static constexpr std::array<std::uint8_t, 8> steps{0, 8, 8, 6, 8, 5, 6, 7};
+        static constexpr std::array<std::uint8_t, 8> steps { 0, 8, 8, 6, 8, 5, 6, 7 };
         for (std::uint32_t i = 0; i < 8; ++i)
             destination[i] = source[i];
         const std::uint64_t pattern = load64(destination);
@@ -72,9 +72,9 @@ inline void copyMatch(unsigned char* destination, std::uint32_t distance, std::u
 // Reads the 360 prefix-coded frequencies of a "bvx2" header, which must fill `size` bytes exactly.
 Failure readFrequencyCodes(const unsigned char* codes, std::size_t size, BlockHeader& header)
 {
-    std::array<std::uint16_t*, 4> tables{header.lFrequencies.data(), header.mFrequencies.data(),
-        header.dFrequencies.data(), header.literalFrequencies.data()};
-    std::array<int, 4> counts{lSymbolCount, mSymbolCount, dSymbolCount, literalSymbolCount};
+    std::array<std::uint16_t*, 4> tables { header.lFrequencies.data(), header.mFrequencies.data(),
+        header.dFrequencies.data(), header.literalFrequencies.data() };
+    std::array<int, 4> counts { lSymbolCount, mSymbolCount, dSymbolCount, literalSymbolCount };
     if (size == 0)
         return ok; // no tables: every frequency is 0
     const std::uint64_t totalBits = static_cast<std::uint64_t>(size) * 8;
@@ -111,7 +111,7 @@ Failure readFrequencyCodes(const unsigned char* codes, std::size_t size, BlockHe
 
 std::uint32_t field(std::uint64_t word, int first, int bits)
 {
-    return static_cast<std::uint32_t>((word >> first) & ((std::uint64_t{1} << bits) - 1));
+    return static_cast<std::uint32_t>((word >> first) & ((std::uint64_t { 1 } << bits) - 1));
 }
 
 std::uint16_t load16(const unsigned char* p)
@@ -120,7 +120,8 @@ std::uint16_t load16(const unsigned char* p)
 }
 
 // Parses the header of a "bvx2" block into the common field set; returns the header's size.
-Failure readV2Header(const unsigned char* block, std::size_t available, BlockHeader& header, std::size_t& headerSize)
+Failure readV2Header(
+    const unsigned char* block, std::size_t available, BlockHeader& header, std::size_t& headerSize)
 {
     if (available < v2FixedHeaderSize)
         return "its header is cut short";
@@ -182,18 +183,21 @@ public:
     {
         m_header = {};
         std::size_t headerSize = v1HeaderSize;
-        const Failure headerFailure = load32(block) == v2Magic ? readV2Header(block, available, m_header, headerSize)
-                                                               : readV1Header(block, available, m_header);
+        const Failure headerFailure = load32(block) == v2Magic
+            ? readV2Header(block, available, m_header, headerSize)
+            : readV1Header(block, available, m_header);
         if (headerFailure)
             return headerFailure;
         if (m_header.literalCount > literalLimit)
             return "it holds more literals than a block may";
         if (m_header.matchCount > matchLimit)
             return "it holds more commands than a block may";
-        const std::uint64_t size = std::uint64_t{headerSize} + m_header.literalPayloadBytes + m_header.lmdPayloadBytes;
+        const std::uint64_t size
+            = std::uint64_t { headerSize } + m_header.literalPayloadBytes + m_header.lmdPayloadBytes;
         if (size > available)
             return "it is cut short";
-        if (std::uint64_t{m_header.rawBytes} > std::uint64_t{m_header.matchCount} * (maxLiteralLength + maxMatchLength))
+        if (std::uint64_t { m_header.rawBytes }
+            > std::uint64_t { m_header.matchCount } * (maxLiteralLength + maxMatchLength))
             return "its commands cannot make the size it states";
         m_size = static_cast<std::size_t>(size);
         if (Failure failure = buildTables())
@@ -213,7 +217,8 @@ public:
     // variable shifts become single instructions, and decoding runs about a fifth faster.
     [[gnu::target_clones("default", "bmi2")]]
 #endif
-    Failure forEachTriple(const unsigned char* block, Visit&& visit)
+    Failure
+    forEachTriple(const unsigned char* block, Visit&& visit)
     {
         const unsigned char* payload = block + m_size - m_header.lmdPayloadBytes;
         // The payload starts with 8 zero bytes that a valid stream never reaches.
@@ -243,7 +248,8 @@ public:
     }
 
 private:
-    static std::uint32_t decodeValue(const ValueDecoderEntry& entry, std::uint32_t& state, BackwardBitReader& bits)
+    static std::uint32_t decodeValue(
+        const ValueDecoderEntry& entry, std::uint32_t& state, BackwardBitReader& bits)
     {
         const auto read = static_cast<std::uint32_t>(bits.read(entry.totalBits));
         const std::uint32_t stateBits = read >> entry.extraBits;
@@ -265,12 +271,13 @@ private:
 #if defined(__x86_64__)
     [[gnu::target_clones("default", "bmi2")]] // as forEachTriple
 #endif
-    Failure decodeLiterals(const unsigned char* payload)
+    Failure
+    decodeLiterals(const unsigned char* payload)
     {
         BackwardBitReader bits;
         if (!bits.start(payload, m_header.literalPayloadBytes, m_header.literalBits))
             return "its literal stream has stray padding bits";
-        std::array<std::uint32_t, 4> states{};
+        std::array<std::uint32_t, 4> states {};
         for (int i = 0; i < 4; ++i) {
             states[i] = m_header.literalStates[i];
             if (states[i] >= literalStateCount)
@@ -285,14 +292,15 @@ private:
             state = entry.nextBase + static_cast<std::uint32_t>(bits.read(entry.bits));
         };
         const std::uint32_t groups = (m_header.literalCount + 3) / 4;
-        for (unsigned char *literal = m_literals.data(), *end = literal + 4 * groups; literal != end; literal += 4) {
+        for (unsigned char *literal = m_literals.data(), *end = literal + 4 * groups; literal != end;
+             literal += 4) {
             bits.refill();
             step(s0, literal[0]);
             step(s1, literal[1]);
             step(s2, literal[2]);
             step(s3, literal[3]);
         }
-        states = {s0, s1, s2, s3};
+        states = { s0, s1, s2, s3 };
         if (bits.exhausted())
             return "its literal stream is shorter than its header says";
         for (const std::uint32_t state : states) {
@@ -304,19 +312,20 @@ private:
 
     BlockHeader m_header;
     std::size_t m_size = 0;
-    std::array<LiteralDecoderEntry, literalStateCount> m_literalTable{};
-    std::array<ValueDecoderEntry, lStateCount> m_l{};
-    std::array<ValueDecoderEntry, mStateCount> m_m{};
-    std::array<ValueDecoderEntry, dStateCount> m_d{};
+    std::array<LiteralDecoderEntry, literalStateCount> m_literalTable {};
+    std::array<ValueDecoderEntry, lStateCount> m_l {};
+    std::array<ValueDecoderEntry, mStateCount> m_m {};
+    std::array<ValueDecoderEntry, dStateCount> m_d {};
     int m_literalAssigned = 0, m_lAssigned = 0, m_mAssigned = 0, m_dAssigned = 0;
-    std::array<unsigned char, literalLimit + slack> m_literals{};
+    std::array<unsigned char, literalLimit + slack> m_literals {};
 };
 
 // Decodes a whole stream into one growing buffer, since matches may reach into earlier blocks.
 class StreamDecoder {
 public:
     explicit StreamDecoder(std::string_view stream)
-        : m_input(reinterpret_cast<const unsigned char*>(stream.data())), m_inputSize(stream.size())
+        : m_input(reinterpret_cast<const unsigned char*>(stream.data()))
+        , m_inputSize(stream.size())
     {
     }
 
@@ -326,8 +335,9 @@ public:
         for (;;) {
             const std::size_t available = m_inputSize - m_position;
             if (available < 4)
-                return failure(Error::invalidData(
-                    m_position == 0 ? "not an LZFSE stream: it is too short" : "LZFSE stream is cut short: its end marker is missing"));
+                return failure(Error::invalidData(m_position == 0
+                        ? "not an LZFSE stream: it is too short"
+                        : "LZFSE stream is cut short: its end marker is missing"));
             const std::uint32_t magic = load32(m_input + m_position);
             if (magic == endMagic)
                 break;
@@ -339,7 +349,8 @@ public:
             else if (magic == v1Magic || magic == v2Magic)
                 failed = entropyBlock(available);
             else if (m_position == 0)
-                return failure(Error::invalidData("not an LZFSE stream: it does not start with a block marker"));
+                return failure(
+                    Error::invalidData("not an LZFSE stream: it does not start with a block marker"));
             else
                 failed = "its marker is unknown";
             if (failed)
@@ -361,19 +372,20 @@ private:
             const std::uint32_t magic = load32(block);
             std::uint64_t blockSize = 0;
             if (magic == rawMagic)
-                blockSize = 8 + std::uint64_t{load32(block + 4)};
+                blockSize = 8 + std::uint64_t { load32(block + 4) };
             else if (magic == lzvnMagic)
-                blockSize = 12 + std::uint64_t{load32(block + 8)};
+                blockSize = 12 + std::uint64_t { load32(block + 8) };
             else if (magic == v1Magic)
-                blockSize = v1HeaderSize + std::uint64_t{load32(block + 20)} + load32(block + 24);
+                blockSize = v1HeaderSize + std::uint64_t { load32(block + 20) } + load32(block + 24);
             else if (magic == v2Magic)
-                blockSize = std::uint64_t{load32(block + 24)} + field(load64(block + 8), 20, 20) + field(load64(block + 16), 40, 20);
+                blockSize = std::uint64_t { load32(block + 24) } + field(load64(block + 8), 20, 20)
+                    + field(load64(block + 16), 40, 20);
             if (blockSize < 8) // no block is this small: unknown or damaged
                 break;
             total += load32(block + 4);
             position += std::min<std::uint64_t>(blockSize, m_inputSize - position);
         }
-        return static_cast<std::size_t>(std::min<std::uint64_t>(total, std::uint64_t{m_inputSize} * 32));
+        return static_cast<std::size_t>(std::min<std::uint64_t>(total, std::uint64_t { m_inputSize } * 32));
     }
 
     // Makes room for `bytes` more output (plus slack) and returns where they go.
@@ -394,7 +406,7 @@ private:
         if (size > 0)
             std::memcpy(output + m_outputSize, m_input + m_position + 8, size);
         m_outputSize += size;
-        m_position += 8 + std::size_t{size};
+        m_position += 8 + std::size_t { size };
         return ok;
     }
 
@@ -415,25 +427,26 @@ private:
         std::uint32_t previousDistance = 0;
         std::size_t position = m_outputSize;
 
-        Failure failed = reader.forEachTriple(block, [&](std::uint32_t l, std::uint32_t m, std::uint32_t d) -> Failure {
-            if (d != 0)
-                previousDistance = d;
-            else if (previousDistance == 0)
-                return "its first command repeats a distance it does not have";
-            if (l > literalsLeft)
-                return "its commands use more literals than it holds";
-            if (std::uint64_t{l} + m > blockEnd - position)
-                return "its commands make more bytes than it states";
-            if (previousDistance > position + l)
-                return "a match reaches before the start of the output";
-            copyWide(output + position, literals, l);
-            literals += l;
-            literalsLeft -= l;
-            position += l;
-            copyMatch(output + position, previousDistance, m);
-            position += m;
-            return ok;
-        });
+        Failure failed
+            = reader.forEachTriple(block, [&](std::uint32_t l, std::uint32_t m, std::uint32_t d) -> Failure {
+                  if (d != 0)
+                      previousDistance = d;
+                  else if (previousDistance == 0)
+                      return "its first command repeats a distance it does not have";
+                  if (l > literalsLeft)
+                      return "its commands use more literals than it holds";
+                  if (std::uint64_t { l } + m > blockEnd - position)
+                      return "its commands make more bytes than it states";
+                  if (previousDistance > position + l)
+                      return "a match reaches before the start of the output";
+                  copyWide(output + position, literals, l);
+                  literals += l;
+                  literalsLeft -= l;
+                  position += l;
+                  copyMatch(output + position, previousDistance, m);
+                  position += m;
+                  return ok;
+              });
         if (failed)
             return failed;
         if (position != blockEnd)
@@ -455,7 +468,7 @@ private:
 
 // One LZVN opcode, decoded.
 struct Opcode {
-    std::size_t size = 1;  // opcode bytes, before the literals
+    std::size_t size = 1; // opcode bytes, before the literals
     std::uint32_t literals = 0;
     std::uint32_t match = 0;
     std::uint32_t distance = 0; // 0: keeps the current distance
@@ -544,7 +557,7 @@ Failure StreamDecoder::lzvnBlock(std::size_t available)
             return failure;
         if (op.literals > static_cast<std::size_t>(end - p) - op.size)
             return "an LZVN opcode's literals are cut short";
-        if (std::uint64_t{op.literals} + op.match > blockEnd - position)
+        if (std::uint64_t { op.literals } + op.match > blockEnd - position)
             return "its opcodes make more bytes than it states";
         if (op.distance != 0)
             distance = op.distance;
@@ -563,7 +576,7 @@ Failure StreamDecoder::lzvnBlock(std::size_t available)
     if (position != blockEnd)
         return "its opcodes make fewer bytes than it states";
     m_outputSize = blockEnd;
-    m_position += 12 + std::size_t{payloadBytes};
+    m_position += 12 + std::size_t { payloadBytes };
     return ok;
 }
 
@@ -583,11 +596,13 @@ Result<BlockContents> readBlockContents(std::string_view block)
         : reader->open(bytes, block.size());
     BlockContents contents;
     if (!failed) {
-        contents.literals.assign(reinterpret_cast<const char*>(reader->literals()), reader->header().literalCount);
-        failed = reader->forEachTriple(bytes, [&](std::uint32_t l, std::uint32_t m, std::uint32_t d) -> Failure {
-            contents.triples.push_back({l, m, d});
-            return ok;
-        });
+        contents.literals.assign(
+            reinterpret_cast<const char*>(reader->literals()), reader->header().literalCount);
+        failed
+            = reader->forEachTriple(bytes, [&](std::uint32_t l, std::uint32_t m, std::uint32_t d) -> Failure {
+                  contents.triples.push_back({ l, m, d });
+                  return ok;
+              });
     }
     if (failed)
         return failure(Error::invalidData(std::string("invalid LZFSE block: ") + failed));

@@ -25,7 +25,7 @@ constexpr std::size_t blockMatchCap = 9992;
 constexpr std::size_t blockLiteralCap = 39984;
 
 // The match finder works on pieces of at most this size, so that positions fit in 32 bits.
-constexpr std::size_t segmentSize = std::size_t{1} << 30;
+constexpr std::size_t segmentSize = std::size_t { 1 } << 30;
 
 // Matches at least this long are taken at once instead of waiting for a longer one at the next position.
 constexpr std::uint32_t goodMatchLength = 16;
@@ -50,7 +50,8 @@ inline std::size_t commonLength(const unsigned char* a, const unsigned char* b, 
     while (b + 8 <= end) {
         const std::uint64_t difference = load64(a) ^ load64(b);
         if (difference != 0)
-            return static_cast<std::size_t>(b - start) + static_cast<std::size_t>(std::countr_zero(difference) / 8);
+            return static_cast<std::size_t>(b - start)
+                + static_cast<std::size_t>(std::countr_zero(difference) / 8);
         a += 8;
         b += 8;
     }
@@ -66,7 +67,7 @@ inline std::size_t commonLength(const unsigned char* a, const unsigned char* b, 
 template <std::size_t N>
 std::array<std::uint16_t, N> normalized(const std::array<std::uint32_t, N>& counts, int stateCount)
 {
-    std::array<std::uint16_t, N> frequencies{};
+    std::array<std::uint16_t, N> frequencies {};
     normalizeFrequencies(counts, stateCount, frequencies);
     return frequencies;
 }
@@ -74,7 +75,7 @@ std::array<std::uint16_t, N> normalized(const std::array<std::uint32_t, N>& coun
 template <std::size_t N>
 std::array<EncoderEntry, N> encoderFor(const std::array<std::uint16_t, N>& frequencies, int stateCount)
 {
-    std::array<EncoderEntry, N> table{};
+    std::array<EncoderEntry, N> table {};
     buildEncoder(frequencies, stateCount, table);
     return table;
 }
@@ -101,19 +102,23 @@ void appendFrequencyCode(ForwardBitWriter& writer, std::uint32_t value)
 }
 
 struct LiteralStream {
-    explicit LiteralStream(std::size_t literalCount) : writer(literalCount * literalBitsBound) {}
+    explicit LiteralStream(std::size_t literalCount)
+        : writer(literalCount * literalBitsBound)
+    {
+    }
 
     ForwardBitWriter writer;
     std::int32_t bits = 0;
-    std::array<std::uint32_t, 4> states{};
+    std::array<std::uint32_t, 4> states {};
 };
 
 // Codes the literals, padded with zero bytes to a multiple of four, last to first with four interleaved
 // states, so that the decoder reads them in order.
-LiteralStream encodeLiterals(std::string_view literals, const std::array<std::uint16_t, literalSymbolCount>& frequencies)
+LiteralStream encodeLiterals(
+    std::string_view literals, const std::array<std::uint16_t, literalSymbolCount>& frequencies)
 {
     const auto table = encoderFor(frequencies, literalStateCount);
-    const std::size_t padded = (literals.size() + 3) & ~std::size_t{3};
+    const std::size_t padded = (literals.size() + 3) & ~std::size_t { 3 };
     LiteralStream stream(padded);
     ForwardBitWriter& writer = stream.writer;
     auto [s0, s1, s2, s3] = stream.states;
@@ -127,14 +132,14 @@ LiteralStream encodeLiterals(std::string_view literals, const std::array<std::ui
     const auto* bytes = reinterpret_cast<const unsigned char*>(literals.data());
     std::size_t i = padded;
     if (padded != literals.size()) {
-        std::array<unsigned char, 4> last{};
+        std::array<unsigned char, 4> last {};
         std::memcpy(last.data(), bytes + padded - 4, literals.size() - (padded - 4));
         group(last.data());
         i -= 4;
     }
     for (; i >= 4; i -= 4)
         group(bytes + i - 4);
-    stream.states = {s0, s1, s2, s3};
+    stream.states = { s0, s1, s2, s3 };
     stream.bits = writer.finish();
     return stream;
 }
@@ -146,9 +151,9 @@ struct CommandSymbols {
         bool repeat;
     };
     std::vector<Symbols> symbols;
-    std::array<std::uint32_t, lSymbolCount> lCounts{};
-    std::array<std::uint32_t, mSymbolCount> mCounts{};
-    std::array<std::uint32_t, dSymbolCount> dCounts{};
+    std::array<std::uint32_t, lSymbolCount> lCounts {};
+    std::array<std::uint32_t, mSymbolCount> mCounts {};
+    std::array<std::uint32_t, dSymbolCount> dCounts {};
 };
 
 CommandSymbols commandSymbols(const std::vector<Triple>& triples)
@@ -165,14 +170,17 @@ CommandSymbols commandSymbols(const std::vector<Triple>& triples)
         ++result.lCounts[l];
         ++result.mCounts[m];
         ++result.dCounts[d];
-        result.symbols.push_back(
-            {static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(d), repeat});
+        result.symbols.push_back({ static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(m),
+            static_cast<std::uint8_t>(d), repeat });
     }
     return result;
 }
 
 struct CommandStream {
-    explicit CommandStream(std::size_t tripleCount) : writer(tripleCount * commandBitsBound) {}
+    explicit CommandStream(std::size_t tripleCount)
+        : writer(tripleCount * commandBitsBound)
+    {
+    }
 
     ForwardBitWriter writer;
     std::int32_t bits = 0;
@@ -181,7 +189,8 @@ struct CommandStream {
 
 // Codes the triples last to first; per triple D, then M, then L, each as extra bits then symbol. The
 // payload starts with 8 zero bytes (written by the caller), which the decoder never reaches.
-CommandStream encodeCommands(const std::vector<Triple>& triples, const CommandSymbols& symbols, const BlockHeader& header)
+CommandStream encodeCommands(
+    const std::vector<Triple>& triples, const CommandSymbols& symbols, const BlockHeader& header)
 {
     const auto lTable = encoderFor(header.lFrequencies, lStateCount);
     const auto mTable = encoderFor(header.mFrequencies, mStateCount);
@@ -209,7 +218,8 @@ CommandStream encodeCommands(const std::vector<Triple>& triples, const CommandSy
 
 std::string frequencyCodes(const BlockHeader& header)
 {
-    ForwardBitWriter writer((lSymbolCount + mSymbolCount + dSymbolCount + literalSymbolCount) * frequencyCodeBitsBound);
+    ForwardBitWriter writer(
+        (lSymbolCount + mSymbolCount + dSymbolCount + literalSymbolCount) * frequencyCodeBitsBound);
     for (const auto value : header.lFrequencies)
         appendFrequencyCode(writer, value);
     for (const auto value : header.mFrequencies)
@@ -228,8 +238,8 @@ void appendV2Header(std::string& out, const BlockHeader& header, const std::stri
     const std::uint64_t w0 = field(header.literalCount, 0) | field(header.literalPayloadBytes, 20)
         | field(header.matchCount, 40) | field(static_cast<std::uint64_t>(header.literalBits + 7), 60);
     const std::uint64_t w1 = field(header.literalStates[0], 0) | field(header.literalStates[1], 10)
-        | field(header.literalStates[2], 20) | field(header.literalStates[3], 30) | field(header.lmdPayloadBytes, 40)
-        | field(static_cast<std::uint64_t>(header.lmdBits + 7), 60);
+        | field(header.literalStates[2], 20) | field(header.literalStates[3], 30)
+        | field(header.lmdPayloadBytes, 40) | field(static_cast<std::uint64_t>(header.lmdBits + 7), 60);
     const std::uint64_t w2 = field(v2FixedHeaderSize + codes.size(), 0) | field(header.lState, 32)
         | field(header.mState, 42) | field(header.dState, 52);
     appendLittleEndian(out, v2Magic, 4);
@@ -253,11 +263,15 @@ struct Match {
 // Collects triples into entropy-coded blocks and writes each block when it is full.
 class BlockWriter {
 public:
-    explicit BlockWriter(std::string& out) : m_out(out) {}
+    explicit BlockWriter(std::string& out)
+        : m_out(out)
+    {
+    }
 
     // Emits the literals from `literals` up to `matchStart`, then the match; long runs become several
     // triples. A literal-only triple repeats the last distance, which codes cheaply.
-    void emit(const unsigned char* literals, std::size_t literalLength, std::size_t matchLength, std::uint32_t distance)
+    void emit(const unsigned char* literals, std::size_t literalLength, std::size_t matchLength,
+        std::uint32_t distance)
     {
         while (literalLength > maxLiteralLength) {
             add(literals, maxLiteralLength, 0, m_lastDistance);
@@ -282,20 +296,21 @@ public:
     {
         if (m_triples.empty())
             return;
-        appendBlock(m_out, {m_literals.data(), m_literalCount}, m_triples);
+        appendBlock(m_out, { m_literals.data(), m_literalCount }, m_triples);
         m_literalCount = 0;
         m_triples.clear();
     }
 
 private:
-    void add(const unsigned char* literals, std::uint32_t literalLength, std::uint32_t matchLength, std::uint32_t distance)
+    void add(const unsigned char* literals, std::uint32_t literalLength, std::uint32_t matchLength,
+        std::uint32_t distance)
     {
         if (m_triples.size() == blockMatchCap || m_literalCount + literalLength > blockLiteralCap)
             flush();
         if (literalLength > 0)
             std::memcpy(m_literals.data() + m_literalCount, literals, literalLength);
         m_literalCount += literalLength;
-        m_triples.push_back({literalLength, matchLength, distance});
+        m_triples.push_back({ literalLength, matchLength, distance });
     }
 
     std::string& m_out;
@@ -311,7 +326,10 @@ private:
 class MatchFinder {
 public:
     MatchFinder(const unsigned char* input, std::size_t size, BlockWriter& writer)
-        : m_input(input), m_size(size), m_writer(writer), m_table(std::size_t{1} << hashBits)
+        : m_input(input)
+        , m_size(size)
+        , m_writer(writer)
+        , m_table(std::size_t { 1 } << hashBits)
     {
     }
 
@@ -341,7 +359,8 @@ public:
                 continue;
             }
             // A long match wins at once; of two overlapping short ones the longer wins, the earlier on a tie.
-            const Match& winner = incoming.length >= goodMatchLength || incoming.length > pending.length ? incoming : pending;
+            const Match& winner
+                = incoming.length >= goodMatchLength || incoming.length > pending.length ? incoming : pending;
             emit(winner);
             remember(position + 1, std::min(winner.end(), searchEnd));
             position = winner.end();
@@ -362,8 +381,8 @@ private:
     // The four latest positions whose 4-byte value hashes to the bucket, newest first, and those values:
     // half a cache line, checked all at once.
     struct alignas(32) Bucket {
-        std::array<std::int32_t, 4> positions{emptyPosition, emptyPosition, emptyPosition, emptyPosition};
-        std::array<std::uint32_t, 4> values{};
+        std::array<std::int32_t, 4> positions { emptyPosition, emptyPosition, emptyPosition, emptyPosition };
+        std::array<std::uint32_t, 4> values {};
     };
 
     static std::uint32_t hash(std::uint32_t value) { return (value * 2654435761u) >> (32 - hashBits); }
@@ -374,9 +393,11 @@ private:
         const auto shiftIn = [](std::uint32_t* lanes, std::uint32_t first) {
             auto* vector = reinterpret_cast<__m128i*>(lanes);
             _mm_store_si128(vector,
-                _mm_or_si128(_mm_slli_si128(_mm_load_si128(vector), 4), _mm_cvtsi32_si128(static_cast<int>(first))));
+                _mm_or_si128(
+                    _mm_slli_si128(_mm_load_si128(vector), 4), _mm_cvtsi32_si128(static_cast<int>(first))));
         };
-        shiftIn(reinterpret_cast<std::uint32_t*>(bucket.positions.data()), static_cast<std::uint32_t>(position));
+        shiftIn(
+            reinterpret_cast<std::uint32_t*>(bucket.positions.data()), static_cast<std::uint32_t>(position));
         shiftIn(bucket.values.data(), value);
     }
 
@@ -386,7 +407,8 @@ private:
         const __m128i positions = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket.positions.data()));
         const __m128i values = _mm_load_si128(reinterpret_cast<const __m128i*>(bucket.values.data()));
         const __m128i same = _mm_cmpeq_epi32(values, _mm_set1_epi32(static_cast<int>(value)));
-        const __m128i near = _mm_cmpgt_epi32(positions, _mm_set1_epi32(static_cast<int>(position) + emptyPosition));
+        const __m128i near
+            = _mm_cmpgt_epi32(positions, _mm_set1_epi32(static_cast<int>(position) + emptyPosition));
         return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same, near))));
     }
 #else
@@ -456,7 +478,7 @@ private:
             }
         }
         insert(bucket, position, value);
-        return {position, bestLength, bestDistance};
+        return { position, bestLength, bestDistance };
     }
 
     // Grows a match backwards over literals not yet emitted.
@@ -506,7 +528,8 @@ std::string entropyCodedStream(std::string_view input)
 class LzvnEncoder {
 public:
     explicit LzvnEncoder(std::string_view input)
-        : m_input(reinterpret_cast<const unsigned char*>(input.data())), m_size(input.size())
+        : m_input(reinterpret_cast<const unsigned char*>(input.data()))
+        , m_size(input.size())
     {
         m_table.fill(-1);
     }
@@ -547,11 +570,12 @@ private:
         const auto consider = [&](std::size_t distance, int cost) {
             if (distance == 0 || distance > position)
                 return;
-            const std::size_t length = commonLength(m_input + position - distance, m_input + position, m_input + m_size);
+            const std::size_t length
+                = commonLength(m_input + position - distance, m_input + position, m_input + m_size);
             const int score = static_cast<int>(length) - cost;
             if (length >= 3 && score > bestScore) {
                 bestScore = score;
-                best = {position, length, static_cast<std::uint32_t>(distance)};
+                best = { position, length, static_cast<std::uint32_t>(distance) };
             }
         };
         consider(m_distance, 1);
@@ -624,7 +648,7 @@ private:
 
     const unsigned char* m_input;
     std::size_t m_size;
-    std::array<std::int32_t, std::size_t{1} << hashBits> m_table{};
+    std::array<std::int32_t, std::size_t { 1 } << hashBits> m_table {};
     std::size_t m_literalStart = 0;
     std::size_t m_carried = 0;
     std::uint32_t m_distance = 0;
@@ -642,9 +666,9 @@ void appendBlock(std::string& out, std::string_view literals, const std::vector<
         rawBytes += t.literalLength + t.matchLength;
     }
     literals = literals.substr(0, literalLength);
-    const std::size_t padded = (literalLength + 3) & ~std::size_t{3};
+    const std::size_t padded = (literalLength + 3) & ~std::size_t { 3 };
 
-    std::array<std::uint32_t, literalSymbolCount> literalCounts{};
+    std::array<std::uint32_t, literalSymbolCount> literalCounts {};
     for (const char c : literals)
         ++literalCounts[static_cast<unsigned char>(c)];
     literalCounts[0] += static_cast<std::uint32_t>(padded - literalLength);

@@ -42,14 +42,16 @@ int forEachState(std::span<const std::uint16_t> frequencies, int stateCount, Vis
 
 } // namespace
 
-int buildLiteralDecoder(
-    std::span<const std::uint16_t, literalSymbolCount> frequencies, std::span<LiteralDecoderEntry, literalStateCount> table)
+int buildLiteralDecoder(std::span<const std::uint16_t, literalSymbolCount> frequencies,
+    std::span<LiteralDecoderEntry, literalStateCount> table)
 {
-    const int assigned = forEachState(frequencies, literalStateCount, [&](int index, int symbol, int bits, int base) {
-        table[index] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(symbol), static_cast<std::uint16_t>(base)};
-    });
+    const int assigned
+        = forEachState(frequencies, literalStateCount, [&](int index, int symbol, int bits, int base) {
+              table[index] = { static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(symbol),
+                  static_cast<std::uint16_t>(base) };
+          });
     for (int index = std::max(assigned, 0); index < literalStateCount; ++index)
-        table[index] = {0, 0, static_cast<std::uint16_t>(index)};
+        table[index] = { 0, 0, static_cast<std::uint16_t>(index) };
     return assigned;
 }
 
@@ -57,16 +59,18 @@ int buildValueDecoder(std::span<const std::uint16_t> frequencies, std::span<cons
     std::span<const std::uint32_t> baseValues, std::span<ValueDecoderEntry> table)
 {
     const int stateCount = static_cast<int>(table.size());
-    const int assigned = forEachState(frequencies, stateCount, [&](int index, int symbol, int bits, int base) {
-        table[index] = {static_cast<std::uint8_t>(bits + extraBits[symbol]), extraBits[symbol],
-            static_cast<std::uint16_t>(base), baseValues[symbol]};
-    });
+    const int assigned
+        = forEachState(frequencies, stateCount, [&](int index, int symbol, int bits, int base) {
+              table[index] = { static_cast<std::uint8_t>(bits + extraBits[symbol]), extraBits[symbol],
+                  static_cast<std::uint16_t>(base), baseValues[symbol] };
+          });
     for (int index = std::max(assigned, 0); index < stateCount; ++index)
-        table[index] = {0, 0, static_cast<std::uint16_t>(index), 0};
+        table[index] = { 0, 0, static_cast<std::uint16_t>(index), 0 };
     return assigned;
 }
 
-void normalizeFrequencies(std::span<const std::uint32_t> counts, int stateCount, std::span<std::uint16_t> frequencies)
+void normalizeFrequencies(
+    std::span<const std::uint32_t> counts, int stateCount, std::span<std::uint16_t> frequencies)
 {
     std::uint32_t total = 0;
     for (const std::uint32_t count : counts)

@@ -43,10 +43,11 @@ struct EncoderEntry {
 // frequencies ask for more states than the table has. States from that number up stay unassigned: they
 // decode as zero values and never lead to an assigned state, so a stream that reaches one is caught by
 // looking at the final states.
-[[nodiscard]] int buildLiteralDecoder(
-    std::span<const std::uint16_t, literalSymbolCount> frequencies, std::span<LiteralDecoderEntry, literalStateCount> table);
-[[nodiscard]] int buildValueDecoder(std::span<const std::uint16_t> frequencies, std::span<const std::uint8_t> extraBits,
-    std::span<const std::uint32_t> baseValues, std::span<ValueDecoderEntry> table);
+[[nodiscard]] int buildLiteralDecoder(std::span<const std::uint16_t, literalSymbolCount> frequencies,
+    std::span<LiteralDecoderEntry, literalStateCount> table);
+[[nodiscard]] int buildValueDecoder(std::span<const std::uint16_t> frequencies,
+    std::span<const std::uint8_t> extraBits, std::span<const std::uint32_t> baseValues,
+    std::span<ValueDecoderEntry> table);
 
 // Frequencies summing to exactly `stateCount` (a power of two), every occurring symbol at least 1; a table
 // with no occurrences gives every state to symbol 0.
@@ -93,7 +94,7 @@ public:
     }
 
     // The bytes written so far (all of them after `finish`).
-    [[nodiscard]] std::string_view bytes() const { return {m_bytes.get(), m_size}; }
+    [[nodiscard]] std::string_view bytes() const { return { m_bytes.get(), m_size }; }
 
 private:
     std::unique_ptr<char[]> m_bytes;
@@ -111,7 +112,8 @@ inline void encodeSymbol(std::uint32_t& state, const EncoderEntry& entry, Forwar
     constexpr int shift = std::bit_width(static_cast<unsigned>(StateCount)) - 1;
     const std::uint32_t bits = (state + entry.bitsOffset) >> shift;
     writer.write(state & ((1u << bits) - 1), static_cast<int>(bits));
-    state = static_cast<std::uint32_t>(entry.nextBase + static_cast<std::int32_t>((state + StateCount) >> bits));
+    state = static_cast<std::uint32_t>(
+        entry.nextBase + static_cast<std::int32_t>((state + StateCount) >> bits));
 }
 
 // Reads a payload from its end towards its start, most significant bit first. Reading past the start

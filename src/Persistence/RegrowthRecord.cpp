@@ -22,7 +22,7 @@ std::uint64_t RegrowthRecord::cameBack() const
 
 void to_json(JSON& json, const RegrowthRecord::Check& check)
 {
-    json = {{"day", check.day}, {"date", check.date.secondsSince1970}, {"bytes", check.bytes}};
+    json = { { "day", check.day }, { "date", check.date.secondsSince1970 }, { "bytes", check.bytes } };
 }
 
 void from_json(const JSON& json, RegrowthRecord::Check& check)
@@ -34,8 +34,9 @@ void from_json(const JSON& json, RegrowthRecord::Check& check)
 
 void to_json(JSON& json, const RegrowthRecord& record)
 {
-    json = {{"id", record.id}, {"transactionID", record.transactionID}, {"category", record.category},
-        {"freed", record.freed}, {"trashedAt", record.trashedAt.secondsSince1970}, {"checks", record.checks}};
+    json = { { "id", record.id }, { "transactionID", record.transactionID }, { "category", record.category },
+        { "freed", record.freed }, { "trashedAt", record.trashedAt.secondsSince1970 },
+        { "checks", record.checks } };
     JSONField::putPath(json, "path", record.path);
     if (record.ruleID)
         json["ruleID"] = *record.ruleID;

@@ -23,9 +23,9 @@ struct RegrowthRecord {
         friend bool operator==(const Check&, const Check&) = default;
     };
 
-    UUID id;            // the trashed item's id
+    UUID id; // the trashed item's id
     UUID transactionID; // its cleanup's id
-    std::string path;   // the item's original path
+    std::string path; // the item's original path
     std::optional<std::string> ruleID; // the rule that suggested it, if any
     ReclaimCategory category = ReclaimCategory::userSelected;
     std::uint64_t freed = 0; // allocated bytes when trashed

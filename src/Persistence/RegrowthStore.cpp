@@ -39,8 +39,8 @@ Result<void> RegrowthStore::addCheck(const RegrowthRecord::Check& check, const U
 {
     const std::lock_guard lock(m_mutex);
     auto& stored = m_records.records();
-    const auto record = std::find_if(
-        stored.begin(), stored.end(), [&](const RegrowthRecord& candidate) { return candidate.id == recordID; });
+    const auto record = std::find_if(stored.begin(), stored.end(),
+        [&](const RegrowthRecord& candidate) { return candidate.id == recordID; });
     if (record == stored.end())
         return {};
     record->checks.push_back(check);

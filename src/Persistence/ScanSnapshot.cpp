@@ -7,7 +7,8 @@
 
 namespace spacehound {
 
-ScanSnapshot ScanSnapshot::make(const ScanTree& tree, std::uint64_t minimumSize, std::optional<std::string> label)
+ScanSnapshot ScanSnapshot::make(
+    const ScanTree& tree, std::uint64_t minimumSize, std::optional<std::string> label)
 {
     const std::string& root = tree.rootPath();
     const std::size_t prefix = root == "/" ? 1 : root.size() + 1;
@@ -16,19 +17,20 @@ ScanSnapshot ScanSnapshot::make(const ScanTree& tree, std::uint64_t minimumSize,
         if (!tree.isDirectory(node) || tree.allocatedSize(node) < minimumSize)
             return false;
         const std::string path = node == 0 ? std::string() : tree.path(node);
-        const auto files = std::clamp<std::int64_t>(tree.fileCount(node), 0, std::numeric_limits<std::uint32_t>::max());
-        snapshot.entries.push_back({path.substr(std::min(prefix, path.size())), tree.allocatedSize(node),
-            static_cast<std::uint32_t>(files)});
+        const auto files
+            = std::clamp<std::int64_t>(tree.fileCount(node), 0, std::numeric_limits<std::uint32_t>::max());
+        snapshot.entries.push_back({ path.substr(std::min(prefix, path.size())), tree.allocatedSize(node),
+            static_cast<std::uint32_t>(files) });
         return true;
     });
-    snapshot.summary = SnapshotSummary{UUID::random(), tree.scanDate(), root, tree.totalAllocated(), tree.totalFiles(),
-        tree.totalDirectories(), std::move(label)};
+    snapshot.summary = SnapshotSummary { UUID::random(), tree.scanDate(), root, tree.totalAllocated(),
+        tree.totalFiles(), tree.totalDirectories(), std::move(label) };
     return snapshot;
 }
 
 void to_json(JSON& json, const ScanSnapshot::Entry& entry)
 {
-    json = {{"allocated", entry.allocated}, {"files", entry.files}};
+    json = { { "allocated", entry.allocated }, { "files", entry.files } };
     JSONField::putPath(json, "path", entry.path);
 }
 
@@ -44,7 +46,7 @@ void from_json(const JSON& json, ScanSnapshot::Entry& entry)
 
 void to_json(JSON& json, const ScanSnapshot& snapshot)
 {
-    json = {{"summary", snapshot.summary}, {"entries", snapshot.entries}};
+    json = { { "summary", snapshot.summary }, { "entries", snapshot.entries } };
 }
 
 void from_json(const JSON& json, ScanSnapshot& snapshot)

@@ -28,7 +28,8 @@ struct ScanSnapshot {
 
     // Records every folder of at least `minimumSize` bytes, under a new random id. Files are never
     // recorded, and a folder below the size is not entered (nothing below it can reach the size).
-    [[nodiscard]] static ScanSnapshot make(const ScanTree& tree, std::uint64_t minimumSize, std::optional<std::string> label);
+    [[nodiscard]] static ScanSnapshot make(
+        const ScanTree& tree, std::uint64_t minimumSize, std::optional<std::string> label);
 
     friend bool operator==(const ScanSnapshot&, const ScanSnapshot&) = default;
 };

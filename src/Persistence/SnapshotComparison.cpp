@@ -14,7 +14,8 @@ namespace {
 // Sizes read from an edited file may exceed what a signed difference holds; they count as the largest.
 std::int64_t asSigned(std::uint64_t value)
 {
-    return static_cast<std::int64_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int64_t>::max()));
+    return static_cast<std::int64_t>(
+        std::min<std::uint64_t>(value, std::numeric_limits<std::int64_t>::max()));
 }
 
 std::uint64_t magnitude(std::int64_t value)
@@ -36,7 +37,8 @@ std::unordered_map<std::string, std::uint64_t> sizesByPath(const ScanSnapshot& s
     return sizes;
 }
 
-std::vector<FolderChange> changesOfAtLeast(const ScanSnapshot& older, const ScanSnapshot& newer, std::uint64_t threshold)
+std::vector<FolderChange> changesOfAtLeast(
+    const ScanSnapshot& older, const ScanSnapshot& newer, std::uint64_t threshold)
 {
     const auto before = sizesByPath(older);
     const auto after = sizesByPath(newer);
@@ -44,7 +46,7 @@ std::vector<FolderChange> changesOfAtLeast(const ScanSnapshot& older, const Scan
     const auto consider = [&](const std::string& path) {
         const auto b = before.find(path);
         const auto a = after.find(path);
-        FolderChange change{path, b == before.end() ? 0 : b->second, a == after.end() ? 0 : a->second};
+        FolderChange change { path, b == before.end() ? 0 : b->second, a == after.end() ? 0 : a->second };
         if (!path.empty() && magnitude(change.delta()) >= threshold)
             changes.push_back(std::move(change));
     };
@@ -101,9 +103,10 @@ Result<SnapshotComparison> SnapshotComparison::compare(
     const ScanSnapshot& older, const ScanSnapshot& newer, std::uint64_t threshold, std::int64_t limit)
 {
     if (older.summary.rootPath != newer.summary.rootPath)
-        return failure(Error{ErrorCode::unsupported, 0, {},
-            "Snapshots of different folders can't be compared: \u201C" + Text::displayString(older.summary.rootPath)
-                + "\u201D and \u201C" + Text::displayString(newer.summary.rootPath) + "\u201D"});
+        return failure(Error { ErrorCode::unsupported, 0, {},
+            "Snapshots of different folders can't be compared: \u201C"
+                + Text::displayString(older.summary.rootPath) + "\u201D and \u201C"
+                + Text::displayString(newer.summary.rootPath) + "\u201D" });
 
     std::vector<FolderChange> changes = withoutExplainedParents(changesOfAtLeast(older, newer, threshold));
     // Equal changes have no meaningful order; by path keeps the result the same from run to run.
@@ -111,8 +114,9 @@ Result<SnapshotComparison> SnapshotComparison::compare(
         const std::uint64_t ma = magnitude(a.delta()), mb = magnitude(b.delta());
         return ma != mb ? ma > mb : a.path < b.path;
     });
-    changes.resize(std::min<std::size_t>(changes.size(), static_cast<std::size_t>(std::max<std::int64_t>(limit, 0))));
-    return SnapshotComparison{older.summary, newer.summary, std::move(changes)};
+    changes.resize(
+        std::min<std::size_t>(changes.size(), static_cast<std::size_t>(std::max<std::int64_t>(limit, 0))));
+    return SnapshotComparison { older.summary, newer.summary, std::move(changes) };
 }
 
 std::int64_t SnapshotComparison::totalDelta() const
@@ -123,14 +127,16 @@ std::int64_t SnapshotComparison::totalDelta() const
 std::vector<FolderChange> SnapshotComparison::grew() const
 {
     std::vector<FolderChange> result;
-    std::copy_if(changes.begin(), changes.end(), std::back_inserter(result), [](const FolderChange& c) { return c.delta() > 0; });
+    std::copy_if(changes.begin(), changes.end(), std::back_inserter(result),
+        [](const FolderChange& c) { return c.delta() > 0; });
     return result;
 }
 
 std::vector<FolderChange> SnapshotComparison::shrank() const
 {
     std::vector<FolderChange> result;
-    std::copy_if(changes.begin(), changes.end(), std::back_inserter(result), [](const FolderChange& c) { return c.delta() < 0; });
+    std::copy_if(changes.begin(), changes.end(), std::back_inserter(result),
+        [](const FolderChange& c) { return c.delta() < 0; });
     return result;
 }
 

@@ -11,9 +11,9 @@ namespace spacehound {
 
 // One folder's change between two snapshots.
 struct FolderChange {
-    std::string path;         // relative, as in ScanSnapshot::Entry
+    std::string path; // relative, as in ScanSnapshot::Entry
     std::uint64_t before = 0; // 0 when the older snapshot does not record the folder
-    std::uint64_t after = 0;  // 0 when the newer one does not
+    std::uint64_t after = 0; // 0 when the newer one does not
 
     // after - before; positive means the folder grew.
     [[nodiscard]] std::int64_t delta() const;

@@ -70,7 +70,8 @@ Result<void> SnapshotStore::moveToTrash(const UUID& id) const
         return failure(opened.error());
     const auto moved = m_trash.moveToTrash(opened->get(), *folder, Paths::lastComponent(path), m_clock());
     if (!moved)
-        return failure(Error{ErrorCode::system, 0, path, "Cannot move the snapshot to the Trash: " + moved.error()});
+        return failure(
+            Error { ErrorCode::system, 0, path, "Cannot move the snapshot to the Trash: " + moved.error() });
     return {};
 }
 
@@ -93,7 +94,8 @@ std::vector<SnapshotSummary> SnapshotStore::history(const std::string& rootPath)
     std::vector<SnapshotSummary> rows;
     std::copy_if(summaries.begin(), summaries.end(), std::back_inserter(rows),
         [&](const SnapshotSummary& summary) { return summary.rootPath == rootPath; });
-    std::stable_sort(rows.begin(), rows.end(), [](const SnapshotSummary& a, const SnapshotSummary& b) { return a.date < b.date; });
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const SnapshotSummary& a, const SnapshotSummary& b) { return a.date < b.date; });
     return rows;
 }
 

@@ -11,8 +11,9 @@ std::string SnapshotSummary::rootName() const
 
 void to_json(JSON& json, const SnapshotSummary& summary)
 {
-    json = {{"id", summary.id}, {"date", summary.date.secondsSince1970}, {"totalAllocated", summary.totalAllocated},
-        {"fileCount", summary.fileCount}, {"folderCount", summary.folderCount}};
+    json = { { "id", summary.id }, { "date", summary.date.secondsSince1970 },
+        { "totalAllocated", summary.totalAllocated }, { "fileCount", summary.fileCount },
+        { "folderCount", summary.folderCount } };
     JSONField::putPath(json, "rootPath", summary.rootPath);
     if (summary.label)
         json["label"] = *summary.label;

@@ -12,8 +12,8 @@ namespace spacehound {
 
 // The header of a folder-size snapshot, and a row of the snapshot index.
 struct SnapshotSummary {
-    UUID id;          // also names the snapshot's file
-    Date date;        // when the scan started
+    UUID id; // also names the snapshot's file
+    Date date; // when the scan started
     std::string rootPath;
     std::uint64_t totalAllocated = 0;
     std::int64_t fileCount = 0;

@@ -10,7 +10,7 @@ namespace {
 std::string timestamp(Date date)
 {
     const auto seconds = static_cast<std::time_t>(date.secondsSince1970);
-    std::tm local{};
+    std::tm local {};
     char text[32] = "";
     if (::localtime_r(&seconds, &local))
         std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
@@ -27,7 +27,8 @@ Result<void> StoreFile::setAsideIfDamaged()
     // Two damaged files within one second get "-2", "-3" …; an existing name is never replaced.
     for (int attempt = 1; attempt < 1000; ++attempt) {
         const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0 || errno == ENOENT) {
+        if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0
+            || errno == ENOENT) {
             m_setAsideBeforeWriting = false;
             return {};
         }

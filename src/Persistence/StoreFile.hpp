@@ -16,14 +16,17 @@ namespace spacehound {
 // Not thread-safe: its store serialises the calls.
 class StoreFile {
 public:
-    StoreFile(std::string path, Clock clock) : m_path(std::move(path)), m_clock(std::move(clock)) {}
+    StoreFile(std::string path, Clock clock)
+        : m_path(std::move(path))
+        , m_clock(std::move(clock))
+    {
+    }
 
     [[nodiscard]] const std::string& path() const { return m_path; }
 
     // The decoded contents; nothing when the file is missing, unreadable or damaged (the last two are kept
     // for setting aside).
-    template <class T>
-    [[nodiscard]] std::optional<T> load()
+    template <class T> [[nodiscard]] std::optional<T> load()
     {
         Result<T> value = CompressedJSON::read<T>(m_path);
         if (value)
@@ -35,8 +38,7 @@ public:
 
     // Sets a damaged file aside if need be, then writes `value` with CompressedJSON::write. When the
     // damaged file cannot be moved, nothing is written.
-    template <class T>
-    [[nodiscard]] Result<void> save(const T& value)
+    template <class T> [[nodiscard]] Result<void> save(const T& value)
     {
         if (auto setAside = setAsideIfDamaged(); !setAside)
             return setAside;
@@ -52,10 +54,12 @@ private:
 };
 
 // The list of records a store keeps in one file: read on first use only, written back whole.
-template <class Record>
-class StoredList {
+template <class Record> class StoredList {
 public:
-    StoredList(std::string path, Clock clock) : m_file(std::move(path), std::move(clock)) {}
+    StoredList(std::string path, Clock clock)
+        : m_file(std::move(path), std::move(clock))
+    {
+    }
 
     [[nodiscard]] const std::string& path() const { return m_file.path(); }
 
@@ -65,7 +69,7 @@ public:
     {
         if (!m_loaded) {
             m_loaded = true;
-            m_records = m_file.load<std::vector<Record>>().value_or(std::vector<Record>{});
+            m_records = m_file.load<std::vector<Record>>().value_or(std::vector<Record> {});
         }
         return m_records;
     }

@@ -22,7 +22,8 @@ std::string decodedLabel(std::string_view name)
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x'
             && Text::hexDigitValue(name[i + 2]) >= 0 && Text::hexDigitValue(name[i + 3]) >= 0) {
-            text += static_cast<char>(Text::hexDigitValue(name[i + 2]) * 16 + Text::hexDigitValue(name[i + 3]));
+            text += static_cast<char>(
+                Text::hexDigitValue(name[i + 2]) * 16 + Text::hexDigitValue(name[i + 3]));
             i += 3;
         } else {
             text += name[i];
@@ -43,20 +44,21 @@ std::optional<std::uint64_t> BlockDevices::deviceOf(const MountEntry& mount) con
 {
     if (::major(mount.device) != 0)
         return mount.device;
-    struct stat status {};
-    if (mount.source.starts_with('/') && ::stat(mount.source.c_str(), &status) == 0 && S_ISBLK(status.st_mode))
+    struct stat status { };
+    if (mount.source.starts_with('/') && ::stat(mount.source.c_str(), &status) == 0
+        && S_ISBLK(status.st_mode))
         return status.st_rdev;
     return std::nullopt;
 }
 
 std::optional<bool> BlockDevices::isRemovable(std::uint64_t device) const
 {
-    const std::string link = m_sysRoot + "/dev/block/" + std::to_string(::major(device)) + ":"
-        + std::to_string(::minor(device));
+    const std::string link
+        = m_sysRoot + "/dev/block/" + std::to_string(::major(device)) + ":" + std::to_string(::minor(device));
     std::optional<std::string> folder = Paths::realPath(link);
     if (!folder)
         return std::nullopt;
-    struct stat status {};
+    struct stat status { };
     if (::stat((*folder + "/partition").c_str(), &status) == 0)
         folder = Paths::parent(*folder);
     std::ifstream flag(*folder + "/removable");

@@ -19,7 +19,7 @@ constexpr int folderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 int openFailure(int folderFd, const std::string& name)
 {
     const int error = errno;
-    struct stat status {};
+    struct stat status { };
     if (error == ENOTDIR && ::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
         && S_ISLNK(status.st_mode))
         return ELOOP;
@@ -66,15 +66,16 @@ Result<UniqueFd> openFolderNoFollow(const std::string& path)
 
 Result<FileIdentity> identityAt(int folderFd, const std::string& name)
 {
-    struct statx status {};
+    struct statx status { };
     const int flags = (name.empty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW) | AT_NO_AUTOMOUNT;
     const unsigned mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_BTIME;
     if (::statx(folderFd, name.c_str(), flags, mask, &status) != 0)
         return failure(Error::fromErrno(errno, name));
-    const std::int64_t born
-        = (status.stx_mask & STATX_BTIME) ? nanoseconds(status.stx_btime.tv_sec, status.stx_btime.tv_nsec) : 0;
-    return FileIdentity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, born,
-        static_cast<mode_t>(status.stx_mode)};
+    const std::int64_t born = (status.stx_mask & STATX_BTIME)
+        ? nanoseconds(status.stx_btime.tv_sec, status.stx_btime.tv_nsec)
+        : 0;
+    return FileIdentity { makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, born,
+        static_cast<mode_t>(status.stx_mode) };
 }
 
 int renameNoReplace(int fromFolderFd, const std::string& fromName, int toFolderFd, const std::string& toName)
@@ -85,7 +86,7 @@ int renameNoReplace(int fromFolderFd, const std::string& fromName, int toFolderF
         return errno;
     // A file system without RENAME_NOREPLACE: look first. Only trash tools write into a trash folder and
     // only the user into their own folders, so the window between the look and the rename stays narrow.
-    struct stat status {};
+    struct stat status { };
     if (::fstatat(toFolderFd, toName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     if (::renameat(fromFolderFd, fromName.c_str(), toFolderFd, toName.c_str()) == 0)
@@ -103,7 +104,7 @@ Result<void> makeFolders(const std::string& path, mode_t mode)
             continue;
         return failure(Error::fromErrno(errno, partial));
     }
-    struct stat status {};
+    struct stat status { };
     if (::stat(normalized(path).c_str(), &status) != 0)
         return failure(Error::fromErrno(errno, path));
     if (!S_ISDIR(status.st_mode))

@@ -45,7 +45,8 @@ struct FileIdentity {
 
 // Moves an entry without ever replacing what is at the destination: EEXIST when something is there,
 // EXDEV across volumes; 0 on success, else the errno.
-[[nodiscard]] int renameNoReplace(int fromFolderFd, const std::string& fromName, int toFolderFd, const std::string& toName);
+[[nodiscard]] int renameNoReplace(
+    int fromFolderFd, const std::string& fromName, int toFolderFd, const std::string& toName);
 
 // mkdir -p: makes every missing folder of an absolute path with `mode` (less the umask).
 [[nodiscard]] Result<void> makeFolders(const std::string& path, mode_t mode);

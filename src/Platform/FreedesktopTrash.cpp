@@ -57,7 +57,8 @@ bool writeAll(int fd, const std::string& text)
 {
     std::size_t written = 0;
     while (written < text.size()) {
-        const ssize_t count = retryOnInterrupt([&] { return ::write(fd, text.data() + written, text.size() - written); });
+        const ssize_t count
+            = retryOnInterrupt([&] { return ::write(fd, text.data() + written, text.size() - written); });
         if (count <= 0)
             return false;
         written += static_cast<std::size_t>(count);
@@ -67,7 +68,7 @@ bool writeAll(int fd, const std::string& text)
 
 std::optional<struct statx> linkStatus(const std::string& path)
 {
-    struct statx status {};
+    struct statx status { };
     if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &status) != 0)
         return std::nullopt;
     return status;
@@ -87,7 +88,8 @@ std::string topFolder(const std::string& folder, std::uint64_t device)
         const auto status = linkStatus(current);
         if (!status)
             return current;
-        if ((status->stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (status->stx_attributes & STATX_ATTR_MOUNT_ROOT))
+        if ((status->stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+            && (status->stx_attributes & STATX_ATTR_MOUNT_ROOT))
             return current;
         if (current == "/")
             return current;
@@ -125,7 +127,8 @@ Result<UniqueFd, std::string> subfolder(int parentFd, const std::string& name, s
 }
 
 // files/ and info/ of a trash folder, made when missing.
-Result<TrashFolder, std::string> trashFolder(int folderFd, std::string path, std::string relativeTo, std::string_view what)
+Result<TrashFolder, std::string> trashFolder(
+    int folderFd, std::string path, std::string relativeTo, std::string_view what)
 {
     auto files = subfolder(folderFd, "files", what);
     if (!files)
@@ -133,14 +136,14 @@ Result<TrashFolder, std::string> trashFolder(int folderFd, std::string path, std
     auto info = subfolder(folderFd, "info", what);
     if (!info)
         return failure(info.error());
-    return TrashFolder{std::move(path), std::move(relativeTo), std::move(*files), std::move(*info)};
+    return TrashFolder { std::move(path), std::move(relativeTo), std::move(*files), std::move(*info) };
 }
 
 // Reserves a free name by creating its .trashinfo exclusively, then renames the item onto that name
 // without replacing anything; a name taken in files/ (an entry left without its record) moves on to the
 // next one.
-Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const std::string& pathText, int parentFd,
-    const std::string& name, const FolderAccess::FileIdentity& identity, Date deletionDate)
+Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const std::string& pathText,
+    int parentFd, const std::string& name, const FolderAccess::FileIdentity& identity, Date deletionDate)
 {
     const int trashInfoFd = trash.info.get();
     const std::string info = FreedesktopTrash::trashInfo(pathText, deletionDate);
@@ -148,35 +151,40 @@ Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const st
         const std::string candidate = trashName(name, attempt);
         const std::string infoName = candidate + std::string(infoSuffix);
         UniqueFd infoFile(retryOnInterrupt([&] {
-            return ::openat(trashInfoFd, infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            return ::openat(
+                trashInfoFd, infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         }));
         if (!infoFile) {
             if (errno == EEXIST)
                 continue;
-            return failure(MoveFailure{errno, sentence("The Trash can't record it", errno)});
+            return failure(MoveFailure { errno, sentence("The Trash can't record it", errno) });
         }
         if (!writeAll(infoFile.get(), info) || ::fsync(infoFile.get()) != 0) {
             const int error = errno;
             ::unlinkat(trashInfoFd, infoName.c_str(), 0);
-            return failure(MoveFailure{error, sentence("The Trash can't record it", error)});
+            return failure(MoveFailure { error, sentence("The Trash can't record it", error) });
         }
         infoFile.reset();
         const int error = FolderAccess::renameNoReplace(parentFd, name, trash.files.get(), candidate);
         if (error == 0) {
             // Taken again now: moving may have changed the stamp that tells this item apart.
             const auto arrived = FolderAccess::identityAt(trash.files.get(), candidate);
-            return TrashedLocation{trash.path + "/files/" + candidate, arrived.value_or(identity)};
+            return TrashedLocation { trash.path + "/files/" + candidate, arrived.value_or(identity) };
         }
         ::unlinkat(trashInfoFd, infoName.c_str(), 0);
         if (error != EEXIST)
-            return failure(MoveFailure{error, reasonText(error)});
+            return failure(MoveFailure { error, reasonText(error) });
     }
-    return failure(MoveFailure{EEXIST, "The Trash has no free name for it"});
+    return failure(MoveFailure { EEXIST, "The Trash has no free name for it" });
 }
 
 } // namespace
 
-FreedesktopTrash::FreedesktopTrash(std::string homeTrash, uid_t uid) : m_homeTrash(std::move(homeTrash)), m_uid(uid) { }
+FreedesktopTrash::FreedesktopTrash(std::string homeTrash, uid_t uid)
+    : m_homeTrash(std::move(homeTrash))
+    , m_uid(uid)
+{
+}
 
 FreedesktopTrash FreedesktopTrash::forCurrentUser()
 {
@@ -210,7 +218,8 @@ Result<TrashedLocation, std::string> FreedesktopTrash::moveToTrash(
     auto volume = openVolumeTrash(topdir);
     if (!volume)
         return failure(volume.error());
-    auto moved = moveInto(*volume, infoPath(originalPath, volume->relativeTo), parentFd, name, *identity, deletionDate);
+    auto moved = moveInto(
+        *volume, infoPath(originalPath, volume->relativeTo), parentFd, name, *identity, deletionDate);
     if (!moved)
         return failure(moved.error().message);
     return *moved;
@@ -221,7 +230,7 @@ bool FreedesktopTrash::sharesHomeTrashVolume(std::uint64_t device) const
     // The home trash may not exist yet: its nearest existing folder tells its volume.
     std::string path = m_homeTrash;
     for (;;) {
-        struct stat status {};
+        struct stat status { };
         if (::stat(path.c_str(), &status) == 0)
             return static_cast<std::uint64_t>(status.st_dev) == device;
         if (path == "/" || path.empty())
@@ -249,7 +258,7 @@ Result<UniqueFd, std::string> FreedesktopTrash::ownFolder(int parentFd, const st
     if (!folder)
         return failure(folder.error());
     // A trash folder that another user made would let them read what we put there.
-    struct stat status {};
+    struct stat status { };
     if (::fstat(folder->get(), &status) != 0)
         return failure(sentence(what, errno));
     if (status.st_uid != m_uid)
@@ -267,7 +276,7 @@ Result<TrashFolder, std::string> FreedesktopTrash::openVolumeTrash(const std::st
     const std::string base = topdir == "/" ? std::string() : topdir;
 
     // $topdir/.Trash is shared by every user only when it is a real folder with the sticky bit.
-    struct stat shared {};
+    struct stat shared { };
     if (::fstatat(top->get(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(shared.st_mode)
         && (shared.st_mode & S_ISVTX)) {
         if (auto dotTrash = FolderAccess::openSubfolderNoFollow(top->get(), ".Trash")) {
@@ -297,7 +306,8 @@ void FreedesktopTrash::forgetEntry(const std::string& trashPath)
 
 std::string FreedesktopTrash::trashInfo(const std::string& path, Date deletionDate)
 {
-    return "[Trash Info]\nPath=" + percentEncoded(path) + "\nDeletionDate=" + localTimeText(deletionDate) + "\n";
+    return "[Trash Info]\nPath=" + percentEncoded(path) + "\nDeletionDate=" + localTimeText(deletionDate)
+        + "\n";
 }
 
 std::string FreedesktopTrash::percentEncoded(const std::string& bytes)
@@ -307,8 +317,9 @@ std::string FreedesktopTrash::percentEncoded(const std::string& bytes)
     encoded.reserve(bytes.size());
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
-            || byte == '-' || byte == '_' || byte == '.' || byte == '~' || byte == '/';
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')
+            || (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' || byte == '~'
+            || byte == '/';
         if (plain) {
             encoded += c;
             continue;

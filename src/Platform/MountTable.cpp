@@ -19,9 +19,11 @@ std::string unescaped(std::string_view field)
     std::string text;
     text.reserve(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {
-        const auto isOctal = [&](std::size_t at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+        const auto isOctal
+            = [&](std::size_t at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
         if (field[i] == '\\' && isOctal(i + 1) && isOctal(i + 2) && isOctal(i + 3)) {
-            text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            text += static_cast<char>(
+                (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
             i += 3;
         } else {
             text += field[i];
@@ -43,8 +45,7 @@ std::vector<std::string_view> fieldsOf(std::string_view line)
     return fields;
 }
 
-template <class Number>
-bool parseNumber(std::string_view text, Number& value)
+template <class Number> bool parseNumber(std::string_view text, Number& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
@@ -102,8 +103,8 @@ MountTable MountTable::parse(std::string_view text)
 
 const MountEntry* MountTable::mountWithID(int mountID) const
 {
-    const auto found = std::find_if(
-        m_entries.begin(), m_entries.end(), [&](const MountEntry& entry) { return entry.mountID == mountID; });
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+        [&](const MountEntry& entry) { return entry.mountID == mountID; });
     return found == m_entries.end() ? nullptr : &*found;
 }
 
@@ -120,18 +121,18 @@ const MountEntry* MountTable::mountHolding(std::string_view path) const
 
 bool isPseudoFileSystem(std::string_view type)
 {
-    static constexpr std::array<std::string_view, 26> pseudo = {"autofs", "binfmt_misc", "bpf", "cgroup",
+    static constexpr std::array<std::string_view, 26> pseudo = { "autofs", "binfmt_misc", "bpf", "cgroup",
         "cgroup2", "configfs", "debugfs", "devpts", "devtmpfs", "efivarfs", "fusectl", "hugetlbfs", "mqueue",
         "nsfs", "overlay", "proc", "pstore", "ramfs", "rpc_pipefs", "securityfs", "selinuxfs", "squashfs",
-        "sysfs", "tmpfs", "tracefs", "fuse.portal"};
+        "sysfs", "tmpfs", "tracefs", "fuse.portal" };
     return std::find(pseudo.begin(), pseudo.end(), type) != pseudo.end();
 }
 
 bool isNetworkFileSystem(std::string_view type)
 {
-    static constexpr std::array<std::string_view, 18> network = {"9p", "afs", "ceph", "cifs", "coda", "davfs",
-        "fuse.davfs2", "fuse.glusterfs", "fuse.rclone", "fuse.s3fs", "fuse.sshfs", "glusterfs", "lustre", "ncpfs",
-        "nfs", "nfs4", "smb3", "smbfs"};
+    static constexpr std::array<std::string_view, 18> network
+        = { "9p", "afs", "ceph", "cifs", "coda", "davfs", "fuse.davfs2", "fuse.glusterfs", "fuse.rclone",
+              "fuse.s3fs", "fuse.sshfs", "glusterfs", "lustre", "ncpfs", "nfs", "nfs4", "smb3", "smbfs" };
     return std::find(network.begin(), network.end(), type) != network.end();
 }
 

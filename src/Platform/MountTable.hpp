@@ -15,7 +15,7 @@ struct MountEntry {
     int mountID = 0;
     int parentID = 0;
     std::uint64_t device = 0; // makedev(major, minor) as the kernel lists it
-    std::string root;         // the folder of the file system that appears here; "/" for all of it
+    std::string root; // the folder of the file system that appears here; "/" for all of it
     std::string mountPoint;
     std::string fileSystemType;
     std::string source;

@@ -51,11 +51,11 @@ ProcessFileList readProcessFiles(const std::string& procRoot, std::int32_t ownPi
         const std::string folder = procRoot + "/" + std::to_string(pid);
         const std::string name = processName(folder, pid);
         if (auto executable = proc.executablePath(pid))
-            list.files.push_back({pid, name, std::move(*executable)});
+            list.files.push_back({ pid, name, std::move(*executable) });
         const std::string descriptors = folder + "/fd";
         for (const std::string& descriptor : Platform::folderNames(descriptors)) {
             if (auto path = descriptorPath(descriptors + "/" + descriptor))
-                list.files.push_back({pid, name, std::move(*path)});
+                list.files.push_back({ pid, name, std::move(*path) });
         }
     }
     list.isComplete = true;

@@ -12,8 +12,14 @@ namespace spacehound {
 class UniqueFd {
 public:
     UniqueFd() = default;
-    explicit UniqueFd(int fd) noexcept : m_fd(fd) { }
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) { }
+    explicit UniqueFd(int fd) noexcept
+        : m_fd(fd)
+    {
+    }
+    UniqueFd(UniqueFd&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
     UniqueFd& operator=(UniqueFd&& other) noexcept
     {
         if (this != &other)
@@ -45,8 +51,7 @@ private:
 };
 
 // Calls `call` again while it fails with EINTR.
-template <class Call>
-auto retryOnInterrupt(Call&& call)
+template <class Call> auto retryOnInterrupt(Call&& call)
 {
     decltype(call()) result;
     do {

@@ -31,18 +31,31 @@ enum class DenialReason {
 };
 
 namespace DenialReasons {
-inline constexpr std::array<DenialReason, 18> allCases{
-    DenialReason::notAbsolute, DenialReason::traversal, DenialReason::doesNotExist, DenialReason::systemLocation,
-    DenialReason::protectedFolder, DenialReason::keychain, DenialReason::mailStore, DenialReason::photosLibrary,
-    DenialReason::cloudStorage, DenialReason::cloudPlaceholder, DenialReason::volumeRoot, DenialReason::appItself,
-    DenialReason::appleApp, DenialReason::insideAppBundle, DenialReason::sipProtected, DenialReason::locked,
-    DenialReason::alreadyInTrash, DenialReason::userProtected,
+inline constexpr std::array<DenialReason, 18> allCases {
+    DenialReason::notAbsolute,
+    DenialReason::traversal,
+    DenialReason::doesNotExist,
+    DenialReason::systemLocation,
+    DenialReason::protectedFolder,
+    DenialReason::keychain,
+    DenialReason::mailStore,
+    DenialReason::photosLibrary,
+    DenialReason::cloudStorage,
+    DenialReason::cloudPlaceholder,
+    DenialReason::volumeRoot,
+    DenialReason::appItself,
+    DenialReason::appleApp,
+    DenialReason::insideAppBundle,
+    DenialReason::sipProtected,
+    DenialReason::locked,
+    DenialReason::alreadyInTrash,
+    DenialReason::userProtected,
 };
 } // namespace DenialReasons
 
 [[nodiscard]] std::string_view rawValue(DenialReason reason);
 [[nodiscard]] std::optional<DenialReason> denialReasonFromRaw(std::string_view raw); // exact case name only
-[[nodiscard]] std::string_view explanation(DenialReason reason);                    // the sentence people see
+[[nodiscard]] std::string_view explanation(DenialReason reason); // the sentence people see
 
 void to_json(JSON& json, DenialReason reason);
 void from_json(const JSON& json, DenialReason& reason); // fails on any text but the 18 case names

@@ -6,7 +6,10 @@
 
 namespace spacehound {
 
-OpenFileInspector::OpenFileInspector(std::string procRoot) : m_procRoot(std::move(procRoot)) { }
+OpenFileInspector::OpenFileInspector(std::string procRoot)
+    : m_procRoot(std::move(procRoot))
+{
+}
 
 OpenFilesSnapshot OpenFileInspector::snapshot() const
 {
@@ -16,7 +19,7 @@ OpenFilesSnapshot OpenFileInspector::snapshot() const
     std::vector<OpenFilesSnapshot::Entry> entries;
     entries.reserve(list.files.size());
     for (const ProcessFile& file : list.files)
-        entries.push_back({file.path, {file.pid, file.processName}});
+        entries.push_back({ file.path, { file.pid, file.processName } });
     return OpenFilesSnapshot(entries);
 }
 

@@ -6,7 +6,8 @@
 
 namespace spacehound {
 
-OpenFilesSnapshot::OpenFilesSnapshot(const std::vector<Entry>& entries, bool isComplete) : m_isComplete(isComplete)
+OpenFilesSnapshot::OpenFilesSnapshot(const std::vector<Entry>& entries, bool isComplete)
+    : m_isComplete(isComplete)
 {
     for (const Entry& entry : entries)
         m_byPath.insert_or_assign(Paths::firmlinkNormalized(entry.path), entry.holder);

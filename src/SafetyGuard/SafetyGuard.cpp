@@ -16,45 +16,122 @@
 namespace spacehound {
 namespace {
 
-constexpr std::array<std::string_view, 13> macDeniedTrees{
-    "/System", "/usr", "/bin", "/sbin", "/dev", "/private/var/db", "/private/var/vm", "/private/var/root",
-    "/private/etc", "/Library/Apple", "/Library/Keychains", "/Library/Application Support/Apple",
+constexpr std::array<std::string_view, 13> macDeniedTrees {
+    "/System",
+    "/usr",
+    "/bin",
+    "/sbin",
+    "/dev",
+    "/private/var/db",
+    "/private/var/vm",
+    "/private/var/root",
+    "/private/etc",
+    "/Library/Apple",
+    "/Library/Keychains",
+    "/Library/Application Support/Apple",
     "/Library/Preferences/SystemConfiguration",
 };
 
-constexpr std::array<std::string_view, 6> macHomeDeniedTrees{
-    "/Library/Keychains", "/Library/Mail", "/Library/Mobile Documents", "/Library/CloudStorage", "/.Trash",
+constexpr std::array<std::string_view, 6> macHomeDeniedTrees {
+    "/Library/Keychains",
+    "/Library/Mail",
+    "/Library/Mobile Documents",
+    "/Library/CloudStorage",
+    "/.Trash",
     "/Pictures/Photos Library.photoslibrary",
 };
 
-constexpr std::array<std::string_view, 11> linuxSystemTrees{
-    "/boot", "/etc", "/lib", "/lib32", "/lib64", "/libx32", "/proc", "/run", "/sys", "/snap", "/var/lib",
+constexpr std::array<std::string_view, 11> linuxSystemTrees {
+    "/boot",
+    "/etc",
+    "/lib",
+    "/lib32",
+    "/lib64",
+    "/libx32",
+    "/proc",
+    "/run",
+    "/sys",
+    "/snap",
+    "/var/lib",
 };
 
 // Secrets kept in the home folder, refused as the Keychains folder is.
-constexpr std::array<std::string_view, 4> linuxHomeSecrets{
-    "/.ssh", "/.gnupg", "/.local/share/keyrings", "/.password-store",
+constexpr std::array<std::string_view, 4> linuxHomeSecrets {
+    "/.ssh",
+    "/.gnupg",
+    "/.local/share/keyrings",
+    "/.password-store",
 };
 
-constexpr std::array<std::string_view, 28> protectedAbsoluteRoots{
-    "/", "/Applications", "/Applications/Utilities", "/Library", "/Users", "/Volumes", "/private", "/private/var",
-    "/private/tmp", "/private/var/folders", "/opt", "/cores", "/Library/Caches", "/Library/Logs",
-    "/Library/Application Support", "/Library/LaunchAgents", "/Library/LaunchDaemons", "/Library/Preferences",
+constexpr std::array<std::string_view, 28> protectedAbsoluteRoots {
+    "/",
+    "/Applications",
+    "/Applications/Utilities",
+    "/Library",
+    "/Users",
+    "/Volumes",
+    "/private",
+    "/private/var",
+    "/private/tmp",
+    "/private/var/folders",
+    "/opt",
+    "/cores",
+    "/Library/Caches",
+    "/Library/Logs",
+    "/Library/Application Support",
+    "/Library/LaunchAgents",
+    "/Library/LaunchDaemons",
+    "/Library/Preferences",
     "/Users/Shared",
     // Linux
-    "/home", "/media", "/mnt", "/srv", "/tmp", "/var", "/var/cache", "/var/log", "/var/tmp",
+    "/home",
+    "/media",
+    "/mnt",
+    "/srv",
+    "/tmp",
+    "/var",
+    "/var/cache",
+    "/var/log",
+    "/var/tmp",
 };
 
-constexpr std::array<std::string_view, 35> protectedHomeSuffixes{
-    "", "/Library", "/Documents", "/Desktop", "/Pictures", "/Downloads", "/Movies", "/Music", "/Public",
-    "/Applications", "/Library/Caches", "/Library/Application Support", "/Library/Containers",
-    "/Library/Group Containers", "/Library/Preferences", "/Library/Logs", "/Library/Developer",
-    "/Library/LaunchAgents", "/Library/Saved Application State", "/Library/HTTPStorages", "/Library/WebKit",
-    "/Library/Developer/Xcode", "/Library/Developer/CoreSimulator", "/Library/Developer/CoreSimulator/Devices",
-    "/Library/Developer/Xcode/DerivedData", "/Library/Developer/Xcode/Archives",
-    "/Library/Application Support/MobileSync", "/Library/Application Support/MobileSync/Backup",
+constexpr std::array<std::string_view, 35> protectedHomeSuffixes {
+    "",
+    "/Library",
+    "/Documents",
+    "/Desktop",
+    "/Pictures",
+    "/Downloads",
+    "/Movies",
+    "/Music",
+    "/Public",
+    "/Applications",
+    "/Library/Caches",
+    "/Library/Application Support",
+    "/Library/Containers",
+    "/Library/Group Containers",
+    "/Library/Preferences",
+    "/Library/Logs",
+    "/Library/Developer",
+    "/Library/LaunchAgents",
+    "/Library/Saved Application State",
+    "/Library/HTTPStorages",
+    "/Library/WebKit",
+    "/Library/Developer/Xcode",
+    "/Library/Developer/CoreSimulator",
+    "/Library/Developer/CoreSimulator/Devices",
+    "/Library/Developer/Xcode/DerivedData",
+    "/Library/Developer/Xcode/Archives",
+    "/Library/Application Support/MobileSync",
+    "/Library/Application Support/MobileSync/Backup",
     // Linux
-    "/.cache", "/.config", "/.local", "/.local/share", "/.local/state", "/Videos", "/Templates",
+    "/.cache",
+    "/.config",
+    "/.local",
+    "/.local/share",
+    "/.local/state",
+    "/Videos",
+    "/Templates",
 };
 
 std::string resolvedOrSame(const std::string& path)
@@ -84,8 +161,10 @@ bool isNameOfTrash(std::string_view component)
 
 std::optional<struct statx> linkStatus(const std::string& path)
 {
-    struct statx status {};
-    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MODE, &status) != 0)
+    struct statx status { };
+    if (::statx(
+            AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MODE, &status)
+        != 0)
         return std::nullopt;
     return status;
 }
@@ -97,7 +176,8 @@ bool isMountRoot(const std::string& path, const struct statx& status)
     if (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
         return (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
     const auto parent = linkStatus(Paths::parent(path));
-    return parent && (parent->stx_dev_major != status.stx_dev_major || parent->stx_dev_minor != status.stx_dev_minor);
+    return parent
+        && (parent->stx_dev_major != status.stx_dev_major || parent->stx_dev_minor != status.stx_dev_minor);
 }
 
 // Immutable and append-only files cannot be renamed away; both count as locked.
@@ -117,7 +197,8 @@ std::optional<DenialReason> syntaxReason(const std::string& path, const std::vec
 {
     if (!path.starts_with('/') || path.find('\0') != std::string::npos)
         return DenialReason::notAbsolute;
-    if (std::any_of(components.begin(), components.end(), [](const std::string& c) { return c == "." || c == ".."; }))
+    if (std::any_of(
+            components.begin(), components.end(), [](const std::string& c) { return c == "." || c == ".."; }))
         return DenialReason::traversal;
     if (components.empty())
         return DenialReason::volumeRoot;
@@ -138,7 +219,7 @@ SafetyGuard::SafetyGuard(const std::string& home, const std::string& appBundlePa
 {
     // The records folder as given and as resolved, and the data folder the environment names, so that a
     // redirected data folder is protected too.
-    for (const std::string& records : {m_appSupportPath, UserDirectories::spacehoundDataFolder()}) {
+    for (const std::string& records : { m_appSupportPath, UserDirectories::spacehoundDataFolder() }) {
         addOnce(m_ownRecords, resolvedLocation(records));
         addOnce(m_ownRecords, records);
     }
@@ -146,19 +227,19 @@ SafetyGuard::SafetyGuard(const std::string& home, const std::string& appBundlePa
         m_userProtected.push_back(resolvedOrSame(path));
 
     for (const std::string_view tree : macDeniedTrees)
-        m_deniedTrees.push_back({std::string(tree), treeReason(std::string(tree), m_home)});
+        m_deniedTrees.push_back({ std::string(tree), treeReason(std::string(tree), m_home) });
     for (const std::string_view suffix : macHomeDeniedTrees) {
         const std::string tree = joined(m_home, suffix);
-        m_deniedTrees.push_back({tree, treeReason(tree, m_home)});
+        m_deniedTrees.push_back({ tree, treeReason(tree, m_home) });
     }
     for (const std::string_view tree : linuxSystemTrees)
-        m_deniedTrees.push_back({std::string(tree), DenialReason::systemLocation});
+        m_deniedTrees.push_back({ std::string(tree), DenialReason::systemLocation });
     for (const std::string_view suffix : linuxHomeSecrets)
-        m_deniedTrees.push_back({joined(m_home, suffix), DenialReason::keychain});
-    m_deniedTrees.push_back({joined(m_home, "/.local/share/Trash"), DenialReason::alreadyInTrash});
+        m_deniedTrees.push_back({ joined(m_home, suffix), DenialReason::keychain });
+    m_deniedTrees.push_back({ joined(m_home, "/.local/share/Trash"), DenialReason::alreadyInTrash });
     const std::string homeTrash = resolvedLocation(FreedesktopTrash::homeTrashPath());
     if (homeTrash != joined(m_home, "/.local/share/Trash"))
-        m_deniedTrees.push_back({homeTrash, DenialReason::alreadyInTrash});
+        m_deniedTrees.push_back({ homeTrash, DenialReason::alreadyInTrash });
 
     for (const std::string_view root : protectedAbsoluteRoots)
         m_protectedRoots.emplace(root);
@@ -228,7 +309,8 @@ std::optional<DenialReason> SafetyGuard::nameReason(const std::vector<std::strin
             [](const std::string& c) { return c.ends_with(".photoslibrary"); }))
         return DenialReason::photosLibrary;
 
-    const auto app = std::find_if(components.begin(), components.end(), [](const std::string& c) { return c.ends_with(".app"); });
+    const auto app = std::find_if(
+        components.begin(), components.end(), [](const std::string& c) { return c.ends_with(".app"); });
     if (app != components.end()) {
         std::string bundle;
         for (auto it = components.begin(); it <= app; ++it)

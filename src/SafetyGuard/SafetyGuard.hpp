@@ -25,7 +25,7 @@ public:
         std::optional<DenialReason> reason;
 
         [[nodiscard]] static Verdict allowed() { return {}; }
-        [[nodiscard]] static Verdict denied(DenialReason reason) { return Verdict{reason}; }
+        [[nodiscard]] static Verdict denied(DenialReason reason) { return Verdict { reason }; }
         [[nodiscard]] bool isAllowed() const { return !reason.has_value(); }
 
         friend bool operator==(const Verdict&, const Verdict&) = default;

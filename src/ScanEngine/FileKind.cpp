@@ -17,18 +17,18 @@ struct Description {
     std::string_view symbol;
 };
 
-constexpr std::array<Description, 10> descriptions = {{
-    {"folder", "Folders", "Folder", "folder"},
-    {"application", "Apps", "App", "square.stack.3d.up"},
-    {"image", "Images", "Image", "photo"},
-    {"video", "Videos", "Video", "film"},
-    {"audio", "Audio", "Audio", "waveform"},
-    {"document", "Documents", "Document", "doc.text"},
-    {"archive", "Archives", "Archive", "archivebox"},
-    {"diskImage", "Disk images", "Disk image", "externaldrive"},
-    {"code", "Code", "Code", "chevron.left.forwardslash.chevron.right"},
-    {"other", "Other", "Other", "doc"},
-}};
+constexpr std::array<Description, 10> descriptions = { {
+    { "folder", "Folders", "Folder", "folder" },
+    { "application", "Apps", "App", "square.stack.3d.up" },
+    { "image", "Images", "Image", "photo" },
+    { "video", "Videos", "Video", "film" },
+    { "audio", "Audio", "Audio", "waveform" },
+    { "document", "Documents", "Document", "doc.text" },
+    { "archive", "Archives", "Archive", "archivebox" },
+    { "diskImage", "Disk images", "Disk image", "externaldrive" },
+    { "code", "Code", "Code", "chevron.left.forwardslash.chevron.right" },
+    { "other", "Other", "Other", "doc" },
+} };
 
 const Description& describe(FileKind kind)
 {
@@ -43,26 +43,32 @@ const ExtensionTable& extensionTable()
 {
     static const ExtensionTable table = [] {
         const std::pair<FileKind, std::vector<std::string_view>> lists[] = {
-            {FileKind::image, {"jpg", "jpeg", "png", "heic", "heif", "gif", "tif", "tiff", "webp", "bmp", "cr2",
-                                  "cr3", "nef", "arw", "dng", "orf", "raf", "rw2", "psd", "svg", "avif", "jxl",
-                                  "ico", "icns"}},
-            {FileKind::video, {"mov", "mp4", "m4v", "mkv", "avi", "webm", "mts", "m2ts", "wmv", "flv", "mpg",
-                                  "mpeg", "3gp", "prproj", "braw", "r3d"}},
-            {FileKind::audio, {"mp3", "m4a", "aac", "wav", "aif", "aiff", "flac", "ogg", "opus", "alac", "caf",
-                                  "mid", "midi", "m4b", "m4p"}},
-            {FileKind::document, {"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "pages", "numbers", "key",
-                                     "txt", "rtf", "rtfd", "md", "csv", "tsv", "epub", "odt", "ods", "odp", "html",
-                                     "htm", "eml", "vcf", "ics"}},
-            {FileKind::archive, {"zip", "tar", "gz", "tgz", "bz2", "xz", "zst", "7z", "rar", "xip", "lz4", "cpio",
-                                    "jar", "war", "whl"}},
-            {FileKind::diskImage, {"dmg", "iso", "img", "raw", "sparseimage", "sparsebundle", "vmdk", "qcow2",
-                                      "vdi", "ipsw"}},
-            {FileKind::code, {"swift", "m", "mm", "h", "hpp", "c", "cc", "cpp", "js", "jsx", "ts", "tsx", "mjs",
-                                 "cjs", "py", "rb", "go", "rs", "java", "kt", "kts", "scala", "cs", "php", "pl",
-                                 "sh", "zsh", "bash", "fish", "lua", "r", "sql", "json", "yaml", "yml", "toml",
-                                 "xml", "plist", "css", "scss", "sass", "less", "vue", "svelte", "dart", "ex",
-                                 "exs", "erl", "hs", "ml", "zig", "nim", "gradle", "cmake", "ipynb"}},
-            {FileKind::application, {"app"}},
+            { FileKind::image,
+                { "jpg", "jpeg", "png", "heic", "heif", "gif", "tif", "tiff", "webp", "bmp", "cr2", "cr3",
+                    "nef", "arw", "dng", "orf", "raf", "rw2", "psd", "svg", "avif", "jxl", "ico", "icns" } },
+            { FileKind::video,
+                { "mov", "mp4", "m4v", "mkv", "avi", "webm", "mts", "m2ts", "wmv", "flv", "mpg", "mpeg",
+                    "3gp", "prproj", "braw", "r3d" } },
+            { FileKind::audio,
+                { "mp3", "m4a", "aac", "wav", "aif", "aiff", "flac", "ogg", "opus", "alac", "caf", "mid",
+                    "midi", "m4b", "m4p" } },
+            { FileKind::document,
+                { "pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "pages", "numbers", "key", "txt", "rtf",
+                    "rtfd", "md", "csv", "tsv", "epub", "odt", "ods", "odp", "html", "htm", "eml", "vcf",
+                    "ics" } },
+            { FileKind::archive,
+                { "zip", "tar", "gz", "tgz", "bz2", "xz", "zst", "7z", "rar", "xip", "lz4", "cpio", "jar",
+                    "war", "whl" } },
+            { FileKind::diskImage,
+                { "dmg", "iso", "img", "raw", "sparseimage", "sparsebundle", "vmdk", "qcow2", "vdi",
+                    "ipsw" } },
+            { FileKind::code,
+                { "swift", "m", "mm", "h", "hpp", "c", "cc", "cpp", "js", "jsx", "ts", "tsx", "mjs", "cjs",
+                    "py", "rb", "go", "rs", "java", "kt", "kts", "scala", "cs", "php", "pl", "sh", "zsh",
+                    "bash", "fish", "lua", "r", "sql", "json", "yaml", "yml", "toml", "xml", "plist", "css",
+                    "scss", "sass", "less", "vue", "svelte", "dart", "ex", "exs", "erl", "hs", "ml", "zig",
+                    "nim", "gradle", "cmake", "ipynb" } },
+            { FileKind::application, { "app" } },
         };
         ExtensionTable built;
         for (const auto& [kind, extensions] : lists) {

@@ -16,9 +16,9 @@ namespace {
 std::pair<std::string_view, std::uint64_t> storedName(std::string_view name, std::uint64_t hash)
 {
     if (name.size() <= NameTable::maximumNameLength)
-        return {name, hash};
+        return { name, hash };
     name = name.substr(0, NameTable::maximumNameLength);
-    return {name, fnv1a(name)};
+    return { name, fnv1a(name) };
 }
 
 } // namespace
@@ -47,7 +47,7 @@ std::size_t NameTable::probe(std::string_view name, std::uint64_t hash) const
 NameTableBuilder::NameTableBuilder(std::size_t capacity)
 {
     const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * capacity, 1));
-    m_slots.assign(slotCount, Slot{});
+    m_slots.assign(slotCount, Slot {});
     m_table.m_mask = slotCount - 1;
     m_table.m_bytes.reserve(12 * capacity);
     m_table.m_offsets.reserve(capacity);
@@ -71,7 +71,7 @@ std::int32_t NameTableBuilder::intern(std::string_view name, std::uint64_t hash)
     m_table.m_offsets.push_back(static_cast<std::uint32_t>(m_table.m_bytes.size()));
     m_table.m_lengths.push_back(static_cast<std::uint16_t>(name.size()));
     m_table.m_bytes.append(name);
-    m_slots[slot] = Slot{id, shortHash};
+    m_slots[slot] = Slot { id, shortHash };
     if (m_slots.size() < 2 * m_table.count())
         grow();
     return id;
@@ -95,7 +95,8 @@ void NameTableBuilder::grow()
 NameTable NameTableBuilder::freeze() &&
 {
     m_table.m_slots.resize(m_slots.size());
-    std::transform(m_slots.begin(), m_slots.end(), m_table.m_slots.begin(), [](const Slot& slot) { return slot.id; });
+    std::transform(
+        m_slots.begin(), m_slots.end(), m_table.m_slots.begin(), [](const Slot& slot) { return slot.id; });
     m_slots.clear();
     return std::move(m_table);
 }
@@ -119,8 +120,8 @@ std::int32_t WorkerNameTableBuilder::add(int worker, std::string_view name, std:
     if (m_isShared)
         lock.lock();
     const std::size_t place = list.names.size();
-    list.names.push_back({static_cast<std::uint32_t>(list.bytes.size()), static_cast<std::uint32_t>(hash),
-        static_cast<std::uint16_t>(name.size())});
+    list.names.push_back({ static_cast<std::uint32_t>(list.bytes.size()), static_cast<std::uint32_t>(hash),
+        static_cast<std::uint16_t>(name.size()) });
     list.bytes.append(name);
     return static_cast<std::int32_t>((place << m_listBits) | number);
 }
@@ -139,8 +140,9 @@ WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
     // partition; the partitions then go end to end into the joined table.
     constexpr unsigned partitionBits = 8;
     constexpr std::uint32_t prefetchDistance = 8;
-    constexpr std::size_t partitionCount = std::size_t{1} << partitionBits;
-    const auto partitionOf = [](std::uint32_t hash) { return static_cast<std::size_t>(hash >> (32 - partitionBits)); };
+    constexpr std::size_t partitionCount = std::size_t { 1 } << partitionBits;
+    const auto partitionOf
+        = [](std::uint32_t hash) { return static_cast<std::size_t>(hash >> (32 - partitionBits)); };
     const std::size_t listCount = m_lists.size();
 
     // Each list's places, partition after partition.
@@ -149,7 +151,8 @@ WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
     std::vector<Starts> starts(listCount);
     Joined result;
     result.listBits = m_listBits;
-    std::vector<std::vector<std::int32_t>>& ids = result.ids; // list place → id within its partition, then joined
+    std::vector<std::vector<std::int32_t>>& ids
+        = result.ids; // list place → id within its partition, then joined
     ids.resize(listCount);
     boundedConcurrentFor(listCount, threadCount, [&](std::size_t list) {
         const std::vector<Listed>& names = m_lists[list]->names;
@@ -190,7 +193,8 @@ WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
                 if (at + 2 * prefetchDistance < end)
                     __builtin_prefetch(&names.names[sorted[list][at + 2 * prefetchDistance]]);
                 if (at + prefetchDistance < end)
-                    __builtin_prefetch(names.bytes.data() + names.names[sorted[list][at + prefetchDistance]].offset);
+                    __builtin_prefetch(
+                        names.bytes.data() + names.names[sorted[list][at + prefetchDistance]].offset);
                 const std::uint32_t place = sorted[list][at];
                 const Listed listed = names.names[place];
                 const std::uint32_t hash = listed.hash;
@@ -215,8 +219,8 @@ WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
 
     // The partitions end to end: partition p's names take the ids from firstIDs[p] and its bytes go from
     // firstBytes[p]. Slots of the joined table are claimed atomically, as several threads fill it at once.
-    std::array<std::size_t, partitionCount + 1> firstIDs{};
-    std::array<std::size_t, partitionCount + 1> firstBytes{};
+    std::array<std::size_t, partitionCount + 1> firstIDs {};
+    std::array<std::size_t, partitionCount + 1> firstBytes {};
     for (std::size_t partition = 0; partition < partitionCount; ++partition) {
         firstIDs[partition + 1] = firstIDs[partition] + partitions[partition].names.size();
         firstBytes[partition + 1] = firstBytes[partition] + partitions[partition].bytes;
@@ -228,10 +232,18 @@ WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
     // Each array on a thread of its own: most of this time goes to the kernel backing their pages.
     boundedConcurrentFor(4, threadCount, [&](std::size_t which) {
         switch (which) {
-        case 0: joined.m_slots.assign(slotCount, -1); break;
-        case 1: joined.m_bytes.resize(firstBytes[partitionCount]); break;
-        case 2: joined.m_offsets.resize(total); break;
-        default: joined.m_lengths.resize(total); break;
+        case 0:
+            joined.m_slots.assign(slotCount, -1);
+            break;
+        case 1:
+            joined.m_bytes.resize(firstBytes[partitionCount]);
+            break;
+        case 2:
+            joined.m_offsets.resize(total);
+            break;
+        default:
+            joined.m_lengths.resize(total);
+            break;
         }
     });
     boundedConcurrentFor(partitionCount, threadCount, [&](std::size_t number) {
@@ -240,7 +252,8 @@ WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
         for (std::size_t id = 0; id < partition.names.size(); ++id) {
             if (id + prefetchDistance < partition.names.size()) {
                 __builtin_prefetch(partition.names[id + prefetchDistance].data());
-                __builtin_prefetch(&joined.m_slots[partition.hashes[id + prefetchDistance] & joined.m_mask], 1);
+                __builtin_prefetch(
+                    &joined.m_slots[partition.hashes[id + prefetchDistance] & joined.m_mask], 1);
             }
             const std::string_view name = partition.names[id];
             const std::size_t global = firstIDs[number] + id;
@@ -252,7 +265,8 @@ WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
             std::size_t slot = partition.hashes[id] & joined.m_mask;
             for (;;) {
                 std::int32_t empty = -1;
-                if (std::atomic_ref(joined.m_slots[slot]).compare_exchange_strong(empty, static_cast<std::int32_t>(global)))
+                if (std::atomic_ref(joined.m_slots[slot])
+                        .compare_exchange_strong(empty, static_cast<std::int32_t>(global)))
                     break;
                 slot = (slot + 1) & joined.m_mask;
             }
@@ -270,7 +284,7 @@ WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
 void WorkerNameTableBuilder::Joined::renumber(std::vector<std::int32_t>& scanIDs, int threadCount) const
 {
     const std::size_t parts = static_cast<std::size_t>(std::max(1, threadCount));
-    const std::size_t listMask = (std::size_t{1} << listBits) - 1;
+    const std::size_t listMask = (std::size_t { 1 } << listBits) - 1;
     boundedConcurrentFor(parts, threadCount, [&](std::size_t part) {
         const std::size_t end = scanIDs.size() * (part + 1) / parts;
         for (std::size_t at = scanIDs.size() * part / parts; at < end; ++at) {

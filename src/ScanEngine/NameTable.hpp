@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -38,8 +38,8 @@ public:
     // The stored bytes of a name (valid id only). Decode with Text::displayString to show it.
     [[nodiscard]] std::string_view view(std::int32_t id) const
     {
-        return std::string_view(m_bytes).substr(m_offsets[static_cast<std::size_t>(id)],
-            m_lengths[static_cast<std::size_t>(id)]);
+        return std::string_view(m_bytes).substr(
+            m_offsets[static_cast<std::size_t>(id)], m_lengths[static_cast<std::size_t>(id)]);
     }
     [[nodiscard]] std::string string(std::int32_t id) const { return std::string(view(id)); }
 
@@ -95,10 +95,10 @@ private:
 };
 
 // Collects the names of a scan from several workers without a lock and without looking anything up while
-// they walk: each worker appends the names it reads to a list of its own (with more than 32 workers some share
-// one, behind a lock), and the id handed out ("scan id") names the list and the place in it. freeze() then
-// keeps each name once, splitting them by hash among threads, and rewrites a column of scan ids into ids of the
-// joined table.
+// they walk: each worker appends the names it reads to a list of its own (with more than 32 workers some
+// share one, behind a lock), and the id handed out ("scan id") names the list and the place in it. freeze()
+// then keeps each name once, splitting them by hash among threads, and rewrites a column of scan ids into ids
+// of the joined table.
 class WorkerNameTableBuilder {
 public:
     explicit WorkerNameTableBuilder(int workerCount);
@@ -126,8 +126,8 @@ public:
 private:
     static constexpr std::size_t listLimit = 32;
 
-    // Where a name's bytes are, with the low 32 bits of its hash beside them, so that joining reads one record
-    // per name.
+    // Where a name's bytes are, with the low 32 bits of its hash beside them, so that joining reads one
+    // record per name.
     struct Listed {
         std::uint32_t offset = 0;
         std::uint32_t hash = 0;

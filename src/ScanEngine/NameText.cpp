@@ -19,7 +19,8 @@ std::optional<std::string_view> nameExtension(std::string_view name)
 
 bool isASCII(std::string_view bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::string lowercasedASCII(std::string_view bytes)

@@ -9,10 +9,12 @@ namespace {
 
 bool isLocalFixedDisk(const Platform::MountEntry& mount, const Platform::BlockDevices& devices)
 {
-    if (Platform::isPseudoFileSystem(mount.fileSystemType) || Platform::isNetworkFileSystem(mount.fileSystemType))
+    if (Platform::isPseudoFileSystem(mount.fileSystemType)
+        || Platform::isNetworkFileSystem(mount.fileSystemType))
         return false;
     const std::optional<std::uint64_t> device = devices.deviceOf(mount);
-    return device && !Platform::BlockDevices::isLoopDevice(*device) && !devices.isRemovable(*device).value_or(false);
+    return device && !Platform::BlockDevices::isLoopDevice(*device)
+        && !devices.isRemovable(*device).value_or(false);
 }
 
 } // namespace

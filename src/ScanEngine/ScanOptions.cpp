@@ -7,7 +7,8 @@
 
 namespace spacehound {
 
-ScanOptions::ScanOptions(std::string root, std::vector<std::string> excludedPaths, std::optional<int> workerCount)
+ScanOptions::ScanOptions(
+    std::string root, std::vector<std::string> excludedPaths, std::optional<int> workerCount)
     : root(std::move(root))
     , excludedPaths(std::move(excludedPaths))
     , workerCount(workerCount.value_or(defaultWorkerCount()))

@@ -8,7 +8,7 @@ namespace spacehound {
 
 // What one scan measures and how many threads it uses.
 struct ScanOptions {
-    std::string root;                       // the folder to scan, as the caller gave it
+    std::string root; // the folder to scan, as the caller gave it
     std::vector<std::string> excludedPaths; // folders recorded but not entered
     int workerCount = defaultWorkerCount();
 
@@ -29,10 +29,19 @@ struct ScanError {
     Case kind = Case::cancelled;
     std::string path;
 
-    [[nodiscard]] static ScanError rootNotFound(std::string path) { return {Case::rootNotFound, std::move(path)}; }
-    [[nodiscard]] static ScanError rootNotDirectory(std::string path) { return {Case::rootNotDirectory, std::move(path)}; }
-    [[nodiscard]] static ScanError rootUnreadable(std::string path) { return {Case::rootUnreadable, std::move(path)}; }
-    [[nodiscard]] static ScanError cancelled() { return {Case::cancelled, {}}; }
+    [[nodiscard]] static ScanError rootNotFound(std::string path)
+    {
+        return { Case::rootNotFound, std::move(path) };
+    }
+    [[nodiscard]] static ScanError rootNotDirectory(std::string path)
+    {
+        return { Case::rootNotDirectory, std::move(path) };
+    }
+    [[nodiscard]] static ScanError rootUnreadable(std::string path)
+    {
+        return { Case::rootUnreadable, std::move(path) };
+    }
+    [[nodiscard]] static ScanError cancelled() { return { Case::cancelled, {} }; }
 
     // The sentence shown to people (the path decoded for display).
     [[nodiscard]] std::string description() const;

@@ -17,13 +17,13 @@ struct ScanProgress {
         friend bool operator==(const TopLevelItem&, const TopLevelItem&) = default;
     };
 
-    std::int64_t filesScanned = 0;       // non-folder entries recorded so far
+    std::int64_t filesScanned = 0; // non-folder entries recorded so far
     std::int64_t directoriesScanned = 0; // folders read successfully so far
-    std::uint64_t bytesCounted = 0;      // the root's allocated bytes so far
-    std::string currentPath;             // a recently started folder
-    double elapsed = 0;                  // seconds since the scan started; 0 before it runs
+    std::uint64_t bytesCounted = 0; // the root's allocated bytes so far
+    std::string currentPath; // a recently started folder
+    double elapsed = 0; // seconds since the scan started; 0 before it runs
     std::int64_t inaccessibleCount = 0;
-    std::vector<TopLevelItem> topLevel;  // the root's children, largest first, at most 12
+    std::vector<TopLevelItem> topLevel; // the root's children, largest first, at most 12
 
     [[nodiscard]] double itemsPerSecond() const
     {

@@ -85,12 +85,13 @@ ScanSession::ScanSession(ConstructionKey, ScanOptions options, VolumeSources sou
 
 ScanSession::~ScanSession() = default;
 
-Result<std::unique_ptr<ScanSession>, ScanError> ScanSession::create(ScanOptions options, VolumeSources sources)
+Result<std::unique_ptr<ScanSession>, ScanError> ScanSession::create(
+    ScanOptions options, VolumeSources sources)
 {
     auto session = std::make_unique<ScanSession>(ConstructionKey(), std::move(options), std::move(sources));
     const std::string& root = session->m_options.root;
     session->m_rootPath = Paths::realPath(root).value_or(root);
-    struct stat status {};
+    struct stat status { };
     if (::lstat(session->m_rootPath.c_str(), &status) != 0)
         return failure(ScanError::rootNotFound(root));
     if (!S_ISDIR(status.st_mode))
@@ -101,7 +102,8 @@ Result<std::unique_ptr<ScanSession>, ScanError> ScanSession::create(ScanOptions 
         session->m_excluded.insert(Paths::realPath(excluded).value_or(excluded));
     session->m_boundary = ScanBoundary::forRoot(session->m_rootPath, status.st_dev,
         session->m_sources.mountTablePath, session->m_sources.blockDevices);
-    session->m_storage.addRoot(session->m_names.add(0, session->m_rootPath), nanoseconds(status.st_mtim), nanoseconds(status.st_atim));
+    session->m_storage.addRoot(session->m_names.add(0, session->m_rootPath), nanoseconds(status.st_mtim),
+        nanoseconds(status.st_atim));
     return session;
 }
 
@@ -201,7 +203,8 @@ void ScanSession::examineEntries(int directoryFd, Worker& worker)
     }
     auto pieces = std::make_shared<FolderPieces>(directoryFd, batch, m_names);
     // Each helper claims pieces until none is left, so one per other worker is enough.
-    const std::size_t helperCount = std::min(pieces->count, static_cast<std::size_t>(m_options.workerCount)) - 1;
+    const std::size_t helperCount
+        = std::min(pieces->count, static_cast<std::size_t>(m_options.workerCount)) - 1;
     worker.helpers.resize(helperCount);
     for (WorkItem& helper : worker.helpers)
         helper.pieces = pieces;
@@ -252,7 +255,8 @@ ScanProgress ScanSession::progress() const
     {
         const std::lock_guard lock(m_startMutex);
         if (m_startDate)
-            progress.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startInstant).count();
+            progress.elapsed
+                = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startInstant).count();
     }
     progress.bytesCounted = m_storage.rootAllocated();
     progress.inaccessibleCount = m_storage.inaccessibleCount();

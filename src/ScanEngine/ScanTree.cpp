@@ -49,7 +49,8 @@ ScanTree::ChildIndex ScanTree::buildChildIndex(
     // Each group's start serves as its cursor while the children are placed, which leaves it at the start of
     // the next group; moving the starts back one place restores them.
     for (std::size_t node = 1; node < count; ++node)
-        index.childList[static_cast<std::size_t>(index.childStart[static_cast<std::size_t>(parents[node])]++)] = static_cast<std::int32_t>(node);
+        index.childList[static_cast<std::size_t>(index.childStart[static_cast<std::size_t>(parents[node])]++)]
+            = static_cast<std::int32_t>(node);
     if (count > 0) {
         std::copy_backward(index.childStart.begin(), index.childStart.end() - 2, index.childStart.end() - 1);
         index.childStart[0] = 0;
@@ -135,12 +136,12 @@ std::int64_t ScanTree::fileCount(std::int32_t node) const
 
 Date ScanTree::modifiedDate(std::int32_t node) const
 {
-    return Date{referenceDateOffset + m_contents.modified[index(node)]};
+    return Date { referenceDateOffset + m_contents.modified[index(node)] };
 }
 
 Date ScanTree::lastUsedDate(std::int32_t node) const
 {
-    return Date{referenceDateOffset + m_contents.accessed[index(node)]};
+    return Date { referenceDateOffset + m_contents.accessed[index(node)] };
 }
 
 FileKind ScanTree::kind(std::int32_t node) const
@@ -188,8 +189,8 @@ std::optional<std::int32_t> ScanTree::child(std::string_view named, std::int32_t
 std::int64_t ScanTree::memoryFootprint() const
 {
     const auto names = static_cast<std::int64_t>(m_contents.names.count());
-    return 50 * static_cast<std::int64_t>(nodeCount()) + static_cast<std::int64_t>(m_contents.names.arenaBytes())
-        + 6 * names;
+    return 50 * static_cast<std::int64_t>(nodeCount())
+        + static_cast<std::int64_t>(m_contents.names.arenaBytes()) + 6 * names;
 }
 
 std::shared_ptr<const SearchIndex> ScanTree::searchIndex() const

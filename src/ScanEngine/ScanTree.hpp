@@ -37,14 +37,14 @@ public:
         NameTable names;
         std::vector<std::string> inaccessiblePaths; // the first 500 folders that could not be read
         std::int64_t inaccessibleCount = 0;
-        std::vector<std::int32_t> parents;          // -1 for the root
+        std::vector<std::int32_t> parents; // -1 for the root
         std::vector<std::int32_t> nameIDs;
-        std::vector<std::uint64_t> allocated;       // a folder's: the sum below it
+        std::vector<std::uint64_t> allocated; // a folder's: the sum below it
         std::vector<std::uint64_t> logical;
-        std::vector<std::int32_t> modified;         // whole seconds since 2001-01-01 UTC
-        std::vector<std::int32_t> accessed;         // never before `modified`, except at the root
+        std::vector<std::int32_t> modified; // whole seconds since 2001-01-01 UTC
+        std::vector<std::int32_t> accessed; // never before `modified`, except at the root
         std::vector<std::uint16_t> flagBits;
-        std::vector<std::uint32_t> fileCounts;      // non-folder nodes below a folder
+        std::vector<std::uint32_t> fileCounts; // non-folder nodes below a folder
         std::vector<std::uint32_t> directoryCounts; // folder nodes below a folder, itself not counted
     };
 
@@ -82,7 +82,10 @@ public:
     [[nodiscard]] double duration() const { return m_contents.duration; }
     [[nodiscard]] const std::optional<VolumeInfo>& volume() const { return m_contents.volume; }
     [[nodiscard]] const NameTable& names() const { return m_contents.names; }
-    [[nodiscard]] const std::vector<std::string>& inaccessiblePaths() const { return m_contents.inaccessiblePaths; }
+    [[nodiscard]] const std::vector<std::string>& inaccessiblePaths() const
+    {
+        return m_contents.inaccessiblePaths;
+    }
     [[nodiscard]] std::int64_t inaccessibleCount() const { return m_contents.inaccessibleCount; }
 
     // Columns, for readers that go through many nodes.
@@ -94,7 +97,10 @@ public:
     [[nodiscard]] const std::vector<std::int32_t>& accessed() const { return m_contents.accessed; }
     [[nodiscard]] const std::vector<std::uint16_t>& flagBits() const { return m_contents.flagBits; }
     [[nodiscard]] const std::vector<std::uint32_t>& fileCounts() const { return m_contents.fileCounts; }
-    [[nodiscard]] const std::vector<std::uint32_t>& directoryCounts() const { return m_contents.directoryCounts; }
+    [[nodiscard]] const std::vector<std::uint32_t>& directoryCounts() const
+    {
+        return m_contents.directoryCounts;
+    }
     [[nodiscard]] const std::vector<std::int32_t>& childStart() const { return m_children.childStart; }
     [[nodiscard]] const std::vector<std::int32_t>& childList() const { return m_children.childList; }
 
@@ -103,17 +109,35 @@ public:
     // (the platform's default name without one).
     [[nodiscard]] std::string name(std::int32_t node) const;
     [[nodiscard]] std::string path(std::int32_t node) const; // bytes, ready for the file system
-    [[nodiscard]] std::string url(std::int32_t node) const;  // file URL, ending in "/" for a folder
+    [[nodiscard]] std::string url(std::int32_t node) const; // file URL, ending in "/" for a folder
     [[nodiscard]] std::int32_t nameID(std::int32_t node) const { return m_contents.nameIDs[index(node)]; }
     [[nodiscard]] std::optional<std::int32_t> parent(std::int32_t node) const;
     [[nodiscard]] std::span<const std::int32_t> children(std::int32_t node) const;
-    [[nodiscard]] std::int64_t childCount(std::int32_t node) const { return static_cast<std::int64_t>(children(node).size()); }
-    [[nodiscard]] NodeFlags flags(std::int32_t node) const { return NodeFlags(m_contents.flagBits[index(node)]); }
-    [[nodiscard]] bool isDirectory(std::int32_t node) const { return flags(node).contains(NodeFlags::directory); }
-    [[nodiscard]] std::uint64_t allocatedSize(std::int32_t node) const { return m_contents.allocated[index(node)]; }
-    [[nodiscard]] std::uint64_t logicalSize(std::int32_t node) const { return m_contents.logical[index(node)]; }
+    [[nodiscard]] std::int64_t childCount(std::int32_t node) const
+    {
+        return static_cast<std::int64_t>(children(node).size());
+    }
+    [[nodiscard]] NodeFlags flags(std::int32_t node) const
+    {
+        return NodeFlags(m_contents.flagBits[index(node)]);
+    }
+    [[nodiscard]] bool isDirectory(std::int32_t node) const
+    {
+        return flags(node).contains(NodeFlags::directory);
+    }
+    [[nodiscard]] std::uint64_t allocatedSize(std::int32_t node) const
+    {
+        return m_contents.allocated[index(node)];
+    }
+    [[nodiscard]] std::uint64_t logicalSize(std::int32_t node) const
+    {
+        return m_contents.logical[index(node)];
+    }
     [[nodiscard]] std::int64_t fileCount(std::int32_t node) const;
-    [[nodiscard]] std::int64_t directoryCount(std::int32_t node) const { return m_contents.directoryCounts[index(node)]; }
+    [[nodiscard]] std::int64_t directoryCount(std::int32_t node) const
+    {
+        return m_contents.directoryCounts[index(node)];
+    }
     [[nodiscard]] Date modifiedDate(std::int32_t node) const;
     [[nodiscard]] Date lastUsedDate(std::int32_t node) const;
     [[nodiscard]] FileKind kind(std::int32_t node) const;
@@ -127,7 +151,10 @@ public:
     [[nodiscard]] std::uint64_t totalLogical() const { return logicalSize(0); }
     [[nodiscard]] std::int64_t totalFiles() const { return fileCount(0); }
     [[nodiscard]] std::int64_t totalDirectories() const { return directoryCount(0); }
-    [[nodiscard]] std::int32_t nodeCount() const { return static_cast<std::int32_t>(m_contents.parents.size()); }
+    [[nodiscard]] std::int32_t nodeCount() const
+    {
+        return static_cast<std::int32_t>(m_contents.parents.size());
+    }
     // 50 bytes per node for the columns and the child index, plus the names.
     [[nodiscard]] std::int64_t memoryFootprint() const;
 

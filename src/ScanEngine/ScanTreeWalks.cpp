@@ -9,7 +9,7 @@ namespace spacehound {
 
 void ScanTree::walk(std::int32_t from, const std::function<bool(std::int32_t)>& visit) const
 {
-    std::vector<std::int32_t> stack{from};
+    std::vector<std::int32_t> stack { from };
     while (!stack.empty()) {
         const std::int32_t node = stack.back();
         stack.pop_back();
@@ -94,7 +94,8 @@ std::vector<std::int32_t> ScanTree::ancestry(std::int32_t node) const
 std::int64_t ScanTree::depth(std::int32_t node) const
 {
     std::int64_t steps = 0;
-    for (std::int32_t current = m_contents.parents[index(node)]; current >= 0; current = m_contents.parents[index(current)])
+    for (std::int32_t current = m_contents.parents[index(node)]; current >= 0;
+         current = m_contents.parents[index(current)])
         ++steps;
     return steps;
 }

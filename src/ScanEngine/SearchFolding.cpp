@@ -12,7 +12,8 @@ namespace spacehound::SearchFolding {
 namespace {
 
 // Full-width and half-width forms (and the ideographic space) become their ordinary forms.
-icu::UnicodeString narrowed(const icu::UnicodeString& text, const icu::Normalizer2& compatibility, UErrorCode& status)
+icu::UnicodeString narrowed(
+    const icu::UnicodeString& text, const icu::Normalizer2& compatibility, UErrorCode& status)
 {
     icu::UnicodeString result;
     for (int32_t i = 0; i < text.length();) {
@@ -50,7 +51,8 @@ std::string fold(std::string_view bytes)
     const icu::Normalizer2* composition = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status))
         return lowercasedASCII(Text::displayString(bytes));
-    icu::UnicodeString text = narrowed(icu::UnicodeString::fromUTF8(Text::displayString(bytes)), *compatibility, status);
+    icu::UnicodeString text
+        = narrowed(icu::UnicodeString::fromUTF8(Text::displayString(bytes)), *compatibility, status);
     text.foldCase();
     // Case first: folding can itself add a mark ("İ" folds to "i" and a combining dot).
     const icu::UnicodeString bare = withoutMarks(decomposition->normalize(text, status));

@@ -22,8 +22,7 @@ constexpr std::size_t namesPerPart = 8 * 1024;
 constexpr std::size_t nodesPerPart = 64 * 1024;
 
 // Runs `work` on each part, the calling thread taking part, and returns the results in part order.
-template <class Part, class Work>
-auto inParallel(const std::vector<Part>& parts, Work&& work)
+template <class Part, class Work> auto inParallel(const std::vector<Part>& parts, Work&& work)
 {
     auto done = boundedConcurrentMap(parts, static_cast<int>(parts.size()), std::forward<Work>(work));
     std::vector<typename decltype(done)::value_type::value_type> results;
@@ -34,7 +33,8 @@ auto inParallel(const std::vector<Part>& parts, Work&& work)
 
 bool contains(std::string_view text, std::string_view part)
 {
-    return part.size() <= text.size() && ::memmem(text.data(), text.size(), part.data(), part.size()) != nullptr;
+    return part.size() <= text.size()
+        && ::memmem(text.data(), text.size(), part.data(), part.size()) != nullptr;
 }
 
 bool isWordBoundary(char c)
@@ -46,7 +46,9 @@ bool isWordBoundary(char c)
 // larger size, so of equal sizes the one offered first stays ahead.
 class LargestNodes {
 public:
-    LargestNodes(std::size_t limit, std::span<const std::uint64_t> allocated) : m_limit(limit), m_allocated(allocated)
+    LargestNodes(std::size_t limit, std::span<const std::uint64_t> allocated)
+        : m_limit(limit)
+        , m_allocated(allocated)
     {
         m_nodes.reserve(std::min<std::size_t>(limit, 4096) + 1);
     }
@@ -74,7 +76,10 @@ public:
     [[nodiscard]] std::vector<std::int32_t> take() { return std::move(m_nodes); }
 
 private:
-    [[nodiscard]] std::uint64_t sizeOf(std::int32_t node) const { return m_allocated[static_cast<std::size_t>(node)]; }
+    [[nodiscard]] std::uint64_t sizeOf(std::int32_t node) const
+    {
+        return m_allocated[static_cast<std::size_t>(node)];
+    }
 
     std::size_t m_limit;
     std::span<const std::uint64_t> m_allocated;
@@ -121,21 +126,26 @@ std::vector<SearchIndex::Span> SearchIndex::partsOf(std::size_t count, std::size
     const std::size_t parts = std::clamp<std::size_t>(count / minimum, 1, Platform::activeProcessorCount());
     std::vector<Span> spans;
     for (std::size_t part = 0; part < parts; ++part)
-        spans.push_back(Span{count * part / parts, count * (part + 1) / parts});
+        spans.push_back(Span { count * part / parts, count * (part + 1) / parts });
     return spans;
 }
 
 // Whether a node passes the size, date and kind filters of a query.
 class SearchIndex::Filter {
 public:
-    Filter(const SearchQuery& query, const ScanTree& tree, Date now) : m_query(query), m_tree(tree)
+    Filter(const SearchQuery& query, const ScanTree& tree, Date now)
+        : m_query(query)
+        , m_tree(tree)
     {
         if (const std::optional<double> reach = DateFilters::reach(query.date))
             m_cutoff = now.secondsSince1970 - reach.value();
     }
 
     // True when the query filters nothing out.
-    [[nodiscard]] bool keepsEverything() const { return m_query.minimumSize == 0 && !m_cutoff && m_query.kinds.empty(); }
+    [[nodiscard]] bool keepsEverything() const
+    {
+        return m_query.minimumSize == 0 && !m_cutoff && m_query.kinds.empty();
+    }
 
     [[nodiscard]] bool passes(std::int32_t node) const
     {
@@ -207,7 +217,8 @@ SearchIndex::SearchIndex(const ScanTree& tree)
 std::string_view SearchIndex::foldedName(std::int32_t id) const
 {
     const auto at = static_cast<std::size_t>(id);
-    return std::string_view(m_folded).substr(m_foldedStarts[at], m_foldedStarts[at + 1] - m_foldedStarts[at] - 1);
+    return std::string_view(m_folded).substr(
+        m_foldedStarts[at], m_foldedStarts[at + 1] - m_foldedStarts[at] - 1);
 }
 
 SearchResults SearchIndex::search(const SearchQuery& query, const ScanTree& in, const Clock& clock) const
@@ -224,7 +235,8 @@ SearchResults SearchIndex::search(const SearchQuery& query, const ScanTree& in, 
     } else {
         const std::vector<std::int32_t> names = matchedNames(text, query, results.usedFuzzyMatching);
         parts = inParallel(partsOf(names.size(), namesPerPart), [&](const Span& span) {
-            return collectNames(std::span(names).subspan(span.begin, span.end - span.begin), filter, limit, in);
+            return collectNames(
+                std::span(names).subspan(span.begin, span.end - span.begin), filter, limit, in);
         });
     }
     // Parts in candidate order, so that of equal sizes the earlier candidate still comes first.
@@ -239,7 +251,8 @@ SearchResults SearchIndex::search(const SearchQuery& query, const ScanTree& in, 
     return results;
 }
 
-SearchIndex::Collected SearchIndex::collectNodes(const Span& span, const Filter& filter, std::size_t limit, const ScanTree& tree)
+SearchIndex::Collected SearchIndex::collectNodes(
+    const Span& span, const Filter& filter, std::size_t limit, const ScanTree& tree)
 {
     Collected collected;
     LargestNodes largest(limit, tree.allocated());
@@ -260,8 +273,9 @@ SearchIndex::Collected SearchIndex::collectNames(
     LargestNodes largest(limit, tree.allocated());
     for (const std::int32_t id : names) {
         const auto at = static_cast<std::size_t>(id);
-        const auto nodes = std::span(m_nodeList).subspan(static_cast<std::size_t>(m_nodeStart[at]),
-            static_cast<std::size_t>(m_nodeStart[at + 1] - m_nodeStart[at]));
+        const auto nodes = std::span(m_nodeList)
+                               .subspan(static_cast<std::size_t>(m_nodeStart[at]),
+                                   static_cast<std::size_t>(m_nodeStart[at + 1] - m_nodeStart[at]));
         // Without filters every node of the name counts, and only its nodes large enough to enter the list
         // are looked at (they come largest first): this keeps short, common words fast.
         if (filter.keepsEverything()) {
@@ -285,7 +299,8 @@ SearchIndex::Collected SearchIndex::collectNames(
     return collected;
 }
 
-std::vector<std::int32_t> SearchIndex::matchedNames(std::string_view text, const SearchQuery& query, bool& usedFuzzy) const
+std::vector<std::int32_t> SearchIndex::matchedNames(
+    std::string_view text, const SearchQuery& query, bool& usedFuzzy) const
 {
     std::vector<std::int32_t> matched = exactMatches(tokensOf(text));
     if (matched.size() >= fewExactNames || !query.fuzzy)
@@ -311,11 +326,11 @@ std::vector<SearchIndex::Span> SearchIndex::nameParts() const
         const auto boundary = std::lower_bound(m_foldedStarts.begin(), m_foldedStarts.end(), bytes.end);
         const std::size_t end = std::min(names, static_cast<std::size_t>(boundary - m_foldedStarts.begin()));
         if (end > begin)
-            parts.push_back(Span{begin, end});
+            parts.push_back(Span { begin, end });
         begin = end;
     }
     if (begin < names)
-        parts.push_back(Span{begin, names});
+        parts.push_back(Span { begin, names });
     return parts;
 }
 
@@ -324,20 +339,23 @@ std::vector<std::int32_t> SearchIndex::exactMatches(const std::vector<std::strin
     if (tokens.empty())
         return {};
     // A name holds no 0 byte, and a 0 byte in a word would match the separators between names.
-    if (std::any_of(tokens.begin(), tokens.end(), [](const std::string& token) { return token.find('\0') != std::string::npos; }))
+    if (std::any_of(tokens.begin(), tokens.end(),
+            [](const std::string& token) { return token.find('\0') != std::string::npos; }))
         return {};
     std::vector<std::int32_t> matches;
-    for (std::vector<std::int32_t>& part : inParallel(nameParts(), [&](const Span& names) { return exactMatchesIn(names, tokens); }))
+    for (std::vector<std::int32_t>& part :
+        inParallel(nameParts(), [&](const Span& names) { return exactMatchesIn(names, tokens); }))
         matches.insert(matches.end(), part.begin(), part.end());
     return matches;
 }
 
-std::vector<std::int32_t> SearchIndex::exactMatchesIn(const Span& names, const std::vector<std::string>& tokens) const
+std::vector<std::int32_t> SearchIndex::exactMatchesIn(
+    const Span& names, const std::vector<std::string>& tokens) const
 {
     // One search for the longest word over all the names' text; the other words are looked for in a hit
     // name only, and the search goes on after that name.
-    const std::string_view key = *std::max_element(
-        tokens.begin(), tokens.end(), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    const std::string_view key = *std::max_element(tokens.begin(), tokens.end(),
+        [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
     std::vector<std::int32_t> matches;
     const char* position = m_folded.data() + m_foldedStarts[names.begin];
     const char* const end = m_folded.data() + m_foldedStarts[names.end];
@@ -349,8 +367,9 @@ std::vector<std::int32_t> SearchIndex::exactMatchesIn(const Span& names, const s
             break;
         id = nameAt(static_cast<std::size_t>(hit - m_folded.data()), id);
         const std::string_view name = foldedName(static_cast<std::int32_t>(id));
-        if (tokens.size() == 1
-            || std::all_of(tokens.begin(), tokens.end(), [&](const std::string& token) { return contains(name, token); }))
+        if (tokens.size() == 1 || std::all_of(tokens.begin(), tokens.end(), [&](const std::string& token) {
+                return contains(name, token);
+            }))
             matches.push_back(static_cast<std::int32_t>(id));
         position = m_folded.data() + m_foldedStarts[id + 1];
     }
@@ -379,12 +398,16 @@ std::vector<std::int32_t> SearchIndex::fuzzyMatches(std::string_view query, int 
     if (query.size() < 2)
         return {};
     std::vector<Scored> scored;
-    for (std::vector<Scored>& part : inParallel(nameParts(), [&](const Span& names) { return fuzzyScoresIn(names, query); }))
+    for (std::vector<Scored>& part :
+        inParallel(nameParts(), [&](const Span& names) { return fuzzyScoresIn(names, query); }))
         scored.insert(scored.end(), part.begin(), part.end());
     // Higher score first, then lower id: a total order, so a partial sort gives what a stable sort would.
-    const auto better = [](const Scored& a, const Scored& b) { return a.score != b.score ? a.score > b.score : a.id < b.id; };
+    const auto better = [](const Scored& a, const Scored& b) {
+        return a.score != b.score ? a.score > b.score : a.id < b.id;
+    };
     const std::size_t kept = std::min(scored.size(), 4 * static_cast<std::size_t>(std::max(limit, 1)));
-    std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(kept), scored.end(), better);
+    std::partial_sort(
+        scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(kept), scored.end(), better);
     std::vector<std::int32_t> ids;
     ids.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i)
@@ -400,12 +423,13 @@ std::vector<SearchIndex::Scored> SearchIndex::fuzzyScoresIn(const Span& names, s
     const char* const end = m_folded.data() + m_foldedStarts[names.end];
     std::size_t id = names.begin;
     while (position < end) {
-        const auto* hit = static_cast<const char*>(std::memchr(position, query[0], static_cast<std::size_t>(end - position)));
+        const auto* hit = static_cast<const char*>(
+            std::memchr(position, query[0], static_cast<std::size_t>(end - position)));
         if (!hit)
             break;
         id = nameAt(static_cast<std::size_t>(hit - m_folded.data()), id);
         if (const auto score = fuzzyScore(foldedName(static_cast<std::int32_t>(id)), query))
-            scored.push_back(Scored{*score, static_cast<std::int32_t>(id)});
+            scored.push_back(Scored { *score, static_cast<std::int32_t>(id) });
         position = m_folded.data() + m_foldedStarts[id + 1];
     }
     return scored;

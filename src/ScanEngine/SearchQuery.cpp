@@ -11,13 +11,13 @@ struct Description {
 
 constexpr double day = 86'400;
 
-constexpr std::array<Description, 5> descriptions = {{
-    {"any", "Any date", std::nullopt},
-    {"pastWeek", "Past week", 7 * day},
-    {"pastMonth", "Past month", 30 * day},
-    {"pastYear", "Past year", 365 * day},
-    {"olderThanYear", "Older than a year", 365 * day},
-}};
+constexpr std::array<Description, 5> descriptions = { {
+    { "any", "Any date", std::nullopt },
+    { "pastWeek", "Past week", 7 * day },
+    { "pastMonth", "Past month", 30 * day },
+    { "pastYear", "Past year", 365 * day },
+    { "olderThanYear", "Older than a year", 365 * day },
+} };
 
 const Description& describe(SearchQuery::DateFilter filter)
 {

@@ -19,20 +19,20 @@ struct SearchQuery {
     enum class DateFilter { any, pastWeek, pastMonth, pastYear, olderThanYear };
 
     std::string text;
-    std::set<FileKind> kinds;      // empty: every kind
+    std::set<FileKind> kinds; // empty: every kind
     std::uint64_t minimumSize = 0; // allocated bytes
     DateFilter date = DateFilter::any;
     bool fuzzy = false;
-    int limit = 500;               // at least 1
+    int limit = 500; // at least 1
 
     friend bool operator==(const SearchQuery&, const SearchQuery&) = default;
 };
 
 namespace DateFilters {
 
-inline constexpr std::array<SearchQuery::DateFilter, 5> allCases = {SearchQuery::DateFilter::any,
-    SearchQuery::DateFilter::pastWeek, SearchQuery::DateFilter::pastMonth, SearchQuery::DateFilter::pastYear,
-    SearchQuery::DateFilter::olderThanYear};
+inline constexpr std::array<SearchQuery::DateFilter, 5> allCases
+    = { SearchQuery::DateFilter::any, SearchQuery::DateFilter::pastWeek, SearchQuery::DateFilter::pastMonth,
+          SearchQuery::DateFilter::pastYear, SearchQuery::DateFilter::olderThanYear };
 
 [[nodiscard]] std::string_view rawValue(SearchQuery::DateFilter filter); // the case name; also the id
 [[nodiscard]] std::optional<SearchQuery::DateFilter> fromRawValue(std::string_view text);
@@ -46,7 +46,7 @@ inline constexpr std::array<SearchQuery::DateFilter, 5> allCases = {SearchQuery:
 struct SearchResults {
     std::vector<std::int32_t> nodes;
     std::int64_t totalMatches = 0; // every node that passed the filters, before the limit
-    double elapsed = 0;            // seconds the search took
+    double elapsed = 0; // seconds the search took
     bool usedFuzzyMatching = false; // the fuzzy pass added at least one name
 
     friend bool operator==(const SearchResults&, const SearchResults&) = default;

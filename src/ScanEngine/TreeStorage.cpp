@@ -15,13 +15,13 @@ constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
 constexpr std::int64_t referenceDateSeconds = 978'307'200; // 2001-01-01 UTC
 constexpr std::size_t longestPackageExtension = 20;
 
-constexpr std::array<std::string_view, 57> packageExtensions = {"app", "bundle", "framework", "plugin", "kext",
-    "appex", "xpc", "photoslibrary", "musiclibrary", "tvlibrary", "photolibrary", "aplibrary",
-    "migratedphotolibrary", "xcarchive", "xcodeproj", "xcworkspace", "playground", "pkg", "mpkg", "rtfd", "pages",
-    "numbers", "key", "sparsebundle", "fcpbundle", "imovielibrary", "logicx", "band", "lrlibrary", "vmwarevm",
-    "pvm", "utm", "dsym", "mdimporter", "qlgenerator", "saver", "prefpane", "component", "vst", "vst3",
-    "aaxplugin", "theater", "bbprojectd", "scptd", "lpdf", "rcproject", "reality", "mlpackage", "mlmodelc",
-    "docarchive", "doccarchive", "cptx", "nib", "storyboardc", "xcassets", "car", "sketch"};
+constexpr std::array<std::string_view, 57> packageExtensions = { "app", "bundle", "framework", "plugin",
+    "kext", "appex", "xpc", "photoslibrary", "musiclibrary", "tvlibrary", "photolibrary", "aplibrary",
+    "migratedphotolibrary", "xcarchive", "xcodeproj", "xcworkspace", "playground", "pkg", "mpkg", "rtfd",
+    "pages", "numbers", "key", "sparsebundle", "fcpbundle", "imovielibrary", "logicx", "band", "lrlibrary",
+    "vmwarevm", "pvm", "utm", "dsym", "mdimporter", "qlgenerator", "saver", "prefpane", "component", "vst",
+    "vst3", "aaxplugin", "theater", "bbprojectd", "scptd", "lpdf", "rcproject", "reality", "mlpackage",
+    "mlmodelc", "docarchive", "doccarchive", "cptx", "nib", "storyboardc", "xcassets", "car", "sketch" };
 
 std::uint16_t ownFlagsOf(std::string_view name, const EntryInfo& info)
 {
@@ -104,11 +104,13 @@ void EntryBatch::list(std::string_view name, unsigned char type)
     accessed.push_back(0);
 }
 
-void EntryBatch::examine(int directoryFd, std::size_t first, std::size_t last, WorkerNameTableBuilder& names, int worker)
+void EntryBatch::examine(
+    int directoryFd, std::size_t first, std::size_t last, WorkerNameTableBuilder& names, int worker)
 {
     for (std::size_t entry = first; entry < last; ++entry) {
         EntryInfo& info = infos[entry];
-        if (!BulkDirectoryReader::examine(directoryFd, nameBytes.data() + nameStarts[entry], listedTypes[entry], info))
+        if (!BulkDirectoryReader::examine(
+                directoryFd, nameBytes.data() + nameStarts[entry], listedTypes[entry], info))
             continue;
         examined[entry] = 1;
         const std::string_view entryName = name(entry);
@@ -158,7 +160,7 @@ bool HardlinkSet::insert(std::uint64_t device, std::uint64_t inode)
     Slot& slot = m_slots[slotOf(device, inode)];
     if (slot.used)
         return false;
-    slot = Slot{device, inode, true};
+    slot = Slot { device, inode, true };
     ++m_count;
     return true;
 }
@@ -184,15 +186,14 @@ void HardlinkSet::grow()
 
 // One chunk of every column; the arrays are left unwritten until their nodes are recorded.
 struct TreeStorage::Chunk {
-    template <class T>
-    using Part = std::unique_ptr<T[]>;
-    Part<std::int32_t> parents{new std::int32_t[chunkSize]};
-    Part<std::int32_t> names{new std::int32_t[chunkSize]};
-    Part<std::uint64_t> allocated{new std::uint64_t[chunkSize]};
-    Part<std::uint64_t> logical{new std::uint64_t[chunkSize]};
-    Part<std::int32_t> modified{new std::int32_t[chunkSize]};
-    Part<std::int32_t> accessed{new std::int32_t[chunkSize]};
-    Part<std::uint16_t> flags{new std::uint16_t[chunkSize]};
+    template <class T> using Part = std::unique_ptr<T[]>;
+    Part<std::int32_t> parents { new std::int32_t[chunkSize] };
+    Part<std::int32_t> names { new std::int32_t[chunkSize] };
+    Part<std::uint64_t> allocated { new std::uint64_t[chunkSize] };
+    Part<std::uint64_t> logical { new std::uint64_t[chunkSize] };
+    Part<std::int32_t> modified { new std::int32_t[chunkSize] };
+    Part<std::int32_t> accessed { new std::int32_t[chunkSize] };
+    Part<std::uint16_t> flags { new std::uint16_t[chunkSize] };
 };
 
 TreeStorage::TreeStorage()
@@ -283,7 +284,8 @@ void TreeStorage::append(EntryBatch& batch, std::int32_t parent, std::int32_t ro
         auto totals = std::make_unique<std::atomic<std::uint64_t>[]>(count);
         std::vector<ScanProgress::TopLevelItem> children(count);
         for (std::size_t entry = 0; entry < count; ++entry) {
-            totals[entry].store(chunkOf(first + entry).allocated[(first + entry) & (chunkSize - 1)], std::memory_order_relaxed);
+            totals[entry].store(chunkOf(first + entry).allocated[(first + entry) & (chunkSize - 1)],
+                std::memory_order_relaxed);
             children[entry].name = batch.name(entry);
             children[entry].isDirectory = batch.infos[entry].kind == EntryKind::directory;
         }
@@ -291,7 +293,8 @@ void TreeStorage::append(EntryBatch& batch, std::int32_t parent, std::int32_t ro
         m_rootChildren = std::move(children);
         m_rootChildAllocated = std::move(totals);
     } else if (rootChild >= 0) {
-        m_rootChildAllocated[static_cast<std::size_t>(rootChild)].fetch_add(allocatedSum, std::memory_order_relaxed);
+        m_rootChildAllocated[static_cast<std::size_t>(rootChild)].fetch_add(
+            allocatedSum, std::memory_order_relaxed);
     }
     m_rootAllocated.fetch_add(allocatedSum, std::memory_order_relaxed);
 }
@@ -373,15 +376,33 @@ TreeStorage::Finished TreeStorage::finish(int threadCount)
     };
     boundedConcurrentFor(9, threadCount, [&](std::size_t which) {
         switch (which) {
-        case 0: gather(&NodeColumns::parents, &Chunk::parents); break;
-        case 1: gather(&NodeColumns::names, &Chunk::names); break;
-        case 2: gather(&NodeColumns::allocated, &Chunk::allocated); break;
-        case 3: gather(&NodeColumns::logical, &Chunk::logical); break;
-        case 4: gather(&NodeColumns::modified, &Chunk::modified); break;
-        case 5: gather(&NodeColumns::accessed, &Chunk::accessed); break;
-        case 6: gather(&NodeColumns::flags, &Chunk::flags); break;
-        case 7: columns.fileCounts.assign(count, 0); break;
-        default: columns.directoryCounts.assign(count, 0); break;
+        case 0:
+            gather(&NodeColumns::parents, &Chunk::parents);
+            break;
+        case 1:
+            gather(&NodeColumns::names, &Chunk::names);
+            break;
+        case 2:
+            gather(&NodeColumns::allocated, &Chunk::allocated);
+            break;
+        case 3:
+            gather(&NodeColumns::logical, &Chunk::logical);
+            break;
+        case 4:
+            gather(&NodeColumns::modified, &Chunk::modified);
+            break;
+        case 5:
+            gather(&NodeColumns::accessed, &Chunk::accessed);
+            break;
+        case 6:
+            gather(&NodeColumns::flags, &Chunk::flags);
+            break;
+        case 7:
+            columns.fileCounts.assign(count, 0);
+            break;
+        default:
+            columns.directoryCounts.assign(count, 0);
+            break;
         }
     });
     for (std::size_t chunk = 0; chunk < chunkCount; ++chunk)
@@ -403,7 +424,8 @@ TreeStorage::Finished TreeStorage::finish(int threadCount)
 
 bool TreeStorage::isPackageExtension(std::string_view lowercased)
 {
-    return std::find(packageExtensions.begin(), packageExtensions.end(), lowercased) != packageExtensions.end();
+    return std::find(packageExtensions.begin(), packageExtensions.end(), lowercased)
+        != packageExtensions.end();
 }
 
 std::size_t TreeStorage::packageExtensionCount()

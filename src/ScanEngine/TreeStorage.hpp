@@ -24,23 +24,25 @@ struct EntryBatch {
     std::string nameBytes; // the names back to back, each NUL-ended so that it can be examined as it stands
     std::vector<std::uint32_t> nameStarts;
     std::vector<std::uint32_t> nameLengths;
-    std::vector<unsigned char> listedTypes; // the type the listing reported, for entries that cannot be examined
-    std::vector<std::uint8_t> examined;     // 0 where the entry vanished before it could be examined
+    std::vector<unsigned char>
+        listedTypes; // the type the listing reported, for entries that cannot be examined
+    std::vector<std::uint8_t> examined; // 0 where the entry vanished before it could be examined
     std::vector<std::uint64_t> nameHashes;
     std::vector<std::int32_t> nameIDs; // scan ids
     std::vector<EntryInfo> infos;
-    std::vector<std::uint16_t> ownFlags;   // what the entry itself says: kind, package, hidden, compressed …
+    std::vector<std::uint16_t> ownFlags; // what the entry itself says: kind, package, hidden, compressed …
     std::vector<std::uint16_t> extraFlags; // what the worker decided: excluded, otherVolume
-    std::vector<std::int32_t> modified;    // tree time columns
+    std::vector<std::int32_t> modified; // tree time columns
     std::vector<std::int32_t> accessed;
     std::vector<std::int32_t> nodeIndexes; // the node each entry became
-    std::int64_t fileCount = 0;            // entries that are not folders
+    std::int64_t fileCount = 0; // entries that are not folders
 
     void reset();
     void list(std::string_view name, unsigned char type);
     // Examines the listed entries first … last - 1 and adds their names for worker `worker`; threads may
     // examine ranges that do not overlap at once.
-    void examine(int directoryFd, std::size_t first, std::size_t last, WorkerNameTableBuilder& names, int worker);
+    void examine(
+        int directoryFd, std::size_t first, std::size_t last, WorkerNameTableBuilder& names, int worker);
     // Once every listed entry was examined: drops those that vanished, keeping the listing order, and counts
     // the files.
     void settle();
@@ -119,7 +121,10 @@ public:
     [[nodiscard]] std::uint16_t flags(std::int32_t node) const;
 
     // For progress, from any thread.
-    [[nodiscard]] std::uint64_t rootAllocated() const { return m_rootAllocated.load(std::memory_order_relaxed); }
+    [[nodiscard]] std::uint64_t rootAllocated() const
+    {
+        return m_rootAllocated.load(std::memory_order_relaxed);
+    }
     [[nodiscard]] std::int64_t inaccessibleCount() const;
     // The root's largest children so far, largest first, ties in the order recorded.
     [[nodiscard]] std::vector<ScanProgress::TopLevelItem> largestRootChildren(std::size_t limit) const;
@@ -142,8 +147,9 @@ public:
 private:
     struct Chunk;
     static constexpr unsigned chunkBits = 16; // 65,536 nodes
-    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
-    static constexpr std::size_t chunkLimit = (std::size_t{1} << 31) >> chunkBits; // node numbers are 32-bit
+    static constexpr std::size_t chunkSize = std::size_t { 1 } << chunkBits;
+    static constexpr std::size_t chunkLimit
+        = (std::size_t { 1 } << 31) >> chunkBits; // node numbers are 32-bit
 
     // Makes the chunks that nodes first … last - 1 fall in, where missing.
     void makeChunks(std::size_t first, std::size_t last);

@@ -10,7 +10,8 @@
 namespace spacehound {
 namespace {
 
-void describeMount(VolumeInfo& volume, const Platform::MountEntry& mount, const Platform::BlockDevices& devices)
+void describeMount(
+    VolumeInfo& volume, const Platform::MountEntry& mount, const Platform::BlockDevices& devices)
 {
     volume.mountPath = mount.mountPoint;
     if (std::optional<std::string> label = devices.label(mount))
@@ -25,7 +26,8 @@ void describeMount(VolumeInfo& volume, const Platform::MountEntry& mount, const 
 
 bool isDiskOrShare(const Platform::MountEntry& mount, const Platform::BlockDevices& devices)
 {
-    if (Platform::isPseudoFileSystem(mount.fileSystemType) || Paths::isSameOrDescendant(mount.mountPoint, "/snap"))
+    if (Platform::isPseudoFileSystem(mount.fileSystemType)
+        || Paths::isSameOrDescendant(mount.mountPoint, "/snap"))
         return false;
     if (Platform::isNetworkFileSystem(mount.fileSystemType))
         return true;
@@ -37,7 +39,7 @@ bool isDiskOrShare(const Platform::MountEntry& mount, const Platform::BlockDevic
 
 std::optional<VolumeInfo> VolumeInfo::forPath(const std::string& path, const VolumeSources& sources)
 {
-    struct statvfs figures {};
+    struct statvfs figures { };
     if (::statvfs(path.c_str(), &figures) != 0)
         return std::nullopt;
     VolumeInfo volume;
@@ -75,10 +77,11 @@ std::vector<VolumeInfo> VolumeInfo::mountedVolumes(const VolumeSources& sources)
 
 void to_json(JSON& json, const VolumeInfo& volume)
 {
-    json = JSON{{"name", volume.name}, {"totalCapacity", volume.totalCapacity},
-        {"availableCapacity", volume.availableCapacity},
-        {"availableForImportantUsage", volume.availableForImportantUsage}, {"isInternal", volume.isInternal},
-        {"isRemovable", volume.isRemovable}, {"isNetwork", volume.isNetwork}};
+    json = JSON { { "name", volume.name }, { "totalCapacity", volume.totalCapacity },
+        { "availableCapacity", volume.availableCapacity },
+        { "availableForImportantUsage", volume.availableForImportantUsage },
+        { "isInternal", volume.isInternal }, { "isRemovable", volume.isRemovable },
+        { "isNetwork", volume.isNetwork } };
     JSONField::putPath(json, "mountPath", volume.mountPath);
 }
 

@@ -36,11 +36,13 @@ struct VolumeInfo {
     }
     [[nodiscard]] std::uint64_t purgeable() const
     {
-        return availableForImportantUsage > availableCapacity ? availableForImportantUsage - availableCapacity : 0;
+        return availableForImportantUsage > availableCapacity ? availableForImportantUsage - availableCapacity
+                                                              : 0;
     }
 
     // The volume of a path, or absent when the path cannot be examined (for example when it does not exist).
-    [[nodiscard]] static std::optional<VolumeInfo> forPath(const std::string& path, const VolumeSources& sources = {});
+    [[nodiscard]] static std::optional<VolumeInfo> forPath(
+        const std::string& path, const VolumeSources& sources = {});
 
     // The volumes a person would call disks: mounts of block devices and network shares, without pseudo
     // file systems, loop devices (snaps, images) and second views of a volume already listed.

@@ -19,8 +19,9 @@ struct WorkItem {
     std::int32_t node = 0;
     std::string path;
     bool insidePackage = false;
-    std::int32_t rootChild = -1; // the position among the root's children of the one it is in; -1 for the root
-    UniqueFd directory;          // the folder already opened from its parent, or none: open by path
+    std::int32_t rootChild
+        = -1; // the position among the root's children of the one it is in; -1 for the root
+    UniqueFd directory; // the folder already opened from its parent, or none: open by path
     std::shared_ptr<FolderPieces> pieces; // set: no folder to read, but pieces of a listed folder to examine
 };
 

@@ -65,8 +65,8 @@ template <class Item, class Transform>
 
 // Calls `work(i)` for every i below `count`, at most `limit` at a time, the calling thread taking part: the
 // same bounded fan-out for work that leaves its results in place, stopping as the map does.
-inline void boundedConcurrentFor(std::size_t count, int limit, const std::function<void(std::size_t)>& work,
-    std::stop_token stop = {})
+inline void boundedConcurrentFor(
+    std::size_t count, int limit, const std::function<void(std::size_t)>& work, std::stop_token stop = {})
 {
     BlockingIO::detail::runBounded(count, limit, work, std::move(stop));
 }

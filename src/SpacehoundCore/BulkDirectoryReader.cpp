@@ -56,11 +56,12 @@ Result<UniqueFd, DirectoryReadError> openComponentByComponent(const std::string&
 {
     UniqueFd current(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!current)
-        return failure(DirectoryReadError{errno});
+        return failure(DirectoryReadError { errno });
     for (const std::string& component : Paths::components(path)) {
-        UniqueFd next(retryOnInterrupt([&] { return ::openat(current.get(), component.c_str(), directoryOpenFlags); }));
+        UniqueFd next(
+            retryOnInterrupt([&] { return ::openat(current.get(), component.c_str(), directoryOpenFlags); }));
         if (!next)
-            return failure(DirectoryReadError{errno});
+            return failure(DirectoryReadError { errno });
         current = std::move(next);
     }
     return current;
@@ -119,7 +120,7 @@ Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(const st
         return openComponentByComponent(path);
     UniqueFd fd(retryOnInterrupt([&] { return ::open(path.c_str(), directoryOpenFlags); }));
     if (!fd)
-        return failure(DirectoryReadError{errno});
+        return failure(DirectoryReadError { errno });
     return fd;
 }
 
@@ -127,13 +128,14 @@ Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(int pare
 {
     UniqueFd fd(retryOnInterrupt([&] { return ::openat(parentFd, name, directoryOpenFlags); }));
     if (!fd)
-        return failure(DirectoryReadError{errno});
+        return failure(DirectoryReadError { errno });
     return fd;
 }
 
 long BulkDirectoryReader::fill(int directoryFd)
 {
-    const ssize_t filled = retryOnInterrupt([&] { return ::getdents64(directoryFd, m_buffer.get(), m_capacity); });
+    const ssize_t filled
+        = retryOnInterrupt([&] { return ::getdents64(directoryFd, m_buffer.get(), m_capacity); });
     if (filled < 0)
         return -errno;
     return static_cast<long>(filled);
@@ -147,12 +149,13 @@ BulkDirectoryReader::Listed BulkDirectoryReader::entryAt(std::size_t offset) con
     std::memcpy(&recordLength, record + offsetof(dirent64, d_reclen), sizeof recordLength);
     const auto type = static_cast<unsigned char>(record[offsetof(dirent64, d_type)]);
     const char* name = reinterpret_cast<const char*>(record + offsetof(dirent64, d_name));
-    return Listed{std::string_view(name, ::strnlen(name, recordLength - offsetof(dirent64, d_name))), recordLength, type};
+    return Listed { std::string_view(name, ::strnlen(name, recordLength - offsetof(dirent64, d_name))),
+        recordLength, type };
 }
 
 bool BulkDirectoryReader::examine(int directoryFd, const char* name, unsigned char type, EntryInfo& info)
 {
-    struct statx status {};
+    struct statx status { };
     if (::statx(directoryFd, name, statxFlags, statxMask, &status) == 0) {
         info = entryInfoFromStatx(status);
         return true;
@@ -160,7 +163,7 @@ bool BulkDirectoryReader::examine(int directoryFd, const char* name, unsigned ch
     const int error = errno;
     if (error == ENOENT)
         return false;
-    info = EntryInfo{};
+    info = EntryInfo {};
     info.kind = kindFromDirentType(type);
     info.errorCode = error;
     return true;

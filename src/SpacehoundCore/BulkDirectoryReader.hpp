@@ -95,8 +95,7 @@ public:
     // Calls body(std::string_view name, const EntryInfo&) for each entry except "." and "..", in the order
     // the file system lists them. An entry that vanished before it could be examined is skipped. Entries
     // passed to `body` before an error stay passed.
-    template <class Body>
-    Result<void, DirectoryReadError> forEachEntry(const std::string& path, Body&& body)
+    template <class Body> Result<void, DirectoryReadError> forEachEntry(const std::string& path, Body&& body)
     {
         auto directory = openDirectory(path);
         if (!directory)
@@ -105,8 +104,7 @@ public:
     }
 
     // The same on a folder that is already open; the caller keeps the descriptor.
-    template <class Body>
-    Result<void, DirectoryReadError> forEachEntry(int directoryFd, Body&& body)
+    template <class Body> Result<void, DirectoryReadError> forEachEntry(int directoryFd, Body&& body)
     {
         return forEachName(directoryFd, [&](std::string_view name, unsigned char type) {
             EntryInfo info;
@@ -118,13 +116,12 @@ public:
     // Lists a folder that is already open without examining its entries: body(std::string_view name,
     // unsigned char type) for each entry except "." and "..", with the type getdents64 reported (a DT_
     // value). The name is NUL-ended in the reader's buffer and valid only during the call.
-    template <class Body>
-    Result<void, DirectoryReadError> forEachName(int directoryFd, Body&& body)
+    template <class Body> Result<void, DirectoryReadError> forEachName(int directoryFd, Body&& body)
     {
         for (;;) {
             const long filled = fill(directoryFd);
             if (filled < 0)
-                return failure(DirectoryReadError{static_cast<std::int32_t>(-filled)});
+                return failure(DirectoryReadError { static_cast<std::int32_t>(-filled) });
             if (filled == 0)
                 return {};
             std::size_t offset = 0;

@@ -26,7 +26,6 @@ struct Components {
 [[nodiscard]] std::string delta(std::int64_t bytes, std::string_view decimalSeparator = ".");
 
 // Keep integer arguments from picking an overload by accident.
-template <class T>
-std::string string(T, std::string_view = ".") = delete;
+template <class T> std::string string(T, std::string_view = ".") = delete;
 
 } // namespace spacehound::ByteFormat

@@ -8,12 +8,12 @@ namespace spacehound {
 
 Error Error::fromErrno(int error, std::string path, std::string detail)
 {
-    return Error{ErrorCode::system, error, std::move(path), std::move(detail)};
+    return Error { ErrorCode::system, error, std::move(path), std::move(detail) };
 }
 
 Error Error::invalidData(std::string detail, std::string path)
 {
-    return Error{ErrorCode::invalidData, 0, std::move(path), std::move(detail)};
+    return Error { ErrorCode::invalidData, 0, std::move(path), std::move(detail) };
 }
 
 std::string Error::message() const

@@ -5,9 +5,9 @@
 namespace spacehound {
 
 enum class ErrorCode {
-    system,        // a system call failed; `systemErrno` says why
+    system, // a system call failed; `systemErrno` says why
     notFound,
-    invalidData,   // a file or a reply that could not be decoded
+    invalidData, // a file or a reply that could not be decoded
     cancelled,
     unsupported,
 };

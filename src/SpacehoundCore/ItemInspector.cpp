@@ -19,7 +19,7 @@ namespace {
 
 std::optional<struct stat> linkStatus(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (::lstat(path.c_str(), &status) != 0)
         return std::nullopt;
     return status;
@@ -33,25 +33,29 @@ std::uint64_t nonNegative(long long value)
 // The totals of everything below one folder, walked with an explicit stack.
 class FolderMeasurement {
 public:
-    FolderMeasurement(ItemStats& result, dev_t rootDevice) : m_result(result), m_rootDevice(rootDevice) { }
+    FolderMeasurement(ItemStats& result, dev_t rootDevice)
+        : m_result(result)
+        , m_rootDevice(rootDevice)
+    {
+    }
 
     void run(const std::string& root, const std::function<bool()>& isCancelled)
     {
-        std::vector<std::string> stack{root};
+        std::vector<std::string> stack { root };
         while (!stack.empty()) {
             std::string folder = std::move(stack.back());
             stack.pop_back();
             if (isCancelled && isCancelled())
                 return;
             // A folder that cannot be read, or fails part way, keeps what was counted of it.
-            (void)m_reader.forEachEntry(folder, [&](std::string_view name, const EntryInfo& entry) {
-                add(folder, name, entry, stack);
-            });
+            (void)m_reader.forEachEntry(folder,
+                [&](std::string_view name, const EntryInfo& entry) { add(folder, name, entry, stack); });
         }
     }
 
 private:
-    void add(const std::string& folder, std::string_view name, const EntryInfo& entry, std::vector<std::string>& stack)
+    void add(const std::string& folder, std::string_view name, const EntryInfo& entry,
+        std::vector<std::string>& stack)
     {
         m_result.newestModifiedNS = std::max(m_result.newestModifiedNS, entry.modifiedNS);
         if (entry.kind == EntryKind::directory) {
@@ -103,7 +107,7 @@ std::optional<std::int64_t> addedDate(const std::string&)
 std::optional<std::uint64_t> privateSize(const std::string& path)
 {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat status {};
+    struct stat status { };
     if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
 
@@ -113,7 +117,7 @@ std::optional<std::uint64_t> privateSize(const std::string& path)
     std::uint64_t privateBytes = 0;
     std::uint64_t start = 0;
     for (;;) {
-        std::fill(storage.begin(), storage.end(), std::byte{0});
+        std::fill(storage.begin(), storage.end(), std::byte { 0 });
         map->fm_start = start;
         map->fm_length = FIEMAP_MAX_OFFSET - start;
         map->fm_extent_count = batch;
@@ -134,7 +138,7 @@ std::optional<std::uint64_t> privateSize(const std::string& path)
 
 std::optional<std::uint32_t> bsdFlags(const std::string& path)
 {
-    struct statx status {};
+    struct statx status { };
     if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &status) != 0)
         return std::nullopt;
     return entryInfoFromStatx(status).bsdFlags;

@@ -14,7 +14,8 @@ namespace spacehound::ItemInspector {
 // device (mount points counted, not entered; each multiply linked file once). Subfolders that cannot be
 // read are left out silently. Nothing when the path does not exist. `isCancelled`, checked once per
 // folder, stops the walk early with the totals so far.
-[[nodiscard]] std::optional<ItemStats> stats(const std::string& path, const std::function<bool()>& isCancelled = {});
+[[nodiscard]] std::optional<ItemStats> stats(
+    const std::string& path, const std::function<bool()>& isCancelled = {});
 
 // When the item was added to its folder. Linux file systems keep no such date, so always nothing.
 [[nodiscard]] std::optional<std::int64_t> addedDate(const std::string& path);
@@ -26,7 +27,7 @@ namespace spacehound::ItemInspector {
 // The file flags, as the reader reports them (immutable and compressed); nothing when lstat fails.
 [[nodiscard]] std::optional<std::uint32_t> bsdFlags(const std::string& path);
 
-[[nodiscard]] bool exists(const std::string& path);      // lstat succeeds (a dangling link exists)
+[[nodiscard]] bool exists(const std::string& path); // lstat succeeds (a dangling link exists)
 [[nodiscard]] bool isDirectory(const std::string& path); // a real folder, never a link to one
 
 } // namespace spacehound::ItemInspector

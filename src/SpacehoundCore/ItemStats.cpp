@@ -54,14 +54,15 @@ void from_json(const JSON& json, ItemStats& stats)
 std::size_t std::hash<spacehound::ItemStats>::operator()(const spacehound::ItemStats& stats) const noexcept
 {
     std::size_t seed = 0;
-    const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-    mix(std::hash<bool>{}(stats.isDirectory));
-    mix(std::hash<std::uint64_t>{}(stats.allocatedSize));
-    mix(std::hash<std::uint64_t>{}(stats.logicalSize));
-    mix(std::hash<std::int64_t>{}(stats.fileCount));
-    mix(std::hash<std::int64_t>{}(stats.directoryCount));
-    mix(std::hash<std::int64_t>{}(stats.modifiedNS));
-    mix(std::hash<std::int64_t>{}(stats.newestModifiedNS));
-    mix(stats.addedNS ? std::hash<std::int64_t>{}(*stats.addedNS) + 1 : 0);
+    const auto mix
+        = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+    mix(std::hash<bool> {}(stats.isDirectory));
+    mix(std::hash<std::uint64_t> {}(stats.allocatedSize));
+    mix(std::hash<std::uint64_t> {}(stats.logicalSize));
+    mix(std::hash<std::int64_t> {}(stats.fileCount));
+    mix(std::hash<std::int64_t> {}(stats.directoryCount));
+    mix(std::hash<std::int64_t> {}(stats.modifiedNS));
+    mix(std::hash<std::int64_t> {}(stats.newestModifiedNS));
+    mix(stats.addedNS ? std::hash<std::int64_t> {}(*stats.addedNS) + 1 : 0);
     return seed;
 }

@@ -16,11 +16,12 @@ struct ItemStats {
     bool isDirectory = false;
     std::uint64_t allocatedSize = 0;
     std::uint64_t logicalSize = 0;
-    std::int64_t fileCount = 0;      // non-folder entries below a folder; 1 for anything else
+    std::int64_t fileCount = 0; // non-folder entries below a folder; 1 for anything else
     std::int64_t directoryCount = 0; // folders below a folder, itself not counted
-    std::int64_t modifiedNS = 0;     // the item's own modification time
+    std::int64_t modifiedNS = 0; // the item's own modification time
     std::int64_t newestModifiedNS = 0;
-    std::optional<std::int64_t> addedNS; // absent where the file system keeps no added date (always, on Linux)
+    std::optional<std::int64_t>
+        addedNS; // absent where the file system keeps no added date (always, on Linux)
 
     [[nodiscard]] Date modified() const { return Date::fromNanosecondsSince1970(modifiedNS); }
     [[nodiscard]] Date newestModified() const { return Date::fromNanosecondsSince1970(newestModifiedNS); }
@@ -39,7 +40,6 @@ void from_json(const JSON& json, ItemStats& stats);
 
 } // namespace spacehound
 
-template <>
-struct std::hash<spacehound::ItemStats> {
+template <> struct std::hash<spacehound::ItemStats> {
     std::size_t operator()(const spacehound::ItemStats& stats) const noexcept;
 };

@@ -143,7 +143,7 @@ std::string string(const JSON& object, std::string_view key)
 
 Date date(const JSON& object, std::string_view key)
 {
-    return Date{number(object, key)};
+    return Date { number(object, key) };
 }
 
 std::optional<std::int64_t> optionalInteger(const JSON& object, std::string_view key)
@@ -167,7 +167,7 @@ std::optional<std::string> optionalString(const JSON& object, std::string_view k
 std::optional<Date> optionalDate(const JSON& object, std::string_view key)
 {
     const JSON* value = optional(object, key);
-    return value ? std::optional(Date{asNumber(*value, key)}) : std::nullopt;
+    return value ? std::optional(Date { asNumber(*value, key) }) : std::nullopt;
 }
 
 std::vector<std::string> stringList(const JSON& object, std::string_view key)
@@ -178,7 +178,7 @@ std::vector<std::string> stringList(const JSON& object, std::string_view key)
 std::vector<std::string> optionalStringList(const JSON& object, std::string_view key)
 {
     const JSON* value = optional(object, key);
-    return value ? asStringList(*value, key) : std::vector<std::string>{};
+    return value ? asStringList(*value, key) : std::vector<std::string> {};
 }
 
 std::string elementLabel(const JSON& element, std::size_t index)

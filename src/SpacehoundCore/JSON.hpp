@@ -49,8 +49,7 @@ namespace JSONField {
 
 // Every element of the list under `key`, each read with T's from_json. The error of an element that cannot
 // be read names its position in the list, and its "id" when it has one.
-template <class T>
-[[nodiscard]] std::vector<T> list(const JSON& object, std::string_view key);
+template <class T> [[nodiscard]] std::vector<T> list(const JSON& object, std::string_view key);
 
 // Paths are bytes and JSON text is UTF-8. A path that is valid UTF-8 is written as a plain string under
 // `key`; any other path is written lossily under `key` (for people and other readers) and exactly, in
@@ -62,8 +61,7 @@ void putPath(JSON& object, std::string_view key, std::string_view path);
 // How a decoding error names the element at `index` of a list: its position from 1, and its "id" if any.
 [[nodiscard]] std::string elementLabel(const JSON& element, std::size_t index);
 
-template <class T>
-std::vector<T> list(const JSON& object, std::string_view key)
+template <class T> std::vector<T> list(const JSON& object, std::string_view key)
 {
     const JSON& value = required(object, key);
     if (!value.is_array())
@@ -85,8 +83,7 @@ std::vector<T> list(const JSON& object, std::string_view key)
 } // namespace JSONField
 
 // Converts a JSON value with T's from_json, catching every decoding failure into an Error.
-template <class T>
-[[nodiscard]] Result<T> decode(const JSON& value)
+template <class T> [[nodiscard]] Result<T> decode(const JSON& value)
 {
     try {
         return value.get<T>();

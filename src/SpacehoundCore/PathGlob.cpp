@@ -14,7 +14,10 @@ namespace {
 // UTF-8 may match nothing. Matching under "C" makes it byte-wise whatever locale the program runs in.
 class CLocaleScope {
 public:
-    CLocaleScope() : m_previous(uselocale(cLocale())) { }
+    CLocaleScope()
+        : m_previous(uselocale(cLocale()))
+    {
+    }
     ~CLocaleScope() { uselocale(m_previous); }
     CLocaleScope(const CLocaleScope&) = delete;
     CLocaleScope& operator=(const CLocaleScope&) = delete;

@@ -10,18 +10,18 @@ struct CategoryText {
 };
 
 // Indexed by the enumeration's value.
-constexpr std::array<CategoryText, 10> texts{{
-    {"caches", "Caches", "shippingbox"},
-    {"logs", "Logs", "doc.text.magnifyingglass"},
-    {"developer", "Developer files", "hammer"},
-    {"oldDownloads", "Old downloads & files", "arrow.down.circle"},
-    {"duplicates", "Duplicates", "square.on.square"},
-    {"appLeftovers", "App leftovers", "puzzlepiece.extension"},
-    {"iosBackups", "iOS backups", "iphone"},
-    {"mailAttachments", "Mail attachments", "paperclip"},
-    {"trash", "Trash", "trash"},
-    {"userSelected", "Your picks", "hand.point.up.left"},
-}};
+constexpr std::array<CategoryText, 10> texts { {
+    { "caches", "Caches", "shippingbox" },
+    { "logs", "Logs", "doc.text.magnifyingglass" },
+    { "developer", "Developer files", "hammer" },
+    { "oldDownloads", "Old downloads & files", "arrow.down.circle" },
+    { "duplicates", "Duplicates", "square.on.square" },
+    { "appLeftovers", "App leftovers", "puzzlepiece.extension" },
+    { "iosBackups", "iOS backups", "iphone" },
+    { "mailAttachments", "Mail attachments", "paperclip" },
+    { "trash", "Trash", "trash" },
+    { "userSelected", "Your picks", "hand.point.up.left" },
+} };
 
 const CategoryText& textsOf(ReclaimCategory category)
 {

@@ -25,17 +25,30 @@ enum class ReclaimCategory {
 namespace ReclaimCategories {
 
 // Declaration order: lists grouped by category follow it.
-inline constexpr std::array<ReclaimCategory, 10> allCases{
-    ReclaimCategory::caches, ReclaimCategory::logs, ReclaimCategory::developer, ReclaimCategory::oldDownloads,
-    ReclaimCategory::duplicates, ReclaimCategory::appLeftovers, ReclaimCategory::iosBackups,
-    ReclaimCategory::mailAttachments, ReclaimCategory::trash, ReclaimCategory::userSelected,
+inline constexpr std::array<ReclaimCategory, 10> allCases {
+    ReclaimCategory::caches,
+    ReclaimCategory::logs,
+    ReclaimCategory::developer,
+    ReclaimCategory::oldDownloads,
+    ReclaimCategory::duplicates,
+    ReclaimCategory::appLeftovers,
+    ReclaimCategory::iosBackups,
+    ReclaimCategory::mailAttachments,
+    ReclaimCategory::trash,
+    ReclaimCategory::userSelected,
 };
 
 // The order of the disk ring's category segments; `userSelected` gets none.
-inline constexpr std::array<ReclaimCategory, 9> ringOrder{
-    ReclaimCategory::developer, ReclaimCategory::caches, ReclaimCategory::logs, ReclaimCategory::oldDownloads,
-    ReclaimCategory::duplicates, ReclaimCategory::appLeftovers, ReclaimCategory::iosBackups,
-    ReclaimCategory::mailAttachments, ReclaimCategory::trash,
+inline constexpr std::array<ReclaimCategory, 9> ringOrder {
+    ReclaimCategory::developer,
+    ReclaimCategory::caches,
+    ReclaimCategory::logs,
+    ReclaimCategory::oldDownloads,
+    ReclaimCategory::duplicates,
+    ReclaimCategory::appLeftovers,
+    ReclaimCategory::iosBackups,
+    ReclaimCategory::mailAttachments,
+    ReclaimCategory::trash,
 };
 
 } // namespace ReclaimCategories

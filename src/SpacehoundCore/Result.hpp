@@ -10,11 +10,9 @@ namespace spacehound {
 // return their error as a value. Modules with their own typed error (ScanError, TrashServiceError …) name
 // it as the second argument; everything else uses Error. When GCC enables <expected> for our standard
 // this alias moves to std::expected.
-template <class T, class E = Error>
-using Result = tl::expected<T, E>;
+template <class T, class E = Error> using Result = tl::expected<T, E>;
 
-template <class E>
-[[nodiscard]] auto failure(E&& error)
+template <class E> [[nodiscard]] auto failure(E&& error)
 {
     return tl::make_unexpected(std::forward<E>(error));
 }

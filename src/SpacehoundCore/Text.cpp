@@ -79,7 +79,8 @@ std::string displayString(std::string_view bytes)
 std::string fromNulTerminated(const char* characters, std::size_t capacity)
 {
     const void* nul = std::memchr(characters, 0, capacity);
-    const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - characters) : capacity;
+    const std::size_t length
+        = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - characters) : capacity;
     return displayString(std::string_view(characters, length));
 }
 

@@ -7,7 +7,7 @@ namespace spacehound {
 Date Date::now()
 {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
-    return Date{std::chrono::duration<double>(since).count()};
+    return Date { std::chrono::duration<double>(since).count() };
 }
 
 Clock systemClock()

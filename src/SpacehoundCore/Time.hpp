@@ -13,7 +13,8 @@ inline constexpr std::int64_t secondsLimit = 9'000'000'000;
 
 [[nodiscard]] constexpr std::int64_t nanoseconds(std::int64_t seconds, std::int64_t nanos)
 {
-    const std::int64_t clamped = seconds < -secondsLimit ? -secondsLimit : (seconds > secondsLimit ? secondsLimit : seconds);
+    const std::int64_t clamped
+        = seconds < -secondsLimit ? -secondsLimit : (seconds > secondsLimit ? secondsLimit : seconds);
     return clamped * 1'000'000'000 + nanos;
 }
 
@@ -29,10 +30,16 @@ struct Date {
     [[nodiscard]] static Date now();
     [[nodiscard]] static constexpr Date fromNanosecondsSince1970(std::int64_t ns)
     {
-        return Date{static_cast<double>(ns) / 1e9};
+        return Date { static_cast<double>(ns) / 1e9 };
     }
-    [[nodiscard]] constexpr Date addingSeconds(double seconds) const { return Date{secondsSince1970 + seconds}; }
-    [[nodiscard]] constexpr double secondsSince(Date other) const { return secondsSince1970 - other.secondsSince1970; }
+    [[nodiscard]] constexpr Date addingSeconds(double seconds) const
+    {
+        return Date { secondsSince1970 + seconds };
+    }
+    [[nodiscard]] constexpr double secondsSince(Date other) const
+    {
+        return secondsSince1970 - other.secondsSince1970;
+    }
 
     friend constexpr auto operator<=>(const Date&, const Date&) = default;
 };

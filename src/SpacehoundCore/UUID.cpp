@@ -108,5 +108,5 @@ std::size_t std::hash<spacehound::UUID>::operator()(const spacehound::UUID& uuid
     std::uint64_t low = 0;
     std::memcpy(&high, uuid.bytes.data(), 8);
     std::memcpy(&low, uuid.bytes.data() + 8, 8);
-    return std::hash<std::uint64_t>{}(high ^ (low * 0x9e3779b97f4a7c15ULL));
+    return std::hash<std::uint64_t> {}(high ^ (low * 0x9e3779b97f4a7c15ULL));
 }

@@ -30,7 +30,6 @@ void from_json(const JSON& json, UUID& uuid);
 
 } // namespace spacehound
 
-template <>
-struct std::hash<spacehound::UUID> {
+template <> struct std::hash<spacehound::UUID> {
     std::size_t operator()(const spacehound::UUID& uuid) const noexcept;
 };

@@ -17,7 +17,8 @@ std::uint64_t CleanupTransaction::totalBytes() const
 
 int CleanupTransaction::restoredCount() const
 {
-    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const TrashedItem& item) { return item.isRestored(); }));
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [](const TrashedItem& item) { return item.isRestored(); }));
 }
 
 bool CleanupTransaction::isFullyRestored() const

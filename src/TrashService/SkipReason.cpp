@@ -6,14 +6,13 @@
 namespace spacehound {
 namespace {
 
-template <class... Ts>
-struct Overloaded : Ts... {
+template <class... Ts> struct Overloaded : Ts... {
     using Ts::operator()...;
 };
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
-constexpr std::array<std::string_view, 5> caseNames{"denied", "missing", "changedSinceScan", "inUse", "trashFailed"};
+constexpr std::array<std::string_view, 5> caseNames { "denied", "missing", "changedSinceScan", "inUse",
+    "trashFailed" };
 
 SkipReason payloadReason(std::string_view name, const JSON& payload)
 {
@@ -32,22 +31,25 @@ SkipReason payloadReason(std::string_view name, const JSON& payload)
 
 std::string SkipReason::summary() const
 {
-    return std::visit(Overloaded{
-                          [](const Denied& denied) { return std::string(explanation(denied.reason)); },
-                          [](const Missing&) { return std::string("It was already gone."); },
-                          [](const ChangedSinceScan&) {
-                              return std::string("It changed since it was scanned. Rescan to include it.");
-                          },
-                          [](const InUse& inUse) { return "It's open in " + inUse.process + ". Quit it and try again."; },
-                          [](const TrashFailed& failed) { return "macOS couldn't move it to the Trash: " + failed.message; },
-                      },
+    return std::visit(
+        Overloaded {
+            [](const Denied& denied) { return std::string(explanation(denied.reason)); },
+            [](const Missing&) { return std::string("It was already gone."); },
+            [](const ChangedSinceScan&) {
+                return std::string("It changed since it was scanned. Rescan to include it.");
+            },
+            [](const InUse& inUse) { return "It's open in " + inUse.process + ". Quit it and try again."; },
+            [](const TrashFailed& failed) {
+                return "macOS couldn't move it to the Trash: " + failed.message;
+            },
+        },
         value);
 }
 
 void to_json(JSON& json, const SkipReason& reason)
 {
     JSON payload = JSON::object();
-    std::visit(Overloaded{
+    std::visit(Overloaded {
                    [&](const SkipReason::Denied& denied) { payload["_0"] = denied.reason; },
                    [](const SkipReason::Missing&) {},
                    [](const SkipReason::ChangedSinceScan&) {},

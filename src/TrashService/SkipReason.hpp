@@ -11,7 +11,8 @@ namespace spacehound {
 // Why a requested item was not moved to the Trash; also the failure of one request's last check.
 struct SkipReason {
     struct Denied {
-        DenialReason reason; // no default member initialiser: the variant needs Denied default-constructible here
+        DenialReason
+            reason; // no default member initialiser: the variant needs Denied default-constructible here
         friend bool operator==(const Denied&, const Denied&) = default;
     };
     struct Missing {
@@ -31,11 +32,14 @@ struct SkipReason {
 
     std::variant<Denied, Missing, ChangedSinceScan, InUse, TrashFailed> value;
 
-    [[nodiscard]] static SkipReason denied(DenialReason reason) { return {Denied{reason}}; }
-    [[nodiscard]] static SkipReason missing() { return {Missing{}}; }
-    [[nodiscard]] static SkipReason changedSinceScan() { return {ChangedSinceScan{}}; }
-    [[nodiscard]] static SkipReason inUse(std::string process) { return {InUse{std::move(process)}}; }
-    [[nodiscard]] static SkipReason trashFailed(std::string message) { return {TrashFailed{std::move(message)}}; }
+    [[nodiscard]] static SkipReason denied(DenialReason reason) { return { Denied { reason } }; }
+    [[nodiscard]] static SkipReason missing() { return { Missing {} }; }
+    [[nodiscard]] static SkipReason changedSinceScan() { return { ChangedSinceScan {} }; }
+    [[nodiscard]] static SkipReason inUse(std::string process) { return { InUse { std::move(process) } }; }
+    [[nodiscard]] static SkipReason trashFailed(std::string message)
+    {
+        return { TrashFailed { std::move(message) } };
+    }
 
     // The sentence people see.
     [[nodiscard]] std::string summary() const;

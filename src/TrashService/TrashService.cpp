@@ -26,7 +26,7 @@ template <class T, class PathOf>
 std::vector<std::size_t> shortestFirst(const std::vector<T>& items, PathOf pathOf)
 {
     std::vector<std::size_t> order(items.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::iota(order.begin(), order.end(), std::size_t { 0 });
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return characterCount(pathOf(items[a])) < characterCount(pathOf(items[b]));
     });
@@ -59,7 +59,7 @@ Result<Place, SkipReason> openPlace(const std::string& path)
     std::string folderPath = FolderAccess::normalized(Paths::parent(path));
     auto folder = FolderAccess::openFolderNoFollow(folderPath);
     if (folder)
-        return Place{std::move(folderPath), Paths::lastComponent(path), std::move(*folder)};
+        return Place { std::move(folderPath), Paths::lastComponent(path), std::move(*folder) };
     const int error = folder.error().systemErrno;
     if (error == ENOENT || error == ENOTDIR)
         return failure(SkipReason::missing());
@@ -102,9 +102,9 @@ Result<std::pair<UniqueFd, std::string>, TrashServiceError> openTrashEntry(const
     const auto identity = FolderAccess::identityAt(folder->get(), name);
     if (!identity)
         return gone;
-    if (item.identity && !item.identity->isSameItem({identity->device, identity->inode, identity->stampNS}))
+    if (item.identity && !item.identity->isSameItem({ identity->device, identity->inode, identity->stampNS }))
         return gone;
-    return std::pair{std::move(*folder), std::move(name)};
+    return std::pair { std::move(*folder), std::move(name) };
 }
 
 // The original folder, made again when it is gone, opened without following a link beyond its real path.
@@ -132,7 +132,8 @@ TrashService::TrashService(SafetyGuard safety, OpenFiles openFiles, Clock clock)
 {
 }
 
-CleanupTransaction TrashService::trash(const std::vector<TrashRequest>& requests, const std::string& source, const Progress& progress)
+CleanupTransaction TrashService::trash(
+    const std::vector<TrashRequest>& requests, const std::string& source, const Progress& progress)
 {
     std::unique_lock lock(m_mutex);
     const OpenFilesSnapshot openFiles = m_openFiles ? m_openFiles() : OpenFilesSnapshot::unknown();
@@ -150,7 +151,7 @@ CleanupTransaction TrashService::trash(const std::vector<TrashRequest>& requests
             if (moved)
                 transaction.items.push_back(std::move(*moved));
             else
-                transaction.skipped.push_back({request.path, std::move(moved.error()), request.category});
+                transaction.skipped.push_back({ request.path, std::move(moved.error()), request.category });
         }
         ++done;
         if (progress) {
@@ -164,7 +165,8 @@ CleanupTransaction TrashService::trash(const std::vector<TrashRequest>& requests
     return transaction;
 }
 
-Result<TrashedItem, SkipReason> TrashService::trashOne(const TrashRequest& request, const OpenFilesSnapshot& openFiles) const
+Result<TrashedItem, SkipReason> TrashService::trashOne(
+    const TrashRequest& request, const OpenFilesSnapshot& openFiles) const
 {
     const std::string& path = request.path;
     if (!ItemInspector::exists(path))
@@ -198,7 +200,8 @@ Result<TrashedItem, SkipReason> TrashService::trashOne(const TrashRequest& reque
     item.allocatedSize = stats->allocatedSize;
     item.category = request.category;
     item.trashedAt = now;
-    item.identity = TrashedItem::Identity{moved->identity.device, moved->identity.inode, moved->identity.stampNS};
+    item.identity
+        = TrashedItem::Identity { moved->identity.device, moved->identity.inode, moved->identity.stampNS };
     return item;
 }
 
@@ -215,16 +218,18 @@ TrashService::UndoResult TrashService::undo(const CleanupTransaction& transactio
 {
     const std::lock_guard lock(m_mutex);
     const std::lock_guard turn(putBackTurn());
-    UndoResult result{transaction, {}};
+    UndoResult result { transaction, {} };
     std::vector<TrashedItem>& items = result.transaction.items;
-    for (const std::size_t index : shortestFirst(items, [](const TrashedItem& item) { return item.originalPath; })) {
+    for (const std::size_t index :
+        shortestFirst(items, [](const TrashedItem& item) { return item.originalPath; })) {
         if (items[index].isRestored())
             continue;
         auto restored = performRestore(items[index]);
         if (restored)
             items[index] = std::move(*restored);
         else
-            result.failures.push_back({items[index].id, items[index].originalPath, restored.error().errorDescription()});
+            result.failures.push_back(
+                { items[index].id, items[index].originalPath, restored.error().errorDescription() });
     }
     return result;
 }
@@ -243,7 +248,8 @@ Result<TrashedItem, TrashServiceError> TrashService::performRestore(const Trashe
     const std::string name = Paths::lastComponent(item.originalPath);
     for (int attempt = 0; attempt <= restoreAttempts; ++attempt) {
         const std::string candidate = attempt == 0 ? name : restoredName(name, attempt);
-        const int error = FolderAccess::renameNoReplace(trashFolder.get(), trashName, destination->get(), candidate);
+        const int error
+            = FolderAccess::renameNoReplace(trashFolder.get(), trashName, destination->get(), candidate);
         if (error == EEXIST)
             continue;
         if (error != 0)
@@ -266,12 +272,12 @@ std::pair<std::string, std::string> TrashService::splitExtension(const std::stri
 {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0)
-        return {name, {}};
+        return { name, {} };
     const std::string extension = name.substr(dot);
     const std::size_t length = characterCount(extension);
     if (length < 2 || length > 12 || extension.find(' ') != std::string::npos)
-        return {name, {}};
-    return {name.substr(0, dot), extension};
+        return { name, {} };
+    return { name.substr(0, dot), extension };
 }
 
 std::string TrashService::restoredName(const std::string& name, int attempt)

@@ -66,7 +66,8 @@ public:
     [[nodiscard]] static std::string restoredName(const std::string& name, int attempt);
 
 private:
-    [[nodiscard]] Result<TrashedItem, SkipReason> trashOne(const TrashRequest& request, const OpenFilesSnapshot& openFiles) const;
+    [[nodiscard]] Result<TrashedItem, SkipReason> trashOne(
+        const TrashRequest& request, const OpenFilesSnapshot& openFiles) const;
     [[nodiscard]] Result<TrashedItem, TrashServiceError> performRestore(const TrashedItem& item) const;
 
     SafetyGuard m_safety;

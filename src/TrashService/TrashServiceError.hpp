@@ -21,9 +21,15 @@ struct TrashServiceError {
 
     std::variant<NotInTrash, MoveFailed, AlreadyRestored> value;
 
-    [[nodiscard]] static TrashServiceError notInTrash(std::string originalPath) { return {NotInTrash{std::move(originalPath)}}; }
-    [[nodiscard]] static TrashServiceError moveFailed(std::string message) { return {MoveFailed{std::move(message)}}; }
-    [[nodiscard]] static TrashServiceError alreadyRestored() { return {AlreadyRestored{}}; }
+    [[nodiscard]] static TrashServiceError notInTrash(std::string originalPath)
+    {
+        return { NotInTrash { std::move(originalPath) } };
+    }
+    [[nodiscard]] static TrashServiceError moveFailed(std::string message)
+    {
+        return { MoveFailed { std::move(message) } };
+    }
+    [[nodiscard]] static TrashServiceError alreadyRestored() { return { AlreadyRestored {} }; }
 
     // The sentence people see.
     [[nodiscard]] std::string errorDescription() const;

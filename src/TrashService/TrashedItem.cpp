@@ -35,7 +35,9 @@ void from_json(const JSON& json, TrashedItem& item)
     const auto device = JSONField::optionalUnsignedInteger(json, "trashDevice");
     const auto inode = JSONField::optionalUnsignedInteger(json, "trashInode");
     const auto stamp = JSONField::optionalInteger(json, "trashStampNS");
-    item.identity = device && inode ? std::optional(TrashedItem::Identity{*device, *inode, stamp.value_or(0)}) : std::nullopt;
+    item.identity = device && inode
+        ? std::optional(TrashedItem::Identity { *device, *inode, stamp.value_or(0) })
+        : std::nullopt;
 }
 
 } // namespace spacehound

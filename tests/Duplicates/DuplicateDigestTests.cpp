@@ -95,7 +95,8 @@ TEST(DuplicateDigests, onlyARegularFileOfTheRecordedSizeIsRead)
 // A search over `files` that gives up after a minute. A search stuck opening or reading a FIFO is then
 // released by opening that FIFO for writing, and the test fails.
 std::optional<std::vector<DuplicateGroup>> boundedSearch(const DuplicateFinder& finder,
-    const std::vector<DuplicateFile>& files, const std::string& fifo, const DuplicateProgressHandler& progress)
+    const std::vector<DuplicateFile>& files, const std::string& fifo,
+    const DuplicateProgressHandler& progress)
 {
     auto search = std::async(std::launch::async, [&] { return finder.findDuplicates(files, progress); });
     if (search.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
@@ -150,8 +151,8 @@ TEST(DuplicateDigests, aFileChangedAfterTheScanLeavesItsGroupSilently)
         std::size_t size;
         bool betweenSteps;
     };
-    const std::vector<Moment> moments { { "before the search", 5000, false }, { "before the search", 300000, false },
-        { "between the steps", 300000, true } };
+    const std::vector<Moment> moments { { "before the search", 5000, false },
+        { "before the search", 300000, false }, { "between the steps", 300000, true } };
     test::TemporaryHome home;
     for (const Moment& moment : moments) {
         for (const Change& change : changes) {
@@ -169,8 +170,8 @@ TEST(DuplicateDigests, aFileChangedAfterTheScanLeavesItsGroupSilently)
             const auto changeOnce = [&] { change.apply(changed, other); };
             if (!moment.betweenSteps)
                 changeOnce();
-            const auto groups = boundedSearch(test::finderFor(home.home()), files, changed,
-                [&](const DuplicateProgress& report) {
+            const auto groups = boundedSearch(
+                test::finderFor(home.home()), files, changed, [&](const DuplicateProgress& report) {
                     if (moment.betweenSteps && report.stage == DuplicateProgress::Stage::sampling
                         && report.completed == report.total)
                         changeOnce();

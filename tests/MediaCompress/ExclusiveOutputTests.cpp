@@ -15,7 +15,7 @@ TEST(ExclusiveOutput, NeverReplacesAndRemovesWhatWasNotKept)
     test::TemporaryFolder folder;
     test::writeFile(folder / "taken", "keep me");
     test::makeSymlink(folder / "target", folder / "dangling");
-    for (const char* name : {"taken", "dangling"})
+    for (const char* name : { "taken", "dangling" })
         EXPECT_EQ(ExclusiveOutput::create(folder / name).error().systemErrno, EEXIST) << name;
     EXPECT_EQ(test::readFile(folder / "taken"), "keep me");
     EXPECT_FALSE(ItemInspector::exists(folder / "target"));
@@ -51,10 +51,12 @@ TEST(ExclusiveOutput, FolderThatCannotBeWrittenFails)
         GTEST_SKIP() << "needs root to drop privileges";
     test::TemporaryFolder folder;
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
-    const int status = test::runInChild([&] {
-        const auto output = ExclusiveOutput::create(folder / "copy.jpg");
-        return !output && output.error().systemErrno == EACCES ? 0 : 1;
-    }, true);
+    const int status = test::runInChild(
+        [&] {
+            const auto output = ExclusiveOutput::create(folder / "copy.jpg");
+            return !output && output.error().systemErrno == EACCES ? 0 : 1;
+        },
+        true);
     ::chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(ItemInspector::exists(folder / "copy.jpg"));

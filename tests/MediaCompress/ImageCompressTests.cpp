@@ -14,7 +14,8 @@ using vips::VImage;
 
 VImage solid(int width, int height, std::vector<double> colour)
 {
-    return (VImage::black(width, height, VImage::option()->set("bands", static_cast<int>(colour.size()))) + colour)
+    return (VImage::black(width, height, VImage::option()->set("bands", static_cast<int>(colour.size())))
+        + colour)
         .cast(VIPS_FORMAT_UCHAR)
         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
@@ -26,7 +27,7 @@ std::string blobOf(const VImage& image, const char* name)
         return {};
     std::size_t size = 0;
     const void* data = image.get_blob(name, &size);
-    return {static_cast<const char*>(data), size};
+    return { static_cast<const char*>(data), size };
 }
 
 const std::string photoXMP = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
@@ -37,9 +38,12 @@ const std::string photoXMP = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
 std::string makePhoto(const test::TemporaryFolder& folder, const std::string& name, bool alpha = false)
 {
     startVips();
-    VImage image = solid(64, 48, alpha ? std::vector<double>{0, 0, 255, 255} : std::vector<double>{0, 0, 255});
-    image = image.insert(solid(32, 24, alpha ? std::vector<double>{255, 0, 0, 0} : std::vector<double>{255, 0, 0}), 0, 0);
-    const std::string profile = blobOf(solid(1, 1, {0, 0, 0}).icc_transform("p3"), "icc-profile-data");
+    VImage image
+        = solid(64, 48, alpha ? std::vector<double> { 0, 0, 255, 255 } : std::vector<double> { 0, 0, 255 });
+    image = image.insert(
+        solid(32, 24, alpha ? std::vector<double> { 255, 0, 0, 0 } : std::vector<double> { 255, 0, 0 }), 0,
+        0);
+    const std::string profile = blobOf(solid(1, 1, { 0, 0, 0 }).icc_transform("p3"), "icc-profile-data");
     EXPECT_FALSE(profile.empty());
     vips_image_set_blob_copy(image.get_image(), "icc-profile-data", profile.data(), profile.size());
     image.set("orientation", 6);
@@ -64,7 +68,8 @@ int orientationOf(const VImage& image)
 int exifOrientationOf(const VImage& image)
 {
     const std::string exif = blobOf(image, "exif-data");
-    ExifData* data = exif_data_new_from_data(reinterpret_cast<const unsigned char*>(exif.data()), static_cast<unsigned>(exif.size()));
+    ExifData* data = exif_data_new_from_data(
+        reinterpret_cast<const unsigned char*>(exif.data()), static_cast<unsigned>(exif.size()));
     ExifEntry* entry = data ? exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION) : nullptr;
     const int orientation = entry ? exif_get_short(entry->data, exif_data_get_byte_order(data)) : 0;
     if (data)
@@ -81,7 +86,8 @@ void expectSamePicture(const std::string& source, const std::string& copy, bool 
     ASSERT_EQ(compressed.height(), original.height());
     const int w = original.width();
     const int h = original.height();
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{w / 8, h / 8}, {w - w / 8, h / 8}, {w / 8, h - h / 8}, {w - w / 8, h - h / 8}}) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>> {
+             { w / 8, h / 8 }, { w - w / 8, h / 8 }, { w / 8, h - h / 8 }, { w - w / 8, h - h / 8 } }) {
         const std::vector<double> want = original.getpoint(x, y);
         const std::vector<double> got = compressed.getpoint(x, y);
         const bool transparent = want.size() == 4 && want[3] < 128;
@@ -99,18 +105,21 @@ TEST(ImageCompression, CopiesKeepSizeOrientationProfileAndExif)
     test::TemporaryFolder folder;
     const std::string jpeg = makePhoto(folder, "photo.jpg");
     const std::string png = makePhoto(folder, "clear.png", true);
-    for (const std::string& source : {jpeg, png}) {
+    for (const std::string& source : { jpeg, png }) {
         for (const ImageFormat format : ImageFormats::allCases) {
-            for (const double quality : {0.0, 0.7, 1.7}) {
-                const auto copy = MediaCompressor::compressImage(source, {format, quality});
+            for (const double quality : { 0.0, 0.7, 1.7 }) {
+                const auto copy = MediaCompressor::compressImage(source, { format, quality });
                 ASSERT_TRUE(copy) << source << ": " << copy.error().description();
                 EXPECT_EQ(vips_foreign_find_load(copy->c_str()),
-                    std::string(format == ImageFormat::heic ? "VipsForeignLoadHeifFile" : "VipsForeignLoadJpegFile"));
+                    std::string(
+                        format == ImageFormat::heic ? "VipsForeignLoadHeifFile" : "VipsForeignLoadJpegFile"));
                 expectSamePicture(source, *copy, format == ImageFormat::jpeg);
                 const VImage written = load(*copy);
-                EXPECT_EQ(blobOf(written, "icc-profile-data"), blobOf(load(source), "icc-profile-data")) << *copy;
+                EXPECT_EQ(blobOf(written, "icc-profile-data"), blobOf(load(source), "icc-profile-data"))
+                    << *copy;
                 // A JPEG copy keeps the turn in its tag; a HEIC copy is stored upright.
-                EXPECT_EQ(orientationOf(written), format == ImageFormat::jpeg && source == jpeg ? 6 : 1) << *copy;
+                EXPECT_EQ(orientationOf(written), format == ImageFormat::jpeg && source == jpeg ? 6 : 1)
+                    << *copy;
                 if (source == jpeg) {
                     EXPECT_EQ(exifOrientationOf(written), format == ImageFormat::jpeg ? 6 : 1) << *copy;
                     EXPECT_EQ(blobOf(written, "xmp-data"), photoXMP) << *copy;
@@ -143,7 +152,7 @@ TEST(ImageCompression, GreyCMYKAndDeepSourcesBecomeRGBHEIC)
 {
     test::TemporaryFolder folder;
     startVips();
-    const VImage picture = solid(40, 30, {0, 90, 200}).insert(solid(20, 15, {230, 180, 20}), 0, 0);
+    const VImage picture = solid(40, 30, { 0, 90, 200 }).insert(solid(20, 15, { 230, 180, 20 }), 0, 0);
     const VImage grey = picture.colourspace(VIPS_INTERPRETATION_B_W);
     struct Case {
         std::string name;
@@ -151,17 +160,18 @@ TEST(ImageCompression, GreyCMYKAndDeepSourcesBecomeRGBHEIC)
         int bits;
         int bands;
     };
-    const std::vector<Case> cases{
-        {"grey.jpg", grey, 8, 3},
-        {"grey-alpha.png", grey.bandjoin(solid(40, 30, {255}).insert(solid(20, 15, {0}), 20, 15)), 8, 4},
-        {"deep.png", picture.colourspace(VIPS_INTERPRETATION_RGB16), 12, 3},
-        {"deep-alpha.png", picture.colourspace(VIPS_INTERPRETATION_RGB16).bandjoin_const({65535}), 12, 4},
-        {"print.jpg", picture.icc_export(VImage::option()->set("output_profile", "cmyk")), 8, 3},
+    const std::vector<Case> cases {
+        { "grey.jpg", grey, 8, 3 },
+        { "grey-alpha.png", grey.bandjoin(solid(40, 30, { 255 }).insert(solid(20, 15, { 0 }), 20, 15)), 8,
+            4 },
+        { "deep.png", picture.colourspace(VIPS_INTERPRETATION_RGB16), 12, 3 },
+        { "deep-alpha.png", picture.colourspace(VIPS_INTERPRETATION_RGB16).bandjoin_const({ 65535 }), 12, 4 },
+        { "print.jpg", picture.icc_export(VImage::option()->set("output_profile", "cmyk")), 8, 3 },
     };
     for (const Case& item : cases) {
         const std::string source = folder / item.name;
         item.image.write_to_file(source.c_str());
-        const auto copy = MediaCompressor::compressImage(source, {ImageFormat::heic, 0.8});
+        const auto copy = MediaCompressor::compressImage(source, { ImageFormat::heic, 0.8 });
         ASSERT_TRUE(copy) << item.name << ": " << copy.error().description();
         EXPECT_EQ(heicBitDepth(*copy), item.bits) << item.name;
         const VImage written = load(*copy);
@@ -171,12 +181,14 @@ TEST(ImageCompression, GreyCMYKAndDeepSourcesBecomeRGBHEIC)
         const VImage got = written.colourspace(VIPS_INTERPRETATION_sRGB);
         ASSERT_EQ(got.width(), want.width()) << item.name;
         ASSERT_EQ(got.height(), want.height()) << item.name;
-        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{5, 5}, {30, 5}, {5, 25}, {30, 25}}) {
+        for (const auto& [x, y] :
+            std::vector<std::pair<int, int>> { { 5, 5 }, { 30, 5 }, { 5, 25 }, { 30, 25 } }) {
             const std::vector<double> wanted = want.getpoint(x, y);
             const std::vector<double> seen = got.getpoint(x, y);
             const bool transparent = wanted.size() == 4 && wanted[3] < 128;
             for (std::size_t band = 0; band < (transparent ? 0 : wanted.size()); ++band)
-                EXPECT_NEAR(seen[band], wanted[band], 24) << item.name << " at " << x << "," << y << " band " << band;
+                EXPECT_NEAR(seen[band], wanted[band], 24)
+                    << item.name << " at " << x << "," << y << " band " << band;
         }
     }
 }
@@ -186,17 +198,19 @@ TEST(ImageCompression, QualityIsClampedAndTheEstimateIsTheEncode)
     test::TemporaryFolder folder;
     startVips();
     const std::string path = folder / "noise.jpg";
-    (VImage::gaussnoise(256, 192).bandjoin({VImage::gaussnoise(256, 192), VImage::gaussnoise(256, 192)}))
+    (VImage::gaussnoise(256, 192).bandjoin({ VImage::gaussnoise(256, 192), VImage::gaussnoise(256, 192) }))
         .cast(VIPS_FORMAT_UCHAR)
         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
         .write_to_file(path.c_str());
     for (const ImageFormat format : ImageFormats::allCases) {
-        auto size = [&](double quality) { return MediaCompressor::estimatedImageSize(path, {format, quality}).value(); };
+        auto size = [&](double quality) {
+            return MediaCompressor::estimatedImageSize(path, { format, quality }).value();
+        };
         EXPECT_EQ(size(0), size(0.05)) << rawValue(format);
         EXPECT_EQ(size(1.7), size(1.0)) << rawValue(format);
         EXPECT_LT(size(0.05), size(0.7)) << rawValue(format);
         EXPECT_LT(size(0.7), size(1.0)) << rawValue(format);
-        const auto copy = MediaCompressor::compressImage(path, {format, 0.7});
+        const auto copy = MediaCompressor::compressImage(path, { format, 0.7 });
         ASSERT_TRUE(copy);
         EXPECT_EQ(static_cast<std::int64_t>(test::readFile(*copy).size()), size(0.7));
     }
@@ -208,7 +222,7 @@ TEST(ImageCompression, SeveralImagesDamageAndTakenNamesFailWithoutAFile)
     startVips();
     // Two pages of 32 × 32 in one TIFF.
     const std::string pages = folder / "pages.tif";
-    VImage twoPages = solid(32, 64, {10, 200, 10});
+    VImage twoPages = solid(32, 64, { 10, 200, 10 });
     twoPages.set("page-height", 32);
     twoPages.write_to_file(pages.c_str());
     EXPECT_EQ(MediaCompressor::kind(pages), std::nullopt);
@@ -219,7 +233,8 @@ TEST(ImageCompression, SeveralImagesDamageAndTakenNamesFailWithoutAFile)
     const std::string data = test::readFile(whole);
     const std::string truncated = folder / "truncated.jpg";
     test::writeFile(truncated, data.substr(0, data.size() / 2));
-    EXPECT_EQ(MediaCompressor::compressImage(truncated, {}).error(), CompressionError(CompressionError::Code::unreadable));
+    EXPECT_EQ(MediaCompressor::compressImage(truncated, {}).error(),
+        CompressionError(CompressionError::Code::unreadable));
     test::writeFile(folder / "garbage.png", "not a picture");
     EXPECT_EQ(MediaCompressor::estimatedImageSize(folder / "garbage.png", {}).error().code,
         CompressionError::Code::unreadable);

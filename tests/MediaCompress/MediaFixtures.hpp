@@ -9,8 +9,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -63,7 +63,7 @@ inline int runTool(const std::vector<std::string>& arguments, std::string* outpu
 // ffmpeg -y with lavfi test sources; `arguments` go between the inputs and the output path.
 inline void makeClip(const std::string& path, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> command{"ffmpeg", "-v", "error", "-nostdin", "-y"};
+    std::vector<std::string> command { "ffmpeg", "-v", "error", "-nostdin", "-y" };
     command.insert(command.end(), arguments.begin(), arguments.end());
     command.push_back(path);
     ASSERT_EQ(runTool(command), 0) << "ffmpeg could not make " << path;
@@ -75,11 +75,13 @@ inline void makeTestClip(const std::string& path, const std::string& size, doubl
     const std::string& audioCodec = "aac", const std::string& pixelFormat = "yuv420p")
 {
     const std::string duration = std::to_string(seconds);
-    std::vector<std::string> arguments{"-f", "lavfi", "-i", "testsrc2=size=" + size + ":rate=25:duration=" + duration};
+    std::vector<std::string> arguments { "-f", "lavfi", "-i",
+        "testsrc2=size=" + size + ":rate=25:duration=" + duration };
     if (!audioCodec.empty()) {
-        arguments.insert(arguments.end(), {"-f", "lavfi", "-i", "sine=frequency=440:duration=" + duration, "-c:a", audioCodec});
+        arguments.insert(arguments.end(),
+            { "-f", "lavfi", "-i", "sine=frequency=440:duration=" + duration, "-c:a", audioCodec });
     }
-    arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", pixelFormat});
+    arguments.insert(arguments.end(), { "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", pixelFormat });
     makeClip(path, arguments);
 }
 
@@ -123,7 +125,9 @@ inline void remuxRotated(const std::string& source, const std::string& path, dou
 inline JSON probe(const std::string& path)
 {
     std::string output;
-    EXPECT_EQ(runTool({"ffprobe", "-v", "error", "-show_streams", "-show_format", "-of", "json", path}, &output), 0);
+    EXPECT_EQ(
+        runTool({ "ffprobe", "-v", "error", "-show_streams", "-show_format", "-of", "json", path }, &output),
+        0);
     return JSON::parse(output.empty() ? "{}" : output);
 }
 

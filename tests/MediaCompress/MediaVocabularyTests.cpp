@@ -31,9 +31,9 @@ TEST(MediaVocabulary, QualityIsClampedAndEqualSettingsHashAlike)
     EXPECT_EQ(clampedQuality(1.7), 1.0);
     EXPECT_EQ(clampedQuality(std::numeric_limits<double>::quiet_NaN()), 1.0);
     const std::hash<ImageSettings> hash;
-    EXPECT_EQ((ImageSettings{ImageFormat::jpeg, 0.0}), (ImageSettings{ImageFormat::jpeg, -0.0}));
-    EXPECT_EQ(hash({ImageFormat::jpeg, 0.0}), hash({ImageFormat::jpeg, -0.0}));
-    EXPECT_NE((ImageSettings{ImageFormat::jpeg, 0.5}), (ImageSettings{ImageFormat::heic, 0.5}));
+    EXPECT_EQ((ImageSettings { ImageFormat::jpeg, 0.0 }), (ImageSettings { ImageFormat::jpeg, -0.0 }));
+    EXPECT_EQ(hash({ ImageFormat::jpeg, 0.0 }), hash({ ImageFormat::jpeg, -0.0 }));
+    EXPECT_NE((ImageSettings { ImageFormat::jpeg, 0.5 }), (ImageSettings { ImageFormat::heic, 0.5 }));
 }
 
 TEST(MediaVocabulary, ErrorSentences)
@@ -54,17 +54,17 @@ TEST(MediaVocabulary, PresetsFitTheirBoxWithoutUpscalingWhicheverWayTheVideoIsTu
         FrameSize expected;
     };
     const Case cases[] = {
-        {VideoPreset::hevc1080, {3840, 2160}, {1920, 1080}},
-        {VideoPreset::hevc1080, {2160, 3840}, {1080, 1920}}, // portrait stored upright
-        {VideoPreset::hevc1080, {1920, 1080}, {1920, 1080}},
-        {VideoPreset::hevc1080, {1280, 720}, {1280, 720}},   // never scaled up
-        {VideoPreset::hevc1080, {4096, 2160}, {1920, 1012}}, // wider than 16:9: the long side decides
-        {VideoPreset::hevc1080, {1440, 1440}, {1080, 1080}}, // square: the short side decides
-        {VideoPreset::hevc4K, {7680, 4320}, {3840, 2160}},
-        {VideoPreset::hevc4K, {1920, 1080}, {1920, 1080}},
-        {VideoPreset::hevcHighest, {7680, 4320}, {7680, 4320}},
-        {VideoPreset::hevcHighest, {321, 241}, {320, 240}},  // 4:2:0 needs even sizes
-        {VideoPreset::hevcHighest, {1, 1}, {2, 2}},
+        { VideoPreset::hevc1080, { 3840, 2160 }, { 1920, 1080 } },
+        { VideoPreset::hevc1080, { 2160, 3840 }, { 1080, 1920 } }, // portrait stored upright
+        { VideoPreset::hevc1080, { 1920, 1080 }, { 1920, 1080 } },
+        { VideoPreset::hevc1080, { 1280, 720 }, { 1280, 720 } }, // never scaled up
+        { VideoPreset::hevc1080, { 4096, 2160 }, { 1920, 1012 } }, // wider than 16:9: the long side decides
+        { VideoPreset::hevc1080, { 1440, 1440 }, { 1080, 1080 } }, // square: the short side decides
+        { VideoPreset::hevc4K, { 7680, 4320 }, { 3840, 2160 } },
+        { VideoPreset::hevc4K, { 1920, 1080 }, { 1920, 1080 } },
+        { VideoPreset::hevcHighest, { 7680, 4320 }, { 7680, 4320 } },
+        { VideoPreset::hevcHighest, { 321, 241 }, { 320, 240 } }, // 4:2:0 needs even sizes
+        { VideoPreset::hevcHighest, { 1, 1 }, { 2, 2 } },
     };
     for (const Case& c : cases) {
         const FrameSize size = fittedSize(c.preset, c.source);
@@ -75,7 +75,7 @@ TEST(MediaVocabulary, PresetsFitTheirBoxWithoutUpscalingWhicheverWayTheVideoIsTu
 
 TEST(MediaVocabulary, TargetBitRateGrowsWithQualityAndNeverExceedsTheSource)
 {
-    const FrameSize hd{1920, 1080};
+    const FrameSize hd { 1920, 1080 };
     const std::int64_t standard = targetVideoBitRate(VideoPreset::hevc1080, hd, 30, 0);
     EXPECT_GT(standard, 2'000'000);
     EXPECT_LT(standard, 10'000'000);
@@ -94,14 +94,14 @@ TEST(MediaCompressorNaming, FirstFreeNameBesideTheSource)
         std::string expected;
     };
     const Case cases[] = {
-        {"Trip.MOV", "mov", {}, "Trip (compressed).mov"},
-        {"Trip.MOV", "mov", {"Trip (compressed).mov"}, "Trip (compressed 2).mov"},
-        {"Trip.mov", "mov", {"Trip (compressed).mov", "Trip (compressed 2).mov"}, "Trip (compressed 3).mov"},
-        {"Trip.mov", "mov", {"Trip (compressed 2).mov"}, "Trip (compressed).mov"},
-        {"a.b.mov", "mov", {}, "a.b (compressed).mov"},
-        {"notes", "heic", {}, "notes (compressed).heic"},
-        {".hidden", "jpg", {}, ".hidden (compressed).jpg"},
-        {"caf\xe9.jpeg", "jpg", {}, "caf\xe9 (compressed).jpg"}, // not UTF-8: bytes kept as they are
+        { "Trip.MOV", "mov", {}, "Trip (compressed).mov" },
+        { "Trip.MOV", "mov", { "Trip (compressed).mov" }, "Trip (compressed 2).mov" },
+        { "Trip.mov", "mov", { "Trip (compressed).mov", "Trip (compressed 2).mov" },
+            "Trip (compressed 3).mov" },
+        { "Trip.mov", "mov", { "Trip (compressed 2).mov" }, "Trip (compressed).mov" },
+        { "a.b.mov", "mov", {}, "a.b (compressed).mov" }, { "notes", "heic", {}, "notes (compressed).heic" },
+        { ".hidden", "jpg", {}, ".hidden (compressed).jpg" },
+        { "caf\xe9.jpeg", "jpg", {}, "caf\xe9 (compressed).jpg" }, // not UTF-8: bytes kept as they are
     };
     for (const Case& c : cases) {
         test::TemporaryFolder cell;
@@ -122,26 +122,27 @@ TEST(MediaCompressorSuggestions, SystemAndApplicationDataFoldersAreNeverSuggeste
         bool expected;
     };
     const Case cases[] = {
-        {"/Users/me/Library/Caches/a.mov", "/Users/me", false},
-        {"/Users/me/Library", "/Users/me", false},
-        {"/Library", "/Users/me", false},
-        {"/Libraryx/a.mov", "/Users/me", true},
-        {"/Users/me/Movies/a.mov", "/Users/me", true},
-        {"/Library/a.mov", "/", false},
-        {"/opt/x/a.mp4", "/home/me", false},
-        {"/usr/share/backgrounds/a.jpg", "/home/me", false},
-        {"/home/me/.cache/thumbnails/a.png", "/home/me", false},
-        {"/home/me/.local/share/Trash/files/a.mov", "/home/me", false},
-        {"/home/me/.config/x/a.png", "/home/me", false},
-        {"/home/me/.configx/a.png", "/home/me", true},
-        {"/var/lib/docker/a.mp4", "/home/me", false},
-        {"/snap/x/a.png", "/home/me", false},
-        {"/home/me/Videos/a.mp4", "/home/me", true},
-        {"/media/disk/a.mp4", "/home/me", true},
-        {"/home/me/Library/a.mov", "/home/me", false},
+        { "/Users/me/Library/Caches/a.mov", "/Users/me", false },
+        { "/Users/me/Library", "/Users/me", false },
+        { "/Library", "/Users/me", false },
+        { "/Libraryx/a.mov", "/Users/me", true },
+        { "/Users/me/Movies/a.mov", "/Users/me", true },
+        { "/Library/a.mov", "/", false },
+        { "/opt/x/a.mp4", "/home/me", false },
+        { "/usr/share/backgrounds/a.jpg", "/home/me", false },
+        { "/home/me/.cache/thumbnails/a.png", "/home/me", false },
+        { "/home/me/.local/share/Trash/files/a.mov", "/home/me", false },
+        { "/home/me/.config/x/a.png", "/home/me", false },
+        { "/home/me/.configx/a.png", "/home/me", true },
+        { "/var/lib/docker/a.mp4", "/home/me", false },
+        { "/snap/x/a.png", "/home/me", false },
+        { "/home/me/Videos/a.mp4", "/home/me", true },
+        { "/media/disk/a.mp4", "/home/me", true },
+        { "/home/me/Library/a.mov", "/home/me", false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MediaCompressor::isSuggestible(c.path, c.home), c.expected) << c.path << " with home " << c.home;
+        EXPECT_EQ(MediaCompressor::isSuggestible(c.path, c.home), c.expected)
+            << c.path << " with home " << c.home;
 }
 
 } // namespace

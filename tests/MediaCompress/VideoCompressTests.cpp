@@ -99,7 +99,8 @@ TEST_F(VideoCompression, EachPresetWritesAnHEVCMovieWithinItsSizeKeepingTheSound
         const JSON description = test::probe(*copy);
         expectHEVCMovie(description, 320, 240);
         // The last picture keeps its time: the video lasts as long as the source's 50 frames.
-        EXPECT_NEAR(std::stod(test::streamsOfType(description, "video")[0].value("duration", "0")), 2.0, 0.01);
+        EXPECT_NEAR(
+            std::stod(test::streamsOfType(description, "video")[0].value("duration", "0")), 2.0, 0.01);
         const std::vector<JSON> audio = test::streamsOfType(description, "audio");
         ASSERT_EQ(audio.size(), 1u);
         EXPECT_EQ(audio[0].value("codec_name", ""), "aac");
@@ -115,27 +116,33 @@ TEST_F(VideoCompression, EachPresetWritesAnHEVCMovieWithinItsSizeKeepingTheSound
     EXPECT_TRUE(ItemInspector::exists(m_work / "clip (compressed 3).mov"));
 
     const std::string wide = stage("wide.mp4");
-    expectHEVCMovie(test::probe(MediaCompressor::compressVideo(wide, VideoPreset::hevc1080).value()), 1920, 1080);
-    expectHEVCMovie(test::probe(MediaCompressor::compressVideo(wide, VideoPreset::hevc4K).value()), 2560, 1440);
+    expectHEVCMovie(
+        test::probe(MediaCompressor::compressVideo(wide, VideoPreset::hevc1080).value()), 1920, 1080);
+    expectHEVCMovie(
+        test::probe(MediaCompressor::compressVideo(wide, VideoPreset::hevc4K).value()), 2560, 1440);
 }
 
 TEST_F(VideoCompression, RotationTenBitsAndEverySoundTrackSurvive)
 {
-    const JSON portrait = test::probe(MediaCompressor::compressVideo(stage("portrait.mp4"), VideoPreset::hevc1080).value());
+    const JSON portrait
+        = test::probe(MediaCompressor::compressVideo(stage("portrait.mp4"), VideoPreset::hevc1080).value());
     expectHEVCMovie(portrait, 320, 240);
     EXPECT_EQ(test::rotationOf(test::streamsOfType(portrait, "video").at(0)),
         test::rotationOf(test::streamsOfType(test::probe(clip("portrait.mp4")), "video").at(0)));
     EXPECT_NE(test::rotationOf(test::streamsOfType(portrait, "video").at(0)), 0);
 
-    const JSON deep = test::probe(MediaCompressor::compressVideo(stage("deep.mp4"), VideoPreset::hevcHighest).value());
+    const JSON deep
+        = test::probe(MediaCompressor::compressVideo(stage("deep.mp4"), VideoPreset::hevcHighest).value());
     EXPECT_EQ(test::streamsOfType(deep, "video").at(0).value("pix_fmt", ""), "yuv420p10le");
     EXPECT_EQ(test::streamsOfType(deep, "video").at(0).value("profile", ""), "Main 10");
 
-    const JSON silent = test::probe(MediaCompressor::compressVideo(stage("silent.mp4"), VideoPreset::hevc1080).value());
+    const JSON silent
+        = test::probe(MediaCompressor::compressVideo(stage("silent.mp4"), VideoPreset::hevc1080).value());
     EXPECT_TRUE(test::streamsOfType(silent, "audio").empty());
 
     // Vorbis cannot go into a QuickTime movie as it is: it becomes AAC.
-    const JSON vorbis = test::probe(MediaCompressor::compressVideo(stage("vorbis.mkv"), VideoPreset::hevc1080).value());
+    const JSON vorbis
+        = test::probe(MediaCompressor::compressVideo(stage("vorbis.mkv"), VideoPreset::hevc1080).value());
     ASSERT_EQ(test::streamsOfType(vorbis, "audio").size(), 1u);
     EXPECT_EQ(test::streamsOfType(vorbis, "audio")[0].value("codec_name", ""), "aac");
     EXPECT_NEAR(std::stod(vorbis["format"].value("duration", "0")), 1.0, 0.1);
@@ -144,13 +151,13 @@ TEST_F(VideoCompression, RotationTenBitsAndEverySoundTrackSurvive)
 TEST_F(VideoCompression, EstimateIsCloseToTheCopy)
 {
     const std::string source = stage("clip.mp4");
-    for (const VideoPreset preset : {VideoPreset::hevc1080, VideoPreset::hevcHighest}) {
+    for (const VideoPreset preset : { VideoPreset::hevc1080, VideoPreset::hevcHighest }) {
         const std::int64_t estimate = MediaCompressor::estimatedVideoSize(source, preset).value();
         const auto copy = MediaCompressor::compressVideo(source, preset);
         ASSERT_TRUE(copy);
         const auto actual = static_cast<double>(test::readFile(*copy).size());
-        EXPECT_NEAR(static_cast<double>(estimate) / actual, 1.0, 0.35) << rawValue(preset) << ": estimate "
-                                                                      << estimate << ", copy " << actual;
+        EXPECT_NEAR(static_cast<double>(estimate) / actual, 1.0, 0.35)
+            << rawValue(preset) << ": estimate " << estimate << ", copy " << actual;
     }
 }
 
@@ -159,14 +166,16 @@ TEST_F(VideoCompression, UnreadableAndTruncatedVideosFailWithoutAFile)
     test::writeFile(m_work / "text.mp4", "not a movie");
     const std::string whole = test::readFile(clip("clip.mp4"));
     test::writeFile(m_work / "half.mp4", whole.substr(0, whole.size() / 2));
-    for (const char* name : {"text.mp4", "half.mp4", "missing.mp4"}) {
+    for (const char* name : { "text.mp4", "half.mp4", "missing.mp4" }) {
         const std::string path = m_work / name;
         EXPECT_EQ(MediaCompressor::compressVideo(path, VideoPreset::hevc1080).error().description(),
-            "This file couldn't be read.") << name;
+            "This file couldn't be read.")
+            << name;
         EXPECT_EQ(MediaCompressor::estimatedVideoSize(path, VideoPreset::hevc1080).error().code,
-            CompressionError::Code::unreadable) << name;
+            CompressionError::Code::unreadable)
+            << name;
     }
-    for (const char* copy : {"text (compressed).mov", "half (compressed).mov", "missing (compressed).mov"})
+    for (const char* copy : { "text (compressed).mov", "half (compressed).mov", "missing (compressed).mov" })
         EXPECT_FALSE(ItemInspector::exists(m_work / copy)) << copy;
 }
 
@@ -175,10 +184,13 @@ TEST_F(VideoCompression, CancellingMidwayLeavesNoFile)
     const std::string source = stage("long.mp4");
     std::stop_source stop;
     std::atomic<bool> reported = false;
-    const auto copy = MediaCompressor::compressVideo(source, VideoPreset::hevcHighest, [&](double) {
-        reported = true;
-        stop.request_stop();
-    }, stop.get_token());
+    const auto copy = MediaCompressor::compressVideo(
+        source, VideoPreset::hevcHighest,
+        [&](double) {
+            reported = true;
+            stop.request_stop();
+        },
+        stop.get_token());
     ASSERT_TRUE(reported) << "the export ended before its first progress report";
     ASSERT_FALSE(copy);
     EXPECT_EQ(copy.error().code, CompressionError::Code::cancelled);
@@ -206,7 +218,8 @@ TEST_F(VideoCompression, OneExportRunsAtATime)
     secondExport.join();
     // Every report of the second export comes after the first one's 1.0.
     std::size_t firstDone = 0;
-    while (firstDone < log.events.size() && !(log.events[firstDone].first == 'A' && log.events[firstDone].second == 1.0))
+    while (firstDone < log.events.size()
+        && !(log.events[firstDone].first == 'A' && log.events[firstDone].second == 1.0))
         ++firstDone;
     ASSERT_LT(firstDone, log.events.size());
     for (std::size_t index = 0; index < firstDone; ++index)

@@ -11,8 +11,8 @@
 namespace spacehound {
 namespace {
 
-using test::trashedItem;
 using test::transaction;
+using test::trashedItem;
 
 std::vector<UUID> idsOf(const std::vector<CleanupTransaction>& transactions)
 {
@@ -30,16 +30,17 @@ TEST(ActivityLog, RecordsNewestFirstAndASecondProcessReadsTheSame)
     EXPECT_TRUE(log.all().empty());
     EXPECT_FALSE(std::filesystem::exists(dataFolder));
 
-    CleanupTransaction a = transaction({trashedItem("/home/me/.cache/a", 100), trashedItem(std::string("/home/me/\xFF\xFE", 11), 7)});
+    CleanupTransaction a = transaction(
+        { trashedItem("/home/me/.cache/a", 100), trashedItem(std::string("/home/me/\xFF\xFE", 11), 7) });
     a.items[1].restoredPath = "/home/me/x (restored)";
-    a.items[1].restoredAt = Date{1'700'000'200.125};
-    const CleanupTransaction b = transaction({trashedItem("/home/me/.cache/b", 200)}, "Find");
+    a.items[1].restoredAt = Date { 1'700'000'200.125 };
+    const CleanupTransaction b = transaction({ trashedItem("/home/me/.cache/b", 200) }, "Find");
     ASSERT_TRUE(log.record(a));
     ASSERT_TRUE(log.record(b));
-    EXPECT_EQ(idsOf(log.all()), (std::vector<UUID>{b.id, a.id}));
+    EXPECT_EQ(idsOf(log.all()), (std::vector<UUID> { b.id, a.id }));
     EXPECT_EQ(log.url(), dataFolder + "/activity.json.lzfse");
 
-    const std::vector<CleanupTransaction> expected{b, a};
+    const std::vector<CleanupTransaction> expected { b, a };
     EXPECT_EQ(test::inSecondProcess([&] { return ActivityLog(dataFolder).all() == expected; }), 0);
 }
 
@@ -50,10 +51,10 @@ TEST(ActivityLog, UpdateReplacesTheNewestWithThatIdInPlace)
     ASSERT_TRUE(log.update(transaction({})));
     EXPECT_FALSE(std::filesystem::exists(log.url())); // unknown id: nothing written
 
-    const CleanupTransaction a = transaction({trashedItem("/a", 1)});
-    const CleanupTransaction b = transaction({trashedItem("/b", 2)});
-    const CleanupTransaction c = transaction({trashedItem("/c", 3)});
-    for (const auto& t : {a, b, c, a})
+    const CleanupTransaction a = transaction({ trashedItem("/a", 1) });
+    const CleanupTransaction b = transaction({ trashedItem("/b", 2) });
+    const CleanupTransaction c = transaction({ trashedItem("/c", 3) });
+    for (const auto& t : { a, b, c, a })
         ASSERT_TRUE(log.record(t));
 
     CleanupTransaction changedB = b;
@@ -63,7 +64,7 @@ TEST(ActivityLog, UpdateReplacesTheNewestWithThatIdInPlace)
     changedA.source = "Compress";
     ASSERT_TRUE(log.update(changedA));
 
-    const std::vector<CleanupTransaction> expected{changedA, c, changedB, a};
+    const std::vector<CleanupTransaction> expected { changedA, c, changedB, a };
     EXPECT_EQ(log.all(), expected);
     EXPECT_EQ(CompressedJSON::read<std::vector<CleanupTransaction>>(log.url()), expected);
 }
@@ -72,16 +73,16 @@ TEST(ActivityLog, SavingACopyNeverTakesBackAnotherItemsRestoreMark)
 {
     test::TemporaryFolder folder;
     ActivityLog log(folder.path());
-    const CleanupTransaction original = transaction({trashedItem("/a", 1), trashedItem("/b", 2)});
+    const CleanupTransaction original = transaction({ trashedItem("/a", 1), trashedItem("/b", 2) });
     ASSERT_TRUE(log.record(original));
 
     // Two put-backs, each saving its own copy of the transaction.
     CleanupTransaction first = original;
     first.items[0].restoredPath = "/a";
-    first.items[0].restoredAt = Date{1'700'000'300};
+    first.items[0].restoredAt = Date { 1'700'000'300 };
     CleanupTransaction second = original;
     second.items[1].restoredPath = "/b (restored)";
-    second.items[1].restoredAt = Date{1'700'000'301};
+    second.items[1].restoredAt = Date { 1'700'000'301 };
     ASSERT_TRUE(log.update(first));
     ASSERT_TRUE(log.update(second));
 
@@ -96,17 +97,17 @@ TEST(ActivityLog, ADamagedFileReadsEmptyOnceAndIsSetAsideBeforeTheFirstWrite)
     test::TemporaryFolder folder;
     const std::string url = folder / "activity.json.lzfse";
     test::writeFile(url, R"([{"id":"not compressed"}])");
-    ActivityLog log(folder.path(), [] { return Date{0}; });
+    ActivityLog log(folder.path(), [] { return Date { 0 }; });
     EXPECT_TRUE(log.all().empty());
 
     // Mended behind the log's back: not read again during its life.
-    ASSERT_TRUE(CompressedJSON::write(std::vector<CleanupTransaction>{transaction({})}, url));
+    ASSERT_TRUE(CompressedJSON::write(std::vector<CleanupTransaction> { transaction({}) }, url));
     const std::string mended = test::readFile(url);
     EXPECT_TRUE(log.all().empty());
 
-    const CleanupTransaction fresh = transaction({trashedItem("/new", 5)});
+    const CleanupTransaction fresh = transaction({ trashedItem("/new", 5) });
     ASSERT_TRUE(log.record(fresh));
-    EXPECT_EQ(ActivityLog(folder.path()).all(), std::vector<CleanupTransaction>{fresh});
+    EXPECT_EQ(ActivityLog(folder.path()).all(), std::vector<CleanupTransaction> { fresh });
     std::vector<std::string> aside;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         if (entry.path().filename().string().starts_with("activity.json.lzfse.damaged-"))
@@ -121,11 +122,11 @@ TEST(ActivityLog, AFailedRecordStaysInMemoryForTheNextWrite)
     test::TemporaryFolder folder;
     test::writeFile(folder / "blocker", "");
     ActivityLog log(folder / "blocker/data");
-    const CleanupTransaction a = transaction({trashedItem("/a", 1)});
+    const CleanupTransaction a = transaction({ trashedItem("/a", 1) });
     const auto failed = log.record(a);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().systemErrno, ENOTDIR);
-    EXPECT_EQ(log.all(), std::vector<CleanupTransaction>{a});
+    EXPECT_EQ(log.all(), std::vector<CleanupTransaction> { a });
 }
 
 TEST(ActivityLog, ConcurrentRecordsAreAllKept)
@@ -136,7 +137,7 @@ TEST(ActivityLog, ConcurrentRecordsAreAllKept)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 5; ++i)
-                EXPECT_TRUE(log.record(transaction({trashedItem("/x", 1)})));
+                EXPECT_TRUE(log.record(transaction({ trashedItem("/x", 1) })));
         });
     }
     for (std::thread& thread : threads)

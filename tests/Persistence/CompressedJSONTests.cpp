@@ -46,8 +46,8 @@ TEST(StorageLocation, FollowsTheEnvironmentOnEveryCall)
 
 JSON sampleRecord()
 {
-    JSON record = {{"date", 1'700'000'000.123456789}, {"size", std::numeric_limits<std::uint64_t>::max()},
-        {"name", "Photos/2024"}};
+    JSON record = { { "date", 1'700'000'000.123456789 },
+        { "size", std::numeric_limits<std::uint64_t>::max() }, { "name", "Photos/2024" } };
     JSONField::putPath(record, "path", std::string("/home/me/caf\xE9", 13));
     return record;
 }
@@ -56,20 +56,20 @@ TEST(CompressedJSON, WritesCompactJSONInsideLZFSEAndReadsItBack)
 {
     test::TemporaryFolder folder;
     const std::string path = folder / "deep/er/records.json.lzfse";
-    ASSERT_TRUE(CompressedJSON::writeJSON(JSON::array({sampleRecord()}), path)); // creates both folders
+    ASSERT_TRUE(CompressedJSON::writeJSON(JSON::array({ sampleRecord() }), path)); // creates both folders
 
     const auto read = CompressedJSON::readJSON(path);
     ASSERT_TRUE(read) << read.error().message();
-    EXPECT_EQ(*read, JSON::array({sampleRecord()}));
+    EXPECT_EQ(*read, JSON::array({ sampleRecord() }));
     EXPECT_EQ((*read)[0]["date"].get<double>(), 1'700'000'000.123456789);
     EXPECT_EQ(JSONField::path((*read)[0], "path"), std::string("/home/me/caf\xE9", 13));
 
     // The file is the LZFSE stream of the compact text and nothing else, and the write left no temporary.
     const auto text = Lzfse::decode(test::readFile(path));
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text, dumpJSON(JSON::array({sampleRecord()})));
+    EXPECT_EQ(*text, dumpJSON(JSON::array({ sampleRecord() })));
     EXPECT_EQ(text->find('\n'), std::string::npos);
-    EXPECT_EQ(namesIn(folder / "deep/er"), std::vector<std::string>{"records.json.lzfse"});
+    EXPECT_EQ(namesIn(folder / "deep/er"), std::vector<std::string> { "records.json.lzfse" });
 }
 
 TEST(CompressedJSON, ReadingFailsClearly)
@@ -83,10 +83,11 @@ TEST(CompressedJSON, ReadingFailsClearly)
     const auto plain = CompressedJSON::readJSON(folder / "plain.json.lzfse");
     ASSERT_FALSE(plain);
     EXPECT_EQ(plain.error().code, ErrorCode::invalidData);
-    EXPECT_NE(plain.error().message().find("not an LZFSE stream"), std::string::npos) << plain.error().message();
+    EXPECT_NE(plain.error().message().find("not an LZFSE stream"), std::string::npos)
+        << plain.error().message();
     EXPECT_NE(plain.error().message().find("plain.json.lzfse"), std::string::npos);
 
-    const std::string whole = *CompressedJSON::encodeJSON(JSON::array({sampleRecord(), sampleRecord()}));
+    const std::string whole = *CompressedJSON::encodeJSON(JSON::array({ sampleRecord(), sampleRecord() }));
     test::writeFile(folder / "cut.json.lzfse", whole.substr(0, whole.size() - 5));
     EXPECT_FALSE(CompressedJSON::readJSON(folder / "cut.json.lzfse"));
 
@@ -111,22 +112,24 @@ TEST(CompressedJSON, AFailedWriteLeavesTheOldFileAndNoTemporary)
     ::chmod(folder.path().c_str(), 0755);
     test::makeFolder(folder / "locked");
     const std::string path = folder / "locked/records.json.lzfse";
-    ASSERT_TRUE(CompressedJSON::writeJSON(JSON::array({1, 2, 3}), path));
+    ASSERT_TRUE(CompressedJSON::writeJSON(JSON::array({ 1, 2, 3 }), path));
     ::chmod((folder / "locked").c_str(), 0755);
     ::chmod(path.c_str(), 0666);
-    const int status = test::runInChild([&] {
-        const auto written = CompressedJSON::writeJSON(JSON::array({4}), path);
-        return !written && written.error().systemErrno == EACCES ? 0 : 1;
-    }, true);
+    const int status = test::runInChild(
+        [&] {
+            const auto written = CompressedJSON::writeJSON(JSON::array({ 4 }), path);
+            return !written && written.error().systemErrno == EACCES ? 0 : 1;
+        },
+        true);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(CompressedJSON::readJSON(path), JSON::array({1, 2, 3}));
-    EXPECT_EQ(namesIn(folder / "locked"), std::vector<std::string>{"records.json.lzfse"});
+    EXPECT_EQ(CompressedJSON::readJSON(path), JSON::array({ 1, 2, 3 }));
+    EXPECT_EQ(namesIn(folder / "locked"), std::vector<std::string> { "records.json.lzfse" });
 }
 
 Date fixedDate()
 {
     // 2024-03-05 06:07:08 local time, whatever the zone.
-    std::tm local{};
+    std::tm local {};
     local.tm_year = 124;
     local.tm_mon = 2;
     local.tm_mday = 5;
@@ -134,7 +137,7 @@ Date fixedDate()
     local.tm_min = 7;
     local.tm_sec = 8;
     local.tm_isdst = -1;
-    return Date{static_cast<double>(std::mktime(&local)) + 0.5};
+    return Date { static_cast<double>(std::mktime(&local)) + 0.5 };
 }
 
 TEST(StoreFile, SetsADamagedFileAsideBeforeTheFirstWrite)
@@ -143,23 +146,23 @@ TEST(StoreFile, SetsADamagedFileAsideBeforeTheFirstWrite)
     const std::string path = folder / "lasting.json.lzfse";
     StoreFile missing(path, [] { return fixedDate(); });
     EXPECT_FALSE(missing.load<JSON>());
-    ASSERT_TRUE(missing.save(JSON::array({1})));
-    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"lasting.json.lzfse"});
+    ASSERT_TRUE(missing.save(JSON::array({ 1 })));
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "lasting.json.lzfse" });
 
     test::writeFile(path, "damaged");
     StoreFile damaged(path, [] { return fixedDate(); });
     EXPECT_FALSE(damaged.load<JSON>());
     EXPECT_EQ(test::readFile(path), "damaged"); // loading alone changes nothing
-    ASSERT_TRUE(damaged.save(JSON::array({2})));
-    ASSERT_TRUE(damaged.save(JSON::array({3}))); // set aside once only
+    ASSERT_TRUE(damaged.save(JSON::array({ 2 })));
+    ASSERT_TRUE(damaged.save(JSON::array({ 3 }))); // set aside once only
     EXPECT_EQ(test::readFile(path + ".damaged-20240305-060708"), "damaged");
-    EXPECT_EQ(CompressedJSON::readJSON(path), JSON::array({3}));
+    EXPECT_EQ(CompressedJSON::readJSON(path), JSON::array({ 3 }));
 
     // A second damaged file within the same second keeps the first one aside too.
     test::writeFile(path, "damaged again");
     StoreFile again(path, [] { return fixedDate(); });
     EXPECT_FALSE(again.load<JSON>());
-    ASSERT_TRUE(again.save(JSON::array({4})));
+    ASSERT_TRUE(again.save(JSON::array({ 4 })));
     EXPECT_EQ(test::readFile(path + ".damaged-20240305-060708"), "damaged");
     EXPECT_EQ(test::readFile(path + ".damaged-20240305-060708-2"), "damaged again");
 }
@@ -171,16 +174,18 @@ TEST(StoreFile, AnUnreadableFileIsSetAsideToo)
     test::TemporaryFolder folder;
     ::chmod(folder.path().c_str(), 0777);
     const std::string path = folder / "activity.json.lzfse";
-    ASSERT_TRUE(CompressedJSON::writeJSON(JSON::array({1}), path));
+    ASSERT_TRUE(CompressedJSON::writeJSON(JSON::array({ 1 }), path));
     ::chmod(path.c_str(), 0);
-    const int status = test::runInChild([&] {
-        StoreFile file(path, [] { return fixedDate(); });
-        if (file.load<JSON>())
-            return 1;
-        return file.save(JSON::array({2})) ? 0 : 2;
-    }, true);
+    const int status = test::runInChild(
+        [&] {
+            StoreFile file(path, [] { return fixedDate(); });
+            if (file.load<JSON>())
+                return 1;
+            return file.save(JSON::array({ 2 })) ? 0 : 2;
+        },
+        true);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(CompressedJSON::readJSON(path + ".damaged-20240305-060708"), JSON::array({1}));
+    EXPECT_EQ(CompressedJSON::readJSON(path + ".damaged-20240305-060708"), JSON::array({ 1 }));
 }
 
 } // namespace

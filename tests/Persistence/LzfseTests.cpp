@@ -18,8 +18,9 @@ std::string vector(const std::string& name)
     return bytes.str();
 }
 
-const std::vector<std::string> vectorNames{"empty", "one-byte", "text-100", "json-3k", "json-64k", "mixed-1m",
-    "random-300k", "random-20k-raw", "repetitive-2m", "crafted-mixed-blocks", "crafted-v1-tables"};
+const std::vector<std::string> vectorNames { "empty", "one-byte", "text-100", "json-3k", "json-64k",
+    "mixed-1m", "random-300k", "random-20k-raw", "repetitive-2m", "crafted-mixed-blocks",
+    "crafted-v1-tables" };
 
 std::uint32_t u32At(const std::string& bytes, std::size_t offset)
 {
@@ -57,7 +58,7 @@ std::vector<Block> blocksOf(const std::string& stream)
                 + ((u64At(stream, offset + 16) >> 40) & 0xFFFFF);
         else
             ADD_FAILURE() << "unknown block at " << offset;
-        blocks.push_back({magic, offset, size});
+        blocks.push_back({ magic, offset, size });
         offset += size;
     }
 }
@@ -115,7 +116,7 @@ TEST(Lzfse, EncoderRoundTripsRandomlyBuiltInputs)
 {
     std::mt19937 random(99);
     for (int round = 0; round < 60; ++round) {
-        const std::size_t sizes[] = {9, 100, 4095, 4096, 5000, 70'000, 400'000};
+        const std::size_t sizes[] = { 9, 100, 4095, 4096, 5000, 70'000, 400'000 };
         const std::size_t target = sizes[round % std::size(sizes)];
         std::string input;
         while (input.size() < target) {
@@ -127,7 +128,8 @@ TEST(Lzfse, EncoderRoundTripsRandomlyBuiltInputs)
             } else if (piece == 3) {
                 input.append(length, static_cast<char>(random()));
             } else {
-                const std::size_t distance = 1 + random() % std::min<std::size_t>(input.size(), piece == 1 ? 300 : 300'000);
+                const std::size_t distance
+                    = 1 + random() % std::min<std::size_t>(input.size(), piece == 1 ? 300 : 300'000);
                 for (std::size_t i = 0; i < length; ++i)
                     input += input[input.size() - distance];
             }
@@ -141,7 +143,7 @@ TEST(Lzfse, EncoderRoundTripsRandomlyBuiltInputs)
 
 TEST(Lzfse, EncodedSizeStaysNearTheReference)
 {
-    for (const std::string name : {"json-64k", "mixed-1m", "repetitive-2m"}) {
+    for (const std::string name : { "json-64k", "mixed-1m", "repetitive-2m" }) {
         const std::size_t reference = vector(name + std::string(".bin.lzfse")).size();
         const std::size_t ours = Lzfse::encode(vector(name + std::string(".bin"))).size();
         EXPECT_LE(ours, reference + reference / 20) << name << ": " << ours << " bytes against " << reference;
@@ -167,7 +169,7 @@ TEST(Lzfse, ValueSymbolsFollowTheBaseTables)
 TEST(Lzfse, EntropyCoderReproducesReferenceBlocks)
 {
     int checked = 0;
-    for (const std::string name : {"json-64k", "mixed-1m", "random-300k", "repetitive-2m"}) {
+    for (const std::string name : { "json-64k", "mixed-1m", "random-300k", "repetitive-2m" }) {
         const std::string stream = vector(name + std::string(".bin.lzfse"));
         for (const Block& block : blocksOf(stream)) {
             const std::string original = stream.substr(block.offset, block.size);
@@ -203,17 +205,20 @@ TEST(Lzfse, DamagedStreamsFailWithAClearError)
         std::string stream;
         std::string message;
     };
-    const std::vector<Case> cases{
-        {"empty input", "", "not an LZFSE stream"},
-        {"plain JSON", R"([{"id":"A"}])", "not an LZFSE stream"},
-        {"no end marker", json64.substr(0, json64.size() - 4), "end marker is missing"},
-        {"cut in a block", json64.substr(0, 9000), "is cut short"},
-        {"unknown magic in a later block", vector("crafted-mixed-blocks.bin.lzfse").replace(8, 4, "bvxQ"), "marker is unknown"},
-        {"literal padding bit", paddingSet, "stray padding bits"},
-        {"LZVN payload one byte short", text.substr(0, 8) + std::string("\x56\0\0\0", 4) + text.substr(12, 86) + "bvx$", "end opcode"},
-        {"LZVN size larger than its opcodes", withByte(text, 4, 101), "fewer bytes"},
-        {"bvx2 header with a damaged frequency table", withByte(json64, 32, 0xFF), "frequencies"},
-        {"bvx2 header with an initial state out of range", withByte(json64, 28, 0xFF), "states are out of range"},
+    const std::vector<Case> cases {
+        { "empty input", "", "not an LZFSE stream" },
+        { "plain JSON", R"([{"id":"A"}])", "not an LZFSE stream" },
+        { "no end marker", json64.substr(0, json64.size() - 4), "end marker is missing" },
+        { "cut in a block", json64.substr(0, 9000), "is cut short" },
+        { "unknown magic in a later block", vector("crafted-mixed-blocks.bin.lzfse").replace(8, 4, "bvxQ"),
+            "marker is unknown" },
+        { "literal padding bit", paddingSet, "stray padding bits" },
+        { "LZVN payload one byte short",
+            text.substr(0, 8) + std::string("\x56\0\0\0", 4) + text.substr(12, 86) + "bvx$", "end opcode" },
+        { "LZVN size larger than its opcodes", withByte(text, 4, 101), "fewer bytes" },
+        { "bvx2 header with a damaged frequency table", withByte(json64, 32, 0xFF), "frequencies" },
+        { "bvx2 header with an initial state out of range", withByte(json64, 28, 0xFF),
+            "states are out of range" },
     };
     for (const Case& c : cases) {
         const auto decoded = Lzfse::decode(c.stream);
@@ -227,9 +232,9 @@ TEST(Lzfse, DamagedStreamsFailWithAClearError)
 TEST(Lzfse, DistanceReuseStartsOverInEveryBlock)
 {
     std::string first;
-    Lzfse::appendBlock(first, "abcd", {{4, 8, 4}});
+    Lzfse::appendBlock(first, "abcd", { { 4, 8, 4 } });
     std::string second;
-    Lzfse::appendBlock(second, "", {{0, 8, 4}, {0, 8, 4}});
+    Lzfse::appendBlock(second, "", { { 0, 8, 4 }, { 0, 8, 4 } });
     const auto contents = Lzfse::readBlockContents(second);
     ASSERT_TRUE(contents);
     EXPECT_EQ(contents->triples[0].distance, 4u);
@@ -240,10 +245,11 @@ TEST(Lzfse, DistanceReuseStartsOverInEveryBlock)
 
     // A block whose first command repeats a distance: the previous block's distance does not carry over.
     std::string repeatFirst;
-    Lzfse::appendBlock(repeatFirst, "", {{0, 8, 0}});
+    Lzfse::appendBlock(repeatFirst, "", { { 0, 8, 0 } });
     const auto rejected = Lzfse::decode(first + repeatFirst + "bvx$");
     ASSERT_FALSE(rejected);
-    EXPECT_NE(rejected.error().message().find("repeats a distance"), std::string::npos) << rejected.error().message();
+    EXPECT_NE(rejected.error().message().find("repeats a distance"), std::string::npos)
+        << rejected.error().message();
 }
 
 // Random damage to real streams: every result is either the right kind of failure or some output, and
@@ -251,7 +257,8 @@ TEST(Lzfse, DistanceReuseStartsOverInEveryBlock)
 TEST(Lzfse, SurvivesTenThousandMutatedStreams)
 {
     std::vector<std::string> seeds;
-    for (const std::string name : {"text-100", "json-3k", "json-64k", "crafted-mixed-blocks", "crafted-v1-tables"})
+    for (const std::string name :
+        { "text-100", "json-3k", "json-64k", "crafted-mixed-blocks", "crafted-v1-tables" })
         seeds.push_back(vector(name + std::string(".bin.lzfse")));
     seeds.push_back(Lzfse::encode(vector("json-64k.bin").substr(0, 9000)));
 

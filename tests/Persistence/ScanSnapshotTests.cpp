@@ -12,10 +12,11 @@ namespace {
 // sums below them.
 class TreeBuilder {
 public:
-    explicit TreeBuilder(std::string rootPath) : m_names(64)
+    explicit TreeBuilder(std::string rootPath)
+        : m_names(64)
     {
         m_contents.rootPath = std::move(rootPath);
-        m_contents.scanDate = Date{1'700'000'000.25};
+        m_contents.scanDate = Date { 1'700'000'000.25 };
         add(-1, m_contents.rootPath, 0, true);
     }
 
@@ -86,11 +87,13 @@ TEST(ScanSnapshot, RecordsFoldersAtOrAboveTheSizeInWalkOrder)
 
     const ScanSnapshot snapshot = ScanSnapshot::make(*tree, megabyte, "label");
     // The smallest qualifying subfolder's subtree comes first.
-    EXPECT_EQ(pathsAndSizes(snapshot), (std::vector<std::pair<std::string, std::uint64_t>>{
-        {"", 59 * megabyte - 1}, {"Music", 2 * megabyte}, {"Documents", 7 * megabyte - 1}, {"Documents/Drafts", megabyte}}));
+    EXPECT_EQ(pathsAndSizes(snapshot),
+        (std::vector<std::pair<std::string, std::uint64_t>> { { "", 59 * megabyte - 1 },
+            { "Music", 2 * megabyte }, { "Documents", 7 * megabyte - 1 },
+            { "Documents/Drafts", megabyte } }));
     EXPECT_EQ(snapshot.entries[2].files, 3u);
     EXPECT_EQ(snapshot.summary.rootPath, "/home/me");
-    EXPECT_EQ(snapshot.summary.date, Date{1'700'000'000.25});
+    EXPECT_EQ(snapshot.summary.date, Date { 1'700'000'000.25 });
     EXPECT_EQ(snapshot.summary.totalAllocated, 59 * megabyte - 1);
     EXPECT_EQ(snapshot.summary.fileCount, 5);
     EXPECT_EQ(snapshot.summary.folderCount, 4);
@@ -110,7 +113,8 @@ TEST(ScanSnapshot, PathsUnderTheStartupDiskDropOnlyTheSlash)
     builder.file(me, "data", 3 * megabyte);
     const auto tree = std::move(builder).build();
     EXPECT_EQ(pathsAndSizes(ScanSnapshot::make(*tree, megabyte, std::nullopt)),
-        (std::vector<std::pair<std::string, std::uint64_t>>{{"", 3 * megabyte}, {"home", 3 * megabyte}, {"home/me", 3 * megabyte}}));
+        (std::vector<std::pair<std::string, std::uint64_t>> {
+            { "", 3 * megabyte }, { "home", 3 * megabyte }, { "home/me", 3 * megabyte } }));
 }
 
 // A million-entry tree (11,001 folders of at least 1 MB among them) saves and loads whole.
@@ -122,7 +126,8 @@ TEST(ScanSnapshot, AMillionEntryTreeSavesAndLoads)
         for (int b = 0; b < 10; ++b) {
             const auto inner = builder.folder(top, "module-" + std::to_string(b));
             for (int f = 0; f < 99; ++f)
-                builder.file(inner, "file" + std::to_string(f) + ".o", 20'000 + static_cast<std::uint64_t>(f));
+                builder.file(
+                    inner, "file" + std::to_string(f) + ".o", 20'000 + static_cast<std::uint64_t>(f));
         }
     }
     const auto tree = std::move(builder).build();

@@ -13,11 +13,12 @@ namespace {
 
 constexpr std::uint64_t threshold = 10'000'000;
 
-ScanSnapshot snapshot(std::vector<ScanSnapshot::Entry> entries, std::string root = "/home/me", double date = 1'700'000'000)
+ScanSnapshot snapshot(
+    std::vector<ScanSnapshot::Entry> entries, std::string root = "/home/me", double date = 1'700'000'000)
 {
     ScanSnapshot result;
     result.summary.id = UUID::random();
-    result.summary.date = Date{date};
+    result.summary.date = Date { date };
     result.summary.rootPath = std::move(root);
     result.summary.totalAllocated = entries.empty() ? 0 : entries.front().allocated;
     result.summary.fileCount = 1234;
@@ -39,23 +40,25 @@ std::vector<std::pair<std::string, std::int64_t>> compared(
 {
     const auto comparison = SnapshotComparison::compare(older, newer, threshold, limit);
     EXPECT_TRUE(comparison);
-    return comparison ? listed(comparison->changes) : std::vector<std::pair<std::string, std::int64_t>>{};
+    return comparison ? listed(comparison->changes) : std::vector<std::pair<std::string, std::int64_t>> {};
 }
 
 TEST(SnapshotComparison, ThresholdNewAndRemovedFolders)
 {
-    const ScanSnapshot older = snapshot({{"", 500'000'000, 9}, {"Exact", 20'000'000, 1}, {"Short", 20'000'000, 1},
-        {"Removed", 30'000'000, 2}, {"Twice", 1, 1}, {"Twice", 50'000'000, 1}});
-    const ScanSnapshot newer = snapshot({{"", 400'000'000, 9}, {"Exact", 30'000'000, 1}, {"Short", 29'999'999, 1},
-        {"New", 12'000'000, 1}, {"Twice", 50'000'000, 1}});
+    const ScanSnapshot older
+        = snapshot({ { "", 500'000'000, 9 }, { "Exact", 20'000'000, 1 }, { "Short", 20'000'000, 1 },
+            { "Removed", 30'000'000, 2 }, { "Twice", 1, 1 }, { "Twice", 50'000'000, 1 } });
+    const ScanSnapshot newer = snapshot({ { "", 400'000'000, 9 }, { "Exact", 30'000'000, 1 },
+        { "Short", 29'999'999, 1 }, { "New", 12'000'000, 1 }, { "Twice", 50'000'000, 1 } });
     using Changes = std::vector<std::pair<std::string, std::int64_t>>;
-    EXPECT_EQ(compared(older, newer), (Changes{{"Removed", -30'000'000}, {"New", 12'000'000}, {"Exact", 10'000'000}}));
+    EXPECT_EQ(compared(older, newer),
+        (Changes { { "Removed", -30'000'000 }, { "New", 12'000'000 }, { "Exact", 10'000'000 } }));
 
     const auto comparison = SnapshotComparison::compare(older, newer, threshold, 200);
     ASSERT_TRUE(comparison);
     EXPECT_EQ(comparison->totalDelta(), -100'000'000);
-    EXPECT_EQ(listed(comparison->grew()), (Changes{{"New", 12'000'000}, {"Exact", 10'000'000}}));
-    EXPECT_EQ(listed(comparison->shrank()), (Changes{{"Removed", -30'000'000}}));
+    EXPECT_EQ(listed(comparison->grew()), (Changes { { "New", 12'000'000 }, { "Exact", 10'000'000 } }));
+    EXPECT_EQ(listed(comparison->shrank()), (Changes { { "Removed", -30'000'000 } }));
     EXPECT_EQ(comparison->older, older.summary);
     EXPECT_EQ(comparison->newer, newer.summary);
     const FolderChange removed = comparison->changes[0];
@@ -67,7 +70,7 @@ TEST(SnapshotComparison, ThresholdNewAndRemovedFolders)
     EXPECT_TRUE(none->changes.empty());
     EXPECT_TRUE(none->grew().empty());
     EXPECT_EQ(none->totalDelta(), -100'000'000);
-    EXPECT_EQ(compared(older, newer, 1), (Changes{{"Removed", -30'000'000}}));
+    EXPECT_EQ(compared(older, newer, 1), (Changes { { "Removed", -30'000'000 } }));
 }
 
 TEST(SnapshotComparison, AFolderOneSubfolderExplainsIsLeftOut)
@@ -78,17 +81,20 @@ TEST(SnapshotComparison, AFolderOneSubfolderExplainsIsLeftOut)
         std::vector<ScanSnapshot::Entry> newer;
         Changes expected;
     };
-    const std::vector<ScanSnapshot::Entry> base{{"", 1'000'000'000, 1}, {"A", 100'000'000, 1}, {"A/B", 100'000'000, 1},
-        {"A/B/C", 100'000'000, 1}};
-    const std::vector<Case> cases{
-        {"child explains 90%", {{"A", 200'000'000, 1}, {"A/B", 190'000'000, 1}, {"A/B/C", 100'000'000, 1}},
-            {{"A/B", 90'000'000}}},
-        {"child just short of 90%", {{"A", 200'000'000, 1}, {"A/B", 189'999'999, 1}, {"A/B/C", 100'000'000, 1}},
-            {{"A", 100'000'000}, {"A/B", 89'999'999}}},
-        {"child goes the other way", {{"A", 200'000'000, 1}, {"A/B", 5'000'000, 1}, {"A/B/C", 100'000'000, 1}},
-            {{"A", 100'000'000}, {"A/B", -95'000'000}}},
-        {"chain", {{"A", 200'000'000, 1}, {"A/B", 195'000'000, 1}, {"A/B/C", 190'000'000, 1}},
-            {{"A/B/C", 90'000'000}}},
+    const std::vector<ScanSnapshot::Entry> base { { "", 1'000'000'000, 1 }, { "A", 100'000'000, 1 },
+        { "A/B", 100'000'000, 1 }, { "A/B/C", 100'000'000, 1 } };
+    const std::vector<Case> cases {
+        { "child explains 90%",
+            { { "A", 200'000'000, 1 }, { "A/B", 190'000'000, 1 }, { "A/B/C", 100'000'000, 1 } },
+            { { "A/B", 90'000'000 } } },
+        { "child just short of 90%",
+            { { "A", 200'000'000, 1 }, { "A/B", 189'999'999, 1 }, { "A/B/C", 100'000'000, 1 } },
+            { { "A", 100'000'000 }, { "A/B", 89'999'999 } } },
+        { "child goes the other way",
+            { { "A", 200'000'000, 1 }, { "A/B", 5'000'000, 1 }, { "A/B/C", 100'000'000, 1 } },
+            { { "A", 100'000'000 }, { "A/B", -95'000'000 } } },
+        { "chain", { { "A", 200'000'000, 1 }, { "A/B", 195'000'000, 1 }, { "A/B/C", 190'000'000, 1 } },
+            { { "A/B/C", 90'000'000 } } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(compared(snapshot(base), snapshot(c.newer)), c.expected) << c.name;
@@ -96,32 +102,34 @@ TEST(SnapshotComparison, AFolderOneSubfolderExplainsIsLeftOut)
 
 TEST(SnapshotComparison, SnapshotsOfDifferentFoldersAreRefused)
 {
-    const auto refused = SnapshotComparison::compare(
-        snapshot({{"", 1, 0}}, "/home/me"), snapshot({{"", 2, 0}}, "/home/me/Documents"), threshold, 200);
+    const auto refused = SnapshotComparison::compare(snapshot({ { "", 1, 0 } }, "/home/me"),
+        snapshot({ { "", 2, 0 } }, "/home/me/Documents"), threshold, 200);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code, ErrorCode::unsupported);
     EXPECT_EQ(refused.error().message(),
-        "Snapshots of different folders can't be compared: \u201C/home/me\u201D and \u201C/home/me/Documents\u201D");
+        "Snapshots of different folders can't be compared: \u201C/home/me\u201D and "
+        "\u201C/home/me/Documents\u201D");
 }
 
 TEST(SnapshotComparison, NamesAndDepths)
 {
-    EXPECT_EQ((FolderChange{"", 0, 0}).name(), "Whole scan");
-    EXPECT_EQ((FolderChange{"", 0, 0}).depth(), 0);
-    EXPECT_EQ((FolderChange{"Library/Caches", 0, 0}).name(), "Caches");
-    EXPECT_EQ((FolderChange{"Library/Caches", 0, 0}).depth(), 2);
+    EXPECT_EQ((FolderChange { "", 0, 0 }).name(), "Whole scan");
+    EXPECT_EQ((FolderChange { "", 0, 0 }).depth(), 0);
+    EXPECT_EQ((FolderChange { "Library/Caches", 0, 0 }).name(), "Caches");
+    EXPECT_EQ((FolderChange { "Library/Caches", 0, 0 }).depth(), 2);
     EXPECT_EQ(snapshot({}, "/").summary.rootName(), "Macintosh HD");
     EXPECT_EQ(snapshot({}, "/home/me").summary.rootName(), "me");
 }
 
 TEST(ScanSnapshot, JSONForm)
 {
-    ScanSnapshot s = snapshot({{"", 3'000'000, 4}, {std::string("caf\xE9", 4), 2'000'000, 4'294'967'295u}});
+    ScanSnapshot s
+        = snapshot({ { "", 3'000'000, 4 }, { std::string("caf\xE9", 4), 2'000'000, 4'294'967'295u } });
     s.summary.totalAllocated = std::numeric_limits<std::uint64_t>::max();
     const JSON json = s;
     EXPECT_EQ(json["summary"]["id"], s.summary.id.uuidString());
     EXPECT_FALSE(json["summary"].contains("label"));
-    EXPECT_EQ(json["entries"][0], (JSON{{"path", ""}, {"allocated", 3'000'000}, {"files", 4}}));
+    EXPECT_EQ(json["entries"][0], (JSON { { "path", "" }, { "allocated", 3'000'000 }, { "files", 4 } }));
     EXPECT_EQ(decode<ScanSnapshot>(json), s);
 
     s.summary.label = "Before the holidays";
@@ -154,14 +162,15 @@ TEST_F(SnapshotStoreTest, SavesListsAndLoads)
     EXPECT_TRUE(store.list().empty());
     EXPECT_FALSE(std::filesystem::exists(directory));
 
-    ScanSnapshot early = snapshot({{"", 5'000'000, 3}, {"Music", 4'000'000, 2}}, "/home/me", 1'600'000'000);
+    ScanSnapshot early
+        = snapshot({ { "", 5'000'000, 3 }, { "Music", 4'000'000, 2 } }, "/home/me", 1'600'000'000);
     early.summary.label = "early";
-    const ScanSnapshot late = snapshot({{"", 6'000'000, 3}}, "/home/me", 1'700'000'000);
-    const ScanSnapshot sameMoment = snapshot({{"", 7'000'000, 3}}, "/srv", 1'700'000'000);
+    const ScanSnapshot late = snapshot({ { "", 6'000'000, 3 } }, "/home/me", 1'700'000'000);
+    const ScanSnapshot sameMoment = snapshot({ { "", 7'000'000, 3 } }, "/srv", 1'700'000'000);
     ASSERT_EQ(store.save(late), late.summary);
     ASSERT_TRUE(store.save(early));
     ASSERT_TRUE(store.save(sameMoment));
-    const std::vector<UUID> newestFirst{sameMoment.summary.id, late.summary.id, early.summary.id};
+    const std::vector<UUID> newestFirst { sameMoment.summary.id, late.summary.id, early.summary.id };
     EXPECT_EQ(idsOf(store.list()), newestFirst);
     EXPECT_TRUE(std::filesystem::exists(directory + "/" + early.summary.id.uuidString() + ".json.lzfse"));
 
@@ -169,19 +178,20 @@ TEST_F(SnapshotStoreTest, SavesListsAndLoads)
     const auto missing = store.load(UUID::random());
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().systemErrno, ENOENT);
-    EXPECT_EQ(idsOf(store.history("/home/me")), (std::vector<UUID>{early.summary.id, late.summary.id}));
+    EXPECT_EQ(idsOf(store.history("/home/me")), (std::vector<UUID> { early.summary.id, late.summary.id }));
     EXPECT_TRUE(store.history("/home").empty());
 
     EXPECT_EQ(test::inSecondProcess([&] {
         SnapshotStore other(directory);
         return idsOf(other.list()) == newestFirst && other.load(late.summary.id) == late;
-    }), 0);
+    }),
+        0);
 }
 
 TEST_F(SnapshotStoreTest, RelabelChangesOnlyTheIndex)
 {
     SnapshotStore store(directory);
-    ScanSnapshot s = snapshot({{"", 5'000'000, 3}});
+    ScanSnapshot s = snapshot({ { "", 5'000'000, 3 } });
     s.summary.label = "saved";
     ASSERT_TRUE(store.save(s));
     const std::string index = directory + "/index.json.lzfse";
@@ -200,8 +210,8 @@ TEST_F(SnapshotStoreTest, RelabelChangesOnlyTheIndex)
 TEST_F(SnapshotStoreTest, DiscardRemovesEveryRowAndTrashesTheFile)
 {
     SnapshotStore store(directory);
-    const ScanSnapshot s = snapshot({{"", 5'000'000, 3}});
-    const ScanSnapshot kept = snapshot({{"", 6'000'000, 3}});
+    const ScanSnapshot s = snapshot({ { "", 5'000'000, 3 } });
+    const ScanSnapshot kept = snapshot({ { "", 6'000'000, 3 } });
     ASSERT_TRUE(store.save(s));
     ASSERT_TRUE(store.save(kept));
     // A second row with the same id, as an edited index might have.
@@ -213,7 +223,7 @@ TEST_F(SnapshotStoreTest, DiscardRemovesEveryRowAndTrashesTheFile)
     SnapshotStore reopened(directory);
     ASSERT_EQ(reopened.list().size(), 3u);
     ASSERT_TRUE(reopened.discard(s.summary.id));
-    EXPECT_EQ(idsOf(reopened.list()), std::vector<UUID>{kept.summary.id});
+    EXPECT_EQ(idsOf(reopened.list()), std::vector<UUID> { kept.summary.id });
     const std::string name = s.summary.id.uuidString() + ".json.lzfse";
     EXPECT_FALSE(std::filesystem::exists(directory + "/" + name));
     const std::string trash = home.home() + "/.local/share/Trash";
@@ -223,20 +233,20 @@ TEST_F(SnapshotStoreTest, DiscardRemovesEveryRowAndTrashesTheFile)
     // An id without a row still rewrites the index; a missing file is no error.
     std::filesystem::remove(directory + "/index.json.lzfse");
     ASSERT_TRUE(reopened.discard(UUID::random()));
-    EXPECT_EQ(idsOf(SnapshotStore(directory).list()), std::vector<UUID>{kept.summary.id});
+    EXPECT_EQ(idsOf(SnapshotStore(directory).list()), std::vector<UUID> { kept.summary.id });
 }
 
 TEST_F(SnapshotStoreTest, ADamagedIndexListsNothingAndTheNextSaveStartsANewOne)
 {
-    const ScanSnapshot old = snapshot({{"", 5'000'000, 3}});
+    const ScanSnapshot old = snapshot({ { "", 5'000'000, 3 } });
     ASSERT_TRUE(SnapshotStore(directory).save(old));
     test::writeFile(directory + "/index.json.lzfse", "not an index");
 
-    SnapshotStore store(directory, FreedesktopTrash::forCurrentUser(), [] { return Date{1'700'000'000}; });
+    SnapshotStore store(directory, FreedesktopTrash::forCurrentUser(), [] { return Date { 1'700'000'000 }; });
     EXPECT_TRUE(store.list().empty());
-    const ScanSnapshot fresh = snapshot({{"", 6'000'000, 3}});
+    const ScanSnapshot fresh = snapshot({ { "", 6'000'000, 3 } });
     ASSERT_TRUE(store.save(fresh));
-    EXPECT_EQ(idsOf(SnapshotStore(directory).list()), std::vector<UUID>{fresh.summary.id});
+    EXPECT_EQ(idsOf(SnapshotStore(directory).list()), std::vector<UUID> { fresh.summary.id });
     EXPECT_EQ(store.load(old.summary.id), old); // its file stays
     int aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(directory))

@@ -28,9 +28,9 @@ void expectVerdicts(const SafetyGuard& guard, const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
         const Verdict verdict = guard.check(c.path);
-        EXPECT_EQ(verdict, c.expected) << c.path << " gave "
-                                       << (verdict.reason ? rawValue(*verdict.reason) : "allowed") << ", expected "
-                                       << (c.expected.reason ? rawValue(*c.expected.reason) : "allowed");
+        EXPECT_EQ(verdict, c.expected)
+            << c.path << " gave " << (verdict.reason ? rawValue(*verdict.reason) : "allowed") << ", expected "
+            << (c.expected.reason ? rawValue(*c.expected.reason) : "allowed");
     }
 }
 
@@ -61,16 +61,17 @@ protected:
     void SetUp() override
     {
         const std::string& h = home.home();
-        for (const char* folder : {".ssh", ".gnupg", ".local/share/keyrings", ".password-store", ".cache/app",
-                 ".local/state", "Videos", "Templates", "Library/Keychains", "Library/Mail/V10",
+        for (const char* folder : { ".ssh", ".gnupg", ".local/share/keyrings", ".password-store",
+                 ".cache/app", ".local/state", "Videos", "Templates", "Library/Keychains", "Library/Mail/V10",
                  "Library/Mobile Documents/doc", "Library/CloudStorage/Drive", ".Trash",
-                 "Pictures/Photos Library.photoslibrary", "Pictures/Old.photoslibrary", "Documents", "Downloads",
-                 "Library/Caches/com.example.app", ".local/share/Trash/files", "Applications/Bare.app", "Work",
-                 "Work2", "mnt"})
+                 "Pictures/Photos Library.photoslibrary", "Pictures/Old.photoslibrary", "Documents",
+                 "Downloads", "Library/Caches/com.example.app", ".local/share/Trash/files",
+                 "Applications/Bare.app", "Work", "Work2", "mnt" })
             test::makeFolder(h + "/" + folder);
-        for (const char* file : {".ssh/id_ed25519", "Library/Keychains/login.keychain-db", "Library/Mail/V10/db",
-                 ".Trash/old.txt", "Pictures/Old.photoslibrary/database", "Documents/old.keychain",
-                 "Downloads/report.pdf", ".local/share/Trash/files/gone.txt", "Work/notes", ".cache/app/blob"})
+        for (const char* file : { ".ssh/id_ed25519", "Library/Keychains/login.keychain-db",
+                 "Library/Mail/V10/db", ".Trash/old.txt", "Pictures/Old.photoslibrary/database",
+                 "Documents/old.keychain", "Downloads/report.pdf", ".local/share/Trash/files/gone.txt",
+                 "Work/notes", ".cache/app/blob" })
             test::writeFile(h + "/" + file, "x");
         test::writeFile(h + "/Downloads/caf\xE9.txt", "latin-1 name");
         writeInfoPlist(h + "/Applications/Foo.app", "com.example.foo", false);
@@ -85,7 +86,8 @@ protected:
 
     [[nodiscard]] SafetyGuard guard() const
     {
-        return SafetyGuard(home.home(), home.home() + "/Applications/Spacehound.app", std::nullopt, {home.home() + "/Work"});
+        return SafetyGuard(home.home(), home.home() + "/Applications/Spacehound.app", std::nullopt,
+            { home.home() + "/Work" });
     }
 
     test::TemporaryHome home;
@@ -94,88 +96,92 @@ protected:
 TEST_F(GuardHome, PathTextIsCheckedFirst)
 {
     const std::string h = home.home();
-    expectVerdicts(guard(), {
-        {"", denied(DenialReason::notAbsolute)},
-        {"Users/me/file", denied(DenialReason::notAbsolute)},
-        {std::string("/etc\0/passwd", 12), denied(DenialReason::notAbsolute)},
-        {h + "/Downloads/", denied(DenialReason::notAbsolute)},
-        {h + "/../home/Downloads/report.pdf", denied(DenialReason::traversal)},
-        {h + "/./Downloads", denied(DenialReason::traversal)},
-        {"/", denied(DenialReason::volumeRoot)},
-        {"//", denied(DenialReason::volumeRoot)},
-        {h + "/missing/file", denied(DenialReason::doesNotExist)},
-        {h + "/Downloads/missing", denied(DenialReason::doesNotExist)},
-    });
+    expectVerdicts(guard(),
+        {
+            { "", denied(DenialReason::notAbsolute) },
+            { "Users/me/file", denied(DenialReason::notAbsolute) },
+            { std::string("/etc\0/passwd", 12), denied(DenialReason::notAbsolute) },
+            { h + "/Downloads/", denied(DenialReason::notAbsolute) },
+            { h + "/../home/Downloads/report.pdf", denied(DenialReason::traversal) },
+            { h + "/./Downloads", denied(DenialReason::traversal) },
+            { "/", denied(DenialReason::volumeRoot) },
+            { "//", denied(DenialReason::volumeRoot) },
+            { h + "/missing/file", denied(DenialReason::doesNotExist) },
+            { h + "/Downloads/missing", denied(DenialReason::doesNotExist) },
+        });
 }
 
 TEST_F(GuardHome, SystemFoldersAndProtectedRoots)
 {
-    expectVerdicts(guard(), {
-        {"/usr", denied(DenialReason::protectedFolder)},
-        {"/etc", denied(DenialReason::protectedFolder)},
-        {"/usr/bin", denied(DenialReason::systemLocation)},
-        {"/etc/passwd", denied(DenialReason::systemLocation)},
-        {"/proc/self", denied(DenialReason::systemLocation)},
-        {"/sys/kernel", denied(DenialReason::systemLocation)},
-        {"/var/lib", denied(DenialReason::systemLocation)},
-        {"/var/log", denied(DenialReason::protectedFolder)},
-        {"/var/cache", denied(DenialReason::protectedFolder)},
-        {"/tmp", denied(DenialReason::protectedFolder)},
-        {"/dev/null", denied(DenialReason::systemLocation)},
-    });
+    expectVerdicts(guard(),
+        {
+            { "/usr", denied(DenialReason::protectedFolder) },
+            { "/etc", denied(DenialReason::protectedFolder) },
+            { "/usr/bin", denied(DenialReason::systemLocation) },
+            { "/etc/passwd", denied(DenialReason::systemLocation) },
+            { "/proc/self", denied(DenialReason::systemLocation) },
+            { "/sys/kernel", denied(DenialReason::systemLocation) },
+            { "/var/lib", denied(DenialReason::systemLocation) },
+            { "/var/log", denied(DenialReason::protectedFolder) },
+            { "/var/cache", denied(DenialReason::protectedFolder) },
+            { "/tmp", denied(DenialReason::protectedFolder) },
+            { "/dev/null", denied(DenialReason::systemLocation) },
+        });
 }
 
 TEST_F(GuardHome, HomeFolderPlaces)
 {
     const std::string h = home.home();
-    expectVerdicts(guard(), {
-        {h, denied(DenialReason::protectedFolder)},
-        {h + "/Downloads", denied(DenialReason::protectedFolder)},
-        {h + "/Library/Caches", denied(DenialReason::protectedFolder)},
-        {h + "/.cache", denied(DenialReason::protectedFolder)},
-        {h + "/.config", denied(DenialReason::protectedFolder)},
-        {h + "/.local/share", denied(DenialReason::protectedFolder)},
-        {h + "/.local/state", denied(DenialReason::protectedFolder)},
-        {h + "/Videos", denied(DenialReason::protectedFolder)},
-        {h + "/.ssh", denied(DenialReason::keychain)},
-        {h + "/.ssh/id_ed25519", denied(DenialReason::keychain)},
-        {h + "/.gnupg", denied(DenialReason::keychain)},
-        {h + "/.local/share/keyrings", denied(DenialReason::keychain)},
-        {h + "/.password-store", denied(DenialReason::keychain)},
-        {h + "/.local/share/Trash", denied(DenialReason::alreadyInTrash)},
-        {h + "/.local/share/Trash/files/gone.txt", denied(DenialReason::alreadyInTrash)},
-        {h + "/Work/notes", denied(DenialReason::userProtected)},
-        {h + "/Work", denied(DenialReason::userProtected)},
-        {h + "/Work2", Verdict::allowed()},
-        {h + "/.cache/app", Verdict::allowed()},
-        {h + "/Library/Caches/com.example.app", Verdict::allowed()},
-        {h + "/Downloads/report.pdf", Verdict::allowed()},
-        {h + "/Downloads/caf\xE9.txt", Verdict::allowed()},
-        // A link is judged where it lies; a folder reached through one is judged where it really is.
-        {h + "/Downloads/etc-link", Verdict::allowed()},
-        {h + "/linked/passwd", denied(DenialReason::systemLocation)},
-    });
+    expectVerdicts(guard(),
+        {
+            { h, denied(DenialReason::protectedFolder) },
+            { h + "/Downloads", denied(DenialReason::protectedFolder) },
+            { h + "/Library/Caches", denied(DenialReason::protectedFolder) },
+            { h + "/.cache", denied(DenialReason::protectedFolder) },
+            { h + "/.config", denied(DenialReason::protectedFolder) },
+            { h + "/.local/share", denied(DenialReason::protectedFolder) },
+            { h + "/.local/state", denied(DenialReason::protectedFolder) },
+            { h + "/Videos", denied(DenialReason::protectedFolder) },
+            { h + "/.ssh", denied(DenialReason::keychain) },
+            { h + "/.ssh/id_ed25519", denied(DenialReason::keychain) },
+            { h + "/.gnupg", denied(DenialReason::keychain) },
+            { h + "/.local/share/keyrings", denied(DenialReason::keychain) },
+            { h + "/.password-store", denied(DenialReason::keychain) },
+            { h + "/.local/share/Trash", denied(DenialReason::alreadyInTrash) },
+            { h + "/.local/share/Trash/files/gone.txt", denied(DenialReason::alreadyInTrash) },
+            { h + "/Work/notes", denied(DenialReason::userProtected) },
+            { h + "/Work", denied(DenialReason::userProtected) },
+            { h + "/Work2", Verdict::allowed() },
+            { h + "/.cache/app", Verdict::allowed() },
+            { h + "/Library/Caches/com.example.app", Verdict::allowed() },
+            { h + "/Downloads/report.pdf", Verdict::allowed() },
+            { h + "/Downloads/caf\xE9.txt", Verdict::allowed() },
+            // A link is judged where it lies; a folder reached through one is judged where it really is.
+            { h + "/Downloads/etc-link", Verdict::allowed() },
+            { h + "/linked/passwd", denied(DenialReason::systemLocation) },
+        });
 }
 
 TEST_F(GuardHome, MacPlacesKeepTheirReasons)
 {
     const std::string h = home.home();
-    expectVerdicts(guard(), {
-        {h + "/Library/Keychains/login.keychain-db", denied(DenialReason::keychain)},
-        {h + "/Documents/old.keychain", denied(DenialReason::keychain)},
-        {h + "/Library/Mail/V10/db", denied(DenialReason::mailStore)},
-        {h + "/Library/Mobile Documents/doc", denied(DenialReason::cloudStorage)},
-        {h + "/Library/CloudStorage/Drive", denied(DenialReason::cloudStorage)},
-        {h + "/.Trash/old.txt", denied(DenialReason::alreadyInTrash)},
-        {h + "/Pictures/Photos Library.photoslibrary", denied(DenialReason::photosLibrary)},
-        {h + "/Pictures/Old.photoslibrary", Verdict::allowed()},
-        {h + "/Pictures/Old.photoslibrary/database", denied(DenialReason::photosLibrary)},
-        {h + "/Applications/Foo.app", Verdict::allowed()},
-        {h + "/Applications/Foo.app/Contents/MacOS/foo", denied(DenialReason::insideAppBundle)},
-        {h + "/Applications/Safari.app", denied(DenialReason::appleApp)},
-        {h + "/Applications/Safari.app/Contents/Info.plist", denied(DenialReason::appleApp)},
-        {h + "/Applications/Bare.app", Verdict::allowed()},
-    });
+    expectVerdicts(guard(),
+        {
+            { h + "/Library/Keychains/login.keychain-db", denied(DenialReason::keychain) },
+            { h + "/Documents/old.keychain", denied(DenialReason::keychain) },
+            { h + "/Library/Mail/V10/db", denied(DenialReason::mailStore) },
+            { h + "/Library/Mobile Documents/doc", denied(DenialReason::cloudStorage) },
+            { h + "/Library/CloudStorage/Drive", denied(DenialReason::cloudStorage) },
+            { h + "/.Trash/old.txt", denied(DenialReason::alreadyInTrash) },
+            { h + "/Pictures/Photos Library.photoslibrary", denied(DenialReason::photosLibrary) },
+            { h + "/Pictures/Old.photoslibrary", Verdict::allowed() },
+            { h + "/Pictures/Old.photoslibrary/database", denied(DenialReason::photosLibrary) },
+            { h + "/Applications/Foo.app", Verdict::allowed() },
+            { h + "/Applications/Foo.app/Contents/MacOS/foo", denied(DenialReason::insideAppBundle) },
+            { h + "/Applications/Safari.app", denied(DenialReason::appleApp) },
+            { h + "/Applications/Safari.app/Contents/Info.plist", denied(DenialReason::appleApp) },
+            { h + "/Applications/Bare.app", Verdict::allowed() },
+        });
     EXPECT_FALSE(SafetyGuard::isAppleApp(h + "/Applications/Bare.app"));
     EXPECT_TRUE(SafetyGuard::isAppleApp("/System/Applications/Missing.app"));
 }
@@ -183,13 +189,15 @@ TEST_F(GuardHome, MacPlacesKeepTheirReasons)
 TEST_F(GuardHome, OwnBundleAndRecordsComeBeforeUserProtection)
 {
     const std::string h = home.home();
-    const SafetyGuard guard(h, h + "/Applications/Spacehound.app", std::nullopt, {h + "/Applications", h + "/.local"});
-    expectVerdicts(guard, {
-        {h + "/Applications/Spacehound.app", denied(DenialReason::appItself)},
-        {h + "/Applications/Spacehound.app/Contents/Info.plist", denied(DenialReason::appItself)},
-        {home.dataDirectory(), denied(DenialReason::appItself)},
-        {home.dataDirectory() + "/activity.json.lzfse", denied(DenialReason::appItself)},
-    });
+    const SafetyGuard guard(
+        h, h + "/Applications/Spacehound.app", std::nullopt, { h + "/Applications", h + "/.local" });
+    expectVerdicts(guard,
+        {
+            { h + "/Applications/Spacehound.app", denied(DenialReason::appItself) },
+            { h + "/Applications/Spacehound.app/Contents/Info.plist", denied(DenialReason::appItself) },
+            { home.dataDirectory(), denied(DenialReason::appItself) },
+            { home.dataDirectory() + "/activity.json.lzfse", denied(DenialReason::appItself) },
+        });
 }
 
 TEST_F(GuardHome, RedirectedDataFolderIsProtectedWhereverItPoints)
@@ -203,15 +211,16 @@ TEST_F(GuardHome, RedirectedDataFolderIsProtectedWhereverItPoints)
 
     // Even a caller that names another records folder cannot expose the real one.
     const SafetyGuard guard(home.home(), "/nonexistent/Spacehound.app", home.home() + "/Documents", {});
-    expectVerdicts(guard, {
-        {elsewhere / "real/records", denied(DenialReason::appItself)},
-        {elsewhere / "real/records/activity.json.lzfse", denied(DenialReason::appItself)},
-        {elsewhere / "link", denied(DenialReason::appItself)},
-        {elsewhere / "link/activity.json.lzfse", denied(DenialReason::appItself)},
-        {elsewhere / "real", denied(DenialReason::appItself)}, // would take the records along
-        {home.home() + "/Documents/old.keychain", denied(DenialReason::appItself)},
-        {elsewhere / "real/neighbour", Verdict::allowed()},
-    });
+    expectVerdicts(guard,
+        {
+            { elsewhere / "real/records", denied(DenialReason::appItself) },
+            { elsewhere / "real/records/activity.json.lzfse", denied(DenialReason::appItself) },
+            { elsewhere / "link", denied(DenialReason::appItself) },
+            { elsewhere / "link/activity.json.lzfse", denied(DenialReason::appItself) },
+            { elsewhere / "real", denied(DenialReason::appItself) }, // would take the records along
+            { home.home() + "/Documents/old.keychain", denied(DenialReason::appItself) },
+            { elsewhere / "real/neighbour", Verdict::allowed() },
+        });
 }
 
 TEST_F(GuardHome, MountPointsAreVolumeRoots)
@@ -224,21 +233,23 @@ TEST_F(GuardHome, MountPointsAreVolumeRoots)
     EXPECT_TRUE(SafetyGuard::isMountPoint(home.home() + "/mnt"));
     EXPECT_FALSE(SafetyGuard::isMountPoint(home.home() + "/mnt/file"));
     EXPECT_FALSE(SafetyGuard::isMountPoint(home.home() + "/Downloads/etc-link"));
-    expectVerdicts(guard(), {
-        {home.home() + "/mnt", denied(DenialReason::volumeRoot)},
-        {home.home() + "/mnt/file", Verdict::allowed()},
-        {home.home() + "/mnt/.Trash-1000/files", denied(DenialReason::alreadyInTrash)},
-    });
+    expectVerdicts(guard(),
+        {
+            { home.home() + "/mnt", denied(DenialReason::volumeRoot) },
+            { home.home() + "/mnt/file", Verdict::allowed() },
+            { home.home() + "/mnt/.Trash-1000/files", denied(DenialReason::alreadyInTrash) },
+        });
 }
 
 TEST_F(GuardHome, ImmutableAndAppendOnlyFilesAreLocked)
 {
     const std::string path = home.home() + "/Downloads/report.pdf";
-    for (const int flag : {FS_IMMUTABLE_FL, FS_APPEND_FL}) {
+    for (const int flag : { FS_IMMUTABLE_FL, FS_APPEND_FL }) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         int flags = 0;
-        const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags |= flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+            && (flags |= flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
         if (!set) {
             ::close(fd);
             GTEST_SKIP() << "this file system cannot mark files immutable or append-only";
@@ -259,9 +270,11 @@ TEST(DenialReason, RawValuesSentencesAndJson)
         EXPECT_FALSE(explanation(reason).empty());
     }
     EXPECT_EQ(rawValue(DenialReason::keychain), "keychain");
-    EXPECT_EQ(explanation(DenialReason::traversal), "Paths with \u201c..\u201d or \u201c.\u201d are never accepted.");
+    EXPECT_EQ(explanation(DenialReason::traversal),
+        "Paths with \u201c..\u201d or \u201c.\u201d are never accepted.");
     EXPECT_EQ(explanation(DenialReason::protectedFolder),
-        "A top-level folder macOS and you rely on. Its contents can be reviewed, the folder itself can't be removed.");
+        "A top-level folder macOS and you rely on. Its contents can be reviewed, the folder itself can't be "
+        "removed.");
     EXPECT_FALSE(denialReasonFromRaw("Keychain"));
     EXPECT_FALSE(decode<DenialReason>(JSON("unknown")));
     EXPECT_FALSE(decode<DenialReason>(JSON(3)));

@@ -14,22 +14,16 @@ TEST(FileKind, ClassifiesByLastExtensionAndPackageMark)
         bool isPackage;
         FileKind kind;
     } cases[] = {
-        {"Photo.JPG", false, false, FileKind::image},
-        {"backup.tar.gz", false, false, FileKind::archive},
-        {"Makefile", false, false, FileKind::other},
-        {".zshrc", false, false, FileKind::other},
-        {"..zip", false, false, FileKind::archive},
-        {"notes.", false, false, FileKind::other},
-        {"REPORT.PDF", false, false, FileKind::document},
-        {"app", false, false, FileKind::other},
-        {"Talk.key", false, false, FileKind::document},
-        {"Tool.app", true, true, FileKind::application},
-        {"Tool.app", true, false, FileKind::folder},
-        {"Disk.sparsebundle", true, true, FileKind::diskImage},
-        {"Talk.key", true, true, FileKind::folder},
-        {"photos.jpg", true, false, FileKind::folder},
-        {"bad-\xff.mov", false, false, FileKind::video},
-        {"x.\xe2\x84\xaa\x45Y", false, false, FileKind::document}, // the Kelvin sign lower-cases to "k"
+        { "Photo.JPG", false, false, FileKind::image }, { "backup.tar.gz", false, false, FileKind::archive },
+        { "Makefile", false, false, FileKind::other }, { ".zshrc", false, false, FileKind::other },
+        { "..zip", false, false, FileKind::archive }, { "notes.", false, false, FileKind::other },
+        { "REPORT.PDF", false, false, FileKind::document }, { "app", false, false, FileKind::other },
+        { "Talk.key", false, false, FileKind::document }, { "Tool.app", true, true, FileKind::application },
+        { "Tool.app", true, false, FileKind::folder },
+        { "Disk.sparsebundle", true, true, FileKind::diskImage },
+        { "Talk.key", true, true, FileKind::folder }, { "photos.jpg", true, false, FileKind::folder },
+        { "bad-\xff.mov", false, false, FileKind::video },
+        { "x.\xe2\x84\xaa\x45Y", false, false, FileKind::document }, // the Kelvin sign lower-cases to "k"
     };
     for (const auto& example : cases)
         EXPECT_EQ(FileKinds::classify(example.name, example.isDirectory, example.isPackage), example.kind)
@@ -55,15 +49,15 @@ TEST(FileKind, PackageFolderNames)
         std::string name;
         bool isPackage;
     } cases[] = {
-        {"Tool.APP", true},
-        {"Tool.app.zip", false},
-        {".app", false},
-        {".Hidden.app", true},
-        {"name.", false},
-        {"Library.migratedphotolibrary", true},        // 20 bytes after the dot
-        {"x.app.abcdefghijklmnopqrstu", false},         // 21 bytes
-        {"Tool.\xff", false},
-        {"Project.xcodeproj", true},
+        { "Tool.APP", true },
+        { "Tool.app.zip", false },
+        { ".app", false },
+        { ".Hidden.app", true },
+        { "name.", false },
+        { "Library.migratedphotolibrary", true }, // 20 bytes after the dot
+        { "x.app.abcdefghijklmnopqrstu", false }, // 21 bytes
+        { "Tool.\xff", false },
+        { "Project.xcodeproj", true },
     };
     for (const auto& example : cases)
         EXPECT_EQ(TreeStorage::isPackageName(example.name), example.isPackage) << example.name;

@@ -68,14 +68,16 @@ TEST(NameTable, WorkerBuilderJoinsWhatSeveralWorkersAdded)
     WorkerNameTableBuilder builder(workerCount);
     std::vector<std::vector<std::int32_t>> scanIDs(workerCount);
     const auto nameAt = [](int worker, int i) {
-        return i < nameCount ? "name-" + std::to_string(i) : "own-" + std::to_string(worker) + "-" + std::to_string(i);
+        return i < nameCount ? "name-" + std::to_string(i)
+                             : "own-" + std::to_string(worker) + "-" + std::to_string(i);
     };
     {
         std::vector<std::jthread> threads;
         for (int worker = 0; worker < workerCount; ++worker) {
             threads.emplace_back([&, worker] {
                 for (int i = 0; i < nameCount + 500; ++i)
-                    scanIDs[static_cast<std::size_t>(worker)].push_back(builder.add(worker, nameAt(worker, i)));
+                    scanIDs[static_cast<std::size_t>(worker)].push_back(
+                        builder.add(worker, nameAt(worker, i)));
             });
         }
     }
@@ -85,7 +87,8 @@ TEST(NameTable, WorkerBuilderJoinsWhatSeveralWorkersAdded)
     const NameTable table = std::move(builder).freeze(column, 3);
     ASSERT_EQ(table.count(), static_cast<std::size_t>(nameCount + 500 * workerCount));
     for (std::size_t at = 0; at < column.size(); ++at) {
-        const std::string name = nameAt(static_cast<int>(at / (nameCount + 500)), static_cast<int>(at % (nameCount + 500)));
+        const std::string name
+            = nameAt(static_cast<int>(at / (nameCount + 500)), static_cast<int>(at % (nameCount + 500)));
         ASSERT_EQ(table.string(column[at]), name);
         ASSERT_EQ(table.id(name), column[at]);
     }

@@ -52,7 +52,7 @@ struct Reference {
     static Reference of(const std::string& root, const std::set<std::string>& excluded = {})
     {
         Reference totals;
-        struct stat status {};
+        struct stat status { };
         EXPECT_EQ(::lstat(root.c_str(), &status), 0) << root;
         std::set<std::pair<std::uint64_t, std::uint64_t>> linked;
         const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -74,7 +74,7 @@ private:
             const std::string name = entry->d_name;
             if (name == "." || name == "..")
                 continue;
-            struct statx status {};
+            struct statx status { };
             if (::statx(folderFd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &status) != 0)
                 continue;
             const std::string childPath = path == "/" ? "/" + name : path + "/" + name;
@@ -84,13 +84,16 @@ private:
                 if (excluded.contains(childPath) || isMountRoot
                     || makedev(status.stx_dev_major, status.stx_dev_minor) != device)
                     continue;
-                const int child = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int child
+                    = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child >= 0)
                     add(child, childPath, device, excluded, linked);
                 continue;
             }
             ++files;
-            const std::pair<std::uint64_t, std::uint64_t> key{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
+            const std::pair<std::uint64_t, std::uint64_t> key {
+                makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino
+            };
             if (S_ISREG(status.stx_mode) && status.stx_nlink >= 2 && !linked.insert(key).second)
                 continue;
             allocated += status.stx_blocks * 512;
@@ -107,14 +110,17 @@ inline void makeGeneratedTree(const std::string& root, int entries, unsigned see
 {
     std::mt19937 random(seed);
     const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
-    const auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
-    static const char* const extensions[] = {"txt", "log", "jpg", "mov", "json", "c", "pdf", "zip", "o", "md"};
+    const auto pick
+        = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    static const char* const extensions[]
+        = { "txt", "log", "jpg", "mov", "json", "c", "pdf", "zip", "o", "md" };
     const std::string content(20'000, 'x');
-    std::vector<std::string> folders{root};
+    std::vector<std::string> folders { root };
     std::string lastFile;
     for (int made = 0; made < entries; ++made) {
-        const std::string& parent = chance(0.7) ? folders[folders.size() - 1 - pick(std::min<std::size_t>(folders.size(), 20))]
-                                                : folders[pick(folders.size())];
+        const std::string& parent = chance(0.7)
+            ? folders[folders.size() - 1 - pick(std::min<std::size_t>(folders.size(), 20))]
+            : folders[pick(folders.size())];
         const std::string number = std::to_string(made);
         if (chance(0.15)) {
             const std::string folder = parent + "/" + (chance(0.01) ? "odd-\xff-" : "d") + number;

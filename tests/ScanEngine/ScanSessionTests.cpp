@@ -48,7 +48,7 @@ std::string makeOddEntries(const std::string& root)
 
 ScanOptions excludingTheExcluded(const std::string& root, int workers)
 {
-    return ScanOptions(root, {root + "/excluded"}, workers);
+    return ScanOptions(root, { root + "/excluded" }, workers);
 }
 
 // Every folder's children are listed larger first, then lower number first, and point back to it.
@@ -72,9 +72,9 @@ TEST(ScanSession, TotalsEqualAnLstatReference)
     const std::string root = folder.path();
     test::makeGeneratedTree(root, 55'000);
     makeOddEntries(root);
-    const auto reference = test::Reference::of(root, {root + "/excluded"});
+    const auto reference = test::Reference::of(root, { root + "/excluded" });
     ASSERT_GE(reference.files + reference.folders, 50'000);
-    for (const int workers : {1, 8}) {
+    for (const int workers : { 1, 8 }) {
         const auto tree = test::scanTree(excludingTheExcluded(root, workers));
         ASSERT_TRUE(tree);
         EXPECT_EQ(tree->totalAllocated(), reference.allocated) << workers << " workers";
@@ -109,7 +109,7 @@ TEST(ScanSession, ExaminesALargeFolderEntryForEntry)
     }
     EXPECT_EQ(::mkfifo((large + "/fifo").c_str(), 0644), 0);
     const auto reference = test::Reference::of(folder.path());
-    for (const int workers : {1, 8}) {
+    for (const int workers : { 1, 8 }) {
         const auto tree = test::scanTree(ScanOptions(folder.path(), {}, workers));
         ASSERT_TRUE(tree);
         EXPECT_EQ(tree->totalAllocated(), reference.allocated) << workers << " workers";
@@ -120,7 +120,7 @@ TEST(ScanSession, ExaminesALargeFolderEntryForEntry)
         ASSERT_EQ(tree->childCount(largeNode), 3001) << workers << " workers";
         for (const std::int32_t child : tree->children(largeNode)) {
             const std::string path = tree->path(child);
-            struct stat status {};
+            struct stat status { };
             ASSERT_EQ(::lstat(path.c_str(), &status), 0) << path;
             EXPECT_EQ(tree->isDirectory(child), S_ISDIR(status.st_mode)) << path;
             EXPECT_EQ(tree->flags(child).contains(NodeFlags::symlink), S_ISLNK(status.st_mode)) << path;
@@ -144,7 +144,7 @@ TEST(ScanSession, RecordsOddEntriesAsTheyAre)
     const ScanTree& t = *tree;
 
     const std::int32_t excluded = nodeAt(t, root + "/excluded");
-    EXPECT_EQ(t.flags(excluded), NodeFlags({NodeFlags::directory, NodeFlags::excluded}));
+    EXPECT_EQ(t.flags(excluded), NodeFlags({ NodeFlags::directory, NodeFlags::excluded }));
     EXPECT_EQ(t.childCount(excluded), 0);
     EXPECT_EQ(t.allocatedSize(excluded), 0u);
 
@@ -157,17 +157,20 @@ TEST(ScanSession, RecordsOddEntriesAsTheyAre)
 
     const std::int32_t first = nodeAt(t, root + "/first");
     const std::int32_t second = nodeAt(t, root + "/links/second");
-    EXPECT_NE(t.flags(first).contains(NodeFlags::hardlinkDuplicate), t.flags(second).contains(NodeFlags::hardlinkDuplicate));
-    EXPECT_EQ(t.allocatedSize(first) + t.allocatedSize(second), 8192u) << "6,000 bytes take two 4 KiB blocks once";
+    EXPECT_NE(t.flags(first).contains(NodeFlags::hardlinkDuplicate),
+        t.flags(second).contains(NodeFlags::hardlinkDuplicate));
+    EXPECT_EQ(t.allocatedSize(first) + t.allocatedSize(second), 8192u)
+        << "6,000 bytes take two 4 KiB blocks once";
 
     const std::int32_t package = nodeAt(t, root + "/Tool.app");
     EXPECT_TRUE(t.flags(package).contains(NodeFlags::package));
     EXPECT_FALSE(t.flags(package).contains(NodeFlags::insidePackage));
-    for (const char* inside : {"/Tool.app/Contents", "/Tool.app/Contents/MacOS", "/Tool.app/Contents/MacOS/tool"})
+    for (const char* inside :
+        { "/Tool.app/Contents", "/Tool.app/Contents/MacOS", "/Tool.app/Contents/MacOS/tool" })
         EXPECT_TRUE(t.flags(nodeAt(t, root + inside)).contains(NodeFlags::insidePackage)) << inside;
     EXPECT_EQ(t.kind(package), FileKind::application);
     EXPECT_EQ(t.flags(nodeAt(t, root + "/.Hidden.app")),
-        NodeFlags({NodeFlags::directory, NodeFlags::package, NodeFlags::hidden}));
+        NodeFlags({ NodeFlags::directory, NodeFlags::package, NodeFlags::hidden }));
 
     const std::int32_t odd = nodeAt(t, root + "/odd-\xff/inside-\xfe.txt");
     EXPECT_EQ(t.name(odd), "inside-\xfe.txt");
@@ -189,7 +192,7 @@ TEST(ScanSession, ProgressBeforeDuringAndAfter)
     auto session = ScanSession::create(excludingTheExcluded(folder.path(), 1));
     ASSERT_TRUE(session);
     ScanSession& scan = **session;
-    EXPECT_EQ(scan.progress(), ScanProgress{});
+    EXPECT_EQ(scan.progress(), ScanProgress {});
 
     auto running = std::async(std::launch::async, [&] { return scan.run(); });
     ScanProgress previous;
@@ -214,7 +217,8 @@ TEST(ScanSession, ProgressBeforeDuringAndAfter)
     // After the finish the counters keep their final values; the storage has gone to the tree.
     const ScanProgress after = scan.progress();
     EXPECT_EQ(after.filesScanned, (*tree)->totalFiles());
-    EXPECT_EQ(after.directoriesScanned, (*tree)->totalDirectories()) << "the root is read, the excluded folder not";
+    EXPECT_EQ(after.directoriesScanned, (*tree)->totalDirectories())
+        << "the root is read, the excluded folder not";
     EXPECT_GT(after.elapsed, 0);
     EXPECT_GT(after.itemsPerSecond(), 0);
     EXPECT_EQ(after.bytesCounted, 0u);
@@ -260,7 +264,7 @@ TEST(ScanSession, WithoutWorkersTheTreeHoldsTheRootOnly)
     const auto tree = test::scanTree(ScanOptions(folder.path(), {}, 0));
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->nodeCount(), 1);
-    EXPECT_EQ(tree->childStart(), (std::vector<std::int32_t>{0, 0}));
+    EXPECT_EQ(tree->childStart(), (std::vector<std::int32_t> { 0, 0 }));
     EXPECT_TRUE(tree->childList().empty());
     EXPECT_EQ(tree->rootPath(), folder.path());
     EXPECT_EQ(tree->options().workerCount, 0);
@@ -276,14 +280,17 @@ TEST(ScanSession, RootErrorsNameThePathAsTyped)
         ScanError::Case kind;
         std::string description;
     } cases[] = {
-        {folder / "missing/", ScanError::Case::rootNotFound, "\u201C" + (folder / "missing/") + "\u201D doesn't exist."},
-        {folder / "file", ScanError::Case::rootNotDirectory, "\u201C" + (folder / "file") + "\u201D isn't a folder."},
-        {folder / "dangling", ScanError::Case::rootNotDirectory, "\u201C" + (folder / "dangling") + "\u201D isn't a folder."},
+        { folder / "missing/", ScanError::Case::rootNotFound,
+            "\u201C" + (folder / "missing/") + "\u201D doesn't exist." },
+        { folder / "file", ScanError::Case::rootNotDirectory,
+            "\u201C" + (folder / "file") + "\u201D isn't a folder." },
+        { folder / "dangling", ScanError::Case::rootNotDirectory,
+            "\u201C" + (folder / "dangling") + "\u201D isn't a folder." },
     };
     for (const auto& example : cases) {
         const auto session = ScanSession::create(ScanOptions(example.root));
         ASSERT_FALSE(session) << example.root;
-        EXPECT_EQ(session.error(), (ScanError{example.kind, example.root}));
+        EXPECT_EQ(session.error(), (ScanError { example.kind, example.root }));
         EXPECT_EQ(session.error().description(), example.description);
     }
 }
@@ -320,27 +327,30 @@ TEST(ScanSession, UnreadableFoldersAreCountedAndTheFirst500Kept)
     test::writeFile(folder / "private/file", "x");
     ::chmod((folder / "private").c_str(), 0700);
 
-    const int status = test::runInChild([&] {
-        if (ScanSession::create(ScanOptions(folder / "private")).error() != ScanError::rootUnreadable(folder / "private"))
-            return 1;
-        const auto session = ScanSession::create(ScanOptions(folder.path(), {}, 4));
-        if (!session)
-            return 2;
-        const auto tree = (*session)->run();
-        if (!tree)
-            return 2;
-        const ScanTree& t = **tree;
-        if (t.inaccessibleCount() != 511 || t.inaccessiblePaths().size() != 500)
-            return 3;
-        for (const std::string& path : t.inaccessiblePaths()) {
-            const auto node = t.node(path);
-            if (!node || !t.flags(*node).contains(NodeFlags::unreadable) || t.childCount(*node) != 0)
-                return 4;
-        }
-        if (t.totalDirectories() != 512 || t.totalFiles() != 1 || t.totalAllocated() != 4096)
-            return 5;
-        return 0;
-    }, true);
+    const int status = test::runInChild(
+        [&] {
+            if (ScanSession::create(ScanOptions(folder / "private")).error()
+                != ScanError::rootUnreadable(folder / "private"))
+                return 1;
+            const auto session = ScanSession::create(ScanOptions(folder.path(), {}, 4));
+            if (!session)
+                return 2;
+            const auto tree = (*session)->run();
+            if (!tree)
+                return 2;
+            const ScanTree& t = **tree;
+            if (t.inaccessibleCount() != 511 || t.inaccessiblePaths().size() != 500)
+                return 3;
+            for (const std::string& path : t.inaccessiblePaths()) {
+                const auto node = t.node(path);
+                if (!node || !t.flags(*node).contains(NodeFlags::unreadable) || t.childCount(*node) != 0)
+                    return 4;
+            }
+            if (t.totalDirectories() != 512 || t.totalFiles() != 1 || t.totalAllocated() != 4096)
+                return 5;
+            return 0;
+        },
+        true);
     EXPECT_EQ(status, 0);
 }
 
@@ -348,7 +358,8 @@ TEST(ScanSession, TimesAreClampedToTheColumnRange)
 {
     test::TemporaryFolder folder;
     const auto setTimes = [](const std::string& path, std::int64_t accessed, std::int64_t modified) {
-        const timespec times[2] = {{static_cast<time_t>(accessed), 0}, {static_cast<time_t>(modified), 0}};
+        const timespec times[2]
+            = { { static_cast<time_t>(accessed), 0 }, { static_cast<time_t>(modified), 0 } };
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
     };
     test::makeFolder(folder / "scan");
@@ -356,7 +367,7 @@ TEST(ScanSession, TimesAreClampedToTheColumnRange)
     test::writeFile(folder / "scan/future", "f");
     test::writeFile(folder / "scan/read-before-written", "r");
     setTimes(folder / "scan/ancient", -11'676'096'000, -11'676'096'000); // 1600
-    setTimes(folder / "scan/future", 7'258'118'400, 7'258'118'400);      // 2200
+    setTimes(folder / "scan/future", 7'258'118'400, 7'258'118'400); // 2200
     setTimes(folder / "scan/read-before-written", 1'000'000'000, 1'600'000'000);
     setTimes(folder / "scan", 1'000'000'000, 1'600'000'000);
 
@@ -386,9 +397,9 @@ TEST(ScanSession, WholeComputerStaysOffPseudoFileSystems)
     const auto tree = test::scanTree(ScanOptions("/", excluded, 2));
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->rootPath(), "/");
-    for (const char* pseudo : {"/proc", "/sys"}) {
+    for (const char* pseudo : { "/proc", "/sys" }) {
         const std::int32_t node = nodeAt(*tree, pseudo);
-        EXPECT_EQ(tree->flags(node), NodeFlags({NodeFlags::directory, NodeFlags::otherVolume})) << pseudo;
+        EXPECT_EQ(tree->flags(node), NodeFlags({ NodeFlags::directory, NodeFlags::otherVolume })) << pseudo;
         EXPECT_EQ(tree->childCount(node), 0) << pseudo;
         EXPECT_EQ(tree->path(node), pseudo);
     }

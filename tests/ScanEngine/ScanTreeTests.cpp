@@ -20,14 +20,15 @@ const NodeFlags file;
 
 TEST(ScanTree, ChildIndexListsLargestFirstThenLowerNumber)
 {
-    const auto alone = ScanTree::buildChildIndex(std::vector<std::int32_t>{-1}, std::vector<std::uint64_t>{0});
-    EXPECT_EQ(alone.childStart, (std::vector<std::int32_t>{0, 0}));
+    const auto alone
+        = ScanTree::buildChildIndex(std::vector<std::int32_t> { -1 }, std::vector<std::uint64_t> { 0 });
+    EXPECT_EQ(alone.childStart, (std::vector<std::int32_t> { 0, 0 }));
     EXPECT_TRUE(alone.childList.empty());
 
     const auto index = ScanTree::buildChildIndex(
-        std::vector<std::int32_t>{-1, 0, 0, 0, 1, 1}, std::vector<std::uint64_t>{0, 5, 7, 5, 1, 2});
-    EXPECT_EQ(index.childStart, (std::vector<std::int32_t>{0, 3, 5, 5, 5, 5, 5}));
-    EXPECT_EQ(index.childList, (std::vector<std::int32_t>{2, 1, 3, 5, 4}));
+        std::vector<std::int32_t> { -1, 0, 0, 0, 1, 1 }, std::vector<std::uint64_t> { 0, 5, 7, 5, 1, 2 });
+    EXPECT_EQ(index.childStart, (std::vector<std::int32_t> { 0, 3, 5, 5, 5, 5, 5 }));
+    EXPECT_EQ(index.childList, (std::vector<std::int32_t> { 2, 1, 3, 5, 4 }));
 }
 
 TEST(EntryBatch, SettlingDropsEntriesThatVanishedAndKeepsTheListingOrder)
@@ -40,7 +41,7 @@ TEST(EntryBatch, SettlingDropsEntriesThatVanishedAndKeepsTheListingOrder)
     ASSERT_TRUE(directory);
     EntryBatch batch;
     // Listed, then gone before they are examined.
-    for (const char* name : {"gone", "one", "two", "vanished", "three", "lost"})
+    for (const char* name : { "gone", "one", "two", "vanished", "three", "lost" })
         batch.list(name, DT_REG);
     // Two ranges as two workers would examine them, each adding to its own list of names.
     WorkerNameTableBuilder builder(2);
@@ -48,8 +49,8 @@ TEST(EntryBatch, SettlingDropsEntriesThatVanishedAndKeepsTheListingOrder)
     batch.examine(directory.get(), 3, batch.listedCount(), builder, 1);
     batch.settle();
     ASSERT_EQ(batch.size(), 3u);
-    const std::vector<std::string_view> names{batch.name(0), batch.name(1), batch.name(2)};
-    EXPECT_EQ(names, (std::vector<std::string_view>{"one", "two", "three"}));
+    const std::vector<std::string_view> names { batch.name(0), batch.name(1), batch.name(2) };
+    EXPECT_EQ(names, (std::vector<std::string_view> { "one", "two", "three" }));
     std::vector<std::int32_t> ids = batch.nameIDs;
     const NameTable table = std::move(builder).freeze(ids, 1);
     EXPECT_EQ(table.count(), 3u) << "names that vanished are not kept";
@@ -68,7 +69,8 @@ TEST(ScanTree, NamesPathsAndURLs)
 {
     VolumeInfo volume;
     volume.name = "Data";
-    const auto onStartupDisk = makeTree("/", {{0, "etc", 0, folder}, {1, "a b%\xff", 10, file}}, volume);
+    const auto onStartupDisk
+        = makeTree("/", { { 0, "etc", 0, folder }, { 1, "a b%\xff", 10, file } }, volume);
     EXPECT_EQ(onStartupDisk->name(0), "Data");
     EXPECT_EQ(onStartupDisk->path(1), "/etc");
     EXPECT_EQ(onStartupDisk->path(2), "/etc/a b%\xff");
@@ -77,7 +79,7 @@ TEST(ScanTree, NamesPathsAndURLs)
     EXPECT_EQ(onStartupDisk->url(2), "file:///etc/a%20b%25%FF");
     EXPECT_EQ(makeTree("/", {})->name(0), "Macintosh HD") << "no volume record";
 
-    const auto tree = makeTree("/home/me", {{0, "file", 10, file}, {0, "empty", 0, folder}});
+    const auto tree = makeTree("/home/me", { { 0, "file", 10, file }, { 0, "empty", 0, folder } });
     EXPECT_EQ(tree->name(0), "me");
     EXPECT_EQ(tree->name(1), "file");
     EXPECT_EQ(tree->path(0), "/home/me");
@@ -92,21 +94,22 @@ TEST(ScanTree, NamesPathsAndURLs)
 
 TEST(ScanTree, NodeAtPathComparesBytes)
 {
-    const auto tree = makeTree("/a/b", {{0, "dir", 0, folder}, {1, "file", 1, file}, {0, "Caf\xc3\xa9", 1, file}});
+    const auto tree = makeTree(
+        "/a/b", { { 0, "dir", 0, folder }, { 1, "file", 1, file }, { 0, "Caf\xc3\xa9", 1, file } });
     const struct {
         std::string path;
         std::optional<std::int32_t> node;
     } cases[] = {
-        {"/a/b", 0},
-        {"/a/b/", 0},
-        {"/a/b/dir", 1},
-        {"/a/b//dir/file/", 2},
-        {"/a/b/Caf\xc3\xa9", 3},
-        {"/a/b/Cafe\xcc\x81", std::nullopt}, // the same letter decomposed is another name
-        {"/a/b/DIR", std::nullopt},
-        {"/a/bc", std::nullopt},
-        {"/a", std::nullopt},
-        {"/a/b/dir/missing", std::nullopt},
+        { "/a/b", 0 },
+        { "/a/b/", 0 },
+        { "/a/b/dir", 1 },
+        { "/a/b//dir/file/", 2 },
+        { "/a/b/Caf\xc3\xa9", 3 },
+        { "/a/b/Cafe\xcc\x81", std::nullopt }, // the same letter decomposed is another name
+        { "/a/b/DIR", std::nullopt },
+        { "/a/bc", std::nullopt },
+        { "/a", std::nullopt },
+        { "/a/b/dir/missing", std::nullopt },
     };
     for (const auto& example : cases)
         EXPECT_EQ(tree->node(example.path), example.node) << example.path;
@@ -121,38 +124,40 @@ TEST(ScanTree, NodeAtPathComparesBytes)
 //      ─ 6 skipped/ (excluded)
 TEST(ScanTree, WalksVisitSmallestSiblingFirstDepthFirst)
 {
-    const auto tree = makeTree("/r", {{0, "big", 30, folder}, {0, "small", 5, file}, {0, "same", 5, file},
-        {1, "b1", 20, file}, {1, "b2", 10, file}, {0, "skipped", 0, folder | NodeFlags::excluded}});
+    const auto tree = makeTree("/r",
+        { { 0, "big", 30, folder }, { 0, "small", 5, file }, { 0, "same", 5, file }, { 1, "b1", 20, file },
+            { 1, "b2", 10, file }, { 0, "skipped", 0, folder | NodeFlags::excluded } });
     std::vector<std::int32_t> visited;
     tree->walk(0, [&](std::int32_t node) {
         visited.push_back(node);
         return true;
     });
     // Equal sizes: the larger node number first.
-    EXPECT_EQ(visited, (std::vector<std::int32_t>{0, 6, 3, 2, 1, 5, 4}));
+    EXPECT_EQ(visited, (std::vector<std::int32_t> { 0, 6, 3, 2, 1, 5, 4 }));
 
     visited.clear();
     tree->walk(0, [&](std::int32_t node) {
         visited.push_back(node);
         return false;
     });
-    EXPECT_EQ(visited, std::vector<std::int32_t>{0});
+    EXPECT_EQ(visited, std::vector<std::int32_t> { 0 });
 
     std::vector<std::int32_t> files;
     tree->forEachFile(0, [&](std::int32_t node) { files.push_back(node); });
-    EXPECT_EQ(files, (std::vector<std::int32_t>{3, 2, 5, 4}));
+    EXPECT_EQ(files, (std::vector<std::int32_t> { 3, 2, 5, 4 }));
     files.clear();
     tree->forEachFile(2, [&](std::int32_t node) { files.push_back(node); });
-    EXPECT_EQ(files, std::vector<std::int32_t>{2});
+    EXPECT_EQ(files, std::vector<std::int32_t> { 2 });
     files.clear();
     tree->forEachFile(6, [&](std::int32_t node) { files.push_back(node); });
     EXPECT_TRUE(files.empty());
 
-    EXPECT_EQ(tree->largestFiles(0, 3), (std::vector<std::int32_t>{4, 5, 3})) << "of equal sizes the first met";
+    EXPECT_EQ(tree->largestFiles(0, 3), (std::vector<std::int32_t> { 4, 5, 3 }))
+        << "of equal sizes the first met";
     EXPECT_TRUE(tree->largestFiles(0, 0).empty());
 
-    EXPECT_EQ(tree->ancestry(0), std::vector<std::int32_t>{0});
-    EXPECT_EQ(tree->ancestry(5), (std::vector<std::int32_t>{0, 1, 5}));
+    EXPECT_EQ(tree->ancestry(0), std::vector<std::int32_t> { 0 });
+    EXPECT_EQ(tree->ancestry(5), (std::vector<std::int32_t> { 0, 1, 5 }));
     EXPECT_EQ(tree->depth(0), 0);
     EXPECT_EQ(tree->depth(1), 1);
     EXPECT_EQ(tree->depth(5), 2);
@@ -165,18 +170,19 @@ TEST(ScanTree, WalksVisitSmallestSiblingFirstDepthFirst)
 
 TEST(ScanTree, DetailsCountWhatASubtreeHolds)
 {
-    const auto tree = makeTree("/r", {
-        {0, "packed", 100, NodeFlags::compressed, 250},
-        {0, "packed-no-gain", 100, NodeFlags::compressed, 80},
-        {0, "clone", 40, NodeFlags::clone},
-        {0, "again", 0, NodeFlags::hardlinkDuplicate},
-        {0, "locked", 0, folder | NodeFlags::unreadable},
-        {0, "mount", 0, folder | NodeFlags::otherVolume},
-        {0, "skipped", 0, folder | NodeFlags::excluded},
-    });
-    const ScanTree::SubtreeDetails expected{150, 2, 1, 40, 1, 1, 1};
+    const auto tree = makeTree("/r",
+        {
+            { 0, "packed", 100, NodeFlags::compressed, 250 },
+            { 0, "packed-no-gain", 100, NodeFlags::compressed, 80 },
+            { 0, "clone", 40, NodeFlags::clone },
+            { 0, "again", 0, NodeFlags::hardlinkDuplicate },
+            { 0, "locked", 0, folder | NodeFlags::unreadable },
+            { 0, "mount", 0, folder | NodeFlags::otherVolume },
+            { 0, "skipped", 0, folder | NodeFlags::excluded },
+        });
+    const ScanTree::SubtreeDetails expected { 150, 2, 1, 40, 1, 1, 1 };
     EXPECT_EQ(tree->details(0), expected);
-    EXPECT_EQ(tree->details(2), (ScanTree::SubtreeDetails{0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tree->details(2), (ScanTree::SubtreeDetails { 0, 1, 0, 0, 0, 0, 0 }));
 }
 
 TEST(ScanTree, TimesConvertToSecondsSince2001)
@@ -186,16 +192,16 @@ TEST(ScanTree, TimesConvertToSecondsSince2001)
         std::int64_t nanoseconds;
         std::int32_t seconds;
     } cases[] = {
-        {978'307'200 * second, 0},
-        {978'307'200 * second + second - 1, 0},
-        {978'307'200 * second - 1, 0}, // truncated toward zero
-        {978'307'199 * second, -1},
-        {0, -978'307'200},
-        {-1, -978'307'200},
-        {-2'000'000'000 * second, INT32_MIN},
-        {INT64_MIN, INT32_MIN},
-        {9'000'000'000 * second, INT32_MAX},
-        {INT64_MAX, INT32_MAX},
+        { 978'307'200 * second, 0 },
+        { 978'307'200 * second + second - 1, 0 },
+        { 978'307'200 * second - 1, 0 }, // truncated toward zero
+        { 978'307'199 * second, -1 },
+        { 0, -978'307'200 },
+        { -1, -978'307'200 },
+        { -2'000'000'000 * second, INT32_MIN },
+        { INT64_MIN, INT32_MIN },
+        { 9'000'000'000 * second, INT32_MAX },
+        { INT64_MAX, INT32_MAX },
     };
     for (const auto& example : cases)
         EXPECT_EQ(treeSeconds(example.nanoseconds), example.seconds) << example.nanoseconds;

@@ -43,16 +43,19 @@ TEST(SearchFolding, IgnoresCaseDiacriticsAndWidth)
         std::string text;
         std::string folded;
     } cases[] = {
-        {"Résumé.docx", "resume.docx"},
-        {"RESUME", "resume"},
-        {"\xef\xbc\xb2\xef\xbd\x85\xef\xbd\x93\xef\xbd\x95\xef\xbd\x8d\xef\xbd\x85", "resume"}, // full width
-        {"Cafe\xcc\x81", "cafe"},   // a decomposed accent
-        {"STRASSE", "strasse"},
-        {"Stra\xc3\x9f" "e", "strasse"},
-        {"\xc4\xb0stanbul", "istanbul"}, // dotted capital I
-        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"},
-        {"bad-\xff", "bad-\xef\xbf\xbd"},
-        {"", ""},
+        { "Résumé.docx", "resume.docx" },
+        { "RESUME", "resume" },
+        { "\xef\xbc\xb2\xef\xbd\x85\xef\xbd\x93\xef\xbd\x95\xef\xbd\x8d\xef\xbd\x85",
+            "resume" }, // full width
+        { "Cafe\xcc\x81", "cafe" }, // a decomposed accent
+        { "STRASSE", "strasse" },
+        { "Stra\xc3\x9f"
+          "e",
+            "strasse" },
+        { "\xc4\xb0stanbul", "istanbul" }, // dotted capital I
+        { "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" },
+        { "bad-\xff", "bad-\xef\xbf\xbd" },
+        { "", "" },
     };
     for (const auto& example : cases)
         EXPECT_EQ(SearchFolding::fold(example.text), example.folded) << example.text;
@@ -62,18 +65,21 @@ TEST(SearchFolding, IgnoresCaseDiacriticsAndWidth)
 
 TEST(SearchIndex, WordsMatchInAnyOrderIgnoringCaseAndAccents)
 {
-    const auto tree = test::makeTree("/r", {{0, "annual-report-2024.pdf", 10}, {0, "report.pdf", 20},
-        {0, "Résumé.docx", 30}, {0, "RESUME", 40}, {0, "\xef\xbc\xb2\xef\xbc\xa5\xef\xbc\xb3\xef\xbc\xb5\xef\xbc\xad\xef\xbc\xa5", 5},
-        {0, "tab here", 1}, {0, "bad-\xff-resume", 2}});
+    const auto tree = test::makeTree("/r",
+        { { 0, "annual-report-2024.pdf", 10 }, { 0, "report.pdf", 20 }, { 0, "Résumé.docx", 30 },
+            { 0, "RESUME", 40 },
+            { 0, "\xef\xbc\xb2\xef\xbc\xa5\xef\xbc\xb3\xef\xbc\xb5\xef\xbc\xad\xef\xbc\xa5", 5 },
+            { 0, "tab here", 1 }, { 0, "bad-\xff-resume", 2 } });
     EXPECT_EQ(namesOf(*tree, search(*tree, queryFor("report 2024", false))),
-        std::vector<std::string>{"annual-report-2024.pdf"});
+        std::vector<std::string> { "annual-report-2024.pdf" });
     EXPECT_EQ(namesOf(*tree, search(*tree, queryFor("  2024   REPORT ", false))),
-        std::vector<std::string>{"annual-report-2024.pdf"});
+        std::vector<std::string> { "annual-report-2024.pdf" });
     EXPECT_EQ(namesOf(*tree, search(*tree, queryFor("resume", false))),
-        (std::vector<std::string>{"RESUME", "Résumé.docx", "\xef\xbc\xb2\xef\xbc\xa5\xef\xbc\xb3\xef\xbc\xb5\xef\xbc\xad\xef\xbc\xa5",
-            "bad-\xff-resume"}));
+        (std::vector<std::string> { "RESUME", "Résumé.docx",
+            "\xef\xbc\xb2\xef\xbc\xa5\xef\xbc\xb3\xef\xbc\xb5\xef\xbc\xad\xef\xbc\xa5", "bad-\xff-resume" }));
     EXPECT_EQ(namesOf(*tree, search(*tree, queryFor("r\xc3\xa9sum\xc3\xa9", false))).size(), 4u);
-    EXPECT_EQ(namesOf(*tree, search(*tree, queryFor("here tab", false))), std::vector<std::string>{"tab here"});
+    EXPECT_EQ(
+        namesOf(*tree, search(*tree, queryFor("here tab", false))), std::vector<std::string> { "tab here" });
     EXPECT_TRUE(search(*tree, queryFor("tab\there", false)).nodes.empty()) << "a tab is part of the word";
 }
 
@@ -90,22 +96,25 @@ TEST(SearchIndex, FuzzyScores)
 
 TEST(SearchIndex, FuzzyMatchesAddToFewExactMatches)
 {
-    std::vector<NodeSpec> nodes{{0, "my-report", 10}, {0, "myreport", 20}, {0, "mrpt-exact", 5}, {0, "unrelated", 1}};
+    std::vector<NodeSpec> nodes { { 0, "my-report", 10 }, { 0, "myreport", 20 }, { 0, "mrpt-exact", 5 },
+        { 0, "unrelated", 1 } };
     const auto tree = test::makeTree("/r", nodes);
     const SearchResults fuzzy = search(*tree, queryFor("mrpt"));
     EXPECT_TRUE(fuzzy.usedFuzzyMatching);
-    EXPECT_EQ(namesOf(*tree, fuzzy), (std::vector<std::string>{"myreport", "my-report", "mrpt-exact"}));
+    EXPECT_EQ(namesOf(*tree, fuzzy), (std::vector<std::string> { "myreport", "my-report", "mrpt-exact" }));
     EXPECT_EQ(fuzzy.totalMatches, 3);
-    EXPECT_EQ(tree->searchIndex()->fuzzyMatches("mrpt", 500), (std::vector<std::int32_t>{3, 1, 2}))
+    EXPECT_EQ(tree->searchIndex()->fuzzyMatches("mrpt", 500), (std::vector<std::int32_t> { 3, 1, 2 }))
         << "best score first: mrpt-exact (4 × 11 − 10), my-report (7), myreport (0)";
 
     const SearchResults strict = search(*tree, queryFor("mrpt", false));
     EXPECT_FALSE(strict.usedFuzzyMatching);
-    EXPECT_EQ(namesOf(*tree, strict), std::vector<std::string>{"mrpt-exact"});
+    EXPECT_EQ(namesOf(*tree, strict), std::vector<std::string> { "mrpt-exact" });
 
-    EXPECT_TRUE(search(*tree, queryFor("m")).nodes.size() == 3 && !search(*tree, queryFor("m")).usedFuzzyMatching)
+    EXPECT_TRUE(
+        search(*tree, queryFor("m")).nodes.size() == 3 && !search(*tree, queryFor("m")).usedFuzzyMatching)
         << "one letter: exact matches only";
-    EXPECT_FALSE(search(*tree, queryFor("mrpt-exact")).usedFuzzyMatching) << "fuzzy found only the exact name";
+    EXPECT_FALSE(search(*tree, queryFor("mrpt-exact")).usedFuzzyMatching)
+        << "fuzzy found only the exact name";
 
     SearchQuery large = queryFor("mrpt");
     large.minimumSize = 1000;
@@ -114,7 +123,7 @@ TEST(SearchIndex, FuzzyMatchesAddToFewExactMatches)
     EXPECT_EQ(filteredOut.totalMatches, 0);
 
     for (int i = 0; i < 20; ++i)
-        nodes.push_back({0, "mrpt-" + std::to_string(i), 1});
+        nodes.push_back({ 0, "mrpt-" + std::to_string(i), 1 });
     const auto many = test::makeTree("/r", nodes);
     const SearchResults enough = search(*many, queryFor("mrpt"));
     EXPECT_FALSE(enough.usedFuzzyMatching) << "20 exact names: no fuzzy pass";
@@ -125,8 +134,9 @@ TEST(SearchIndex, ReturnsTheLargestUpToTheLimitWithTheTotal)
 {
     std::vector<NodeSpec> nodes;
     for (int i = 0; i < 600; ++i)
-        nodes.push_back({0, "match-" + std::to_string(i), static_cast<std::uint64_t>(i / 2)}); // pairs of equal size
-    nodes.push_back({0, "other", 10'000});
+        nodes.push_back(
+            { 0, "match-" + std::to_string(i), static_cast<std::uint64_t>(i / 2) }); // pairs of equal size
+    nodes.push_back({ 0, "other", 10'000 });
     const auto tree = test::makeTree("/r", nodes);
     const SearchResults results = search(*tree, queryFor("match", true, 500));
     EXPECT_EQ(results.totalMatches, 600);
@@ -140,9 +150,8 @@ TEST(SearchIndex, ReturnsTheLargestUpToTheLimitWithTheTotal)
     for (int i = 0; i < 600; ++i)
         all[static_cast<std::size_t>(i)] = i + 1;
     std::vector<std::int32_t> sorted = all;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](std::int32_t a, std::int32_t b) {
-        return tree->allocatedSize(a) > tree->allocatedSize(b);
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [&](std::int32_t a, std::int32_t b) { return tree->allocatedSize(a) > tree->allocatedSize(b); });
     sorted.resize(500);
     EXPECT_EQ(SearchIndex::topLargest(all, 500, tree->allocated()), sorted);
     EXPECT_TRUE(SearchIndex::topLargest(all, 0, tree->allocated()).empty());
@@ -151,34 +160,38 @@ TEST(SearchIndex, ReturnsTheLargestUpToTheLimitWithTheTotal)
 TEST(SearchIndex, FiltersBySizeDateAndKind)
 {
     // now = 2024-01-01; a year before is 365 days earlier.
-    const Date now{1'704'067'200};
+    const Date now { 1'704'067'200 };
     const auto yearAgo = static_cast<std::int32_t>(1'704'067'200 - 31'536'000 - 978'307'200);
-    const auto tree = test::makeTree("/r", {
-        {0, "Tool.app", 100, folder | NodeFlags::package, 0, yearAgo},
-        {0, "plain", 0, folder, 0, yearAgo},
-        {2, "Tool.app", 100, folder, 0, yearAgo - 1},
-        {0, "photo.JPG", 50, NodeFlags(), 0, yearAgo + 1},
-        {0, "node_modules", 7, folder, 0, yearAgo},
-        {2, "node_modules", 8, folder, 0, yearAgo},
-    });
+    const auto tree = test::makeTree("/r",
+        {
+            { 0, "Tool.app", 100, folder | NodeFlags::package, 0, yearAgo },
+            { 0, "plain", 0, folder, 0, yearAgo },
+            { 2, "Tool.app", 100, folder, 0, yearAgo - 1 },
+            { 0, "photo.JPG", 50, NodeFlags(), 0, yearAgo + 1 },
+            { 0, "node_modules", 7, folder, 0, yearAgo },
+            { 2, "node_modules", 8, folder, 0, yearAgo },
+        });
     const SearchIndex& index = *tree->searchIndex();
-    const auto run = [&](SearchQuery query) { return namesOf(*tree, index.search(query, *tree, [&] { return now; })); };
+    const auto run
+        = [&](SearchQuery query) { return namesOf(*tree, index.search(query, *tree, [&] { return now; })); };
 
     SearchQuery query = queryFor("");
-    query.kinds = {FileKind::application};
-    EXPECT_EQ(index.search(query, *tree).nodes, std::vector<std::int32_t>{1}) << "the package, not the folder";
-    query.kinds = {FileKind::image, FileKind::folder};
+    query.kinds = { FileKind::application };
+    EXPECT_EQ(index.search(query, *tree).nodes, std::vector<std::int32_t> { 1 })
+        << "the package, not the folder";
+    query.kinds = { FileKind::image, FileKind::folder };
     EXPECT_EQ(run(query).size(), 5u);
 
     query = queryFor("");
     query.minimumSize = 100;
-    EXPECT_EQ(run(query), (std::vector<std::string>{"Tool.app", "Tool.app"})) << "equal to the minimum passes";
+    EXPECT_EQ(run(query), (std::vector<std::string> { "Tool.app", "Tool.app" }))
+        << "equal to the minimum passes";
 
     query = queryFor("tool");
     query.date = SearchQuery::DateFilter::pastYear;
-    EXPECT_EQ(run(query), std::vector<std::string>{"Tool.app"}) << "modified exactly at the cutoff";
+    EXPECT_EQ(run(query), std::vector<std::string> { "Tool.app" }) << "modified exactly at the cutoff";
     query.date = SearchQuery::DateFilter::olderThanYear;
-    EXPECT_EQ(run(query), (std::vector<std::string>{"Tool.app", "Tool.app"}));
+    EXPECT_EQ(run(query), (std::vector<std::string> { "Tool.app", "Tool.app" }));
     query.text = "photo";
     EXPECT_TRUE(run(query).empty());
     query.date = SearchQuery::DateFilter::pastWeek;
@@ -189,10 +202,10 @@ TEST(SearchIndex, FiltersBySizeDateAndKind)
 
 TEST(SearchIndex, EmptyTextListsEveryNodeButTheRoot)
 {
-    const auto tree = test::makeTree("/r", {{0, "a", 3}, {0, "b", 9}, {1, "c", 1}});
-    for (const std::string text : {"", "   ", "\t\n"}) {
+    const auto tree = test::makeTree("/r", { { 0, "a", 3 }, { 0, "b", 9 }, { 1, "c", 1 } });
+    for (const std::string text : { "", "   ", "\t\n" }) {
         const SearchResults results = search(*tree, queryFor(text));
-        EXPECT_EQ(results.nodes, (std::vector<std::int32_t>{2, 1, 3})) << "[" << text << "]";
+        EXPECT_EQ(results.nodes, (std::vector<std::int32_t> { 2, 1, 3 })) << "[" << text << "]";
         EXPECT_EQ(results.totalMatches, 3);
         EXPECT_FALSE(results.usedFuzzyMatching);
     }
@@ -201,9 +214,10 @@ TEST(SearchIndex, EmptyTextListsEveryNodeButTheRoot)
 TEST(SearchIndex, OddQueriesAndTreesNeverFail)
 {
     const auto empty = test::makeTree("/r", {});
-    const auto tree = test::makeTree("/r", {{0, "bad-\xff\xfe", 1}, {0, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt", 2}});
-    const std::string queries[] = {std::string(10'000, 'a'), "\xff\xfe", "\xe6\x97\xa5\xe6\x9c\xac",
-        std::string("a\0b", 3), std::string(1, '\0'), "\xcc\x81", "r", "/", ".", "?*[", "\xef\xbf\xbd"};
+    const auto tree = test::makeTree(
+        "/r", { { 0, "bad-\xff\xfe", 1 }, { 0, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt", 2 } });
+    const std::string queries[] = { std::string(10'000, 'a'), "\xff\xfe", "\xe6\x97\xa5\xe6\x9c\xac",
+        std::string("a\0b", 3), std::string(1, '\0'), "\xcc\x81", "r", "/", ".", "?*[", "\xef\xbf\xbd" };
     for (const std::string& text : queries) {
         EXPECT_EQ(search(*empty, queryFor(text)).totalMatches, 0);
         EXPECT_LE(search(*tree, queryFor(text)).totalMatches, 2);
@@ -220,7 +234,7 @@ TEST(SearchIndex, IsBuiltOnceForConcurrentFirstCallers)
 {
     std::vector<NodeSpec> nodes;
     for (int i = 0; i < 5000; ++i)
-        nodes.push_back({0, "name-" + std::to_string(i % 1000), static_cast<std::uint64_t>(i)});
+        nodes.push_back({ 0, "name-" + std::to_string(i % 1000), static_cast<std::uint64_t>(i) });
     const auto tree = test::makeTree("/r", nodes);
     EXPECT_FALSE(tree->hasSearchIndex());
     std::vector<std::future<std::shared_ptr<const SearchIndex>>> askers;
@@ -240,11 +254,13 @@ TEST(SearchIndex, IsBuiltOnceForConcurrentFirstCallers)
 // pass in the documented order.
 TEST(SearchIndex, PartsGiveWhatOnePlainPassGives)
 {
-    static const char* const words[] = {"report", "photo", "Résumé", "data", "build", "cache", "notes", "x"};
+    static const char* const words[]
+        = { "report", "photo", "Résumé", "data", "build", "cache", "notes", "x" };
     std::vector<NodeSpec> nodes;
     for (int i = 0; i < 200'000; ++i) {
-        const std::string name = std::string(words[i % 8]) + "-" + std::to_string(i % 60'000) + "." + words[(i / 8) % 8];
-        nodes.push_back({0, name, static_cast<std::uint64_t>((i * 7919) % 1000), NodeFlags(), 0, i % 5000});
+        const std::string name
+            = std::string(words[i % 8]) + "-" + std::to_string(i % 60'000) + "." + words[(i / 8) % 8];
+        nodes.push_back({ 0, name, static_cast<std::uint64_t>((i * 7919) % 1000), NodeFlags(), 0, i % 5000 });
     }
     const auto tree = test::makeTree("/r", nodes);
     const SearchIndex& index = *tree->searchIndex();
@@ -264,7 +280,8 @@ TEST(SearchIndex, PartsGiveWhatOnePlainPassGives)
         std::vector<std::int32_t> kept;
         for (std::int32_t id = 0; id < static_cast<std::int32_t>(tree->names().count()); ++id) {
             const std::string_view name = index.foldedName(id);
-            if (!std::all_of(tokens.begin(), tokens.end(), [&](const std::string& t) { return name.find(t) != name.npos; }))
+            if (!std::all_of(tokens.begin(), tokens.end(),
+                    [&](const std::string& t) { return name.find(t) != name.npos; }))
                 continue;
             for (const std::int32_t node : nodesByName[static_cast<std::size_t>(id)]) {
                 if (tree->allocatedSize(node) >= query.minimumSize)
@@ -272,14 +289,13 @@ TEST(SearchIndex, PartsGiveWhatOnePlainPassGives)
             }
         }
         const auto total = static_cast<std::int64_t>(kept.size());
-        std::stable_sort(kept.begin(), kept.end(), [&](std::int32_t a, std::int32_t b) {
-            return tree->allocatedSize(a) > tree->allocatedSize(b);
-        });
+        std::stable_sort(kept.begin(), kept.end(),
+            [&](std::int32_t a, std::int32_t b) { return tree->allocatedSize(a) > tree->allocatedSize(b); });
         kept.resize(std::min<std::size_t>(kept.size(), static_cast<std::size_t>(query.limit)));
         return std::make_pair(total, kept);
     };
-    for (const std::string text : {"report", "e", "resume 17", "cache.data", "nothing-like-this"}) {
-        for (const std::uint64_t minimumSize : {0, 990}) {
+    for (const std::string text : { "report", "e", "resume 17", "cache.data", "nothing-like-this" }) {
+        for (const std::uint64_t minimumSize : { 0, 990 }) {
             SearchQuery query = queryFor(text, false, 300);
             query.minimumSize = minimumSize;
             const SearchResults results = index.search(query, *tree);
@@ -295,7 +311,8 @@ TEST(SearchIndex, PartsGiveWhatOnePlainPassGives)
         if (const auto score = SearchIndex::fuzzyScore(index.foldedName(id), "rpt9x"))
             scored.emplace_back(-*score, id);
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::int32_t> expected;
     for (std::size_t i = 0; i < std::min<std::size_t>(scored.size(), 40); ++i)
         expected.push_back(scored[i].second);

@@ -39,7 +39,7 @@ inline std::unique_ptr<ScanTree> makeTree(const std::string& rootPath, const std
         contents.fileCounts.push_back(0);
         contents.directoryCounts.push_back(0);
     };
-    add(-1, rootPath, NodeSpec{-1, rootPath, 0, NodeFlags::directory});
+    add(-1, rootPath, NodeSpec { -1, rootPath, 0, NodeFlags::directory });
     for (const NodeSpec& node : nodes)
         add(node.parent, node.name, node);
     contents.names = std::move(names).freeze();

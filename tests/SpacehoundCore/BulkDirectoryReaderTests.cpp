@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "SpacehoundCore/BulkDirectoryReader.hpp"
-#include "SpacehoundCore/Time.hpp"
 #include "SpacehoundCore/Fixture.hpp"
+#include "SpacehoundCore/Time.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -32,14 +32,22 @@ Listing list(BulkDirectoryReader& reader, const std::string& path)
 // What lstat says of a path, in the reader's terms, computed independently of the reader.
 EntryInfo expectedFor(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     EntryInfo info;
     switch (status.st_mode & S_IFMT) {
-    case S_IFREG: info.kind = EntryKind::file; break;
-    case S_IFDIR: info.kind = EntryKind::directory; break;
-    case S_IFLNK: info.kind = EntryKind::symlink; break;
-    default: info.kind = EntryKind::other; break;
+    case S_IFREG:
+        info.kind = EntryKind::file;
+        break;
+    case S_IFDIR:
+        info.kind = EntryKind::directory;
+        break;
+    case S_IFLNK:
+        info.kind = EntryKind::symlink;
+        break;
+    default:
+        info.kind = EntryKind::other;
+        break;
     }
     info.device = status.st_dev;
     info.inode = status.st_ino;
@@ -156,18 +164,22 @@ TEST(BulkDirectoryReader, PermissionDeniedForAnUnprivilegedReader)
     test::writeFile(folder / "listable/inside", "");
     ::chmod((folder / "listable").c_str(), 0744);
 
-    const int status = test::runInChild([&] {
-        BulkDirectoryReader reader;
-        const auto closed = reader.forEachEntry(folder / "closed", [](std::string_view, const EntryInfo&) {});
-        if (closed || !closed.error().isPermissionDenied())
-            return 1;
-        int seen = 0;
-        const auto listable = reader.forEachEntry(folder / "listable", [&](std::string_view name, const EntryInfo& info) {
-            if (name == "inside" && info.errorCode == EACCES && info.kind == EntryKind::file)
-                ++seen;
-        });
-        return listable && seen == 1 ? 0 : 2;
-    }, true);
+    const int status = test::runInChild(
+        [&] {
+            BulkDirectoryReader reader;
+            const auto closed
+                = reader.forEachEntry(folder / "closed", [](std::string_view, const EntryInfo&) {});
+            if (closed || !closed.error().isPermissionDenied())
+                return 1;
+            int seen = 0;
+            const auto listable
+                = reader.forEachEntry(folder / "listable", [&](std::string_view name, const EntryInfo& info) {
+                      if (name == "inside" && info.errorCode == EACCES && info.kind == EntryKind::file)
+                          ++seen;
+                  });
+            return listable && seen == 1 ? 0 : 2;
+        },
+        true);
     EXPECT_EQ(status, 0);
 }
 
@@ -190,13 +202,13 @@ TEST(BulkDirectoryReader, ClampsTimesAndKeepsThoseBefore1970)
     test::TemporaryFolder folder;
     test::writeFile(folder / "future", "");
     test::writeFile(folder / "past", "");
-    const timespec future[2] = {{10'000'000'000, 0}, {10'000'000'000, 0}};
-    const timespec past[2] = {{-1'000'000'000, 0}, {-1'000'000'000, 0}};
+    const timespec future[2] = { { 10'000'000'000, 0 }, { 10'000'000'000, 0 } };
+    const timespec past[2] = { { -1'000'000'000, 0 }, { -1'000'000'000, 0 } };
     ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "future").c_str(), future, AT_SYMLINK_NOFOLLOW), 0);
     ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "past").c_str(), past, AT_SYMLINK_NOFOLLOW), 0);
     BulkDirectoryReader reader;
     const Listing entries = list(reader, folder.path());
-    struct stat status {};
+    struct stat status { };
     ::lstat((folder / "future").c_str(), &status);
     if (status.st_mtim.tv_sec != 10'000'000'000)
         GTEST_SKIP() << "this file system cannot store a time in 2286";
@@ -209,9 +221,9 @@ TEST(EntryKind, FromRawValue)
     EXPECT_EQ(entryKindFromRaw(0), EntryKind::file);
     EXPECT_EQ(entryKindFromRaw(3), EntryKind::other);
     EXPECT_EQ(entryKindFromRaw(4), std::nullopt);
-    EXPECT_EQ(EntryInfo{}.linkCount, 1u);
-    EXPECT_TRUE(DirectoryReadError{EPERM}.isPermissionDenied());
-    EXPECT_FALSE(DirectoryReadError{ENOENT}.isPermissionDenied());
+    EXPECT_EQ(EntryInfo {}.linkCount, 1u);
+    EXPECT_TRUE(DirectoryReadError { EPERM }.isPermissionDenied());
+    EXPECT_FALSE(DirectoryReadError { ENOENT }.isPermissionDenied());
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -19,7 +19,8 @@ namespace spacehound::test {
 // restricted container); `isMounted()` says whether it worked and `reason()` why not.
 class ScratchMount {
 public:
-    explicit ScratchMount(std::string path) : m_path(std::move(path))
+    explicit ScratchMount(std::string path)
+        : m_path(std::move(path))
     {
         makeFolder(m_path);
         if (::mount("spacehound-test", m_path.c_str(), "tmpfs", 0, "size=1m") == 0)
@@ -60,7 +61,8 @@ inline std::string makeLongPath(const std::string& base, std::size_t length, con
         fd = next;
         path += "/" + component;
     }
-    const int file = fd >= 0 ? ::openat(fd, leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+    const int file
+        = fd >= 0 ? ::openat(fd, leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
     if (file < 0 || ::write(file, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size()))
         ADD_FAILURE() << "cannot make a long path under " << base;
     if (file >= 0)

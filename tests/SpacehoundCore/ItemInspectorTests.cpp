@@ -25,11 +25,11 @@ struct Reference {
 // readdir and lstat alone.
 Reference referenceMeasure(const std::string& root)
 {
-    struct stat rootStatus {};
+    struct stat rootStatus { };
     EXPECT_EQ(::lstat(root.c_str(), &rootStatus), 0);
     Reference reference;
     std::set<std::pair<dev_t, ino_t>> seen;
-    std::vector<std::string> stack{root};
+    std::vector<std::string> stack { root };
     while (!stack.empty()) {
         const std::string folder = stack.back();
         stack.pop_back();
@@ -41,7 +41,7 @@ Reference referenceMeasure(const std::string& root)
             if (name == "." || name == "..")
                 continue;
             const std::string path = folder + "/" + name;
-            struct stat status {};
+            struct stat status { };
             if (::lstat(path.c_str(), &status) != 0)
                 continue;
             if (S_ISDIR(status.st_mode)) {
@@ -51,7 +51,8 @@ Reference referenceMeasure(const std::string& root)
                 continue;
             }
             ++reference.files;
-            if (S_ISREG(status.st_mode) && status.st_nlink > 1 && !seen.insert({status.st_dev, status.st_ino}).second)
+            if (S_ISREG(status.st_mode) && status.st_nlink > 1
+                && !seen.insert({ status.st_dev, status.st_ino }).second)
                 continue;
             reference.allocated += static_cast<std::uint64_t>(status.st_blocks) * 512;
         }
@@ -62,14 +63,14 @@ Reference referenceMeasure(const std::string& root)
 
 std::int64_t modifiedNS(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     ::lstat(path.c_str(), &status);
     return nanoseconds(status.st_mtim);
 }
 
 void setModified(const std::string& path, std::int64_t seconds)
 {
-    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 

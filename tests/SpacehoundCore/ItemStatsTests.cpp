@@ -7,7 +7,8 @@ namespace {
 
 ItemStats sample()
 {
-    return ItemStats{true, 8192, 5000, 3, 1, 1'700'000'000'000'000'000, 1'700'000'100'000'000'000, std::nullopt};
+    return ItemStats { true, 8192, 5000, 3, 1, 1'700'000'000'000'000'000, 1'700'000'100'000'000'000,
+        std::nullopt };
 }
 
 TEST(ItemStats, JsonRoundTripWithExactKeys)
@@ -55,7 +56,7 @@ TEST(ItemStats, UnchangedIgnoresOnlyTheAddedDate)
     b.addedNS = 7;
     EXPECT_NE(a, b);
     EXPECT_TRUE(a.isUnchanged(b));
-    EXPECT_NE(std::hash<ItemStats>{}(a), std::hash<ItemStats>{}(b));
+    EXPECT_NE(std::hash<ItemStats> {}(a), std::hash<ItemStats> {}(b));
     b.newestModifiedNS += 1;
     EXPECT_FALSE(a.isUnchanged(b));
     EXPECT_DOUBLE_EQ(sample().lastActivity().secondsSince1970, 1'700'000'100.0);

@@ -18,13 +18,13 @@ TEST(Paths, ParentAndLastComponent)
         std::string path, parent, last;
     };
     const std::vector<Case> cases = {
-        {"/a/b", "/a", "b"},
-        {"/a", "/", "a"},
-        {"/", "/", ""},
-        {"a", ".", "a"},
-        {"/a/b/", "/a/b", ""},
-        {"", ".", ""},
-        {"/a/\xff\xfe", "/a", "\xff\xfe"},
+        { "/a/b", "/a", "b" },
+        { "/a", "/", "a" },
+        { "/", "/", "" },
+        { "a", ".", "a" },
+        { "/a/b/", "/a/b", "" },
+        { "", ".", "" },
+        { "/a/\xff\xfe", "/a", "\xff\xfe" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Paths::parent(c.path), c.parent) << c.path;
@@ -35,10 +35,10 @@ TEST(Paths, ParentAndLastComponent)
 TEST(Paths, Components)
 {
     using List = std::vector<std::string>;
-    EXPECT_EQ(Paths::components("//a///b"), (List{"a", "b"}));
-    EXPECT_EQ(Paths::components("/a//b/"), (List{"a", "b"}));
-    EXPECT_EQ(Paths::components(""), List{});
-    EXPECT_EQ(Paths::components("/"), List{});
+    EXPECT_EQ(Paths::components("//a///b"), (List { "a", "b" }));
+    EXPECT_EQ(Paths::components("/a//b/"), (List { "a", "b" }));
+    EXPECT_EQ(Paths::components(""), List {});
+    EXPECT_EQ(Paths::components("/"), List {});
     EXPECT_EQ(Paths::appending("x", "/"), "/x");
     EXPECT_EQ(Paths::appending("x", "/a"), "/a/x");
 }
@@ -50,18 +50,19 @@ TEST(Paths, SameOrDescendant)
         bool sameOrInside, inside;
     };
     const std::vector<Case> cases = {
-        {"/a/b", "/a", true, true},
-        {"/a", "/a", true, false},
-        {"/ab", "/a", false, false},
-        {"/a/b", "/a/", true, true},
-        {"/x", "/", true, true},
-        {"x", "/", false, false},
-        {"/", "/", true, false},
+        { "/a/b", "/a", true, true },
+        { "/a", "/a", true, false },
+        { "/ab", "/a", false, false },
+        { "/a/b", "/a/", true, true },
+        { "/x", "/", true, true },
+        { "x", "/", false, false },
+        { "/", "/", true, false },
         // Bytes, not characters: a precomposed and a decomposed "é" are two different names on Linux.
-        {"/caf\xc3\xa9/x", "/cafe\xcc\x81", false, false},
+        { "/caf\xc3\xa9/x", "/cafe\xcc\x81", false, false },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Paths::isSameOrDescendant(c.path, c.ancestor), c.sameOrInside) << c.path << " in " << c.ancestor;
+        EXPECT_EQ(Paths::isSameOrDescendant(c.path, c.ancestor), c.sameOrInside)
+            << c.path << " in " << c.ancestor;
         EXPECT_EQ(Paths::isDescendant(c.path, c.ancestor), c.inside) << c.path << " in " << c.ancestor;
     }
 }
@@ -72,8 +73,8 @@ TEST(Paths, TildeForms)
     struct Case {
         std::string in, expanded;
     };
-    for (const Case& c : std::vector<Case>{{"~", home}, {"~/Documents", home + "/Documents"}, {"~user/x", "~user/x"},
-             {"~x", "~x"}, {"/etc", "/etc"}}) {
+    for (const Case& c : std::vector<Case> { { "~", home }, { "~/Documents", home + "/Documents" },
+             { "~user/x", "~user/x" }, { "~x", "~x" }, { "/etc", "/etc" } }) {
         EXPECT_EQ(Paths::expandingTilde(c.in, home), c.expanded) << c.in;
     }
     EXPECT_EQ(Paths::abbreviatingHome(home, home), "~");
@@ -104,13 +105,13 @@ TEST(Paths, HomeAndRealPathResolveLinks)
 
 TEST(Text, NulTerminatedAndDisplay)
 {
-    const char ab[] = {'a', 'b', 0, 'c'};
+    const char ab[] = { 'a', 'b', 0, 'c' };
     EXPECT_EQ(Text::fromNulTerminated(ab, sizeof ab), "ab");
-    const char empty[] = {0, 'x'};
+    const char empty[] = { 0, 'x' };
     EXPECT_EQ(Text::fromNulTerminated(empty, sizeof empty), "");
-    const char whole[] = {'x', 'y', 'z'};
+    const char whole[] = { 'x', 'y', 'z' };
     EXPECT_EQ(Text::fromNulTerminated(whole, sizeof whole), "xyz");
-    const char invalid[] = {'a', '\xff', 0};
+    const char invalid[] = { 'a', '\xff', 0 };
     EXPECT_EQ(Text::fromNulTerminated(invalid, sizeof invalid), "a\xEF\xBF\xBD");
     EXPECT_FALSE(Text::isValidUtf8("\xed\xa0\x80")); // an encoded surrogate
     EXPECT_TRUE(Text::isValidUtf8("caf\xc3\xa9"));
@@ -132,20 +133,20 @@ TEST(PathGlob, MatchesComponentByComponent)
         bool matches;
     };
     const std::vector<Case> cases = {
-        {home + "/Library/Caches/com.example", "~/Library/Caches/*", true},
-        {home + "/Library/Caches/com.example/x", "~/Library/Caches/*", false},
-        {home + "/Library/Caches/.hidden", "~/Library/Caches/*", false},
-        {home + "/Library/Caches/.hidden", "~/Library/Caches/.*", true},
-        {home + "/Library/x", "Library/*", false},
-        {"/Users/ann/Desktop", "/Users/*/Desktop", true},
-        {home, "~", true},
-        {home + "/a/b", "~/**", false},
-        {home + "/A", "~/a", false},
+        { home + "/Library/Caches/com.example", "~/Library/Caches/*", true },
+        { home + "/Library/Caches/com.example/x", "~/Library/Caches/*", false },
+        { home + "/Library/Caches/.hidden", "~/Library/Caches/*", false },
+        { home + "/Library/Caches/.hidden", "~/Library/Caches/.*", true },
+        { home + "/Library/x", "Library/*", false },
+        { "/Users/ann/Desktop", "/Users/*/Desktop", true },
+        { home, "~", true },
+        { home + "/a/b", "~/**", false },
+        { home + "/A", "~/a", false },
         // Byte-wise: "?" matches one byte of a name that is not UTF-8, and one byte of a UTF-8 letter only.
-        {"/x/\xff", "/x/?", true},
-        {"/x/\xc3\xa9", "/x/?", false},
-        {"/x/\xc3\xa9", "/x/??", true},
-        {"/", "/", true},
+        { "/x/\xff", "/x/?", true },
+        { "/x/\xc3\xa9", "/x/?", false },
+        { "/x/\xc3\xa9", "/x/??", true },
+        { "/", "/", true },
     };
     for (const Case& c : cases)
         EXPECT_EQ(PathGlob::matches(c.path, c.pattern, home), c.matches) << c.path << " ~ " << c.pattern;

@@ -47,14 +47,14 @@ CleanupTransaction readTransaction(const std::string& text)
     EXPECT_TRUE(json);
     auto transaction = decode<CleanupTransaction>(*json);
     EXPECT_TRUE(transaction) << (transaction ? "" : transaction.error().detail);
-    return transaction.value_or(CleanupTransaction{});
+    return transaction.value_or(CleanupTransaction {});
 }
 
 TEST(CleanupRecords, TransactionReadsTheStoredForm)
 {
     const CleanupTransaction transaction = readTransaction(transactionText);
     EXPECT_EQ(transaction.id.uuidString(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
-    EXPECT_EQ(transaction.date, Date{1700000000.25});
+    EXPECT_EQ(transaction.date, Date { 1700000000.25 });
     ASSERT_EQ(transaction.items.size(), 2u);
     const TrashedItem& first = transaction.items[0];
     EXPECT_EQ(first.allocatedSize, UINT64_MAX);
@@ -65,7 +65,7 @@ TEST(CleanupRecords, TransactionReadsTheStoredForm)
     EXPECT_EQ(transaction.items[1].restoredPath, "/home/me/Downloads/report (restored).pdf");
     EXPECT_TRUE(transaction.items[1].isRestored());
     // Kept without a birth time: 0, which put back takes as unknown.
-    EXPECT_EQ(transaction.items[1].identity, (TrashedItem::Identity{2049, 77, 0}));
+    EXPECT_EQ(transaction.items[1].identity, (TrashedItem::Identity { 2049, 77, 0 }));
 
     ASSERT_EQ(transaction.skipped.size(), 5u);
     EXPECT_EQ(transaction.skipped[0].reason, SkipReason::denied(DenialReason::keychain));
@@ -82,7 +82,7 @@ TEST(CleanupRecords, TransactionReadsTheStoredForm)
 TEST(CleanupRecords, WrittenFormRoundTripsAndLeavesOutAbsentFields)
 {
     CleanupTransaction transaction = readTransaction(transactionText);
-    transaction.items[0].identity = TrashedItem::Identity{2049, 123456789, 1'700'000'000'123'456'789};
+    transaction.items[0].identity = TrashedItem::Identity { 2049, 123456789, 1'700'000'000'123'456'789 };
     transaction.items[0].originalPath = "/home/me/caf\xE9";
     transaction.skipped[0].path = "/home/me/\xFF\xFE";
     const JSON json = transaction;
@@ -114,14 +114,14 @@ TEST(CleanupRecords, SkipReasonNeedsExactlyOneCase)
         const char* json;
         bool valid;
     } cases[] = {
-        {R"({"missing": {}, "other": 1})", true},
-        {R"({})", false},
-        {R"({"missing": {}, "changedSinceScan": {}})", false},
-        {R"({"missing": null})", false},
-        {R"({"inUse": {}})", false},
-        {R"({"denied": {"_0": "notAReason"}})", false},
-        {R"({"denied": {}})", false},
-        {R"("missing")", false},
+        { R"({"missing": {}, "other": 1})", true },
+        { R"({})", false },
+        { R"({"missing": {}, "changedSinceScan": {}})", false },
+        { R"({"missing": null})", false },
+        { R"({"inUse": {}})", false },
+        { R"({"denied": {"_0": "notAReason"}})", false },
+        { R"({"denied": {}})", false },
+        { R"("missing")", false },
     };
     for (const auto& c : cases) {
         const auto reason = decode<SkipReason>(JSON::parse(c.json));
@@ -130,7 +130,8 @@ TEST(CleanupRecords, SkipReasonNeedsExactlyOneCase)
     const auto twoKeys = decode<SkipReason>(JSON::parse(R"({"missing": {}, "changedSinceScan": {}})"));
     ASSERT_FALSE(twoKeys);
     EXPECT_EQ(twoKeys.error().detail, "Invalid number of keys found, expected one.");
-    EXPECT_EQ(decode<SkipReason>(JSON::parse("{}")).error().detail, "Invalid number of keys found, expected one.");
+    EXPECT_EQ(
+        decode<SkipReason>(JSON::parse("{}")).error().detail, "Invalid number of keys found, expected one.");
 }
 
 TEST(CleanupRecords, DamagedRecordsFailToRead)
@@ -162,7 +163,7 @@ TEST(CleanupRecords, DerivedValues)
     transaction.items.resize(2);
     transaction.items[0].allocatedSize = 100;
     transaction.items[1].allocatedSize = 23;
-    transaction.items[1].restoredAt = Date{5};
+    transaction.items[1].restoredAt = Date { 5 };
     EXPECT_EQ(transaction.restoredCount(), 1);
     EXPECT_FALSE(transaction.isFullyRestored());
     EXPECT_EQ(transaction.totalBytes(), 123u);
@@ -172,21 +173,24 @@ TEST(CleanupRecords, DerivedValues)
     EXPECT_FALSE(transaction.items[0].isRestored());
     CleanupTransaction copy = transaction;
     EXPECT_EQ(copy, transaction);
-    copy.items[0].restoredAt = Date{6};
+    copy.items[0].restoredAt = Date { 6 };
     EXPECT_NE(copy, transaction);
     EXPECT_TRUE(copy.isFullyRestored());
 }
 
 TEST(CleanupRecords, Sentences)
 {
-    EXPECT_EQ(SkipReason::denied(DenialReason::keychain).summary(), "Keychains hold your passwords and are always protected.");
+    EXPECT_EQ(SkipReason::denied(DenialReason::keychain).summary(),
+        "Keychains hold your passwords and are always protected.");
     EXPECT_EQ(SkipReason::missing().summary(), "It was already gone.");
-    EXPECT_EQ(SkipReason::changedSinceScan().summary(), "It changed since it was scanned. Rescan to include it.");
+    EXPECT_EQ(
+        SkipReason::changedSinceScan().summary(), "It changed since it was scanned. Rescan to include it.");
     EXPECT_EQ(SkipReason::inUse("Preview").summary(), "It's open in Preview. Quit it and try again.");
     EXPECT_EQ(SkipReason::trashFailed("").summary(), "macOS couldn't move it to the Trash: ");
     EXPECT_EQ(TrashServiceError::notInTrash("/home/me/Library/Caches").errorDescription(),
         "\u201cCaches\u201d is no longer in the Trash.");
-    EXPECT_EQ(TrashServiceError::moveFailed("Read-only file system").errorDescription(), "Read-only file system");
+    EXPECT_EQ(
+        TrashServiceError::moveFailed("Read-only file system").errorDescription(), "Read-only file system");
     EXPECT_EQ(TrashServiceError::alreadyRestored().errorDescription(), "This item was already restored.");
 }
 

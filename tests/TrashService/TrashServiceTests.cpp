@@ -32,7 +32,7 @@ namespace {
 
 std::uint64_t inodeOf(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status.st_ino;
 }
@@ -74,13 +74,15 @@ std::string recordedPath(const std::string& trashPath)
     if (pathStart == std::string::npos || dateStart == std::string::npos)
         return {};
     const std::string encoded = info.substr(pathStart + 6, dateStart - pathStart - 6);
-    EXPECT_EQ(encoded.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%/._~-"),
+    EXPECT_EQ(
+        encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%/._~-"),
         std::string::npos)
         << encoded;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, consumed = 0;
     const std::string date = info.substr(dateStart + 14);
-    EXPECT_EQ(std::sscanf(date.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d\n%n", &year, &month, &day, &hour, &minute, &second, &consumed), 6);
+    EXPECT_EQ(std::sscanf(date.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d\n%n", &year, &month, &day, &hour, &minute,
+                  &second, &consumed),
+        6);
     EXPECT_EQ(static_cast<std::size_t>(consumed), date.size()) << date;
     return percentDecoded(encoded);
 }
@@ -108,7 +110,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 3, path.c_str(), O_RDONLY, 0);
         char program[] = "/bin/sleep";
         char seconds[] = "600";
-        char* arguments[] = {program, seconds, nullptr};
+        char* arguments[] = { program, seconds, nullptr };
         EXPECT_EQ(::posix_spawn(&m_pid, program, &actions, nullptr, arguments, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -138,14 +140,16 @@ protected:
         return path;
     }
 
-    static TrashRequest request(const std::string& path, ReclaimCategory category = ReclaimCategory::userSelected)
+    static TrashRequest request(
+        const std::string& path, ReclaimCategory category = ReclaimCategory::userSelected)
     {
         const auto stats = ItemInspector::stats(path);
         EXPECT_TRUE(stats) << path;
-        return TrashRequest{path, stats.value_or(ItemStats{}), category};
+        return TrashRequest { path, stats.value_or(ItemStats {}), category };
     }
 
-    [[nodiscard]] TrashService service(TrashService::OpenFiles openFiles = [] { return OpenFileInspector().snapshot(); }) const
+    [[nodiscard]] TrashService service(
+        TrashService::OpenFiles openFiles = [] { return OpenFileInspector().snapshot(); }) const
     {
         return TrashService(SafetyGuard(home(), "/nonexistent/Spacehound.app"), std::move(openFiles));
     }
@@ -164,14 +168,15 @@ TEST_F(TrashHome, CleanupGoesToTheHomeTrashAndUndoBringsItBack)
     const std::uint64_t reportInode = inodeOf(report);
 
     std::vector<std::pair<int, int>> progress;
-    const CleanupTransaction transaction = service().trash(
-        {request(report, ReclaimCategory::oldDownloads), request(odd), request(thumbs, ReclaimCategory::caches)},
-        "Suggestions", [&](int done, int total) { progress.emplace_back(done, total); });
+    const CleanupTransaction transaction
+        = service().trash({ request(report, ReclaimCategory::oldDownloads), request(odd),
+                              request(thumbs, ReclaimCategory::caches) },
+            "Suggestions", [&](int done, int total) { progress.emplace_back(done, total); });
 
     EXPECT_EQ(transaction.source, "Suggestions");
     EXPECT_TRUE(transaction.skipped.empty()) << transaction.skipped.front().reason.summary();
     ASSERT_EQ(transaction.items.size(), 3u);
-    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>> { { 1, 3 }, { 2, 3 }, { 3, 3 } }));
     for (const TrashedItem& item : transaction.items) {
         EXPECT_FALSE(exists(item.originalPath)) << item.originalPath;
         EXPECT_EQ(Paths::parent(item.trashPath), trashFiles());
@@ -213,9 +218,9 @@ TEST_F(TrashHome, CleanupGoesToTheHomeTrashAndUndoBringsItBack)
 TEST_F(TrashHome, TakenPlacesGetRestoredNamesAndNothingIsReplaced)
 {
     const std::string path = make("Documents/report.pdf", "first");
-    const CleanupTransaction first = service().trash({request(path)}, "Find");
+    const CleanupTransaction first = service().trash({ request(path) }, "Find");
     make("Documents/report.pdf", "second");
-    const CleanupTransaction second = service().trash({request(path)}, "Find");
+    const CleanupTransaction second = service().trash({ request(path) }, "Find");
     make("Documents/report.pdf", "third, kept");
     ASSERT_EQ(first.items.size(), 1u);
     ASSERT_EQ(second.items.size(), 1u);
@@ -244,17 +249,19 @@ TEST(TrashServiceNames, RestoredNames)
         int attempt;
         const char* expected;
     } cases[] = {
-        {"report.pdf", 1, "report (restored).pdf"},
-        {"report.pdf", 2, "report (restored 2).pdf"},
-        {".zshrc", 1, ".zshrc (restored)"},
-        {"archive.tar.gz", 1, "archive.tar (restored).gz"},
-        {"Old Library.photoslibrary", 1, "Old Library.photoslibrary (restored)"},
-        {"Budget.final copy", 1, "Budget.final copy (restored)"},
-        {"notes.", 3, "notes. (restored 3)"},
-        {"Folder", 1, "Folder (restored)"},
-        {"r\xC3\xA9sum\xC3\xA9.docx", 1, "r\xC3\xA9sum\xC3\xA9 (restored).docx"},
-        {"clip.\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 1,
-            "clip (restored).\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+        { "report.pdf", 1, "report (restored).pdf" },
+        { "report.pdf", 2, "report (restored 2).pdf" },
+        { ".zshrc", 1, ".zshrc (restored)" },
+        { "archive.tar.gz", 1, "archive.tar (restored).gz" },
+        { "Old Library.photoslibrary", 1, "Old Library.photoslibrary (restored)" },
+        { "Budget.final copy", 1, "Budget.final copy (restored)" },
+        { "notes.", 3, "notes. (restored 3)" },
+        { "Folder", 1, "Folder (restored)" },
+        { "r\xC3\xA9sum\xC3\xA9.docx", 1, "r\xC3\xA9sum\xC3\xA9 (restored).docx" },
+        { "clip.\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 1,
+            "clip "
+            "(restored)."
+            "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrashService::restoredName(c.name, c.attempt), c.expected) << c.name;
@@ -266,17 +273,17 @@ TEST_F(TrashHome, NestedAndRepeatedRequests)
     const std::string folder = home() + "/work/a";
     const std::string sibling = make("work/a/bc", "bc");
     std::vector<std::pair<int, int>> progress;
-    const CleanupTransaction nested = service().trash({request(a), request(folder)}, "Map",
+    const CleanupTransaction nested = service().trash({ request(a), request(folder) }, "Map",
         [&](int done, int total) { progress.emplace_back(done, total); });
     ASSERT_EQ(nested.items.size(), 1u);
     EXPECT_EQ(nested.items[0].originalPath, folder);
     EXPECT_TRUE(nested.skipped.empty());
-    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>> { { 1, 2 }, { 2, 2 } }));
 
     // Moving /x/b leaves /x/bc to be checked on its own; the same path twice is found gone the second time.
     const std::string b = make("other/b", "b");
     const std::string bc = make("other/bc", "bc");
-    const CleanupTransaction repeated = service().trash({request(b), request(bc), request(b)}, "Map");
+    const CleanupTransaction repeated = service().trash({ request(b), request(bc), request(b) }, "Map");
     ASSERT_EQ(repeated.items.size(), 2u);
     ASSERT_EQ(repeated.skipped.size(), 1u);
     EXPECT_EQ(repeated.skipped[0].path, b);
@@ -293,8 +300,8 @@ TEST_F(TrashHome, EachItemIsCheckedRightBeforeItMoves)
     const std::string heldProject = home() + "/project";
     const std::string free = make("project/notes.txt", "free");
     const std::string addedOnly = make("Downloads/added.txt", "added");
-    std::vector<TrashRequest> requests{request(changed), request(vanished), request(secret), request(heldProject),
-        request(held), request(free), request(addedOnly)};
+    std::vector<TrashRequest> requests { request(changed), request(vanished), request(secret),
+        request(heldProject), request(held), request(free), request(addedOnly) };
     requests.back().expected.addedNS = 12345; // only the added date differs: still moves
     test::writeFile(changed, "grown longer");
     ::unlink(vanished.c_str());
@@ -320,10 +327,12 @@ TEST_F(TrashHome, EachItemIsCheckedRightBeforeItMoves)
 TEST_F(TrashHome, UnreadableProcessListLeavesEverythingInPlace)
 {
     const std::string path = make("Downloads/a.txt");
-    const CleanupTransaction transaction = service([] { return OpenFilesSnapshot::unknown(); }).trash({request(path)}, "Find");
+    const CleanupTransaction transaction
+        = service([] { return OpenFilesSnapshot::unknown(); }).trash({ request(path) }, "Find");
     ASSERT_EQ(transaction.skipped.size(), 1u);
     EXPECT_EQ(transaction.skipped[0].reason.summary(),
-        "macOS couldn't move it to the Trash: The running apps couldn't be checked, so it may still be in use.");
+        "macOS couldn't move it to the Trash: The running apps couldn't be checked, so it may still be in "
+        "use.");
     EXPECT_TRUE(exists(path));
 }
 
@@ -335,7 +344,7 @@ TEST_F(TrashHome, ParentSwappedForALinkIsNotFollowed)
     ASSERT_EQ(::rename((home() + "/work/dir").c_str(), (home() + "/work/moved").c_str()), 0);
     test::makeSymlink(home() + "/work/moved", home() + "/work/dir");
 
-    const CleanupTransaction transaction = service().trash({staged}, "Map");
+    const CleanupTransaction transaction = service().trash({ staged }, "Map");
     ASSERT_EQ(transaction.skipped.size(), 1u);
     EXPECT_EQ(transaction.skipped[0].reason, SkipReason::changedSinceScan());
     EXPECT_EQ(test::readFile(home() + "/work/moved/file.bin"), "payload");
@@ -345,12 +354,12 @@ TEST_F(TrashHome, ParentSwappedForALinkIsNotFollowed)
 TEST_F(TrashHome, EmptiedTrashWithAReusedNameIsNotPutBack)
 {
     const std::string first = make("a/report.txt", "first");
-    const CleanupTransaction emptied = service().trash({request(first)}, "Find");
+    const CleanupTransaction emptied = service().trash({ request(first) }, "Find");
     ASSERT_EQ(emptied.items.size(), 1u);
     // The user empties the Trash; a later, different item gets the same name there.
     test::removeTree(home() + "/.local/share/Trash");
     const std::string second = make("b/report.txt", "second");
-    const CleanupTransaction later = service().trash({request(second)}, "Find");
+    const CleanupTransaction later = service().trash({ request(second) }, "Find");
     ASSERT_EQ(later.items.size(), 1u);
     ASSERT_EQ(later.items[0].trashPath, emptied.items[0].trashPath);
 
@@ -383,16 +392,16 @@ TEST_F(TrashHome, EmptiedTrashWithAReusedNameIsNotPutBack)
 TEST_F(TrashHome, PutBackRemakesTheFolderAndUndoTakesFoldersFirst)
 {
     const std::string deep = make("gone/deep/file.txt", "deep");
-    const CleanupTransaction deepRun = service().trash({request(deep)}, "Find");
+    const CleanupTransaction deepRun = service().trash({ request(deep) }, "Find");
     test::removeTree(home() + "/gone");
     const std::string folder = home() + "/tree";
     make("tree/x/leaf.txt", "leaf");
-    const CleanupTransaction leafRun = service().trash({request(folder + "/x/leaf.txt")}, "Find");
-    const CleanupTransaction folderRun = service().trash({request(folder)}, "Find");
+    const CleanupTransaction leafRun = service().trash({ request(folder + "/x/leaf.txt") }, "Find");
+    const CleanupTransaction folderRun = service().trash({ request(folder) }, "Find");
     ASSERT_EQ(deepRun.items.size() + leafRun.items.size() + folderRun.items.size(), 3u);
 
     CleanupTransaction combined = leafRun;
-    combined.items = {deepRun.items[0], leafRun.items[0], folderRun.items[0]};
+    combined.items = { deepRun.items[0], leafRun.items[0], folderRun.items[0] };
     const TrashService::UndoResult undone = service().undo(combined);
     EXPECT_TRUE(undone.failures.empty());
     // The folder came back first, so the leaf found its folder again instead of making a new one that
@@ -430,14 +439,15 @@ TEST_F(TrashHome, NamesTakenInTheTrashAreLeftAlone)
     test::writeFile(home() + "/.local/share/Trash/info/notes.txt.trashinfo", "someone else's record");
     test::makeFolder(files);
     test::writeFile(files + "/log.txt", "an entry without its record");
-    const CleanupTransaction transaction
-        = service().trash({request(make("d/notes.txt", "notes")), request(make("d/log.txt", "log"))}, "Find");
+    const CleanupTransaction transaction = service().trash(
+        { request(make("d/notes.txt", "notes")), request(make("d/log.txt", "log")) }, "Find");
     ASSERT_EQ(transaction.items.size(), 2u);
     for (const TrashedItem& item : transaction.items) {
         EXPECT_NE(Paths::lastComponent(item.trashPath), Paths::lastComponent(item.originalPath));
         EXPECT_EQ(recordedPath(item.trashPath), item.originalPath);
     }
-    EXPECT_EQ(test::readFile(home() + "/.local/share/Trash/info/notes.txt.trashinfo"), "someone else's record");
+    EXPECT_EQ(
+        test::readFile(home() + "/.local/share/Trash/info/notes.txt.trashinfo"), "someone else's record");
     EXPECT_EQ(test::readFile(files + "/log.txt"), "an entry without its record");
 }
 
@@ -447,7 +457,7 @@ TEST_F(TrashHome, TrashThatCannotBeMadeSkipsWithItsReason)
     ASSERT_EQ(::setenv("XDG_DATA_HOME", blocker.c_str(), 1), 0);
     const std::string a = make("Downloads/a.txt", "a");
     const std::string b = make("Downloads/b.txt", "b");
-    const CleanupTransaction transaction = service().trash({request(a), request(b)}, "Find");
+    const CleanupTransaction transaction = service().trash({ request(a), request(b) }, "Find");
     ASSERT_EQ(transaction.skipped.size(), 2u);
     EXPECT_EQ(transaction.skipped[0].reason,
         SkipReason::trashFailed("The Trash folder can't be made: Not a directory"));
@@ -509,7 +519,7 @@ TEST_F(OtherVolume, ItemGoesToItsVolumesTrashByRename)
     test::makeFolder(m_volume + "/dir");
     test::writeFile(m_volume + "/dir/file", "on another volume");
     const std::uint64_t inode = inodeOf(m_volume + "/dir/file");
-    const CleanupTransaction transaction = service().trash({request(m_volume + "/dir/file")}, "Map");
+    const CleanupTransaction transaction = service().trash({ request(m_volume + "/dir/file") }, "Map");
     ASSERT_EQ(transaction.items.size(), 1u) << transaction.skipped.front().reason.summary();
     const TrashedItem& item = transaction.items[0];
     EXPECT_EQ(item.trashPath, m_volume + "/.Trash-" + std::to_string(::getuid()) + "/files/file");
@@ -528,14 +538,14 @@ TEST_F(OtherVolume, SharedTrashIsUsedOnlyWhenItIsARealStickyFolder)
     test::makeFolder(m_volume + "/.Trash");
     ASSERT_EQ(::chmod((m_volume + "/.Trash").c_str(), 01777), 0);
     test::writeFile(m_volume + "/a", "a");
-    const CleanupTransaction shared = service().trash({request(m_volume + "/a")}, "Map");
+    const CleanupTransaction shared = service().trash({ request(m_volume + "/a") }, "Map");
     ASSERT_EQ(shared.items.size(), 1u);
     EXPECT_EQ(shared.items[0].trashPath, m_volume + "/.Trash/" + uid + "/files/a");
 
     // Without the sticky bit anyone could remove what others put there: not used.
     ASSERT_EQ(::chmod((m_volume + "/.Trash").c_str(), 0777), 0);
     test::writeFile(m_volume + "/b", "b");
-    const CleanupTransaction plain = service().trash({request(m_volume + "/b")}, "Map");
+    const CleanupTransaction plain = service().trash({ request(m_volume + "/b") }, "Map");
     ASSERT_EQ(plain.items.size(), 1u);
     EXPECT_EQ(plain.items[0].trashPath, m_volume + "/.Trash-" + uid + "/files/b");
 }
@@ -546,7 +556,7 @@ TEST_F(OtherVolume, ReadOnlyVolumeSkipsAndKeepsTheItem)
     const TrashRequest staged = request(m_volume + "/kept");
     const std::string inHome = make("Downloads/goes.txt", "goes");
     ASSERT_EQ(::mount(nullptr, m_volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    const CleanupTransaction transaction = service().trash({staged, request(inHome)}, "Map");
+    const CleanupTransaction transaction = service().trash({ staged, request(inHome) }, "Map");
     ASSERT_EQ(transaction.skipped.size(), 1u);
     EXPECT_EQ(transaction.skipped[0].reason,
         SkipReason::trashFailed("Its volume has no usable Trash: Read-only file system"));

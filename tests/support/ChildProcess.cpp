@@ -14,7 +14,8 @@ int runInChild(const std::function<int()>& body, bool asUnprivileged)
         return -1;
     if (child == 0) {
         if (asUnprivileged) {
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(unprivilegedId, unprivilegedId, unprivilegedId) != 0
+            if (::setgroups(0, nullptr) != 0
+                || ::setresgid(unprivilegedId, unprivilegedId, unprivilegedId) != 0
                 || ::setresuid(unprivilegedId, unprivilegedId, unprivilegedId) != 0)
                 ::_exit(125);
         }

@@ -1,7 +1,7 @@
 #include "support/TemporaryFolder.hpp"
 
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,21 +72,22 @@ std::string TemporaryFolder::operator/(std::string_view relative) const
     return m_path + "/" + std::string(relative);
 }
 
-TemporaryHome::TemporaryHome() : m_home(m_root / "home")
+TemporaryHome::TemporaryHome()
+    : m_home(m_root / "home")
 {
     makeFolder(m_home + "/.local/share");
     makeFolder(m_home + "/.config");
     makeFolder(m_home + "/.cache");
     const std::pair<const char*, std::string> variables[] = {
-        {"HOME", m_home},
-        {"XDG_DATA_HOME", m_home + "/.local/share"},
-        {"XDG_CONFIG_HOME", m_home + "/.config"},
-        {"XDG_CACHE_HOME", m_home + "/.cache"},
-        {"SPACEHOUND_DATA_DIR", dataDirectory()},
+        { "HOME", m_home },
+        { "XDG_DATA_HOME", m_home + "/.local/share" },
+        { "XDG_CONFIG_HOME", m_home + "/.config" },
+        { "XDG_CACHE_HOME", m_home + "/.cache" },
+        { "SPACEHOUND_DATA_DIR", dataDirectory() },
     };
     for (const auto& [name, value] : variables) {
         const char* previous = std::getenv(name);
-        m_saved.push_back({name, previous != nullptr, previous ? previous : ""});
+        m_saved.push_back({ name, previous != nullptr, previous ? previous : "" });
         ::setenv(name, value.c_str(), 1);
     }
 }
@@ -103,7 +104,7 @@ TemporaryHome::~TemporaryHome()
 
 void makeFolder(const std::string& path)
 {
-    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
         if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
             fail("mkdir", prefix);

@@ -51,11 +51,11 @@ private:
 
 // Small file helpers that fail the test (ASSERT-style, via ADD_FAILURE and an exception) when the
 // system call fails.
-void makeFolder(const std::string& path);          // mkdir -p
+void makeFolder(const std::string& path); // mkdir -p
 void writeFile(const std::string& path, std::string_view contents);
 [[nodiscard]] std::string readFile(const std::string& path);
 void makeSymlink(const std::string& target, const std::string& linkPath);
 void makeHardLink(const std::string& existing, const std::string& linkPath);
-void removeTree(const std::string& path);          // rm -rf, making folders writable first
+void removeTree(const std::string& path); // rm -rf, making folders writable first
 
 } // namespace spacehound::test

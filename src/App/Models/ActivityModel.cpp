@@ -33,26 +33,26 @@ std::vector<RecordListModel<CleanupTransaction>::Role> transactionRoles()
 {
     using Transaction = CleanupTransaction;
     return {
-        {"id", [](const Transaction& t) { return QVariant(uuidText(t.id)); }},
-        {"date", [](const Transaction& t) { return QVariant(t.date.secondsSince1970); }},
-        {"source", [](const Transaction& t) { return QVariant(QString::fromStdString(t.source)); }},
-        {"itemCount", [](const Transaction& t) { return QVariant(static_cast<int>(t.items.size())); }},
-        {"skippedCount", [](const Transaction& t) { return QVariant(static_cast<int>(t.skipped.size())); }},
-        {"totalBytes", [](const Transaction& t) { return QVariant::fromValue(t.totalBytes()); }},
-        {"restoredCount", [](const Transaction& t) { return QVariant(t.restoredCount()); }},
+        { "id", [](const Transaction& t) { return QVariant(uuidText(t.id)); } },
+        { "date", [](const Transaction& t) { return QVariant(t.date.secondsSince1970); } },
+        { "source", [](const Transaction& t) { return QVariant(QString::fromStdString(t.source)); } },
+        { "itemCount", [](const Transaction& t) { return QVariant(static_cast<int>(t.items.size())); } },
+        { "skippedCount", [](const Transaction& t) { return QVariant(static_cast<int>(t.skipped.size())); } },
+        { "totalBytes", [](const Transaction& t) { return QVariant::fromValue(t.totalBytes()); } },
+        { "restoredCount", [](const Transaction& t) { return QVariant(t.restoredCount()); } },
     };
 }
 
 QVariantMap summaryMap(const SnapshotSummary& summary)
 {
     return {
-        {"id", uuidText(summary.id)},
-        {"date", summary.date.secondsSince1970},
-        {"rootPath", ModelText::exactBytes(summary.rootPath)},
-        {"rootName", ModelText::display(summary.rootName())},
-        {"totalAllocated", QVariant::fromValue(summary.totalAllocated)},
-        {"fileCount", QVariant::fromValue(summary.fileCount)},
-        {"label", summary.label ? QVariant(QString::fromStdString(*summary.label)) : QVariant()},
+        { "id", uuidText(summary.id) },
+        { "date", summary.date.secondsSince1970 },
+        { "rootPath", ModelText::exactBytes(summary.rootPath) },
+        { "rootName", ModelText::display(summary.rootName()) },
+        { "totalAllocated", QVariant::fromValue(summary.totalAllocated) },
+        { "fileCount", QVariant::fromValue(summary.fileCount) },
+        { "label", summary.label ? QVariant(QString::fromStdString(*summary.label)) : QVariant() },
     };
 }
 
@@ -60,7 +60,8 @@ std::vector<RecordListModel<SnapshotSummary>::Role> snapshotRoles()
 {
     std::vector<RecordListModel<SnapshotSummary>::Role> roles;
     for (const QString& key : summaryMap({}).keys())
-        roles.push_back({key.toUtf8(), [key](const SnapshotSummary& summary) { return summaryMap(summary).value(key); }});
+        roles.push_back({ key.toUtf8(),
+            [key](const SnapshotSummary& summary) { return summaryMap(summary).value(key); } });
     return roles;
 }
 
@@ -68,12 +69,12 @@ QVariantList changeList(const std::vector<FolderChange>& changes)
 {
     QVariantList list;
     for (const FolderChange& change : changes) {
-        list.append(QVariantMap{
-            {"path", ModelText::exactBytes(change.path)},
-            {"name", ModelText::display(change.name())},
-            {"before", QVariant::fromValue(change.before)},
-            {"after", QVariant::fromValue(change.after)},
-            {"delta", QVariant::fromValue(change.delta())},
+        list.append(QVariantMap {
+            { "path", ModelText::exactBytes(change.path) },
+            { "name", ModelText::display(change.name()) },
+            { "before", QVariant::fromValue(change.before) },
+            { "after", QVariant::fromValue(change.after) },
+            { "delta", QVariant::fromValue(change.delta()) },
         });
     }
     return list;
@@ -100,7 +101,8 @@ void runThenApply(const MainThreadPoster::Handle& poster, Work work, Apply apply
 {
     BlockingIO::submit([poster, work = std::move(work), apply = std::move(apply)]() mutable {
         auto result = work();
-        poster.post([apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); });
+        poster.post(
+            [apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); });
     });
 }
 
@@ -125,8 +127,8 @@ std::optional<std::string> restoreFailureText(const std::vector<RestoreFailure>&
     if (failures.empty())
         return std::nullopt;
     if (failures.size() == 1) {
-        return "\u201C" + Paths::lastComponent(failures.front().path) + "\u201D couldn't be restored: "
-            + failures.front().message;
+        return "\u201C" + Paths::lastComponent(failures.front().path)
+            + "\u201D couldn't be restored: " + failures.front().message;
     }
     return std::to_string(failures.size()) + " items couldn't be restored. They may have left the Trash.";
 }
@@ -156,7 +158,8 @@ void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> 
         std::vector<SnapshotSummary> snapshots = store->list();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, loaded, transactions = std::move(transactions), snapshots = std::move(snapshots)]() mutable {
+            [self, loaded, transactions = std::move(transactions),
+                snapshots = std::move(snapshots)]() mutable {
                 if (self) {
                     self->m_transactions.setRecords(transactions);
                     self->setSnapshots(std::move(snapshots));
@@ -180,7 +183,8 @@ void ActivityModel::replace(const CleanupTransaction& transaction)
     const auto found = std::ranges::find(shown, transaction.id, &CleanupTransaction::id);
     if (found != shown.end()) {
         // A put back saved from an older copy must not take away a mark another one set meanwhile.
-        m_transactions.replace(static_cast<int>(found - shown.begin()), withRestoreMarks(transaction, *found));
+        m_transactions.replace(
+            static_cast<int>(found - shown.begin()), withRestoreMarks(transaction, *found));
     }
     raiseTrashRevision();
     writeHistory([transaction](ActivityLog& log) { return log.update(transaction); });
@@ -324,8 +328,8 @@ void ActivityModel::compareSnapshots(const SnapshotSummary& a, const SnapshotSum
             Result<ScanSnapshot> newerSnapshot = olderSnapshot ? store->load(newer) : olderSnapshot;
             if (!olderSnapshot || !newerSnapshot)
                 return failure(std::string(snapshotUnreadable));
-            Result<SnapshotComparison> comparison
-                = SnapshotComparison::compare(*olderSnapshot, *newerSnapshot, comparisonThreshold, comparisonLimit);
+            Result<SnapshotComparison> comparison = SnapshotComparison::compare(
+                *olderSnapshot, *newerSnapshot, comparisonThreshold, comparisonLimit);
             if (!comparison)
                 return failure(comparison.error().message());
             return *std::move(comparison);
@@ -343,15 +347,15 @@ std::vector<SnapshotSummary> ActivityModel::snapshotHistory(const std::string& r
     std::vector<SnapshotSummary> history;
     std::ranges::copy_if(m_snapshots.records(), std::back_inserter(history),
         [&](const SnapshotSummary& summary) { return summary.rootPath == rootPath; });
-    std::ranges::stable_sort(history, std::ranges::less{}, &SnapshotSummary::date);
+    std::ranges::stable_sort(history, std::ranges::less {}, &SnapshotSummary::date);
     return history;
 }
 
 std::optional<SnapshotSummary> ActivityModel::listedSnapshot(const QString& id) const
 {
     const auto& listed = m_snapshots.records();
-    const auto found = std::ranges::find(listed, id.toStdString(),
-        [](const SnapshotSummary& summary) { return summary.id.uuidString(); });
+    const auto found = std::ranges::find(
+        listed, id.toStdString(), [](const SnapshotSummary& summary) { return summary.id.uuidString(); });
     return found == listed.end() ? std::nullopt : std::optional(*found);
 }
 
@@ -410,11 +414,11 @@ QVariantMap ActivityModel::comparisonMap() const
     if (!m_comparison)
         return {};
     return {
-        {"older", summaryMap(m_comparison->older)},
-        {"newer", summaryMap(m_comparison->newer)},
-        {"totalDelta", QVariant::fromValue(m_comparison->totalDelta())},
-        {"grew", changeList(m_comparison->grew())},
-        {"shrank", changeList(m_comparison->shrank())},
+        { "older", summaryMap(m_comparison->older) },
+        { "newer", summaryMap(m_comparison->newer) },
+        { "totalDelta", QVariant::fromValue(m_comparison->totalDelta()) },
+        { "grew", changeList(m_comparison->grew()) },
+        { "shrank", changeList(m_comparison->shrank()) },
     };
 }
 

@@ -62,7 +62,6 @@ public:
     // already has, raises trashRevision (also when no id matched) and writes it to the history.
     void replace(const CleanupTransaction& transaction);
 
-
     // Puts back every item of the cleanup not yet restored; `done` gets the original paths that this call
     // brought back, in the cleanup's order.
     void putBack(const CleanupTransaction& transaction, std::shared_ptr<TrashService> service,
@@ -89,7 +88,10 @@ public:
     Q_INVOKABLE void closeComparison();
     Q_INVOKABLE void dismissError();
 
-    [[nodiscard]] const std::vector<CleanupTransaction>& transactions() const { return m_transactions.records(); }
+    [[nodiscard]] const std::vector<CleanupTransaction>& transactions() const
+    {
+        return m_transactions.records();
+    }
     [[nodiscard]] const std::vector<SnapshotSummary>& snapshots() const { return m_snapshots.records(); }
     [[nodiscard]] const std::optional<SnapshotComparison>& comparison() const { return m_comparison; }
     [[nodiscard]] const std::optional<std::string>& lastError() const { return m_lastError; }

@@ -2,7 +2,8 @@
 
 namespace spacehound {
 
-MainThreadPoster::MainThreadPoster() : m_receiver(std::make_unique<QObject>())
+MainThreadPoster::MainThreadPoster()
+    : m_receiver(std::make_unique<QObject>())
 {
     m_handle.m_shared = std::make_shared<Handle::Shared>();
     m_handle.m_shared->receiver = m_receiver.get();

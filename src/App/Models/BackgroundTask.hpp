@@ -27,8 +27,7 @@ public:
     class Handle {
     public:
         // Takes any callable, move-only ones included.
-        template <class Call>
-        void post(Call call) const
+        template <class Call> void post(Call call) const
         {
             postFunction([holder = std::make_shared<Call>(std::move(call))] { (*holder)(); });
         }
@@ -44,11 +43,7 @@ public:
     };
 
     [[nodiscard]] Handle handle() const { return m_handle; }
-    template <class Call>
-    void post(Call call) const
-    {
-        m_handle.post(std::move(call));
-    }
+    template <class Call> void post(Call call) const { m_handle.post(std::move(call)); }
 
 private:
     std::unique_ptr<QObject> m_receiver;
@@ -68,8 +63,7 @@ public:
 
     // Runs work(std::stop_token) off the main thread, then apply(result) on the main thread if this task is
     // still the slot's current one and was not cancelled. Work that returns void has apply() called.
-    template <class Work, class Apply>
-    void start(Work work, Apply apply)
+    template <class Work, class Apply> void start(Work work, Apply apply)
     {
         cancel();
         const std::uint64_t generation = ++m_generation;
@@ -84,19 +78,21 @@ public:
             m_running = false;
             applyResult();
         };
-        auto run = [work = std::move(work), apply = std::move(apply), poster, deliver, token = stop.get_token()]() mutable {
-                if constexpr (std::is_void_v<std::invoke_result_t<Work&, std::stop_token>>) {
-                    work(token);
-                    poster.post([deliver, apply = std::move(apply)]() mutable { deliver([&] { apply(); }); });
-                } else {
-                    auto result = work(token);
-                    poster.post([deliver, apply = std::move(apply), result = std::move(result)]() mutable {
-                        deliver([&] { apply(std::move(result)); });
-                    });
-                }
-            };
+        auto run = [work = std::move(work), apply = std::move(apply), poster, deliver,
+                       token = stop.get_token()]() mutable {
+            if constexpr (std::is_void_v<std::invoke_result_t<Work&, std::stop_token>>) {
+                work(token);
+                poster.post([deliver, apply = std::move(apply)]() mutable { deliver([&] { apply(); }); });
+            } else {
+                auto result = work(token);
+                poster.post([deliver, apply = std::move(apply), result = std::move(result)]() mutable {
+                    deliver([&] { apply(std::move(result)); });
+                });
+            }
+        };
         // The pool wants a copyable function; the work and its result may be move-only.
-        QThreadPool::globalInstance()->start([holder = std::make_shared<decltype(run)>(std::move(run))] { (*holder)(); });
+        QThreadPool::globalInstance()->start(
+            [holder = std::make_shared<decltype(run)>(std::move(run))] { (*holder)(); });
     }
 
     // Requests the running task to stop; its result will not be applied.
@@ -111,7 +107,7 @@ public:
 
 private:
     MainThreadPoster m_poster;
-    std::stop_source m_stop{std::nostopstate};
+    std::stop_source m_stop { std::nostopstate };
     std::uint64_t m_generation = 0;
     bool m_running = false;
 };

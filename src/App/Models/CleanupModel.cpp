@@ -18,8 +18,9 @@ CleanupModel::Options withDefaults(CleanupModel::Options options)
     if (options.rules.empty())
         options.rules = RuleBook::standard();
     if (!options.analyzer) {
-        options.analyzer = [](const RuleEngine& engine, const ScanTree* tree, const RuleEngine::Progress& progress,
-                               std::stop_token stop) { return engine.analyze(tree, progress, std::move(stop)); };
+        options.analyzer
+            = [](const RuleEngine& engine, const ScanTree* tree, const RuleEngine::Progress& progress,
+                  std::stop_token stop) { return engine.analyze(tree, progress, std::move(stop)); };
     }
     return options;
 }
@@ -27,13 +28,13 @@ CleanupModel::Options withDefaults(CleanupModel::Options options)
 QVariantMap candidateMap(const CleanupCandidate& candidate)
 {
     return {
-        {"path", ModelText::exactBytes(candidate.path)},
-        {"displayPath", ModelText::display(candidate.path)},
-        {"name", ModelText::display(candidate.name())},
-        {"allocatedSize", QVariant::fromValue(candidate.stats.allocatedSize)},
-        {"preselected", candidate.preselected},
-        {"reportOnly", candidate.reportOnly},
-        {"detail", candidate.detail ? QVariant(QString::fromStdString(*candidate.detail)) : QVariant()},
+        { "path", ModelText::exactBytes(candidate.path) },
+        { "displayPath", ModelText::display(candidate.path) },
+        { "name", ModelText::display(candidate.name()) },
+        { "allocatedSize", QVariant::fromValue(candidate.stats.allocatedSize) },
+        { "preselected", candidate.preselected },
+        { "reportOnly", candidate.reportOnly },
+        { "detail", candidate.detail ? QVariant(QString::fromStdString(*candidate.detail)) : QVariant() },
     };
 }
 
@@ -44,12 +45,12 @@ QVariantList resultList(const std::vector<RuleResult>& results)
         QVariantList candidates;
         for (const CleanupCandidate& candidate : result.candidates)
             candidates.append(candidateMap(candidate));
-        list.append(QVariantMap{
-            {"ruleID", QString::fromStdString(result.rule.id)},
-            {"title", QString::fromStdString(result.rule.title)},
-            {"explanation", QString::fromStdString(result.rule.explanation)},
-            {"note", result.note ? QVariant(QString::fromStdString(*result.note)) : QVariant()},
-            {"candidates", candidates},
+        list.append(QVariantMap {
+            { "ruleID", QString::fromStdString(result.rule.id) },
+            { "title", QString::fromStdString(result.rule.title) },
+            { "explanation", QString::fromStdString(result.rule.explanation) },
+            { "note", result.note ? QVariant(QString::fromStdString(*result.note)) : QVariant() },
+            { "candidates", candidates },
         });
     }
     return list;
@@ -59,10 +60,11 @@ std::vector<RecordListModel<CleanupModel::Group>::Role> groupRoles()
 {
     using Group = CleanupModel::Group;
     return {
-        {"title", [](const Group& group) { return QVariant(QString::fromStdString(group.title)); }},
-        {"category", [](const Group& group) { return QVariant(QString::fromUtf8(rawValue(group.category))); }},
-        {"totalBytes", [](const Group& group) { return QVariant::fromValue(group.totalBytes()); }},
-        {"results", [](const Group& group) { return QVariant(resultList(group.results)); }},
+        { "title", [](const Group& group) { return QVariant(QString::fromStdString(group.title)); } },
+        { "category",
+            [](const Group& group) { return QVariant(QString::fromUtf8(rawValue(group.category))); } },
+        { "totalBytes", [](const Group& group) { return QVariant::fromValue(group.totalBytes()); } },
+        { "results", [](const Group& group) { return QVariant(resultList(group.results)); } },
     };
 }
 
@@ -96,7 +98,7 @@ std::uint64_t CleanupModel::Group::totalBytes() const
 }
 
 CleanupModel::CleanupModel(QObject* parent)
-    : CleanupModel(Options{}, parent)
+    : CleanupModel(Options {}, parent)
 {
 }
 
@@ -114,14 +116,15 @@ void CleanupModel::analyze(std::shared_ptr<const ScanTree> tree, const RuleSetti
     setIsAnalyzing(true);
     setCurrentRule(firstProgressText);
     // The engine's reference time, and so the analysis's date, is the moment of this call.
-    auto engine = std::make_shared<const RuleEngine>(m_options.rules, settings, safety, Paths::home(), Date::now());
+    auto engine
+        = std::make_shared<const RuleEngine>(m_options.rules, settings, safety, Paths::home(), Date::now());
     auto showRule = [this, number](std::string title) {
         if (number == m_analysisNumber)
             setCurrentRule(std::move(title));
     };
     m_task.start(
-        [engine, tree = std::move(tree), analyzer = m_options.analyzer, poster = m_poster.handle(),
-            showRule](std::stop_token stop) {
+        [engine, tree = std::move(tree), analyzer = m_options.analyzer, poster = m_poster.handle(), showRule](
+            std::stop_token stop) {
             const RuleEngine::Progress progress = [&poster, &showRule](const std::string& title) {
                 poster.post([showRule, title] { showRule(title); });
             };
@@ -141,7 +144,8 @@ void CleanupModel::forget(const std::unordered_set<std::string>& paths)
         return;
     CleanupAnalysis kept = *m_analysis;
     for (RuleResult& result : kept.results)
-        std::erase_if(result.candidates, [&](const CleanupCandidate& candidate) { return paths.contains(candidate.path); });
+        std::erase_if(result.candidates,
+            [&](const CleanupCandidate& candidate) { return paths.contains(candidate.path); });
     publish(std::move(kept));
 }
 
@@ -161,11 +165,12 @@ std::vector<CleanupModel::Group> CleanupModel::makeGroups(const CleanupAnalysis&
     for (const RuleResult& result : analysis.results) {
         const auto [position, isNew] = positions.try_emplace(result.rule.group, groups.size());
         if (isNew)
-            groups.push_back({result.rule.group, result.rule.category, {}});
+            groups.push_back({ result.rule.group, result.rule.category, {} });
         groups[position->second].results.push_back(result);
     }
-    std::erase_if(groups, [](const Group& group) { return std::ranges::none_of(group.results, hasCandidateOrNote); });
-    std::ranges::stable_sort(groups, std::ranges::greater{}, &Group::totalBytes);
+    std::erase_if(
+        groups, [](const Group& group) { return std::ranges::none_of(group.results, hasCandidateOrNote); });
+    std::ranges::stable_sort(groups, std::ranges::greater {}, &Group::totalBytes);
     return groups;
 }
 

@@ -64,8 +64,8 @@ public:
     // Starts an analysis of `tree` (none: only the rules that need no scan find anything) and returns at
     // once; the running one is cancelled. `completion` is called on the main thread right after this
     // analysis is published, and never when it is not.
-    void analyze(std::shared_ptr<const ScanTree> tree, const RuleSettings& settings, const SafetyGuard& safety,
-        std::function<void(const CleanupAnalysis&)> completion = {});
+    void analyze(std::shared_ptr<const ScanTree> tree, const RuleSettings& settings,
+        const SafetyGuard& safety, std::function<void(const CleanupAnalysis&)> completion = {});
     // Takes the candidates with these paths out of the published analysis (results that lose every
     // candidate stay) and regroups; republishes even when nothing matched. Nothing before an analysis.
     void forget(const std::unordered_set<std::string>& paths);

@@ -66,7 +66,8 @@ CleanupTray::CleanupTray(std::string storagePath, QObject* parent)
 {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(saveDelayMs);
-    // A coarse timer may fire up to 5 % early; the save must come no sooner than the delay after the last change.
+    // A coarse timer may fire up to 5 % early; the save must come no sooner than the delay after the last
+    // change.
     m_saveTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { writeInBackground(std::move(m_pendingSave)); });
 }

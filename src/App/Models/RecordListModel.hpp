@@ -14,8 +14,7 @@ namespace spacehound {
 // A list of engine records shown by a view, one row per record, with one role per named field. The owning
 // model changes it on the main thread: a new list that equals the old one changes nothing (unless the model
 // asks for a reset), an insert or a replaced row is signalled as such, and anything else resets the view.
-template <class Record>
-class RecordListModel : public QAbstractListModel {
+template <class Record> class RecordListModel : public QAbstractListModel {
 public:
     struct Role {
         QByteArray name;

@@ -12,8 +12,8 @@
 #include "SafetyGuard/OpenFilesSnapshot.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
-#include "TreeFixture.hpp"
 #include "TrashService/TrashService.hpp"
+#include "TreeFixture.hpp"
 #include "support/TemporaryFolder.hpp"
 
 using namespace spacehound;
@@ -25,7 +25,7 @@ constexpr std::uint64_t megabyte = 1'000'000;
 
 bool exists(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(path.c_str(), &status) == 0;
 }
 
@@ -55,7 +55,8 @@ public:
         std::vector<TrashRequest> requests;
         for (const std::string& relative : relatives) {
             const std::string path = make(relative);
-            requests.push_back({path, ItemInspector::stats(path).value_or(ItemStats{}), ReclaimCategory::userSelected});
+            requests.push_back(
+                { path, ItemInspector::stats(path).value_or(ItemStats {}), ReclaimCategory::userSelected });
         }
         CleanupTransaction transaction = service()->trash(requests, "Find");
         if (transaction.items.size() != relatives.size())
@@ -80,15 +81,15 @@ CleanupTransaction cleanupAt(double date, const std::string& source)
 {
     CleanupTransaction transaction;
     transaction.id = UUID::random();
-    transaction.date = Date{date};
+    transaction.date = Date { date };
     transaction.source = source;
-    for (const char* name : {"a", "b"}) {
+    for (const char* name : { "a", "b" }) {
         TrashedItem item;
         item.id = UUID::random();
         item.originalPath = std::string("/home/me/") + name;
         item.trashPath = std::string("/home/me/.local/share/Trash/files/") + name;
         item.allocatedSize = 4096;
-        item.trashedAt = Date{date};
+        item.trashedAt = Date { date };
         transaction.items.push_back(item);
     }
     return transaction;
@@ -110,10 +111,12 @@ std::vector<UUID> idsOf(const std::vector<CleanupTransaction>& transactions)
 }
 
 // Puts the cleanup back and waits for the paths that came back.
-std::vector<std::string> putBack(ActivityModel& model, const CleanupTransaction& transaction, const CleanupHome& home)
+std::vector<std::string> putBack(
+    ActivityModel& model, const CleanupTransaction& transaction, const CleanupHome& home)
 {
     std::optional<std::vector<std::string>> restored;
-    model.putBack(transaction, home.service(), [&](std::vector<std::string> paths) { restored = std::move(paths); });
+    model.putBack(
+        transaction, home.service(), [&](std::vector<std::string> paths) { restored = std::move(paths); });
     if (!QTest::qWaitFor([&] { return restored.has_value(); }, generousMs))
         qFatal("a put back did not finish");
     return *restored;
@@ -123,8 +126,9 @@ std::vector<std::string> putBack(ActivityModel& model, const CleanupTransaction&
 std::shared_ptr<const ScanTree> treeOf(const std::string& root, std::uint64_t growsBytes, double date)
 {
     return test::makeTree(root, growsBytes + 5 * megabyte, 2,
-        {{0, "grows", growsBytes, true, 1}, {1, "file", growsBytes, false, 0}, {0, "steady", 5 * megabyte, false, 0}},
-        Date{date});
+        { { 0, "grows", growsBytes, true, 1 }, { 1, "file", growsBytes, false, 0 },
+            { 0, "steady", 5 * megabyte, false, 0 } },
+        Date { date });
 }
 
 } // namespace
@@ -144,30 +148,31 @@ private Q_SLOTS:
             model.record(older);
             model.record(newer);
             // Shown before the history file is written.
-            QCOMPARE(idsOf(model.transactions()), (std::vector<UUID>{newer.id, older.id}));
+            QCOMPARE(idsOf(model.transactions()), (std::vector<UUID> { newer.id, older.id }));
             QCOMPARE(model.transactionList()->rowCount(), 2);
         }
 
         ActivityModel reloaded(home.dataDirectory());
         std::optional<std::vector<CleanupTransaction>> loaded;
-        reloaded.reload([&](std::vector<CleanupTransaction> transactions) { loaded = std::move(transactions); });
+        reloaded.reload(
+            [&](std::vector<CleanupTransaction> transactions) { loaded = std::move(transactions); });
         QTRY_VERIFY_WITH_TIMEOUT(loaded.has_value(), generousMs);
-        QCOMPARE(*loaded, (std::vector<CleanupTransaction>{newer, older}));
+        QCOMPARE(*loaded, (std::vector<CleanupTransaction> { newer, older }));
         QCOMPARE(reloaded.transactions(), *loaded);
     }
 
     void aRealCleanupIsRecordedNewestFirstWithWhatCanComeBack()
     {
         CleanupHome home;
-        const CleanupTransaction older = home.cleanUp({"Downloads/old.zip"});
-        const CleanupTransaction newer = home.cleanUp({"Downloads/new.zip", "Desktop/note.txt"});
+        const CleanupTransaction older = home.cleanUp({ "Downloads/old.zip" });
+        const CleanupTransaction newer = home.cleanUp({ "Downloads/new.zip", "Desktop/note.txt" });
         ActivityModel model(home.dataFolder());
         model.record(older);
         model.record(newer);
-        QCOMPARE(idsOf(model.transactions()), (std::vector<UUID>{newer.id, older.id}));
+        QCOMPARE(idsOf(model.transactions()), (std::vector<UUID> { newer.id, older.id }));
         QCOMPARE(model.restorableCount(newer), 2);
         QCOMPARE(model.restorableCount(QString::fromStdString(newer.id.uuidString())), 2);
-        QCOMPARE(model.restorableCount(CleanupTransaction{}), 0);
+        QCOMPARE(model.restorableCount(CleanupTransaction {}), 0);
     }
 
     void replacingNeverTakesAwayARestoreMarkAndAlwaysRaisesTheRevision()
@@ -186,7 +191,7 @@ private Q_SLOTS:
 
             // A cleanup that is not shown changes no row, and still makes the views ask the Trash again.
             model.replace(cleanupAt(3000, "Map"));
-            QCOMPARE(idsOf(model.transactions()), std::vector<UUID>{cleanup.id});
+            QCOMPARE(idsOf(model.transactions()), std::vector<UUID> { cleanup.id });
             QCOMPARE(revision.count(), 3);
         }
         // The history file has both marks too.
@@ -204,7 +209,8 @@ private Q_SLOTS:
         test::writeFile(home.dataDirectory(), "not a folder");
         ActivityModel model(home.dataDirectory());
         model.record(cleanupAt(1000, "Find"));
-        QTRY_COMPARE_WITH_TIMEOUT(model.lastErrorText(), QString(ActivityModel::historyWriteFailed), generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.lastErrorText(), QString(ActivityModel::historyWriteFailed), generousMs);
         QCOMPARE(model.transactions().size(), 1u);
         model.dismissError();
         QCOMPARE(model.lastError(), std::nullopt);
@@ -213,30 +219,31 @@ private Q_SLOTS:
     void puttingBackACleanupBringsBackWhatIsStillInTheTrash()
     {
         CleanupHome home;
-        const CleanupTransaction cleanup = home.cleanUp({"a.txt", "b.txt", "c.txt"});
+        const CleanupTransaction cleanup = home.cleanUp({ "a.txt", "b.txt", "c.txt" });
         ActivityModel model(home.dataFolder());
         model.record(cleanup);
         QSignalSpy revision(&model, &ActivityModel::trashRevisionChanged);
 
         // One item first, then the whole cleanup from the copy that does not know it.
         bool itemCameBack = false;
-        model.putBackItem(cleanup.items[1], cleanup, home.service(), [&](bool cameBack) { itemCameBack = cameBack; });
+        model.putBackItem(
+            cleanup.items[1], cleanup, home.service(), [&](bool cameBack) { itemCameBack = cameBack; });
         QTRY_VERIFY_WITH_TIMEOUT(itemCameBack, generousMs);
         QCOMPARE(revision.count(), 1);
         QCOMPARE(model.restorableCount(model.transactions()[0]), 2);
 
-        QCOMPARE(putBack(model, cleanup, home), (std::vector<std::string>{cleanup.items[0].originalPath,
-                                                    cleanup.items[2].originalPath}));
+        QCOMPARE(putBack(model, cleanup, home),
+            (std::vector<std::string> { cleanup.items[0].originalPath, cleanup.items[2].originalPath }));
         QVERIFY(model.transactions()[0].isFullyRestored());
         for (const std::string& path : originalPaths(cleanup))
             QVERIFY(exists(path));
 
-        // Nothing is left to bring back: nothing is returned and no error shown, but the Trash is asked again.
-        QCOMPARE(putBack(model, model.transactions()[0], home), std::vector<std::string>{});
+        // Nothing is left to bring back: nothing is returned and no error shown, but the Trash is asked
+        // again.
+        QCOMPARE(putBack(model, model.transactions()[0], home), std::vector<std::string> {});
         QCOMPARE(model.lastError(), std::nullopt);
         QCOMPARE(revision.count(), 3);
         QCOMPARE(model.restorableCount(model.transactions()[0]), 0);
-
     }
 
     void failedPutBacksSayWhichItemsStayed_data()
@@ -244,8 +251,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("files");
         QTest::addColumn<int>("gone");
         QTest::addColumn<QString>("message");
-        QTest::newRow("one of two gone") << 2 << 1
-                                         << QString::fromUtf8("\u201C%1\u201D couldn't be restored: \u201C%1\u201D is no longer in the Trash.");
+        QTest::newRow("one of two gone")
+            << 2 << 1
+            << QString::fromUtf8(
+                   "\u201C%1\u201D couldn't be restored: \u201C%1\u201D is no longer in the Trash.");
         QTest::newRow("three gone") << 4 << 3
                                     << QString("3 items couldn't be restored. They may have left the Trash.");
     }
@@ -278,12 +287,14 @@ private Q_SLOTS:
         model.putBackItem(cleanup.items[0], cleanup, home.service(), [&](bool answer) { cameBack = answer; });
         QTRY_VERIFY_WITH_TIMEOUT(cameBack.has_value(), generousMs);
         QCOMPARE(*cameBack, false);
-        QCOMPARE(model.lastErrorText(), QString::fromUtf8("\u201C%1\u201D is no longer in the Trash.").arg(firstName));
+        QCOMPARE(model.lastErrorText(),
+            QString::fromUtf8("\u201C%1\u201D is no longer in the Trash.").arg(firstName));
         QCOMPARE(revision.count(), 1);
 
         // An item already back is refused with the service's own sentence.
         cameBack.reset();
-        model.putBackItem(cleanup.items[files - 1], cleanup, home.service(), [&](bool answer) { cameBack = answer; });
+        model.putBackItem(
+            cleanup.items[files - 1], cleanup, home.service(), [&](bool answer) { cameBack = answer; });
         QTRY_VERIFY_WITH_TIMEOUT(cameBack.has_value(), generousMs);
         QCOMPARE(*cameBack, false);
         QCOMPARE(model.lastErrorText(), QString("This item was already restored."));
@@ -294,22 +305,28 @@ private Q_SLOTS:
     void putBacksOfOneCleanupAtOnceKeepEveryRestoreMark()
     {
         CleanupHome home;
-        const CleanupTransaction cleanup = home.cleanUp({"one", "two", "three", "four"});
+        const CleanupTransaction cleanup = home.cleanUp({ "one", "two", "three", "four" });
         {
             ActivityModel model(home.dataFolder());
             model.record(cleanup);
             // All started from the same stale copy, as a double click on two rows and on Undo would.
             int itemsBack = 0;
             std::optional<std::vector<std::string>> undone;
-            model.putBackItem(cleanup.items[0], cleanup, home.service(), [&](bool back) { itemsBack += back; });
-            model.putBackItem(cleanup.items[2], cleanup, home.service(), [&](bool back) { itemsBack += back; });
-            model.putBack(cleanup, home.service(), [&](std::vector<std::string> paths) { undone = std::move(paths); });
-            model.putBackItem(cleanup.items[2], cleanup, home.service(), [&](bool back) { itemsBack += back; });
+            model.putBackItem(
+                cleanup.items[0], cleanup, home.service(), [&](bool back) { itemsBack += back; });
+            model.putBackItem(
+                cleanup.items[2], cleanup, home.service(), [&](bool back) { itemsBack += back; });
+            model.putBack(
+                cleanup, home.service(), [&](std::vector<std::string> paths) { undone = std::move(paths); });
+            model.putBackItem(
+                cleanup.items[2], cleanup, home.service(), [&](bool back) { itemsBack += back; });
             QTRY_VERIFY_WITH_TIMEOUT(undone.has_value(), generousMs);
-            QTRY_COMPARE_WITH_TIMEOUT(model.lastErrorText(), QString("This item was already restored."), generousMs);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                model.lastErrorText(), QString("This item was already restored."), generousMs);
 
             QCOMPARE(itemsBack, 2);
-            QCOMPARE(*undone, (std::vector<std::string>{cleanup.items[1].originalPath, cleanup.items[3].originalPath}));
+            QCOMPARE(*undone,
+                (std::vector<std::string> { cleanup.items[1].originalPath, cleanup.items[3].originalPath }));
             QVERIFY(model.transactions()[0].isFullyRestored());
             for (const std::string& path : originalPaths(cleanup))
                 QVERIFY(exists(path));
@@ -339,12 +356,12 @@ private Q_SLOTS:
         const SnapshotSummary first = model.snapshots()[2];
         const SnapshotSummary second = model.snapshots()[0];
         const SnapshotSummary elsewhere = model.snapshots()[1];
-        QCOMPARE(first.date, Date{1000});
+        QCOMPARE(first.date, Date { 1000 });
         QCOMPARE(first.label, std::optional<std::string>("label"));
         QCOMPARE(first.totalAllocated, 25 * megabyte);
 
-        QCOMPARE(model.snapshotHistory("/data"), (std::vector<SnapshotSummary>{first, second}));
-        QCOMPARE(model.snapshotHistory("/data/"), std::vector<SnapshotSummary>{});
+        QCOMPARE(model.snapshotHistory("/data"), (std::vector<SnapshotSummary> { first, second }));
+        QCOMPARE(model.snapshotHistory("/data/"), std::vector<SnapshotSummary> {});
 
         // Given newest first, compared oldest first; the steady file and the small changes are left out.
         QSignalSpy compared(&model, &ActivityModel::comparisonChanged);
@@ -369,7 +386,8 @@ private Q_SLOTS:
 
         // A snapshot whose file is gone cannot be compared: the error line says so and nothing is shown.
         model.compareSnapshots(second, first);
-        QTRY_COMPARE_WITH_TIMEOUT(model.lastErrorText(), QString("That snapshot couldn't be read."), generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.lastErrorText(), QString("That snapshot couldn't be read."), generousMs);
         QCOMPARE(model.comparison(), std::nullopt);
     }
 
@@ -402,11 +420,12 @@ private Q_SLOTS:
     void theHistoryCallbackRunsAndWorkEndsSafelyWhenTheModelHasGone()
     {
         CleanupHome home;
-        const CleanupTransaction cleanup = home.cleanUp({"kept.txt"});
+        const CleanupTransaction cleanup = home.cleanUp({ "kept.txt" });
         auto model = std::make_unique<ActivityModel>(home.dataFolder());
         model->record(cleanup);
         std::optional<std::vector<CleanupTransaction>> loaded;
-        model->reload([&](std::vector<CleanupTransaction> transactions) { loaded = std::move(transactions); });
+        model->reload(
+            [&](std::vector<CleanupTransaction> transactions) { loaded = std::move(transactions); });
         bool putBackAnswered = false;
         model->putBack(cleanup, home.service(), [&](std::vector<std::string>) { putBackAnswered = true; });
         model->saveSnapshot(treeOf(home.home(), 3 * megabyte, 10));

@@ -19,8 +19,8 @@ namespace {
 
 constexpr int generousMs = 30000;
 
-CleanupCandidate candidate(std::string path, std::uint64_t bytes, ReclaimCategory category = ReclaimCategory::caches,
-    bool reportOnly = false)
+CleanupCandidate candidate(std::string path, std::uint64_t bytes,
+    ReclaimCategory category = ReclaimCategory::caches, bool reportOnly = false)
 {
     CleanupCandidate made;
     made.path = std::move(path);
@@ -47,19 +47,21 @@ RuleResult result(std::string group, ReclaimCategory category, std::vector<Clean
 CleanupAnalysis bookAnalysis()
 {
     CleanupAnalysis analysis;
-    analysis.date = Date{1000};
+    analysis.date = Date { 1000 };
     analysis.duration = 2;
     analysis.results = {
-        result("Caches", ReclaimCategory::caches, {candidate("/h/.cache/a", 100)}),
+        result("Caches", ReclaimCategory::caches, { candidate("/h/.cache/a", 100) }),
         result("Logs", ReclaimCategory::logs, {}, "Needs access"),
         result("Xcode", ReclaimCategory::developer,
-            {candidate("/h/dd", 300, ReclaimCategory::developer),
-                candidate("/h/docker.raw", 200, ReclaimCategory::developer, true)}),
+            { candidate("/h/dd", 300, ReclaimCategory::developer),
+                candidate("/h/docker.raw", 200, ReclaimCategory::developer, true) }),
         result("Nothing", ReclaimCategory::logs, {}),
-        result("Caches", ReclaimCategory::logs, {candidate("/h/.cache/b", 300, ReclaimCategory::logs)}),
+        result("Caches", ReclaimCategory::logs, { candidate("/h/.cache/b", 300, ReclaimCategory::logs) }),
         result("Quiet", ReclaimCategory::logs, {}, ""),
-        result("Tie", ReclaimCategory::oldDownloads, {candidate("/h/Downloads/x", 400, ReclaimCategory::oldDownloads)}),
-        result("Trash", ReclaimCategory::trash, {candidate("/h/.local/share/Trash/files", 50, ReclaimCategory::trash, true)}),
+        result("Tie", ReclaimCategory::oldDownloads,
+            { candidate("/h/Downloads/x", 400, ReclaimCategory::oldDownloads) }),
+        result("Trash", ReclaimCategory::trash,
+            { candidate("/h/.local/share/Trash/files", 50, ReclaimCategory::trash, true) }),
     };
     return analysis;
 }
@@ -76,18 +78,20 @@ std::vector<std::string> titlesOf(const std::vector<CleanupModel::Group>& groups
 // book with the run's number as its duration.
 struct GatedAnalyzer {
     std::atomic<int> runs = 0;
-    std::counting_semaphore<> release{0};
+    std::counting_semaphore<> release { 0 };
 
     CleanupModel::Options options()
     {
-        return {{}, [this](const RuleEngine&, const ScanTree*, const RuleEngine::Progress& progress, std::stop_token) {
-                    const int run = ++runs;
-                    progress("rule of run " + std::to_string(run));
-                    release.acquire();
-                    CleanupAnalysis analysis = bookAnalysis();
-                    analysis.duration = run;
-                    return analysis;
-                }};
+        return { {},
+            [this](
+                const RuleEngine&, const ScanTree*, const RuleEngine::Progress& progress, std::stop_token) {
+                const int run = ++runs;
+                progress("rule of run " + std::to_string(run));
+                release.acquire();
+                CleanupAnalysis analysis = bookAnalysis();
+                analysis.duration = run;
+                return analysis;
+            } };
     }
 };
 
@@ -112,7 +116,8 @@ private Q_SLOTS:
     {
         const std::vector<CleanupModel::Group> groups = CleanupModel::makeGroups(bookAnalysis());
 
-        QCOMPARE(titlesOf(groups), (std::vector<std::string>{"Xcode", "Caches", "Tie", "Trash", "Logs", "Quiet"}));
+        QCOMPARE(titlesOf(groups),
+            (std::vector<std::string> { "Xcode", "Caches", "Tie", "Trash", "Logs", "Quiet" }));
         // Far apart in the book, one group: its results keep book order, its category is the first one's.
         const CleanupModel::Group& caches = groups[1];
         QCOMPARE(caches.category, ReclaimCategory::caches);
@@ -122,15 +127,16 @@ private Q_SLOTS:
         // Report-only candidates count in their group.
         QCOMPARE(groups[0].totalBytes(), 500u);
         QCOMPARE(groups[4].totalBytes(), 0u);
-        QCOMPARE(CleanupModel::makeGroups(CleanupAnalysis{}).size(), 0u);
+        QCOMPARE(CleanupModel::makeGroups(CleanupAnalysis {}).size(), 0u);
     }
 
     void aGroupCountsAFolderAndWhatIsInsideItOnce()
     {
         CleanupAnalysis analysis;
         analysis.results = {
-            result("Caches", ReclaimCategory::caches, {candidate("/h/.cache", 1000)}),
-            result("Caches", ReclaimCategory::caches, {candidate("/h/.cache/big", 600), candidate("/h/.cacheX", 5)}),
+            result("Caches", ReclaimCategory::caches, { candidate("/h/.cache", 1000) }),
+            result("Caches", ReclaimCategory::caches,
+                { candidate("/h/.cache/big", 600), candidate("/h/.cacheX", 5) }),
         };
         QCOMPARE(CleanupModel::makeGroups(analysis)[0].totalBytes(), 1005u);
     }
@@ -142,7 +148,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(model.groupList());
         QCOMPARE(model.reclaimableBytes(), 0u);
         int completions = 0;
-        model.analyze(nullptr, RuleSettings{}, guardFor("/h"), [&](const CleanupAnalysis& analysis) {
+        model.analyze(nullptr, RuleSettings {}, guardFor("/h"), [&](const CleanupAnalysis& analysis) {
             ++completions;
             QVERIFY(model.analysis() && &*model.analysis() == &analysis); // published first
             QVERIFY(!model.isAnalyzing());
@@ -164,24 +170,26 @@ private Q_SLOTS:
         GatedAnalyzer analyzer;
         CleanupModel model(analyzer.options(), nullptr);
         std::vector<std::string> shownRules;
-        connect(&model, &CleanupModel::currentRuleChanged, [&] { shownRules.push_back(model.currentRule()); });
+        connect(
+            &model, &CleanupModel::currentRuleChanged, [&] { shownRules.push_back(model.currentRule()); });
         QSignalSpy published(&model, &CleanupModel::analysisChanged);
         QSignalSpy busy(&model, &CleanupModel::isAnalyzingChanged);
         std::vector<int> completed;
-        const auto completion = [&](int run) { return [&, run](const CleanupAnalysis&) { completed.push_back(run); }; };
+        const auto completion
+            = [&](int run) { return [&, run](const CleanupAnalysis&) { completed.push_back(run); }; };
 
-        model.analyze(nullptr, RuleSettings{}, guardFor("/h"), completion(1));
+        model.analyze(nullptr, RuleSettings {}, guardFor("/h"), completion(1));
         QTRY_COMPARE_WITH_TIMEOUT(analyzer.runs.load(), 1, generousMs);
         // The first run's text may still be on its way: from now on it must not show.
         shownRules.clear();
-        model.analyze(nullptr, RuleSettings{}, guardFor("/h"), completion(2));
+        model.analyze(nullptr, RuleSettings {}, guardFor("/h"), completion(2));
         QCOMPARE(model.currentRule(), "Looking for caches");
         QTRY_COMPARE_WITH_TIMEOUT(analyzer.runs.load(), 2, generousMs);
         analyzer.release.release(2);
-        QTRY_COMPARE_WITH_TIMEOUT(completed, std::vector<int>{2}, generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(completed, std::vector<int> { 2 }, generousMs);
         settle();
 
-        QCOMPARE(completed, std::vector<int>{2});
+        QCOMPARE(completed, std::vector<int> { 2 });
         QCOMPARE(published.count(), 1);
         QCOMPARE(model.analysis()->duration, 2.0);
         QVERIFY(!model.isAnalyzing());
@@ -190,11 +198,11 @@ private Q_SLOTS:
         QCOMPARE(model.currentRule(), "rule of run 2");
 
         // While a third one runs, the second's suggestions stay on show.
-        model.analyze(nullptr, RuleSettings{}, guardFor("/h"), completion(3));
+        model.analyze(nullptr, RuleSettings {}, guardFor("/h"), completion(3));
         QCOMPARE(model.analysis()->duration, 2.0);
         QCOMPARE(model.groups().size(), 6u);
         analyzer.release.release();
-        QTRY_COMPARE_WITH_TIMEOUT(completed, (std::vector<int>{2, 3}), generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(completed, (std::vector<int> { 2, 3 }), generousMs);
     }
 
     void forgettingRemovesExactlyTheGivenPaths()
@@ -203,22 +211,23 @@ private Q_SLOTS:
         CleanupModel model(analyzer.options(), nullptr);
         QSignalSpy published(&model, &CleanupModel::analysisChanged);
         QSignalSpy regrouped(&model, &CleanupModel::groupsChanged);
-        model.forget({"/h/.cache/a"});
+        model.forget({ "/h/.cache/a" });
         QCOMPARE(published.count(), 0);
         QCOMPARE(model.analysis(), std::nullopt);
 
         analyzer.release.release();
-        model.analyze(nullptr, RuleSettings{}, guardFor("/h"));
+        model.analyze(nullptr, RuleSettings {}, guardFor("/h"));
         QVERIFY(published.wait(generousMs));
 
         // ".cache/a" goes, its result stays empty; "/h/.cache" is not a candidate and matches nothing.
-        model.forget({"/h/.cache/a", "/h/.cache", "/h/docker.raw", "/h/dd"});
+        model.forget({ "/h/.cache/a", "/h/.cache", "/h/docker.raw", "/h/dd" });
         QCOMPARE(published.count(), 2);
-        QCOMPARE(model.analysis()->date, Date{1000});
+        QCOMPARE(model.analysis()->date, Date { 1000 });
         QCOMPARE(model.analysis()->results.size(), bookAnalysis().results.size());
         QCOMPARE(model.analysis()->results[0].candidates.size(), 0u);
         QCOMPARE(model.analysis()->allCandidates().size(), 3u);
-        QCOMPARE(titlesOf(model.groups()), (std::vector<std::string>{"Tie", "Caches", "Trash", "Logs", "Quiet"}));
+        QCOMPARE(titlesOf(model.groups()),
+            (std::vector<std::string> { "Tie", "Caches", "Trash", "Logs", "Quiet" }));
 
         // Nothing matching still republishes, equal to before.
         const CleanupAnalysis before = *model.analysis();
@@ -235,25 +244,26 @@ private Q_SLOTS:
         test::writeFile(home.home() + "/.cache/app/blob", std::string(20000, 'b'));
         test::writeFile(home.home() + "/.cache/loose", std::string(9000, 'l'));
         // (Plain literals: the code generator of Qt reads "/*" inside a raw string as a comment.)
-        const auto rules = RuleBook::decode("{\"version\": 1, \"rules\": ["
-                                            "{\"id\": \"caches\", \"category\": \"caches\", \"group\": \"Caches\","
-                                            " \"title\": \"Your caches\", \"explanation\": \"Made again when needed.\","
-                                            " \"patterns\": [\"~/.cache/*\"], \"preselected\": true},"
-                                            "{\"id\": \"nothing\", \"category\": \"logs\", \"group\": \"Logs\","
-                                            " \"title\": \"No logs\", \"explanation\": \"None here.\","
-                                            " \"patterns\": [\"~/Library/Logs/*\"]}]}");
+        const auto rules
+            = RuleBook::decode("{\"version\": 1, \"rules\": ["
+                               "{\"id\": \"caches\", \"category\": \"caches\", \"group\": \"Caches\","
+                               " \"title\": \"Your caches\", \"explanation\": \"Made again when needed.\","
+                               " \"patterns\": [\"~/.cache/*\"], \"preselected\": true},"
+                               "{\"id\": \"nothing\", \"category\": \"logs\", \"group\": \"Logs\","
+                               " \"title\": \"No logs\", \"explanation\": \"None here.\","
+                               " \"patterns\": [\"~/Library/Logs/*\"]}]}");
         QVERIFY2(rules.has_value(), rules ? "" : rules.error().message().c_str());
-        CleanupModel model({*rules, {}}, nullptr);
+        CleanupModel model({ *rules, {} }, nullptr);
 
         const Date before = Date::now();
         std::optional<CleanupAnalysis> completed;
-        model.analyze(nullptr, RuleSettings{}, guardFor(home.home()),
+        model.analyze(nullptr, RuleSettings {}, guardFor(home.home()),
             [&](const CleanupAnalysis& analysis) { completed = analysis; });
         QTRY_VERIFY_WITH_TIMEOUT(completed.has_value(), generousMs);
 
         QVERIFY(completed->date >= before && completed->date <= Date::now());
         QCOMPARE(completed->results.size(), 2u);
-        QCOMPARE(titlesOf(model.groups()), std::vector<std::string>{"Caches"});
+        QCOMPARE(titlesOf(model.groups()), std::vector<std::string> { "Caches" });
         const std::vector<CleanupCandidate> found = model.groups()[0].candidates();
         QCOMPARE(found.size(), 2u);
         QCOMPARE(found[0].path, home.home() + "/.cache/app"); // largest first
@@ -267,7 +277,8 @@ private Q_SLOTS:
         GatedAnalyzer analyzer;
         auto model = std::make_unique<CleanupModel>(analyzer.options(), nullptr);
         bool completed = false;
-        model->analyze(nullptr, RuleSettings{}, guardFor("/h"), [&](const CleanupAnalysis&) { completed = true; });
+        model->analyze(
+            nullptr, RuleSettings {}, guardFor("/h"), [&](const CleanupAnalysis&) { completed = true; });
         QTRY_COMPARE_WITH_TIMEOUT(analyzer.runs.load(), 1, generousMs);
         model.reset();
         analyzer.release.release();
