@@ -35,6 +35,17 @@ endfunction()
 # A GoogleTest program of the engine, labelled "engine", with the shared test support linked in; built
 # from the named sources or, when none are named, from every *Tests.cpp file in the calling folder.
 function(spacehound_engine_test name)
+    spacehound_gtest_program(${name} engine ${ARGN})
+endfunction()
+
+# spacehound_viewcore_test(NAME [SOURCES ...] DEPS ...)
+# A GoogleTest program of the views' pure maths (App/ViewCore), labelled "views": built with the app and
+# run with the view tests.
+function(spacehound_viewcore_test name)
+    spacehound_gtest_program(${name} views ${ARGN})
+endfunction()
+
+function(spacehound_gtest_program name label)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     if(NOT ARG_SOURCES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Tests.cpp)
@@ -43,7 +54,7 @@ function(spacehound_engine_test name)
     target_compile_options(${name} PRIVATE ${SPACEHOUND_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}
-        PROPERTIES LABELS engine
+        PROPERTIES LABELS ${label}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST)
 endfunction()
@@ -91,4 +102,28 @@ function(spacehound_embed_resource target file function)
         COMMENT "Embedding ${file}"
         VERBATIM)
     target_sources(${target} PRIVATE ${header} ${source})
+endfunction()
+
+# spacehound_view_test(NAME [SOURCES ...] [DEPS ...] [SETUP file.cpp])
+# A Qt Quick Test program labelled "views" over the tst_*.qml files of the calling folder, rendered
+# offscreen with a QApplication and the view kit installed (module "Spacehound", plus "SpacehoundTest" with
+# the singleton ViewTest). SOURCES add C++ (e.g. test models); SETUP names a file that defines
+# spacehound::setUpViewTest(QQmlEngine&), called for each test file's engine. Pictures that tests grab go
+# to build/view-gallery.
+function(spacehound_view_test name)
+    cmake_parse_arguments(ARG "" "SETUP" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_SETUP)
+        set(ARG_SETUP ${SPACEHOUND_VIEW_TEST_SUPPORT}/NoSetup.cpp)
+    endif()
+    add_executable(${name} ${SPACEHOUND_VIEW_TEST_SUPPORT}/QuickTestMain.cpp ${ARG_SETUP} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_compile_options(${name} PRIVATE ${SPACEHOUND_WARNINGS})
+    target_compile_definitions(${name} PRIVATE
+        QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" SPACEHOUND_TEST_NAME="${name}")
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} ViewTestSupport SpacehoundViews SpacehoundViewsplugin
+        Qt6::QuickTest Qt6::Widgets)
+    add_test(NAME ${name} COMMAND ${name} -input ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES
+        LABELS views
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FORCE_STDERR_LOGGING=1;SPACEHOUND_VIEW_GALLERY=${CMAKE_BINARY_DIR}/view-gallery")
 endfunction()

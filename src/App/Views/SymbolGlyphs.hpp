@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace spacehound {
+
+// The symbol table as QML sees it: the singleton "Symbols", which turns a symbol name into the text of its
+// glyph in the icon family. Constant for the run; created in main() (or a test's setup).
+class SymbolGlyphs : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString family READ family CONSTANT)
+
+public:
+    explicit SymbolGlyphs(QString family, QObject* parent = nullptr);
+
+    [[nodiscard]] QString family() const { return m_family; }
+
+    // The glyph of `name` as text; a neutral ring for a name the table does not know.
+    Q_INVOKABLE [[nodiscard]] QString glyph(const QString& name) const;
+    Q_INVOKABLE [[nodiscard]] bool contains(const QString& name) const;
+
+private:
+    QString m_family;
+};
+
+} // namespace spacehound

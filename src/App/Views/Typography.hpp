@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace spacehound {
+
+// The text styles as QML sees them: the singleton "Typography", pixel sizes per style and the families
+// the views draw with. Constant for the run; created in main() (or a test's setup), on the GUI thread.
+class Typography : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int largeTitle MEMBER m_largeTitle CONSTANT)
+    Q_PROPERTY(int title MEMBER m_title CONSTANT)
+    Q_PROPERTY(int title2 MEMBER m_title2 CONSTANT)
+    Q_PROPERTY(int title3 MEMBER m_title3 CONSTANT)
+    Q_PROPERTY(int headline MEMBER m_headline CONSTANT) // drawn semibold
+    Q_PROPERTY(int body MEMBER m_body CONSTANT)
+    Q_PROPERTY(int callout MEMBER m_callout CONSTANT)
+    Q_PROPERTY(int subheadline MEMBER m_subheadline CONSTANT)
+    Q_PROPERTY(int footnote MEMBER m_footnote CONSTANT)
+    Q_PROPERTY(int caption MEMBER m_caption CONSTANT)
+    Q_PROPERTY(int caption2 MEMBER m_caption2 CONSTANT)
+    // The text family (Inter when it could be loaded, else the desktop's sans-serif).
+    Q_PROPERTY(QString family READ family CONSTANT)
+    // Inter with tabular digits, for figures that must not jiggle as they count ("monospaced digits").
+    Q_PROPERTY(QString tabularFamily READ tabularFamily CONSTANT)
+
+public:
+    Typography(QString family, QString tabularFamily, QObject* parent = nullptr);
+
+    [[nodiscard]] QString family() const { return m_family; }
+    [[nodiscard]] QString tabularFamily() const { return m_tabularFamily; }
+
+private:
+    int m_largeTitle = 26;
+    int m_title = 22;
+    int m_title2 = 17;
+    int m_title3 = 15;
+    int m_headline = 13;
+    int m_body = 13;
+    int m_callout = 12;
+    int m_subheadline = 11;
+    int m_footnote = 10;
+    int m_caption = 10;
+    int m_caption2 = 10;
+    QString m_family;
+    QString m_tabularFamily;
+};
+
+} // namespace spacehound

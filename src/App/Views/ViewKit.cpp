@@ -1,0 +1,101 @@
+#include "ViewKit.hpp"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+#include "DesktopAppearance.hpp"
+#include "FieldGuide/FieldGuide.hpp"
+#include "IconCache.hpp"
+#include "SymbolGlyphs.hpp"
+#include "Typography.hpp"
+#include "ViewPalette.hpp"
+#include "ViewText.hpp"
+
+namespace spacehound {
+
+namespace {
+
+constexpr const char* moduleUri = "Spacehound";
+
+// Inter is taken from its installed files; the build makes "Inter Tabular" from them and compiles it in.
+const QString interFolder = QStringLiteral("/usr/share/fonts/opentype/inter");
+const QStringList interFiles { QStringLiteral("Inter-Light.otf"), QStringLiteral("Inter-Regular.otf"),
+    QStringLiteral("Inter-Medium.otf"), QStringLiteral("Inter-SemiBold.otf"),
+    QStringLiteral("Inter-Bold.otf") };
+const QString tabularFolder = QStringLiteral(":/Spacehound/fonts");
+const QString iconFont
+    = QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+
+// Adds the font files and returns the family they define, or `fallback` when none could be loaded.
+QString addFonts(const QStringList& paths, const QString& fallback)
+{
+    QString family;
+    for (const QString& path : paths) {
+        const int id = QFontDatabase::addApplicationFont(path);
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        if (family.isEmpty() && !families.isEmpty())
+            family = families.first();
+    }
+    return family.isEmpty() ? fallback : family;
+}
+
+QStringList inFolder(const QString& folder, const QStringList& names)
+{
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(folder + QLatin1Char('/') + name);
+    return paths;
+}
+
+template <class T> void registerSingleton(const char* name, T& instance)
+{
+    qmlRegisterSingletonInstance(moduleUri, 1, 0, name, &instance);
+}
+
+} // namespace
+
+void ViewKit::prepareApplication()
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+ViewKit::ViewKit()
+{
+    const QString family = addFonts(inFolder(interFolder, interFiles), QStringLiteral("sans-serif"));
+    const QStringList tabularFiles
+        = QDir(tabularFolder).entryList({ QStringLiteral("*.otf") }, QDir::Files, QDir::Name);
+    const QString tabular = addFonts(inFolder(tabularFolder, tabularFiles), family);
+    const QString symbols = addFonts({ iconFont }, QStringLiteral("Material Icons"));
+    QFont font(family);
+    font.setPixelSize(13);
+    QGuiApplication::setFont(font);
+
+    m_palette = std::make_unique<ViewPalette>();
+    m_desktopAppearance = std::make_unique<DesktopAppearance>(*m_palette);
+    m_typography = std::make_unique<Typography>(family, tabular);
+    m_symbols = std::make_unique<SymbolGlyphs>(symbols);
+    m_icons = std::make_unique<IconCache>();
+    m_text = std::make_unique<ViewText>(FieldGuide::standard());
+
+    registerSingleton("AppPalette", *m_palette);
+    registerSingleton("Typography", *m_typography);
+    registerSingleton("Symbols", *m_symbols);
+    registerSingleton("IconCache", *m_icons);
+    registerSingleton("ViewText", *m_text);
+}
+
+ViewKit::~ViewKit() = default;
+
+void ViewKit::install(QQmlEngine& engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QLatin1String(IconCache::providerId), m_icons->makeProvider());
+}
+
+} // namespace spacehound

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+class QQmlEngine;
+
+namespace spacehound {
+
+class DesktopAppearance;
+class IconCache;
+class SymbolGlyphs;
+class Typography;
+class ViewPalette;
+class ViewText;
+
+// Everything the views need before the first QML file loads: the fonts, the singletons "AppPalette",
+// "Typography", "Symbols", "IconCache" and "ViewText" of the module "Spacehound", and the file-icon image
+// provider. main() (and the view tests' setup) makes the one of the process after the application object,
+// keeps it for the whole run and installs it in each engine; the shell binds the appearance setting to
+// `palette()`. GUI thread only.
+class ViewKit {
+public:
+    // Call once, after the application object exists and before any engine: the Basic controls style and
+    // the icon theme.
+    static void prepareApplication();
+
+    // Loads the fonts and registers the singletons, which are process-wide: make only one.
+    ViewKit();
+    ~ViewKit();
+    ViewKit(const ViewKit&) = delete;
+    ViewKit& operator=(const ViewKit&) = delete;
+
+    // Adds the file-icon provider and the module's import path to `engine`.
+    void install(QQmlEngine& engine);
+
+    [[nodiscard]] ViewPalette& palette() { return *m_palette; }
+    [[nodiscard]] Typography& typography() { return *m_typography; }
+
+private:
+    std::unique_ptr<ViewPalette> m_palette;
+    std::unique_ptr<DesktopAppearance> m_desktopAppearance;
+    std::unique_ptr<Typography> m_typography;
+    std::unique_ptr<SymbolGlyphs> m_symbols;
+    std::unique_ptr<IconCache> m_icons;
+    std::unique_ptr<ViewText> m_text;
+};
+
+} // namespace spacehound

@@ -1,0 +1,145 @@
+#include "ViewPalette.hpp"
+
+namespace spacehound {
+
+namespace {
+
+// The platform's semantic colours, which the palette's table leaves to the platform: label colours are
+// black or white at the platform's opacities, the window background a light or dark grey.
+constexpr ColourSpec label { 0xFFFFFF, {}, {}, 0x000000 };
+constexpr ColourSpec windowBack { 0x1E1E1E, {}, {}, 0xECECEC };
+constexpr ColourSpec focus { 0x5974FF, {}, {}, 0x2D4DF5 };
+
+QColor withAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(static_cast<float>(alpha));
+    return colour;
+}
+
+} // namespace
+
+ViewPalette::ViewPalette(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void ViewPalette::setAppearanceSetting(const QString& setting)
+{
+    if (setting == m_setting)
+        return;
+    m_setting = setting;
+    update();
+}
+
+void ViewPalette::setSystemPrefersDark(bool dark)
+{
+    if (dark == m_systemPrefersDark)
+        return;
+    m_systemPrefersDark = dark;
+    update();
+}
+
+void ViewPalette::setHighContrast(bool highContrast)
+{
+    if (highContrast == m_highContrast)
+        return;
+    m_highContrast = highContrast;
+    update();
+}
+
+void ViewPalette::update()
+{
+    m_appearance = appearanceFor(m_setting.toStdString(), m_systemPrefersDark, m_highContrast);
+    // Emitted even when the appearance stayed: the setting itself is one of the notified properties.
+    Q_EMIT appearanceChanged();
+}
+
+QString ViewPalette::appearanceName() const
+{
+    switch (m_appearance) {
+    case Appearance::dark:
+        return QStringLiteral("dark");
+    case Appearance::highContrastLight:
+        return QStringLiteral("highContrastLight");
+    case Appearance::highContrastDark:
+        return QStringLiteral("highContrastDark");
+    case Appearance::light:
+        break;
+    }
+    return QStringLiteral("light");
+}
+
+QColor ViewPalette::colour(Appearance appearance, const ColourSpec& colour)
+{
+    return QColor::fromRgb(0xFF000000u | Palette::resolve(appearance, colour));
+}
+
+QColor ViewPalette::colour(const ColourSpec& spec) const
+{
+    return colour(m_appearance, spec);
+}
+
+QVariantList ViewPalette::neutralTones() const
+{
+    QVariantList tones;
+    for (const ColourSpec& tone : Palette::neutralTones)
+        tones.append(colour(tone));
+    return tones;
+}
+
+QVariantMap ViewPalette::byCategory(ColourSpec (*pick)(ReclaimCategory)) const
+{
+    QVariantMap colours;
+    for (ReclaimCategory category : ReclaimCategories::allCases)
+        colours.insert(
+            QString::fromUtf8(rawValue(category).data(), static_cast<qsizetype>(rawValue(category).size())),
+            colour(pick(category)));
+    return colours;
+}
+
+QVariantMap ViewPalette::categoryFills() const
+{
+    return byCategory(&Palette::categoryFill);
+}
+
+QVariantMap ViewPalette::categoryTexts() const
+{
+    return byCategory(&Palette::categoryText);
+}
+
+QVariantMap ViewPalette::textsOnCategory() const
+{
+    return byCategory(&Palette::textOnCategory);
+}
+
+QColor ViewPalette::primaryText() const
+{
+    return withAlpha(colour(label), isDark() ? 0.85 : 0.85);
+}
+
+QColor ViewPalette::secondaryText() const
+{
+    return withAlpha(colour(label), isDark() ? 0.55 : 0.5);
+}
+
+QColor ViewPalette::tertiaryText() const
+{
+    return withAlpha(colour(label), isDark() ? 0.25 : 0.26);
+}
+
+QColor ViewPalette::quaternaryText() const
+{
+    return withAlpha(colour(label), isDark() ? 0.1 : 0.1);
+}
+
+QColor ViewPalette::windowBackground() const
+{
+    return colour(windowBack);
+}
+
+QColor ViewPalette::focusRing() const
+{
+    return withAlpha(colour(focus), 0.5);
+}
+
+} // namespace spacehound

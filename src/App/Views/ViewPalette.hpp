@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "App/ViewCore/Palette.hpp"
+
+namespace spacehound {
+
+// The palette as QML sees it: the singleton "AppPalette" (QtQuick's own "Palette" type takes the plain
+// name). Every colour is a property resolved for the current appearance and notified when the appearance
+// changes, so every binding recolours at once. The appearance comes from the appearance setting (bound by
+// the app) and, for "system", from the desktop's preferences, which `DesktopAppearance` feeds in. Created
+// by `ViewKit`; lives on the GUI thread.
+class ViewPalette : public QObject {
+    Q_OBJECT
+    // "system", "light" or "dark" (the setting's stored value); any other text counts as "system".
+    Q_PROPERTY(
+        QString appearanceSetting READ appearanceSetting WRITE setAppearanceSetting NOTIFY appearanceChanged)
+    Q_PROPERTY(
+        bool systemPrefersDark READ systemPrefersDark WRITE setSystemPrefersDark NOTIFY appearanceChanged)
+    Q_PROPERTY(bool highContrast READ highContrast WRITE setHighContrast NOTIFY appearanceChanged)
+    // The appearance drawn: "light", "dark", "highContrastLight" or "highContrastDark".
+    Q_PROPERTY(QString appearance READ appearanceName NOTIFY appearanceChanged)
+    Q_PROPERTY(bool isDark READ isDark NOTIFY appearanceChanged)
+
+    Q_PROPERTY(QColor accent READ accent NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor prominent READ prominent NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor staged READ staged NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor onStaged READ onStaged NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor stagedText READ stagedText NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor limeLine READ limeLine NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor pageBackground READ pageBackground NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor cardBackground READ cardBackground NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor cardStroke READ cardStroke NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor good READ good NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor warning READ warning NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor green READ green NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor destructive READ destructive NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor kept READ kept NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor purgeable READ purgeable NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor free READ free NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor folderTile READ folderTile NOTIFY appearanceChanged)
+    Q_PROPERTY(QVariantList neutralTones READ neutralTones NOTIFY appearanceChanged)
+
+    // By a category's raw value ("caches", "logs", …): fill, text and on-fill colours.
+    Q_PROPERTY(QVariantMap categoryFills READ categoryFills NOTIFY appearanceChanged)
+    Q_PROPERTY(QVariantMap categoryTexts READ categoryTexts NOTIFY appearanceChanged)
+    Q_PROPERTY(QVariantMap textsOnCategory READ textsOnCategory NOTIFY appearanceChanged)
+
+    // The platform's semantic colours the views may use besides the palette's own: the primary, secondary,
+    // tertiary and quaternary label colours, the window background and the keyboard-focus colour.
+    Q_PROPERTY(QColor primaryText READ primaryText NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor secondaryText READ secondaryText NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor quaternaryText READ quaternaryText NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor focusRing READ focusRing NOTIFY appearanceChanged)
+
+public:
+    explicit ViewPalette(QObject* parent = nullptr);
+
+    [[nodiscard]] QString appearanceSetting() const { return m_setting; }
+    void setAppearanceSetting(const QString& setting);
+    [[nodiscard]] bool systemPrefersDark() const { return m_systemPrefersDark; }
+    void setSystemPrefersDark(bool dark);
+    [[nodiscard]] bool highContrast() const { return m_highContrast; }
+    void setHighContrast(bool highContrast);
+
+    [[nodiscard]] Appearance appearance() const { return m_appearance; }
+    [[nodiscard]] QString appearanceName() const;
+    [[nodiscard]] bool isDark() const { return spacehound::isDark(m_appearance); }
+
+    // `colour` in the current appearance.
+    [[nodiscard]] QColor colour(const ColourSpec& colour) const;
+    [[nodiscard]] static QColor colour(Appearance appearance, const ColourSpec& colour);
+
+    [[nodiscard]] QColor accent() const { return colour(Palette::accent); }
+    [[nodiscard]] QColor prominent() const { return colour(Palette::prominent); }
+    [[nodiscard]] QColor staged() const { return colour(Palette::staged); }
+    [[nodiscard]] QColor onStaged() const { return colour(Palette::onStaged); }
+    [[nodiscard]] QColor stagedText() const { return colour(Palette::stagedText); }
+    [[nodiscard]] QColor limeLine() const { return colour(Palette::limeLine); }
+    [[nodiscard]] QColor pageBackground() const { return colour(Palette::pageBackground); }
+    [[nodiscard]] QColor cardBackground() const { return colour(Palette::cardBackground); }
+    [[nodiscard]] QColor cardStroke() const { return colour(Palette::cardStroke); }
+    [[nodiscard]] QColor good() const { return colour(Palette::good); }
+    [[nodiscard]] QColor warning() const { return colour(Palette::warning); }
+    [[nodiscard]] QColor green() const { return colour(Palette::green); }
+    [[nodiscard]] QColor destructive() const { return colour(Palette::destructive); }
+    [[nodiscard]] QColor kept() const { return colour(Palette::kept); }
+    [[nodiscard]] QColor purgeable() const { return colour(Palette::purgeable); }
+    [[nodiscard]] QColor free() const { return colour(Palette::free); }
+    [[nodiscard]] QColor folderTile() const { return colour(Palette::folderTile); }
+    [[nodiscard]] QVariantList neutralTones() const;
+    [[nodiscard]] QVariantMap categoryFills() const;
+    [[nodiscard]] QVariantMap categoryTexts() const;
+    [[nodiscard]] QVariantMap textsOnCategory() const;
+
+    [[nodiscard]] QColor primaryText() const;
+    [[nodiscard]] QColor secondaryText() const;
+    [[nodiscard]] QColor tertiaryText() const;
+    [[nodiscard]] QColor quaternaryText() const;
+    [[nodiscard]] QColor windowBackground() const;
+    [[nodiscard]] QColor focusRing() const;
+
+Q_SIGNALS:
+    // Every colour may have changed; painted items repaint on it.
+    void appearanceChanged();
+
+private:
+    void update();
+    [[nodiscard]] QVariantMap byCategory(ColourSpec (*pick)(ReclaimCategory)) const;
+
+    QString m_setting = QStringLiteral("system");
+    bool m_systemPrefersDark = false;
+    bool m_highContrast = false;
+    Appearance m_appearance = Appearance::light;
+};
+
+} // namespace spacehound

@@ -1,0 +1,102 @@
+#include "ViewText.hpp"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+#include "App/ViewCore/RelativeDate.hpp"
+#include "SpacehoundCore/ByteFormat.hpp"
+
+namespace spacehound {
+
+namespace {
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::uint64_t wholeBytes(double bytes)
+{
+    if (!(bytes > 0)) // negative, zero and not-a-number
+        return 0;
+    const double rounded = std::round(bytes);
+    if (rounded >= 18446744073709551616.0)
+        return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(rounded);
+}
+
+std::string decimalSeparator()
+{
+    return QLocale().decimalPoint().toStdString();
+}
+
+} // namespace
+
+ViewText::ViewText(const FieldGuide& guide, QObject* parent)
+    : QObject(parent)
+    , m_matches(guide)
+{
+}
+
+QVariantMap ViewText::byteParts(double bytes) const
+{
+    const std::uint64_t whole = wholeBytes(bytes);
+    const std::string separator = decimalSeparator();
+    const ByteFormat::Components parts = ByteFormat::components(whole, separator);
+    return { { QStringLiteral("value"), text(parts.value) }, { QStringLiteral("unit"), text(parts.unit) },
+        { QStringLiteral("text"), text(ByteFormat::string(whole, separator)) } };
+}
+
+QString ViewText::bytes(double bytes) const
+{
+    return text(ByteFormat::string(wholeBytes(bytes), decimalSeparator()));
+}
+
+QString ViewText::relativeDate(const QDateTime& date) const
+{
+    if (!date.isValid())
+        return {};
+    const auto seconds = [](const QDateTime& time) {
+        return Date { static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0 };
+    };
+    return text(relativeDateText(seconds(date), seconds(QDateTime::currentDateTimeUtc())));
+}
+
+const std::optional<FieldGuideMatch>& ViewText::match(const QVariant& path)
+{
+    const QByteArray bytes
+        = path.userType() == QMetaType::QByteArray ? path.toByteArray() : path.toString().toUtf8();
+    return m_matches.match(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+QVariant ViewText::fieldGuideCard(const QVariant& path)
+{
+    const auto& found = match(path);
+    if (!found)
+        return {};
+    const FieldGuideCardText card = spacehound::fieldGuideCard(*found);
+    return QVariantMap {
+        { QStringLiteral("title"), text(card.title) },
+        { QStringLiteral("subtitle"), text(card.subtitle) },
+        { QStringLiteral("what"), text(card.what) },
+        { QStringLiteral("regrowth"), text(card.regrowth.line) },
+        { QStringLiteral("regrowthSymbol"), text(card.regrowth.symbol) },
+        { QStringLiteral("regrowthTone"), text(card.regrowth.tone) },
+        { QStringLiteral("withoutIt"), text(card.withoutIt) },
+        { QStringLiteral("manage"), text(card.manage.value_or(std::string())) },
+    };
+}
+
+QString ViewText::fieldGuideNote(const QVariant& path)
+{
+    return text(spacehound::fieldGuideNote(match(path)).value_or(std::string()));
+}
+
+QString ViewText::fieldGuideShortNote(const QVariant& path)
+{
+    return text(spacehound::fieldGuideShortNote(match(path)).value_or(std::string()));
+}
+
+} // namespace spacehound

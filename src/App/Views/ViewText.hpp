@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "App/ViewCore/FieldGuideNotes.hpp"
+
+namespace spacehound {
+
+// The texts views show that are worked out rather than bound: byte figures split into number and unit,
+// relative dates, and the field guide's card and notes for a path. The singleton "ViewText"; created in
+// main() (or a test's setup), GUI thread only.
+class ViewText : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ViewText(const FieldGuide& guide, QObject* parent = nullptr);
+
+    // A byte count for a figure: rounded to whole bytes (halves away from zero; negative and not-a-number
+    // as 0) and split into {"value", "unit", "text"} ("1.5", "KB", "1.5 KB").
+    Q_INVOKABLE [[nodiscard]] QVariantMap byteParts(double bytes) const;
+    Q_INVOKABLE [[nodiscard]] QString bytes(double bytes) const;
+
+    // "just now", or how long before now `date` was in the user's language.
+    Q_INVOKABLE [[nodiscard]] QString relativeDate(const QDateTime& date) const;
+
+    // The "About this" card's texts for `path` (exact bytes or text), or null when the guide describes
+    // neither the path nor an ancestor: {"title", "subtitle", "what", "regrowth", "regrowthSymbol",
+    // "regrowthTone", "withoutIt", "manage"} ("subtitle" and "manage" empty when absent).
+    Q_INVOKABLE [[nodiscard]] QVariant fieldGuideCard(const QVariant& path);
+    // The one-sentence and the short note for `path`; empty when the guide has none.
+    Q_INVOKABLE [[nodiscard]] QString fieldGuideNote(const QVariant& path);
+    Q_INVOKABLE [[nodiscard]] QString fieldGuideShortNote(const QVariant& path);
+
+private:
+    [[nodiscard]] const std::optional<FieldGuideMatch>& match(const QVariant& path);
+
+    FieldGuideMatchCache m_matches;
+};
+
+} // namespace spacehound

@@ -1,0 +1,7 @@
+#include "ViewTestSupport.hpp"
+
+namespace spacehound {
+
+void setUpViewTest(QQmlEngine&) { }
+
+} // namespace spacehound

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QQmlEngine;
+
+namespace spacehound {
+
+class ViewPalette;
+
+// What view tests need besides the app's own singletons: the singleton "ViewTest" of the module
+// "SpacehoundTest", with the folder gallery pictures go to and a way to pick the appearance.
+class ViewTestSupport : public QObject {
+    Q_OBJECT
+    // Where tests write the pictures people look at (SPACEHOUND_VIEW_GALLERY, else the working folder).
+    Q_PROPERTY(QString galleryFolder READ galleryFolder CONSTANT)
+
+public:
+    explicit ViewTestSupport(ViewPalette& palette, QObject* parent = nullptr);
+
+    [[nodiscard]] QString galleryFolder() const { return m_galleryFolder; }
+
+    // Draws the views in "light", "dark", "highContrastLight" or "highContrastDark".
+    Q_INVOKABLE void setAppearance(const QString& appearance);
+
+private:
+    ViewPalette& m_palette;
+    QString m_galleryFolder;
+};
+
+// Called for every test file's engine after the view kit is installed: a test target that needs more
+// (models as singletons) passes its own definition with SETUP; the default does nothing.
+void setUpViewTest(QQmlEngine& engine);
+
+} // namespace spacehound
