@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../Models/TreeFixture.hpp"
+#include "App/Models/TreeOverlay.hpp"
+#include "App/ViewCore/NodeColoring.hpp"
+#include "App/ViewCore/OverlaidTree.hpp"
+
+namespace spacehound::test {
+
+// A small scan tree with its overlay and colouring, as the map reads them.
+struct MapFixture {
+    std::shared_ptr<const ScanTree> tree;
+    TreeOverlay overlay;
+    NodeColoring coloring;
+
+    MapFixture(std::uint64_t rootAllocated, const std::vector<TreeNode>& nodes)
+        : tree(makeTree("/r", rootAllocated, 0, nodes))
+    {
+    }
+    [[nodiscard]] OverlaidTree overlaid() const { return OverlaidTree(*tree, overlay); }
+};
+
+inline TreeNode folder(std::int32_t parent, std::string name, std::uint64_t allocated)
+{
+    return { parent, std::move(name), allocated, true, 0 };
+}
+
+inline TreeNode file(std::int32_t parent, std::string name, std::uint64_t allocated)
+{
+    return { parent, std::move(name), allocated, false, 0 };
+}
+
+} // namespace spacehound::test
