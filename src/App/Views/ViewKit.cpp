@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QStandardPaths>
 
 #include "DesktopAppearance.hpp"
 #include "FieldGuide/FieldGuide.hpp"
@@ -61,6 +62,14 @@ template <class T> void registerSingleton(const char* name, T& instance)
 void ViewKit::prepareApplication()
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Offscreen (tests, captures) Qt knows no desktop: no theme and no icon folders to search.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString& folder : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory)) {
+        if (!searchPaths.contains(folder))
+            searchPaths.append(folder);
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }

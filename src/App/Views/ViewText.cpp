@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "App/ViewCore/RelativeDate.hpp"
+#include "App/ViewCore/SizeBarFill.hpp"
 #include "SpacehoundCore/ByteFormat.hpp"
 
 namespace spacehound {
@@ -52,6 +53,11 @@ QVariantMap ViewText::byteParts(double bytes) const
 QString ViewText::bytes(double bytes) const
 {
     return text(ByteFormat::string(wholeBytes(bytes), decimalSeparator()));
+}
+
+double ViewText::sizeBarFill(double fraction, double width, double height) const
+{
+    return sizeBarFillWidth(fraction, width, height);
 }
 
 QString ViewText::relativeDate(const QDateTime& date) const

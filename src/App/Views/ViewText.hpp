@@ -24,6 +24,9 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap byteParts(double bytes) const;
     Q_INVOKABLE [[nodiscard]] QString bytes(double bytes) const;
 
+    // The width of a size bar's fill (see sizeBarFillWidth).
+    Q_INVOKABLE [[nodiscard]] double sizeBarFill(double fraction, double width, double height) const;
+
     // "just now", or how long before now `date` was in the user's language.
     Q_INVOKABLE [[nodiscard]] QString relativeDate(const QDateTime& date) const;
 

@@ -14,6 +14,11 @@ ViewTestSupport::ViewTestSupport(ViewPalette& palette, QObject* parent)
     QDir().mkpath(m_galleryFolder);
 }
 
+QString ViewTestSupport::homeFolder()
+{
+    return QDir::homePath();
+}
+
 void ViewTestSupport::setAppearance(const QString& appearance)
 {
     m_palette.setSystemPrefersDark(false);

@@ -15,11 +15,13 @@ class ViewTestSupport : public QObject {
     Q_OBJECT
     // Where tests write the pictures people look at (SPACEHOUND_VIEW_GALLERY, else the working folder).
     Q_PROPERTY(QString galleryFolder READ galleryFolder CONSTANT)
+    Q_PROPERTY(QString homeFolder READ homeFolder CONSTANT)
 
 public:
     explicit ViewTestSupport(ViewPalette& palette, QObject* parent = nullptr);
 
     [[nodiscard]] QString galleryFolder() const { return m_galleryFolder; }
+    [[nodiscard]] static QString homeFolder();
 
     // Draws the views in "light", "dark", "highContrastLight" or "highContrastDark".
     Q_INVOKABLE void setAppearance(const QString& appearance);

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Spacehound
+
+// A segmented picker of a page's tabs, at its ideal size. `tabs` lists {title, symbol} in display order
+// (symbol may be empty); `currentIndex` is the selected tab, set when the user picks a segment.
+Rectangle {
+    id: tabs
+
+    property var tabs: []
+    property int currentIndex: 0
+
+    signal activated(int index)
+
+    implicitWidth: segments.implicitWidth + 4
+    implicitHeight: 24
+    radius: 7
+    color: AppPalette.isDark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.06)
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: "Show"
+
+    Row {
+        id: segments
+        x: 2
+        y: 2
+        height: parent.height - 4
+
+        Repeater {
+            model: tabs.tabs
+
+            AbstractButton {
+                id: segment
+
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === tabs.currentIndex
+
+                height: segments.height
+                leftPadding: 10
+                rightPadding: 10
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.title
+                onClicked: {
+                    tabs.currentIndex = index
+                    tabs.activated(index)
+                }
+
+                contentItem: Row {
+                    spacing: 4
+                    SymbolIcon {
+                        visible: (segment.modelData.symbol ?? "").length > 0
+                        symbol: segment.modelData.symbol ?? ""
+                        size: Typography.callout
+                        color: AppPalette.primaryText
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: segment.modelData.title
+                        color: AppPalette.primaryText
+                        font.pixelSize: Typography.callout
+                        font.weight: segment.selected ? Font.Medium : Font.Normal
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                background: Rectangle {
+                    radius: 5
+                    visible: segment.selected
+                    color: AppPalette.isDark ? Qt.rgba(1, 1, 1, 0.2) : AppPalette.cardBackground
+                    border.width: AppPalette.isDark ? 0 : 1
+                    border.color: AppPalette.cardStroke
+
+                    FocusRing {
+                        anchors.margins: -3
+                        radius: 7
+                        visible: segment.visualFocus
+                    }
+                }
+            }
+        }
+    }
+}
