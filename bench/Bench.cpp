@@ -1,7 +1,12 @@
 #include "Bench.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace spacehound::bench {
@@ -69,6 +74,22 @@ std::uint64_t peakResidentBytes()
 double monotonicSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int handOver(const char* program, const std::string& command, const Arguments& arguments)
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string path = (error ? std::filesystem::path(program) : self.parent_path() / program).string();
+    std::vector<std::string> words { path, command };
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), argv.data());
+    std::fprintf(stderr, "spacehound-bench: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
+    return 1;
 }
 
 } // namespace spacehound::bench

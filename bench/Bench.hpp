@@ -40,6 +40,10 @@ void emit(const JSON& object);
 // Peak resident set size of this process (VmHWM), in bytes.
 [[nodiscard]] std::uint64_t peakResidentBytes();
 
+// Runs `program` (a file beside this one) with `command` and the arguments in place of this process; returns
+// only when it cannot be started, with the exit status to use.
+int handOver(const char* program, const std::string& command, const Arguments& arguments);
+
 // Seconds on a monotonic clock.
 [[nodiscard]] double monotonicSeconds();
 

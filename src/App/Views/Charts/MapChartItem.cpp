@@ -1,0 +1,129 @@
+#include "MapChartItem.hpp"
+
+#include "App/Models/ModelText.hpp"
+
+namespace spacehound {
+
+namespace {
+
+const NodeColoring noColoring;
+
+} // namespace
+
+MapChartItem::MapChartItem(QQuickItem* parent)
+    : ChartItem(parent)
+{
+}
+
+void MapChartItem::setScan(QObject* scan)
+{
+    auto* model = qobject_cast<ScanModel*>(scan);
+    if (model == m_scan)
+        return;
+    if (m_scan)
+        disconnect(m_scan, nullptr, this, nullptr);
+    m_scan = model;
+    if (m_scan) {
+        connect(m_scan, &ScanModel::treeChanged, this, [this] {
+            takeTree();
+            rebuild();
+        });
+        connect(m_scan, &ScanModel::overlayChanged, this, [this] { rebuild(); });
+    }
+    takeTree();
+    Q_EMIT scanChanged();
+    rebuild();
+}
+
+void MapChartItem::takeTree()
+{
+    m_tree = m_scan ? m_scan->tree() : nullptr;
+    // A centre of an earlier, larger tree would lie outside this one.
+    if (m_tree && m_center >= m_tree->nodeCount()) {
+        m_center = 0;
+        Q_EMIT centerChanged();
+    }
+}
+
+void MapChartItem::setCenter(int center)
+{
+    if (center < 0 || (m_tree && center >= m_tree->nodeCount()) || center == m_center)
+        return;
+    m_center = center;
+    Q_EMIT centerChanged();
+    recenter();
+}
+
+void MapChartItem::setColoring(const QVariant& coloring)
+{
+    auto shared = coloring.value<SharedColoring>();
+    if (shared == m_coloring)
+        return;
+    m_coloring = std::move(shared);
+    Q_EMIT coloringChanged();
+    rebuild();
+}
+
+void MapChartItem::setHovered(const QVariant& node)
+{
+    const auto value = nodeOf(node);
+    if (value == m_hovered)
+        return;
+    m_hovered = value;
+    Q_EMIT hoveredChanged();
+    update();
+}
+
+void MapChartItem::setSelected(const QVariant& node)
+{
+    const auto value = nodeOf(node);
+    if (value == m_selected)
+        return;
+    m_selected = value;
+    Q_EMIT selectedChanged();
+    update();
+}
+
+const TreeOverlay* MapChartItem::overlay() const
+{
+    return m_scan ? &m_scan->overlay() : nullptr;
+}
+
+const NodeColoring& MapChartItem::nodeColoring() const
+{
+    return m_coloring ? *m_coloring : noColoring;
+}
+
+QVariantMap MapChartItem::describe(
+    std::int32_t node, std::uint64_t size, std::optional<ReclaimCategory> category) const
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("node"), node);
+    map.insert(QStringLiteral("size"), static_cast<double>(size));
+    map.insert(QStringLiteral("category"),
+        category ? QString::fromUtf8(
+            rawValue(*category).data(), static_cast<qsizetype>(rawValue(*category).size()))
+                 : QString());
+    if (node >= 0 && m_tree && node < m_tree->nodeCount()) {
+        map.insert(QStringLiteral("name"), ModelText::display(m_tree->name(node)));
+        map.insert(QStringLiteral("isDirectory"), m_tree->isDirectory(node));
+        map.insert(QStringLiteral("isStaged"), nodeColoring().isStaged(node));
+    }
+    return map;
+}
+
+QVariant MapChartItem::nodeVariant(std::optional<std::int32_t> node)
+{
+    return node ? QVariant(*node) : QVariant();
+}
+
+std::optional<std::int32_t> MapChartItem::nodeOf(const QVariant& value)
+{
+    bool ok = false;
+    const int node = value.toInt(&ok);
+    if (!value.isValid() || value.isNull() || !ok)
+        return std::nullopt;
+    return node;
+}
+
+} // namespace spacehound

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "App/Models/ScanModel.hpp"
+#include "App/ViewCore/NodeColoring.hpp"
+#include "ChartItem.hpp"
+
+namespace spacehound {
+
+// The colouring a map chart draws with, as QML passes it along unchanged (a QVariant holding this).
+using SharedColoring = std::shared_ptr<const NodeColoring>;
+
+// The base of the sunburst and the treemap: the scan whose tree they draw (through its overlay), the
+// centre folder, the colouring, and the hovered and selected nodes (a number, or undefined for none).
+// The layout is rebuilt when the tree, the overlay, the colouring or the centre changes, never per frame.
+class MapChartItem : public ChartItem {
+    Q_OBJECT
+    Q_PROPERTY(QObject* scan READ scan WRITE setScan NOTIFY scanChanged)
+    Q_PROPERTY(int center READ center WRITE setCenter NOTIFY centerChanged)
+    Q_PROPERTY(QVariant coloring READ coloring WRITE setColoring NOTIFY coloringChanged)
+    Q_PROPERTY(QVariant hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
+    Q_PROPERTY(QVariant selected READ selected WRITE setSelected NOTIFY selectedChanged)
+
+public:
+    explicit MapChartItem(QQuickItem* parent = nullptr);
+
+    [[nodiscard]] QObject* scan() const { return m_scan; }
+    void setScan(QObject* scan);
+    [[nodiscard]] int center() const { return m_center; }
+    void setCenter(int center);
+    [[nodiscard]] QVariant coloring() const { return QVariant::fromValue(m_coloring); }
+    void setColoring(const QVariant& coloring);
+    [[nodiscard]] QVariant hovered() const { return nodeVariant(m_hovered); }
+    void setHovered(const QVariant& node);
+    [[nodiscard]] QVariant selected() const { return nodeVariant(m_selected); }
+    void setSelected(const QVariant& node);
+
+Q_SIGNALS:
+    void scanChanged();
+    void centerChanged();
+    void coloringChanged();
+    void hoveredChanged();
+    void selectedChanged();
+
+protected:
+    // Called when the tree, the overlay or the colouring changed (the centre is valid for the tree).
+    virtual void rebuild() = 0;
+    // Called when only the centre changed.
+    virtual void recenter() { rebuild(); }
+
+    [[nodiscard]] const ScanModel::Tree& tree() const { return m_tree; }
+    [[nodiscard]] const TreeOverlay* overlay() const;
+    [[nodiscard]] const NodeColoring& nodeColoring() const;
+    [[nodiscard]] std::optional<std::int32_t> hoveredNode() const { return m_hovered; }
+    [[nodiscard]] std::optional<std::int32_t> selectedNode() const { return m_selected; }
+    // What QML learns of a node: its name for display, size and category.
+    [[nodiscard]] QVariantMap describe(
+        std::int32_t node, std::uint64_t size, std::optional<ReclaimCategory> category) const;
+
+private:
+    [[nodiscard]] static QVariant nodeVariant(std::optional<std::int32_t> node);
+    [[nodiscard]] static std::optional<std::int32_t> nodeOf(const QVariant& value);
+    void takeTree();
+
+    QPointer<ScanModel> m_scan;
+    ScanModel::Tree m_tree;
+    int m_center = 0;
+    SharedColoring m_coloring;
+    std::optional<std::int32_t> m_hovered;
+    std::optional<std::int32_t> m_selected;
+};
+
+} // namespace spacehound
+
+Q_DECLARE_METATYPE(spacehound::SharedColoring)

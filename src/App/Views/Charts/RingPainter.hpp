@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace spacehound {
+
+struct ChartStyle;
+
+// What one frame of a ring chart shows.
+struct RingFrame {
+    struct Slice {
+        std::string id;
+        double value = 0;
+        QColor color;
+    };
+
+    std::vector<Slice> slices;
+    double thickness = 30;
+    double gap = 0.004;
+    std::optional<std::string> highlighted;
+    std::set<std::string, std::less<>> bracketed;
+    double bracketWidth = 12;
+    double bracketGap = 4;
+    double progress = 1; // the appear sweep: arcs and bracket are scaled by it, the track is not
+};
+
+// Draws the track, the arcs and the bracket centred in `frame`; the middle is left for the caller.
+void paintRing(QPainter& painter, QRectF bounds, const RingFrame& frame, const ChartStyle& style);
+
+} // namespace spacehound

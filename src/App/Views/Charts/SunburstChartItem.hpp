@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+#include "App/ViewCore/SunburstTransition.hpp"
+#include "MapChartItem.hpp"
+
+namespace spacehound {
+
+// The sunburst of the map: five rings around the centre folder, drawn by the painter from the layout
+// that ViewCore builds. A change of centre picks the zoom transition from the previous layout, sets
+// `progress` to 0 and says `transitionStarted`; the page animates `progress` to 1 (or sets it at once).
+class SunburstChartItem : public MapChartItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(SunburstChart)
+    Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
+    // "none", "zoomIn" or "zoomOut": how the current layout came from the one before.
+    Q_PROPERTY(QString transition READ transitionName NOTIFY layoutChanged)
+    Q_PROPERTY(int segmentCount READ segmentCount NOTIFY layoutChanged)
+    Q_PROPERTY(double centerSize READ centerSize NOTIFY layoutChanged)
+    Q_PROPERTY(QString centerCategory READ centerCategory NOTIFY layoutChanged)
+
+public:
+    explicit SunburstChartItem(QQuickItem* parent = nullptr);
+
+    [[nodiscard]] double progress() const { return m_progress; }
+    void setProgress(double progress);
+    [[nodiscard]] QString transitionName() const;
+    [[nodiscard]] int segmentCount() const;
+    [[nodiscard]] double centerSize() const;
+    [[nodiscard]] QString centerCategory() const;
+
+    // The segment under a point of the chart, with its node (-1 for smaller items), parent, depth, id,
+    // size, category and, for an item, its name; null in the hole, outside the rings, in a gap or while
+    // a transition runs.
+    Q_INVOKABLE QVariant segmentAt(double x, double y) const;
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void progressChanged();
+    void layoutChanged();
+    void transitionStarted();
+
+protected:
+    void rebuild() override;
+    void recenter() override;
+
+private:
+    [[nodiscard]] std::optional<SunburstLayout> build() const;
+
+    std::optional<SunburstLayout> m_layout;
+    SunburstTransition m_transition;
+    double m_progress = 1;
+};
+
+} // namespace spacehound

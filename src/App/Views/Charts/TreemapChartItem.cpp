@@ -1,0 +1,63 @@
+#include "TreemapChartItem.hpp"
+
+#include <QPainter>
+
+#include "App/ViewCore/OverlaidTree.hpp"
+#include "TreemapPainter.hpp"
+
+namespace spacehound {
+
+TreemapChartItem::TreemapChartItem(QQuickItem* parent)
+    : MapChartItem(parent)
+{
+}
+
+int TreemapChartItem::tileCount()
+{
+    return static_cast<int>(tiles().size());
+}
+
+const std::vector<TreemapTile>& TreemapChartItem::tiles()
+{
+    if (!m_stale)
+        return m_tiles;
+    m_stale = false;
+    m_tiles.clear();
+    if (tree() && overlay()) {
+        m_tiles = TreemapTile::build(
+            center(), { 0, 0, width(), height() }, OverlaidTree(*tree(), *overlay()), nodeColoring());
+    }
+    return m_tiles;
+}
+
+void TreemapChartItem::rebuild()
+{
+    m_stale = true;
+    Q_EMIT tilesChanged();
+    update();
+}
+
+void TreemapChartItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    MapChartItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        rebuild();
+}
+
+QVariant TreemapChartItem::tileAt(double x, double y)
+{
+    const TreemapTile* tile = spacehound::tileAt(tiles(), { x, y });
+    if (!tile)
+        return QVariant::fromValue(nullptr);
+    QVariantMap map = describe(tile->node, tile->size, tile->category);
+    map.insert(QStringLiteral("depth"), tile->depth);
+    map.insert(QStringLiteral("framesChildren"), tile->framesChildren);
+    return map;
+}
+
+void TreemapChartItem::paint(QPainter* painter)
+{
+    paintTreemap(*painter, { tiles(), hoveredNode(), selectedNode() }, style());
+}
+
+} // namespace spacehound

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+#include "App/ViewCore/TreemapTile.hpp"
+#include "MapChartItem.hpp"
+
+namespace spacehound {
+
+// The treemap of the map: the centre's children as tiles filling the item, large folders framing their
+// own children. The tiles are built for the item's size and kept until an input or the size changes.
+class TreemapChartItem : public MapChartItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(TreemapChart)
+    Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)
+
+public:
+    explicit TreemapChartItem(QQuickItem* parent = nullptr);
+
+    [[nodiscard]] int tileCount();
+
+    // The tile under a point: its node, depth, name, size, category and whether it frames children;
+    // null outside every tile.
+    Q_INVOKABLE QVariant tileAt(double x, double y);
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void tilesChanged();
+
+protected:
+    void rebuild() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    const std::vector<TreemapTile>& tiles();
+
+    std::vector<TreemapTile> m_tiles;
+    bool m_stale = true;
+};
+
+} // namespace spacehound

@@ -1,0 +1,147 @@
+#include "ChartFixture.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QColor>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <string>
+
+#include "App/Models/ModelText.hpp"
+#include "App/Views/Charts/MapChartItem.hpp"
+#include "App/Views/ViewKit.hpp"
+#include "ViewTestSupport.hpp"
+
+namespace spacehound {
+
+namespace {
+
+constexpr std::uint64_t kB = 1024;
+
+// A file whose blocks are really allocated, so the scan counts its size.
+void makeFile(const std::string& path, std::uint64_t bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        qFatal("cannot create %s", path.c_str());
+    if (bytes > 0 && ::posix_fallocate(fd, 0, static_cast<off_t>(bytes)) != 0)
+        qFatal("cannot allocate %s", path.c_str());
+    ::close(fd);
+}
+
+void makeFolder(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0755) != 0)
+        qFatal("cannot create %s", path.c_str());
+}
+
+void layOutHome(const std::string& root)
+{
+    for (const char* folder :
+        { "/Projects", "/Projects/app", "/Projects/app/node_modules", "/Projects/app/src", "/Projects/site",
+            "/.cache", "/.cache/thumbnails", "/Videos", "/Music", "/Documents", "/Downloads" })
+        makeFolder(root + folder);
+    for (int index = 0; index < 40; ++index)
+        makeFile(root + "/Projects/app/node_modules/module" + std::to_string(index) + ".js",
+            (40 + index * 9) * kB);
+    for (int index = 0; index < 12; ++index)
+        makeFile(root + "/Projects/app/src/part" + std::to_string(index) + ".cpp", (20 + index * 6) * kB);
+    makeFile(root + "/Projects/site/index.html", 300 * kB);
+    for (int index = 0; index < 30; ++index)
+        makeFile(root + "/.cache/thumbnails/t" + std::to_string(index) + ".png", (16 + index * 4) * kB);
+    makeFile(root + "/Videos/holiday.mp4", 6000 * kB);
+    makeFile(root + "/Videos/clip.mov", 1800 * kB);
+    makeFile(root + "/Music/album.flac", 2400 * kB);
+    makeFile(root + "/Documents/report.pdf", 700 * kB);
+    makeFile(root + "/Documents/caf\xe9-menu.txt", 500 * kB); // not UTF-8
+    makeFile(root + "/Documents/" + std::string(251, 'n') + ".txt", 900 * kB); // the longest name allowed
+    makeFile(root + "/Downloads/old-installer.zip", 1500 * kB);
+    for (int index = 0; index < 60; ++index)
+        makeFile(root + "/Documents/note" + std::to_string(index) + ".md", 4 * kB);
+}
+
+} // namespace
+
+ChartFixture::ChartFixture(QObject* parent)
+    : QObject(parent)
+{
+    layOutHome(m_folder.path().toStdString());
+    connect(&m_scan, &ScanModel::treeChanged, this, &ChartFixture::buildColoring);
+}
+
+void ChartFixture::start()
+{
+    m_scan.start(ScanTarget::folder(m_folder.path().toStdString()), {});
+}
+
+void ChartFixture::buildColoring()
+{
+    const auto& tree = m_scan.tree();
+    if (!tree)
+        return;
+    const std::string root = m_folder.path().toStdString();
+    const auto coloring = std::make_shared<const NodeColoring>(NodeColoring::build(*tree,
+        { { root + "/Projects/app/node_modules", ReclaimCategory::developer },
+            { root + "/.cache", ReclaimCategory::caches } },
+        { { root + "/Downloads/old-installer.zip", ReclaimCategory::oldDownloads } }));
+    m_coloring = QVariant::fromValue<SharedColoring>(coloring);
+    Q_EMIT coloringChanged();
+}
+
+int ChartFixture::nodeAt(const QString& relativePath) const
+{
+    const auto& tree = m_scan.tree();
+    if (!tree)
+        return -1;
+    const auto node = tree->node(m_folder.path().toStdString() + "/" + relativePath.toStdString());
+    return node ? *node : -1;
+}
+
+QVariantMap ChartFixture::rootVolume() const
+{
+    const auto volume = VolumeInfo::forPath("/");
+    if (!volume)
+        return {};
+    return { { "totalCapacity", QVariant::fromValue(volume->totalCapacity) },
+        { "availableCapacity", QVariant::fromValue(volume->availableCapacity) },
+        { "availableForImportantUsage", QVariant::fromValue(volume->availableForImportantUsage) } };
+}
+
+double ChartFixture::rootBytes() const
+{
+    const auto& tree = m_scan.tree();
+    return tree ? static_cast<double>(tree->allocatedSize(0)) : 0;
+}
+
+QVariantList ChartFixture::barSegments() const
+{
+    const auto& tree = m_scan.tree();
+    QVariantList segments;
+    if (!tree)
+        return segments;
+    const double opacities[] = { 0.92, 0.72, 0.56, 0.42, 0.30, 0.22 };
+    int position = 0;
+    for (const std::int32_t child : tree->children(0)) {
+        QColor colour(0x2D4DF5);
+        colour.setAlphaF(static_cast<float>(opacities[std::min(position++, 5)]));
+        segments.append(QVariantMap { { "id", child }, { "title", ModelText::display(tree->name(child)) },
+            { "bytes", static_cast<double>(tree->allocatedSize(child)) }, { "color", colour } });
+    }
+    return segments;
+}
+
+// The fixture lives as long as the test file's engine: the scan model must go while Qt's thread pool,
+// which frees its tree, still runs, and the application object outlives it.
+void setUpViewTest(QQmlEngine& engine)
+{
+    static QPointer<ChartFixture> fixture;
+    if (!fixture) {
+        fixture = new ChartFixture(&engine);
+        qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "ChartFixture", fixture.data());
+    }
+}
+
+} // namespace spacehound

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "App/Models/ScanModel.hpp"
+
+namespace spacehound {
+
+// Real data for the chart tests: a home-like folder made in a temporary folder (projects, caches,
+// videos, a name that is not UTF-8, a name of 255 bytes), the scan model that scans it, a colouring of a
+// few of its folders and the startup disk's volume. The singleton "ChartFixture" of "SpacehoundTest".
+class ChartFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* scan READ scan CONSTANT)
+    Q_PROPERTY(QVariant coloring READ coloring NOTIFY coloringChanged)
+    Q_PROPERTY(QVariantMap rootVolume READ rootVolume CONSTANT)
+    // The root's children as disk-bar segments ({ id, title, bytes, color }), once the scan is done.
+    Q_PROPERTY(QVariantList barSegments READ barSegments NOTIFY coloringChanged)
+    Q_PROPERTY(double rootBytes READ rootBytes NOTIFY coloringChanged)
+
+public:
+    explicit ChartFixture(QObject* parent = nullptr);
+
+    [[nodiscard]] QObject* scan() { return &m_scan; }
+    [[nodiscard]] QVariant coloring() const { return m_coloring; }
+    [[nodiscard]] QVariantMap rootVolume() const;
+    [[nodiscard]] QVariantList barSegments() const;
+    [[nodiscard]] double rootBytes() const;
+
+    // Scans the fixture folder; `scan.hasTree` turns true when it is done.
+    Q_INVOKABLE void start();
+    // The node at a path relative to the fixture folder, or -1.
+    Q_INVOKABLE int nodeAt(const QString& relativePath) const;
+
+Q_SIGNALS:
+    void coloringChanged();
+
+private:
+    void buildColoring();
+
+    QTemporaryDir m_folder;
+    ScanModel m_scan;
+    QVariant m_coloring;
+};
+
+} // namespace spacehound

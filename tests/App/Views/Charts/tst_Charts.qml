@@ -1,0 +1,141 @@
+import QtQuick
+import QtTest
+import Spacehound
+import SpacehoundTest
+
+// The four painted charts over real data: a scanned home-like folder, its colouring, and the startup
+// disk's volume. Each is grabbed in light and dark into the gallery, for a person to look at.
+TestCase {
+    id: test
+    name: "Charts"
+    when: windowShown
+    visible: true
+    width: 1100
+    height: 560
+
+    Rectangle {
+        id: page
+        anchors.fill: parent
+        color: AppPalette.pageBackground
+
+        SunburstChart {
+            id: sunburst
+            x: 10; y: 10; width: 520; height: 420
+            scan: ChartFixture.scan
+            coloring: ChartFixture.coloring
+        }
+        TreemapChart {
+            id: treemap
+            x: 540; y: 10; width: 550; height: 420
+            scan: ChartFixture.scan
+            coloring: ChartFixture.coloring
+        }
+        DiskBreakdownModel {
+            id: breakdown
+            volume: ChartFixture.rootVolume
+            // Shares of the real disk, so every category shows.
+            readonly property double disk: ChartFixture.rootVolume.totalCapacity
+            categoryBytes: ({ "developer": disk * 0.08, "caches": disk * 0.05, "logs": disk * 0.015,
+                              "trash": disk * 0.03 })
+        }
+        RingChart {
+            id: ring
+            x: 10; y: 440; width: 110; height: 110
+            slices: breakdown.slices
+            bracketed: breakdown.categoryIds
+            thickness: 14
+            bracketWidth: 6
+            bracketGap: 3
+        }
+        DiskBar {
+            id: bar
+            x: 140; y: 480; width: 950; height: 22
+            segments: ChartFixture.barSegments
+            capacity: ChartFixture.rootBytes * 1.4
+            used: ChartFixture.rootBytes
+        }
+    }
+
+    SignalSpy {
+        id: transitions
+        target: sunburst
+        signalName: "transitionStarted"
+    }
+
+    function initTestCase() {
+        ChartFixture.start()
+        tryVerify(() => ChartFixture.scan.hasTree, 20000, "the fixture folder was scanned")
+    }
+
+    function save(item, name) {
+        const image = grabImage(item)
+        image.save(ViewTest.galleryFolder + "/" + name + ".png") // throws when it cannot write
+    }
+
+    function test_sunburst_rings_and_hits() {
+        verify(sunburst.segmentCount > 5)
+        compare(sunburst.centerSize, ChartFixture.rootBytes)
+        compare(sunburst.segmentAt(sunburst.width / 2, sunburst.height / 2), null) // the hole
+        // Straight above the centre, on the first ring: the largest child, from twelve o'clock.
+        const top = sunburst.segmentAt(sunburst.width / 2, sunburst.height / 2 - 70)
+        verify(top !== null)
+        compare(top.depth, 1)
+        compare(top.name, "Projects")
+        compare(sunburst.segmentAt(2, 2), null) // outside the rings
+    }
+
+    function test_sunburst_zoom_in_and_out() {
+        const videos = ChartFixture.nodeAt("Videos")
+        transitions.clear()
+        sunburst.center = videos
+        compare(sunburst.transition, "zoomIn")
+        compare(sunburst.progress, 0)
+        compare(transitions.count, 1)
+        compare(sunburst.segmentAt(sunburst.width / 2, sunburst.height / 2 - 70), null, "no hits while moving")
+        sunburst.progress = 1
+        compare(sunburst.segmentCount, 2)
+        sunburst.center = 0
+        compare(sunburst.transition, "zoomOut")
+        sunburst.progress = 1
+    }
+
+    function test_treemap_tiles() {
+        verify(treemap.tileCount > 5)
+        const first = treemap.tileAt(5, 5)
+        verify(first !== null)
+        compare(first.name, "Projects")
+        compare(first.depth, 1, "the header strip of a framed folder finds the folder")
+        compare(treemap.tileAt(-5, 5), null)
+        const staged = ChartFixture.nodeAt("Downloads/old-installer.zip")
+        verify(staged > 0)
+    }
+
+    function test_ring_and_bar() {
+        verify(breakdown.slices.length >= 3)
+        compare(breakdown.slices[breakdown.slices.length - 1].id, "free")
+        compare(breakdown.categoryIds[0], "developer")
+        const piece = bar.pieceAt(3, 10)
+        verify(piece !== null)
+        verify(piece.tooltip.indexOf(": ") > 0, piece.tooltip)
+    }
+
+    function test_gallery() {
+        sunburst.selected = ChartFixture.nodeAt("Projects")
+        sunburst.hovered = ChartFixture.nodeAt("Music")
+        treemap.selected = ChartFixture.nodeAt("Videos/holiday.mp4")
+        ring.highlighted = ""
+        for (const appearance of ["light", "dark"]) {
+            ViewTest.setAppearance(appearance)
+            waitForRendering(page)
+            save(page, "charts-" + appearance)
+        }
+        // Inside Documents the tiles are large enough for labels: the 255-byte name is cut with an
+        // ellipsis and the name that is not UTF-8 shows a replacement character.
+        treemap.center = ChartFixture.nodeAt("Documents")
+        verify(treemap.tileCount > 3)
+        waitForRendering(treemap)
+        save(treemap, "treemap-documents-" + "dark")
+        treemap.center = 0
+        ViewTest.setAppearance("light")
+    }
+}
