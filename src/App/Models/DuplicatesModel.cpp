@@ -1,0 +1,288 @@
+#include "App/Models/DuplicatesModel.hpp"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "App/Models/ChangedValue.hpp"
+#include "App/Models/ModelText.hpp"
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound {
+
+namespace {
+
+DuplicatesModel::Options withDefaults(DuplicatesModel::Options options)
+{
+    if (!options.search) {
+        options.search = [](const DuplicateFinder& finder, const std::vector<DuplicateFile>& files,
+                             const DuplicateProgressHandler& progress, std::stop_token stop) {
+            return finder.findDuplicates(files, progress, std::move(stop));
+        };
+    }
+    return options;
+}
+
+QVariantMap fileMap(const DuplicateFile& file, bool selected)
+{
+    return {
+        { "path", ModelText::exactBytes(file.path) },
+        { "displayPath", ModelText::display(file.path) },
+        { "name", ModelText::display(Paths::lastComponent(file.path)) },
+        { "folder", ModelText::display(file.folder()) },
+        { "size", QVariant::fromValue(file.size) },
+        { "allocatedSize", QVariant::fromValue(file.allocatedSize) },
+        { "modified", file.modified.secondsSince1970 },
+        { "selected", selected },
+    };
+}
+
+// The copies of a group come with their ticks, as one role: a change of the selection changes them all.
+std::vector<RecordListModel<DuplicateGroup>::Role> groupRoles(const DuplicatesModel* model)
+{
+    return {
+        { "hash", [](const DuplicateGroup& group) { return QVariant(QString::fromStdString(group.hash)); } },
+        { "size", [](const DuplicateGroup& group) { return QVariant::fromValue(group.size); } },
+        { "reclaimableBytes",
+            [](const DuplicateGroup& group) { return QVariant::fromValue(group.reclaimableBytes()); } },
+        { "files",
+            [model](const DuplicateGroup& group) {
+                QVariantList files;
+                for (const DuplicateFile& file : group.files)
+                    files.append(fileMap(file, model->selection().contains(file.path)));
+                return QVariant(files);
+            } },
+    };
+}
+
+// The finder's reports come from several threads, up to one per file digested; only the latest one waiting
+// is shown, and at most one delivery to the main thread is queued at a time.
+struct ProgressRelay {
+    std::mutex mutex;
+    std::optional<DuplicateProgress> pending;
+};
+
+} // namespace
+
+DuplicatesModel::DuplicatesModel(QObject* parent)
+    : DuplicatesModel(Options {}, parent)
+{
+}
+
+DuplicatesModel::DuplicatesModel(Options options, QObject* parent)
+    : QObject(parent)
+    , m_options(withDefaults(std::move(options)))
+    , m_groups(groupRoles(this))
+{
+}
+
+void DuplicatesModel::start(
+    std::shared_ptr<const ScanTree> tree, const SafetyGuard& safety, std::uint64_t minimumSize)
+{
+    if (!tree)
+        return;
+    const std::uint64_t number = ++m_searchNumber;
+    m_task.cancel();
+    setPhase({ PhaseKind::running, {} });
+    setGroups({});
+    setSelection({});
+    setScannedRoot(tree->rootPath());
+    setProgress({});
+
+    auto finder = std::make_shared<const DuplicateFinder>(safety,
+        DuplicateOptions { .minimumSize = minimumSize, .includeHidden = false, .includeLibrary = false });
+    auto relay = std::make_shared<ProgressRelay>();
+    auto show = [this, number, relay] {
+        std::optional<DuplicateProgress> latest;
+        {
+            std::lock_guard lock(relay->mutex);
+            latest = std::exchange(relay->pending, std::nullopt);
+        }
+        if (latest && number == m_searchNumber)
+            setProgress(*latest);
+    };
+    DuplicateProgressHandler progress
+        = [relay, poster = m_poster.handle(), show](const DuplicateProgress& report) {
+              bool queued = false;
+              {
+                  std::lock_guard lock(relay->mutex);
+                  queued = relay->pending.has_value();
+                  relay->pending = report;
+              }
+              if (!queued)
+                  poster.post(show);
+          };
+    m_task.start(
+        [tree = std::move(tree), finder, progress, search = m_options.search](std::stop_token stop) {
+            const std::vector<DuplicateFile> files = finder->collectFiles(*tree);
+            return search(*finder, files, progress, std::move(stop));
+        },
+        [this](Result<std::vector<DuplicateGroup>> found) { finish(std::move(found)); });
+}
+
+void DuplicatesModel::finish(Result<std::vector<DuplicateGroup>> found)
+{
+    if (!found) {
+        // A stopped search leaves the phase that stopping it set.
+        if (found.error().code != ErrorCode::cancelled)
+            setPhase({ PhaseKind::failed, found.error().message() });
+        return;
+    }
+    setGroups(*std::move(found));
+    m_keepGroups = groups();
+    setSelection(defaultSelection(groups(), m_strategy));
+    setPhase({ PhaseKind::finished, {} });
+}
+
+void DuplicatesModel::cancel()
+{
+    ++m_searchNumber;
+    m_task.cancel();
+    setPhase({ groups().empty() ? PhaseKind::idle : PhaseKind::finished, {} });
+}
+
+PathSelection DuplicatesModel::copiesToKeep(const PathSelection& staged) const
+{
+    const PathSelection kept = DuplicateSelection::keepOneCopy(staged, m_keepGroups);
+    PathSelection released;
+    for (const std::string& path : staged) {
+        if (!kept.contains(path))
+            released.insert(path);
+    }
+    return released;
+}
+
+void DuplicatesModel::removeTrashed(const PathSelection& paths)
+{
+    if (paths.empty())
+        return;
+    const auto without = [&](std::vector<DuplicateGroup> groups) {
+        for (DuplicateGroup& group : groups)
+            std::erase_if(group.files, [&](const DuplicateFile& file) { return paths.contains(file.path); });
+        std::erase_if(groups, [](const DuplicateGroup& group) { return group.files.size() < 2; });
+        return groups;
+    };
+    m_keepGroups = without(std::move(m_keepGroups));
+    setGroups(without(groups()));
+    for (const std::string& path : paths)
+        m_selection.erase(path);
+    selectionEdited();
+}
+
+void DuplicatesModel::chooseStrategy(const KeepStrategy& strategy)
+{
+    setStrategy(strategy);
+    setSelection(defaultSelection(groups(), m_strategy));
+}
+
+void DuplicatesModel::keepInFolder(const QByteArray& folder)
+{
+    chooseStrategy(KeepStrategy::preferredFolder(ModelText::path(folder)));
+}
+
+void DuplicatesModel::setStrategy(const KeepStrategy& strategy)
+{
+    if (assignChanged(m_strategy, strategy))
+        Q_EMIT strategyChanged();
+}
+
+void DuplicatesModel::setSelection(PathSelection selection)
+{
+    if (selection == m_selection)
+        return;
+    m_selection = std::move(selection);
+    selectionEdited();
+}
+
+bool DuplicatesModel::toggleSelected(const QByteArray& path)
+{
+    const std::string copy = ModelText::path(path);
+    for (const DuplicateGroup& group : groups()) {
+        if (std::ranges::find(group.files, copy, &DuplicateFile::path) == group.files.end())
+            continue;
+        if (!DuplicateSelection::toggle(copy, group, m_selection))
+            return false;
+        selectionEdited();
+        return true;
+    }
+    return false;
+}
+
+bool DuplicatesModel::isSelected(const QByteArray& path) const
+{
+    return m_selection.contains(ModelText::path(path));
+}
+
+PathSelection DuplicatesModel::defaultSelection(
+    const std::vector<DuplicateGroup>& groups, const KeepStrategy& strategy)
+{
+    PathSelection selection;
+    for (const DuplicateGroup& group : groups)
+        selection.merge(DuplicateSelection::pathsToRemove(group, strategy));
+    return selection;
+}
+
+std::uint64_t DuplicatesModel::reclaimableBytes() const
+{
+    std::uint64_t total = 0;
+    for (const DuplicateGroup& group : groups())
+        total += group.reclaimableBytes();
+    return total;
+}
+
+std::uint64_t DuplicatesModel::selectedBytes() const
+{
+    std::uint64_t total = 0;
+    for (const DuplicateGroup& group : groups()) {
+        for (const DuplicateFile& file : group.files) {
+            if (m_selection.contains(file.path))
+                total += file.allocatedSize;
+        }
+    }
+    return total;
+}
+
+QString DuplicatesModel::stageTitle() const
+{
+    return QString::fromUtf8(rawValue(m_progress.stage));
+}
+
+QString DuplicatesModel::scannedRootText() const
+{
+    return m_scannedRoot ? ModelText::display(*m_scannedRoot) : QString();
+}
+
+void DuplicatesModel::setPhase(Phase phase)
+{
+    if (assignChanged(m_phase, std::move(phase)))
+        Q_EMIT phaseChanged();
+}
+
+void DuplicatesModel::setProgress(DuplicateProgress progress)
+{
+    m_progress = progress;
+    Q_EMIT progressChanged();
+}
+
+void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups)
+{
+    if (m_groups.setRecords(std::move(groups)))
+        Q_EMIT groupsChanged();
+}
+
+void DuplicatesModel::setScannedRoot(std::optional<std::string> root)
+{
+    if (assignChanged(m_scannedRoot, std::move(root)))
+        Q_EMIT scannedRootChanged();
+}
+
+void DuplicatesModel::selectionEdited()
+{
+    m_groups.refreshAll();
+    Q_EMIT selectionChanged();
+}
+
+} // namespace spacehound
