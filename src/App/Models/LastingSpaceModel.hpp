@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "App/Models/BackgroundTask.hpp"
+#include "App/Models/RecordListModel.hpp"
+#include "App/Models/SerialWriter.hpp"
+#include "Persistence/LastingSpace.hpp"
+#include "Persistence/RegrowthRecord.hpp"
+
+namespace spacehound {
+
+class RegrowthStore;
+
+// Tells whether the space a cleanup freed stayed free. Keeps a regrowth record for every item a cleanup
+// moved to the Trash, measures its old place again 1, 7 and 30 days after the cleanup, stores each
+// measurement in "lasting.json.lzfse" and sums the records into per-rule summaries and totals; items put
+// back keep their records but are neither measured nor counted. Owned by the app model, on the main
+// thread; measuring runs on the blocking-I/O pool and the store's writes run one at a time in call order.
+//
+// The checker measures what is due, then sleeps until the next record falls due: at least 60 s (an hour
+// after a pass in which an item could not be measured) and at most 6 hours.
+class LastingSpaceModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel* summaries READ summaryList CONSTANT)
+    Q_PROPERTY(quint64 freed READ freed NOTIFY totalsChanged)
+    Q_PROPERTY(quint64 cameBack READ cameBack NOTIFY totalsChanged)
+    Q_PROPERTY(quint64 stayedFree READ stayedFree NOTIFY totalsChanged)
+    Q_PROPERTY(quint64 waitingBytes READ waitingBytes NOTIFY totalsChanged)
+    Q_PROPERTY(qint64 measuredItems READ measuredItems NOTIFY totalsChanged)
+
+public:
+    static constexpr double shortestSleepSeconds = 60;
+    static constexpr double sleepAfterFailureSeconds = 3600;
+    static constexpr double longestSleepSeconds = 21600;
+
+    // Ends the checker's sleep after `seconds` by calling `wake` on the main thread; arming again replaces
+    // the previous sleep. The default waits on a timer; a test records the request and wakes it itself.
+    using Sleep = std::function<void(double seconds, std::function<void()> wake)>;
+
+    struct Options {
+        Clock clock = systemClock();
+        Sleep sleep; // a timer when left empty
+    };
+
+    // The store of `dataFolder` (the data folder, normally StorageLocation::applicationSupport()).
+    explicit LastingSpaceModel(const std::string& dataFolder, QObject* parent = nullptr);
+    LastingSpaceModel(const std::string& dataFolder, Options options, QObject* parent);
+    // Waits for the store writes still queued.
+    ~LastingSpaceModel() override;
+
+    // At start-up, with the history newest first: marks the items put back, makes sure the store holds a
+    // record for every moved item of the history, loads the records, sums them and starts the checker.
+    // Returns at once; the loading runs in the background.
+    void sync(const std::vector<CleanupTransaction>& history);
+    // After a cleanup: adds the transaction's records (none twice), sums, stores them and starts the
+    // checker again, which measures what is due at once. `ruleIDs` maps moved paths to rule ids.
+    void record(
+        const CleanupTransaction& transaction, const std::unordered_map<std::string, std::string>& ruleIDs);
+    // After an undo or a put back: the items put back, then the sums again.
+    void setRestored(std::unordered_set<UUID> restored);
+    void recompute();
+
+    // The summary of a rule; nothing when no record of that rule is counted.
+    [[nodiscard]] std::optional<LastingSpace::Summary> summary(const std::string& ruleID) const;
+    Q_INVOKABLE QVariantMap summaryForRule(const QString& ruleID) const;
+
+    // The ids of every item put back in the history.
+    [[nodiscard]] static std::unordered_set<UUID> restoredIDs(const std::vector<CleanupTransaction>& history);
+    // The id of the first rule of the rule book that suggests each path (with the real home folder);
+    // paths no rule suggests are left out.
+    [[nodiscard]] static std::unordered_map<std::string, std::string> ruleIDsByPath(
+        const std::vector<std::string>& paths);
+    // The title of the rule book's rule with that id.
+    [[nodiscard]] static std::optional<std::string> ruleTitle(const std::string& ruleID);
+    Q_INVOKABLE static QString ruleTitleFor(const QString& ruleID);
+
+    [[nodiscard]] const std::vector<RegrowthRecord>& records() const { return m_records; }
+    [[nodiscard]] const std::vector<LastingSpace::Summary>& summaries() const
+    {
+        return m_summaries.records();
+    }
+    [[nodiscard]] const LastingSpace::Totals& totals() const { return m_totals; }
+    [[nodiscard]] const std::unordered_set<UUID>& restored() const { return m_restored; }
+
+    [[nodiscard]] QAbstractItemModel* summaryList() { return &m_summaries; }
+    [[nodiscard]] quint64 freed() const { return m_totals.freed; }
+    [[nodiscard]] quint64 cameBack() const { return m_totals.cameBack; }
+    [[nodiscard]] quint64 stayedFree() const { return m_totals.stayedFree(); }
+    [[nodiscard]] quint64 waitingBytes() const { return m_totals.waitingBytes; }
+    [[nodiscard]] qint64 measuredItems() const { return m_totals.measuredItems; }
+
+Q_SIGNALS:
+    void recordsChanged();
+    void summariesChanged();
+    void totalsChanged();
+    void restoredChanged();
+
+private:
+    // One record due for a measurement, as the pass takes it off the main thread.
+    struct Due {
+        UUID id;
+        std::string path;
+        std::int64_t day = 0;
+    };
+
+    // (Re)starts the checker: a pass now, then sleeps between passes.
+    void schedule();
+    void runDueChecks();
+    // A measurement of a pass arrived: the check goes to its record and to the store.
+    void addCheck(const UUID& id, std::int64_t day, std::uint64_t bytes);
+    void endPass(std::uint64_t checker, bool failed);
+    void appendRecords(const std::vector<RegrowthRecord>& records);
+    void store(std::function<void(RegrowthStore&)> write);
+
+    Options m_options;
+    std::shared_ptr<RegrowthStore> m_store;
+    std::vector<RegrowthRecord> m_records;
+    RecordListModel<LastingSpace::Summary> m_summaries;
+    LastingSpace::Totals m_totals;
+    std::unordered_set<UUID> m_restored;
+    // The checker's number: raised by every schedule(), so a pass or a wake-up of an earlier one ends.
+    std::uint64_t m_checker = 0;
+    std::stop_source m_passStop { std::nostopstate };
+    QTimer m_sleepTimer;
+    SerialWriter m_writer;
+    MainThreadPoster m_poster;
+};
+
+} // namespace spacehound
