@@ -1,0 +1,153 @@
+#include "App/Models/BreakdownModel.hpp"
+
+#include <utility>
+
+#include "App/Models/ChangedValue.hpp"
+#include "App/Models/ModelText.hpp"
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound {
+
+namespace {
+
+QVariantMap itemMap(const StorageItem& item)
+{
+    QVariantList notes;
+    for (const StorageItem::Note note : item.notes)
+        notes.append(QString::fromUtf8(rawValue(note)));
+    QVariantList parts;
+    for (const StorageItem& part : item.parts)
+        parts.append(itemMap(part));
+    return {
+        { "id", QString::fromStdString(item.id) },
+        { "title", QString::fromStdString(item.title) },
+        { "explanation", QString::fromStdString(item.explanation) },
+        // Null when the place could not be read, which is never shown as zero.
+        { "bytes", item.bytes ? QVariant::fromValue(*item.bytes) : QVariant() },
+        { "path", item.path ? QVariant(ModelText::exactBytes(*item.path)) : QVariant() },
+        { "displayPath", item.path ? QVariant(ModelText::display(*item.path)) : QVariant() },
+        { "notes", notes },
+        { "parts", parts },
+        { "sharedWithClones", QVariant::fromValue(item.sharedWithClones) },
+    };
+}
+
+std::vector<RecordListModel<StorageGroup>::Role> groupRoles()
+{
+    return {
+        { "id", [](const StorageGroup& group) { return QVariant(QString::fromStdString(group.id)); } },
+        { "title", [](const StorageGroup& group) { return QVariant(QString::fromStdString(group.title)); } },
+        { "explanation",
+            [](const StorageGroup& group) { return QVariant(QString::fromStdString(group.explanation)); } },
+        { "total", [](const StorageGroup& group) { return QVariant::fromValue(group.total()); } },
+        { "items",
+            [](const StorageGroup& group) {
+                QVariantList items;
+                for (const StorageItem& item : group.items)
+                    items.append(itemMap(item));
+                return QVariant(items);
+            } },
+    };
+}
+
+} // namespace
+
+BreakdownModel::BreakdownModel(QObject* parent)
+    : BreakdownModel(Options {}, parent)
+{
+}
+
+BreakdownModel::BreakdownModel(Options options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_groups(groupRoles())
+{
+}
+
+void BreakdownModel::measure(std::shared_ptr<const ScanTree> tree, bool hasFullDiskAccess)
+{
+    setIsWanted(true);
+    const std::uint64_t number = ++m_measurementNumber;
+    setIsMeasuring(true);
+    setStep(firstStep);
+    auto showStep = [this, number](std::string step) {
+        if (number == m_measurementNumber)
+            setStep(std::move(step));
+    };
+    m_task.start(
+        [sources = m_options.sources, hasFullDiskAccess, tree = std::move(tree), poster = m_poster.handle(),
+            showStep](std::stop_token stop) {
+            // Resolving the home folder touches the file system, so it happens here too.
+            const StorageBreakdown breakdown = sources
+                ? StorageBreakdown(Paths::home(), hasFullDiskAccess, *sources)
+                : StorageBreakdown(Paths::home(), hasFullDiskAccess);
+            const StorageBreakdown::Progress progress = [&poster, &showStep](const std::string& step) {
+                poster.post([showStep, step] { showStep(step); });
+            };
+            return breakdown.report(tree, progress, std::move(stop));
+        },
+        [this](StorageReport report) {
+            publish(std::move(report));
+            setIsMeasuring(false);
+        });
+}
+
+void BreakdownModel::scanFinished(std::shared_ptr<const ScanTree> tree, bool hasFullDiskAccess)
+{
+    if (m_isWanted)
+        measure(std::move(tree), hasFullDiskAccess);
+}
+
+void BreakdownModel::publish(StorageReport report)
+{
+    // A new report always tells the page, even when it reads as the last one did.
+    m_report = std::move(report);
+    m_groups.reset(m_report->groups);
+    Q_EMIT reportChanged();
+}
+
+QVariantMap BreakdownModel::reportMap() const
+{
+    if (!m_report)
+        return {};
+    const StorageReport& report = *m_report;
+    QVariantList snapshots;
+    for (const LocalSnapshots::Snapshot& snapshot : report.snapshots) {
+        snapshots.append(QVariantMap { { "name", QString::fromStdString(snapshot.name) },
+            { "date", snapshot.date ? QVariant(snapshot.date->secondsSince1970) : QVariant() } });
+    }
+    return {
+        { "date", report.date.secondsSince1970 },
+        { "volumeName", QString::fromStdString(report.volumeName) },
+        { "capacity", QVariant::fromValue(report.capacity) },
+        { "used", QVariant::fromValue(report.used) },
+        { "free", QVariant::fromValue(report.free()) },
+        { "purgeable", QVariant::fromValue(report.purgeable) },
+        { "accounted", QVariant::fromValue(report.accounted()) },
+        { "unaccounted", report.unaccounted ? QVariant::fromValue(*report.unaccounted) : QVariant() },
+        { "overlap", QVariant::fromValue(report.overlap) },
+        { "snapshots", snapshots },
+        { "homeMeasured", report.homeMeasured },
+        { "hasFullDiskAccess", report.hasFullDiskAccess },
+    };
+}
+
+void BreakdownModel::setIsMeasuring(bool isMeasuring)
+{
+    if (assignChanged(m_isMeasuring, isMeasuring))
+        Q_EMIT isMeasuringChanged();
+}
+
+void BreakdownModel::setStep(std::string step)
+{
+    if (assignChanged(m_step, std::move(step)))
+        Q_EMIT stepChanged();
+}
+
+void BreakdownModel::setIsWanted(bool isWanted)
+{
+    if (assignChanged(m_isWanted, isWanted))
+        Q_EMIT isWantedChanged();
+}
+
+} // namespace spacehound

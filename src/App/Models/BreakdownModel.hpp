@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "App/Models/BackgroundTask.hpp"
+#include "App/Models/RecordListModel.hpp"
+#include "StorageBreakdown/StorageBreakdown.hpp"
+
+namespace spacehound {
+
+// The model behind the breakdown page: the last finished report of what fills the startup disk, whether a
+// measurement runs and which step it is on. A measurement runs on Qt's pool; a newer one cancels it, and
+// only the newest publishes its report. Once a breakdown was asked for, every later scan measures again.
+// Owned by the app model, on the main thread.
+class BreakdownModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
+    // The report's figures and snapshots; its groups are `groups`.
+    Q_PROPERTY(QVariantMap report READ reportMap NOTIFY reportChanged)
+    Q_PROPERTY(QAbstractItemModel* groups READ groupList CONSTANT)
+    Q_PROPERTY(bool isMeasuring READ isMeasuring NOTIFY isMeasuringChanged)
+    Q_PROPERTY(QString step READ stepText NOTIFY stepChanged)
+    Q_PROPERTY(bool isWanted READ isWanted NOTIFY isWantedChanged)
+
+public:
+    static constexpr const char* firstStep = "Reading how the disk is divided";
+
+    struct Options {
+        // Where the report reads its facts; this machine's when left empty.
+        std::optional<StorageBreakdown::Sources> sources;
+    };
+
+    explicit BreakdownModel(QObject* parent = nullptr);
+    BreakdownModel(Options options, QObject* parent);
+
+    // Starts a measurement of the startup disk with the home folder of this run, reusing `tree` (the
+    // current scan, or none) where it covers a place, and returns at once; the running one is cancelled.
+    // From now on the breakdown is wanted.
+    void measure(std::shared_ptr<const ScanTree> tree, bool hasFullDiskAccess);
+    // After each successful scan: measures again with the new tree when a breakdown was asked for.
+    void scanFinished(std::shared_ptr<const ScanTree> tree, bool hasFullDiskAccess);
+
+    [[nodiscard]] const std::optional<StorageReport>& report() const { return m_report; }
+    [[nodiscard]] bool isMeasuring() const { return m_isMeasuring; }
+    [[nodiscard]] const std::string& step() const { return m_step; }
+    [[nodiscard]] bool isWanted() const { return m_isWanted; }
+
+    [[nodiscard]] bool hasReport() const { return m_report.has_value(); }
+    [[nodiscard]] QVariantMap reportMap() const;
+    [[nodiscard]] QAbstractItemModel* groupList() { return &m_groups; }
+    [[nodiscard]] QString stepText() const { return QString::fromStdString(m_step); }
+
+Q_SIGNALS:
+    void reportChanged();
+    void isMeasuringChanged();
+    void stepChanged();
+    void isWantedChanged();
+
+private:
+    void publish(StorageReport report);
+    void setIsMeasuring(bool isMeasuring);
+    void setStep(std::string step);
+    void setIsWanted(bool isWanted);
+
+    Options m_options;
+    std::optional<StorageReport> m_report;
+    RecordListModel<StorageGroup> m_groups;
+    bool m_isMeasuring = false;
+    std::string m_step;
+    bool m_isWanted = false;
+    // Step texts of a measurement that was replaced are not shown.
+    std::uint64_t m_measurementNumber = 0;
+    MainThreadPoster m_poster;
+    BackgroundTask m_task;
+};
+
+} // namespace spacehound
