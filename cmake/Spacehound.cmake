@@ -59,11 +59,17 @@ function(spacehound_gtest_program name label)
         DISCOVERY_MODE PRE_TEST)
 endfunction()
 
-# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order.
+# spacehound_add_subfolders([EXCEPT REGEX])
+# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order, but those whose
+# name matches EXCEPT.
 function(spacehound_add_subfolders)
+    cmake_parse_arguments(ARG "" "EXCEPT" "" ${ARGN})
     file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
     list(SORT children)
     foreach(child IN LISTS children)
+        if(ARG_EXCEPT AND child MATCHES "${ARG_EXCEPT}")
+            continue()
+        endif()
         if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
             add_subdirectory(${child})
         endif()

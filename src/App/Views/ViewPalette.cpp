@@ -112,24 +112,25 @@ QVariantMap ViewPalette::textsOnCategory() const
     return byCategory(&Palette::textOnCategory);
 }
 
+// Label colours fade less in the high-contrast appearances, so secondary text stays readable there.
 QColor ViewPalette::primaryText() const
 {
-    return withAlpha(colour(label), isDark() ? 0.85 : 0.85);
+    return withAlpha(colour(label), m_highContrast ? 1.0 : 0.85);
 }
 
 QColor ViewPalette::secondaryText() const
 {
-    return withAlpha(colour(label), isDark() ? 0.55 : 0.5);
+    return withAlpha(colour(label), m_highContrast ? 0.72 : (isDark() ? 0.55 : 0.5));
 }
 
 QColor ViewPalette::tertiaryText() const
 {
-    return withAlpha(colour(label), isDark() ? 0.25 : 0.26);
+    return withAlpha(colour(label), m_highContrast ? 0.45 : 0.26);
 }
 
 QColor ViewPalette::quaternaryText() const
 {
-    return withAlpha(colour(label), isDark() ? 0.1 : 0.1);
+    return withAlpha(colour(label), m_highContrast ? 0.2 : 0.1);
 }
 
 QColor ViewPalette::windowBackground() const
