@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace spacehound {
 
@@ -17,6 +19,14 @@ struct ScanTarget {
 
     // The folder a scan of this target starts from: the resolved home folder, "/", or the path as stored.
     [[nodiscard]] std::string rootPath() const;
+
+    // The stored form: one member named after the case holding an object, the folder's path under "_0"
+    // ({"home":{}}, {"wholeMac":{}}, {"folder":{"_0":"/path"}}), compact. A path that is not UTF-8 also
+    // keeps its exact bytes under "_0Bytes".
+    [[nodiscard]] std::string jsonText() const;
+    // Reads any JSON text of that shape. Nothing unless exactly one of the three case names is a member
+    // (other members are ignored), its value is an object, and a folder's object has the path.
+    [[nodiscard]] static std::optional<ScanTarget> fromJSONText(std::string_view text);
 
     friend bool operator==(const ScanTarget&, const ScanTarget&) = default;
 };

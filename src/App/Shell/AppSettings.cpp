@@ -1,0 +1,304 @@
+#include "App/Shell/AppSettings.hpp"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "App/Models/ModelText.hpp"
+
+namespace spacehound {
+
+namespace {
+
+constexpr const char* appearanceKey = "appearance";
+constexpr const char* excludedFoldersKey = "excludedFolders";
+constexpr const char* defaultTargetKey = "defaultTarget";
+constexpr const char* ruleSettingsKey = "ruleSettings";
+constexpr const char* duplicateMinimumSizeKey = "duplicateMinimumSize";
+constexpr const char* showMenuBarExtraKey = "showMenuBarExtra";
+constexpr const char* automaticallyChecksForUpdatesKey = "automaticallyChecksForUpdates";
+constexpr const char* hasCompletedOnboardingKey = "hasCompletedOnboarding";
+
+constexpr AppSettings::AppearanceSetting appearances[] = {
+    AppSettings::AppearanceSetting::system,
+    AppSettings::AppearanceSetting::light,
+    AppSettings::AppearanceSetting::dark,
+};
+
+// The preferences file keeps Booleans and numbers as text, so text that spells one counts as one.
+bool isText(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+// A stored Boolean: a real one, or the text "true" or "false".
+std::optional<bool> storedBoolean(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (isText(value) && (value.toString() == "true" || value.toString() == "false"))
+        return value.toString() == "true";
+    return std::nullopt;
+}
+
+// The preferences' Boolean reading: a stored Boolean, else a whole number other than 0, else false.
+bool booleanReading(const QVariant& value)
+{
+    if (const std::optional<bool> stored = storedBoolean(value))
+        return *stored;
+    bool isNumber = false;
+    const qlonglong number = value.toLongLong(&isNumber);
+    return isNumber && number != 0;
+}
+
+// The preferences' integer reading: 0 for anything that is not a whole number.
+qlonglong integerReading(const QVariant& value)
+{
+    bool isNumber = false;
+    const qlonglong number = value.toLongLong(&isNumber);
+    return isNumber ? number : 0;
+}
+
+std::optional<AppSettings::AppearanceSetting> appearanceFromRaw(const QVariant& value)
+{
+    if (!isText(value))
+        return std::nullopt;
+    const auto found = std::ranges::find_if(appearances, [&](AppSettings::AppearanceSetting appearance) {
+        return value.toString() == QLatin1String(AppSettings::rawValue(appearance));
+    });
+    return found == std::end(appearances) ? std::nullopt : std::optional(*found);
+}
+
+// A list of strings, which the preferences file gives back as text when it has one element.
+std::vector<std::string> folderList(const QVariant& value)
+{
+    if (!isText(value) && value.typeId() != QMetaType::QStringList)
+        return {};
+    std::vector<std::string> folders;
+    for (const QString& folder : value.toStringList())
+        folders.push_back(folder.toStdString());
+    return folders;
+}
+
+std::optional<std::string> storedData(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return value.toByteArray().toStdString();
+}
+
+QByteArray dataOf(const std::string& text)
+{
+    return ModelText::exactBytes(text);
+}
+
+} // namespace
+
+QString AppSettings::standardFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + "/Spacehound/Spacehound.conf";
+}
+
+AppSettings::AppSettings(const QString& filePath, QObject* parent)
+    : QObject(parent)
+    , m_defaults(filePath, QSettings::IniFormat)
+{
+    read();
+}
+
+const char* AppSettings::rawValue(AppearanceSetting appearance)
+{
+    switch (appearance) {
+    case AppearanceSetting::light:
+        return "light";
+    case AppearanceSetting::dark:
+        return "dark";
+    case AppearanceSetting::system:
+        break;
+    }
+    return "system";
+}
+
+void AppSettings::read()
+{
+    m_appearance = appearanceFromRaw(m_defaults.value(appearanceKey)).value_or(AppearanceSetting::system);
+    m_excludedFolders = folderList(m_defaults.value(excludedFoldersKey));
+    const std::optional<std::string> target = storedData(m_defaults.value(defaultTargetKey));
+    m_defaultTarget
+        = (target ? ScanTarget::fromJSONText(*target) : std::nullopt).value_or(ScanTarget::home());
+    const std::optional<std::string> rules = storedData(m_defaults.value(ruleSettingsKey));
+    const Result<RuleSettings> decodedRules
+        = rules ? RuleSettings::fromJSONText(*rules) : Result<RuleSettings>(RuleSettings {});
+    m_rules = decodedRules.value_or(RuleSettings {});
+    const qlonglong minimum = integerReading(m_defaults.value(duplicateMinimumSizeKey));
+    m_duplicateMinimumSize = minimum < 1 ? defaultDuplicateMinimumSize : static_cast<std::uint64_t>(minimum);
+    m_showMenuBarExtra = storedBoolean(m_defaults.value(showMenuBarExtraKey)).value_or(true);
+    m_automaticallyChecksForUpdates = booleanReading(m_defaults.value(automaticallyChecksForUpdatesKey));
+    m_hasCompletedOnboarding = booleanReading(m_defaults.value(hasCompletedOnboardingKey));
+}
+
+void AppSettings::write(const char* key, const QVariant& value)
+{
+    m_defaults.setValue(key, value);
+    m_defaults.sync();
+}
+
+void AppSettings::setAppearance(AppearanceSetting appearance)
+{
+    const bool changed = appearance != m_appearance;
+    m_appearance = appearance;
+    write(appearanceKey, QString::fromLatin1(rawValue(appearance)));
+    applyAppearance();
+    if (changed)
+        Q_EMIT appearanceChanged();
+}
+
+void AppSettings::applyAppearance()
+{
+    if (!QCoreApplication::instance())
+        return;
+    m_appliedAppearance = m_appearance;
+    Q_EMIT appearanceApplied();
+}
+
+void AppSettings::setExcludedFolders(std::vector<std::string> folders)
+{
+    const bool changed = folders != m_excludedFolders;
+    m_excludedFolders = std::move(folders);
+    // Written as a list always: a one-element list then reads back as a list of one.
+    write(excludedFoldersKey, excludedFolderList());
+    if (changed)
+        Q_EMIT excludedFoldersChanged();
+}
+
+void AppSettings::setDefaultTarget(ScanTarget target)
+{
+    const bool changed = target != m_defaultTarget;
+    m_defaultTarget = std::move(target);
+    write(defaultTargetKey, dataOf(m_defaultTarget.jsonText()));
+    if (changed)
+        Q_EMIT defaultTargetChanged();
+}
+
+void AppSettings::setRules(const RuleSettings& rules)
+{
+    const bool changed = rules != m_rules;
+    m_rules = rules;
+    write(ruleSettingsKey, dataOf(m_rules.jsonText()));
+    if (changed)
+        Q_EMIT rulesChanged();
+}
+
+template <class Field, class Value> void AppSettings::setRule(Field RuleSettings::*field, Value value)
+{
+    RuleSettings rules = m_rules;
+    rules.*field = static_cast<Field>(value);
+    setRules(rules);
+}
+
+void AppSettings::setDuplicateMinimumSize(std::uint64_t bytes)
+{
+    constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<qint64>::max());
+    bytes = std::min(bytes, largest);
+    const bool changed = bytes != m_duplicateMinimumSize;
+    m_duplicateMinimumSize = bytes;
+    write(duplicateMinimumSizeKey, static_cast<qint64>(bytes));
+    if (changed)
+        Q_EMIT duplicateMinimumSizeChanged();
+}
+
+void AppSettings::setBoolean(bool& field, bool value, const char* key, void (AppSettings::*changed)())
+{
+    const bool differs = value != field;
+    field = value;
+    write(key, value);
+    if (differs)
+        Q_EMIT(this->*changed)();
+}
+
+void AppSettings::setShowMenuBarExtra(bool show)
+{
+    setBoolean(m_showMenuBarExtra, show, showMenuBarExtraKey, &AppSettings::showMenuBarExtraChanged);
+}
+
+void AppSettings::setAutomaticallyChecksForUpdates(bool checks)
+{
+    setBoolean(m_automaticallyChecksForUpdates, checks, automaticallyChecksForUpdatesKey,
+        &AppSettings::automaticallyChecksForUpdatesChanged);
+}
+
+void AppSettings::setHasCompletedOnboarding(bool completed)
+{
+    setBoolean(m_hasCompletedOnboarding, completed, hasCompletedOnboardingKey,
+        &AppSettings::hasCompletedOnboardingChanged);
+}
+
+void AppSettings::setDefaultTargetHome()
+{
+    setDefaultTarget(ScanTarget::home());
+}
+
+void AppSettings::setDefaultTargetWholeMac()
+{
+    setDefaultTarget(ScanTarget::wholeMac());
+}
+
+void AppSettings::setDefaultTargetFolder(const QByteArray& path)
+{
+    setDefaultTarget(ScanTarget::folder(ModelText::path(path)));
+}
+
+QStringList AppSettings::excludedFolderList() const
+{
+    QStringList folders;
+    for (const std::string& folder : m_excludedFolders)
+        folders.append(QString::fromStdString(folder));
+    return folders;
+}
+
+void AppSettings::setExcludedFolderList(const QStringList& folders)
+{
+    std::vector<std::string> paths;
+    for (const QString& folder : folders)
+        paths.push_back(folder.toStdString());
+    setExcludedFolders(std::move(paths));
+}
+
+QVariantMap AppSettings::defaultTargetMap() const
+{
+    static constexpr const char* kinds[] = { "home", "wholeMac", "folder" };
+    return { { "kind", kinds[static_cast<int>(m_defaultTarget.kind)] },
+        { "path", ModelText::exactBytes(m_defaultTarget.path) },
+        { "displayPath", ModelText::display(m_defaultTarget.path) } };
+}
+
+void AppSettings::setOldDownloadsDays(qint64 days)
+{
+    setRule(&RuleSettings::oldDownloadsDays, days);
+}
+
+void AppSettings::setProjectStaleDays(qint64 days)
+{
+    setRule(&RuleSettings::projectStaleDays, days);
+}
+
+void AppSettings::setArchivesAgeDays(qint64 days)
+{
+    setRule(&RuleSettings::archivesAgeDays, days);
+}
+
+void AppSettings::setLargeFileMinimumBytes(quint64 bytes)
+{
+    setRule(&RuleSettings::largeFileMinimumBytes, bytes);
+}
+
+void AppSettings::setLargeFileAgeDays(qint64 days)
+{
+    setRule(&RuleSettings::largeFileAgeDays, days);
+}
+
+} // namespace spacehound

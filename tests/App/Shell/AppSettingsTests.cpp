@@ -1,0 +1,246 @@
+#include <QFileInfo>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "App/Shell/AppSettings.hpp"
+#include "support/TemporaryFolder.hpp"
+
+using namespace spacehound;
+
+namespace {
+
+using Appearance = AppSettings::AppearanceSetting;
+
+QVariantMap targetMap(const char* kind, const QByteArray& path = {})
+{
+    return { { "kind", kind }, { "path", path }, { "displayPath", QString::fromUtf8(path) } };
+}
+
+// Stores `value` under `key` the way another writer of the preferences file would.
+void store(const QString& file, const QString& key, const QVariant& value)
+{
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue(key, value);
+}
+
+} // namespace
+
+class AppSettingsTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aFirstLaunchReadsTheDefaultsAndWritesNothing()
+    {
+        test::TemporaryHome home;
+        QCOMPARE(AppSettings::standardFilePath(),
+            QString::fromStdString(home.home() + "/.config/Spacehound/Spacehound.conf"));
+        const AppSettings settings;
+        QCOMPARE(settings.appearance(), Appearance::system);
+        QVERIFY(settings.excludedFolders().empty());
+        QCOMPARE(settings.defaultTarget(), ScanTarget::home());
+        QCOMPARE(settings.rules(), RuleSettings {});
+        QCOMPARE(settings.rules().largeFileMinimumBytes, 500'000'000u);
+        QCOMPARE(settings.duplicateMinimumSize(), 1'000'000u);
+        QVERIFY(settings.showMenuBarExtra());
+        QVERIFY(!settings.automaticallyChecksForUpdates());
+        QVERIFY(!settings.hasCompletedOnboarding());
+        QVERIFY(!QFileInfo::exists(AppSettings::standardFilePath()));
+    }
+
+    void everySettingSurvivesARestart()
+    {
+        test::TemporaryHome home;
+        const std::string oddFolder = home.home() + "/caf\xE9";
+        RuleSettings rules;
+        rules.oldDownloadsDays = 30;
+        rules.projectStaleDays = 7;
+        rules.archivesAgeDays = 180;
+        rules.largeFileMinimumBytes = 2'000'000'000;
+        rules.largeFileAgeDays = 90;
+        {
+            AppSettings settings;
+            settings.setAppearance(Appearance::dark);
+            // One folder whose name has a comma: a one-element list must come back as that one folder.
+            settings.setExcludedFolders({ home.home() + "/Music, old" });
+            settings.setDefaultTarget(ScanTarget::folder(oddFolder));
+            settings.setRules(rules);
+            settings.setDuplicateMinimumSize(5'000'000);
+            settings.setShowMenuBarExtra(false);
+            settings.setAutomaticallyChecksForUpdates(true);
+            settings.setHasCompletedOnboarding(true);
+        }
+        const AppSettings restarted;
+        QCOMPARE(restarted.appearance(), Appearance::dark);
+        QCOMPARE(restarted.excludedFolders(), std::vector<std::string> { home.home() + "/Music, old" });
+        QCOMPARE(restarted.defaultTarget(), ScanTarget::folder(oddFolder));
+        QCOMPARE(restarted.rules(), rules);
+        QCOMPARE(restarted.duplicateMinimumSize(), 5'000'000u);
+        QVERIFY(!restarted.showMenuBarExtra());
+        QVERIFY(restarted.automaticallyChecksForUpdates());
+        QVERIFY(restarted.hasCompletedOnboarding());
+
+        // Several folders, and the whole-computer target, too.
+        {
+            AppSettings settings;
+            settings.setExcludedFolders({ "/srv/a", "/srv/b" });
+            settings.setDefaultTarget(ScanTarget::wholeMac());
+            settings.setDuplicateMinimumSize(UINT64_MAX);
+        }
+        const AppSettings again;
+        QCOMPARE(again.excludedFolders(), (std::vector<std::string> { "/srv/a", "/srv/b" }));
+        QCOMPARE(again.defaultTarget(), ScanTarget::wholeMac());
+        QCOMPARE(again.duplicateMinimumSize(), static_cast<std::uint64_t>(INT64_MAX));
+    }
+
+    void aDamagedValueFallsBackToItsDefault_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("expected");
+
+        const auto appearance = [](Appearance value) { return QVariant::fromValue(value); };
+        QTest::newRow("appearance dark")
+            << "appearance" << QVariant("dark") << QByteArray("appearance") << appearance(Appearance::dark);
+        QTest::newRow("appearance capitalised")
+            << "appearance" << QVariant("Dark") << QByteArray("appearance") << appearance(Appearance::system);
+        QTest::newRow("appearance as data") << "appearance" << QVariant(QByteArray("dark"))
+                                            << QByteArray("appearance") << appearance(Appearance::system);
+        QTest::newRow("excluded as data") << "excludedFolders" << QVariant(QByteArray("/srv"))
+                                          << QByteArray("excludedFolders") << QVariant(QStringList {});
+        QTest::newRow("target not data") << "defaultTarget" << QVariant(R"({"wholeMac":{}})")
+                                         << QByteArray("defaultTarget") << QVariant(targetMap("home"));
+        QTest::newRow("target two cases")
+            << "defaultTarget" << QVariant(QByteArray(R"({"home":{},"wholeMac":{}})"))
+            << QByteArray("defaultTarget") << QVariant(targetMap("home"));
+        QTest::newRow("target folder without path")
+            << "defaultTarget" << QVariant(QByteArray(R"({"folder":{}})")) << QByteArray("defaultTarget")
+            << QVariant(targetMap("home"));
+        QTest::newRow("target not an object") << "defaultTarget" << QVariant(QByteArray(R"({"wholeMac":1})"))
+                                              << QByteArray("defaultTarget") << QVariant(targetMap("home"));
+        QTest::newRow("target with another member")
+            << "defaultTarget" << QVariant(QByteArray(R"({"x":2,"folder":{"_0":"\/srv\/data"}})"))
+            << QByteArray("defaultTarget") << QVariant(targetMap("folder", "/srv/data"));
+        QTest::newRow("rules with four keys")
+            << "ruleSettings"
+            << QVariant(QByteArray(R"({"oldDownloadsDays":5,"projectStaleDays":5,"archivesAgeDays":5,)"
+                                   R"("largeFileMinimumBytes":5})"))
+            << QByteArray("oldDownloadsDays") << QVariant(qint64(90));
+        QTest::newRow("rules as text") << "ruleSettings" << QVariant("nonsense")
+                                       << QByteArray("largeFileAgeDays") << QVariant(qint64(365));
+        QTest::newRow("minimum size 0") << "duplicateMinimumSize" << QVariant(0)
+                                        << QByteArray("duplicateMinimumSize") << QVariant(quint64(1'000'000));
+        QTest::newRow("minimum size negative")
+            << "duplicateMinimumSize" << QVariant(-5) << QByteArray("duplicateMinimumSize")
+            << QVariant(quint64(1'000'000));
+        QTest::newRow("minimum size 1") << "duplicateMinimumSize" << QVariant(1)
+                                        << QByteArray("duplicateMinimumSize") << QVariant(quint64(1));
+        QTest::newRow("minimum size text")
+            << "duplicateMinimumSize" << QVariant("lots") << QByteArray("duplicateMinimumSize")
+            << QVariant(quint64(1'000'000));
+        QTest::newRow("menu bar false")
+            << "showMenuBarExtra" << QVariant(false) << QByteArray("showMenuBarExtra") << QVariant(false);
+        QTest::newRow("menu bar text")
+            << "showMenuBarExtra" << QVariant("no") << QByteArray("showMenuBarExtra") << QVariant(true);
+        QTest::newRow("updates number") << "automaticallyChecksForUpdates" << QVariant(1)
+                                        << QByteArray("automaticallyChecksForUpdates") << QVariant(true);
+        QTest::newRow("onboarding text") << "hasCompletedOnboarding" << QVariant("banana")
+                                         << QByteArray("hasCompletedOnboarding") << QVariant(false);
+    }
+
+    void aDamagedValueFallsBackToItsDefault()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, expected);
+        test::TemporaryHome home;
+        store(AppSettings::standardFilePath(), key, stored);
+        const AppSettings settings;
+        QCOMPARE(settings.property(property.constData()), expected);
+        // The fallback is only held in memory.
+        QCOMPARE(QSettings(AppSettings::standardFilePath(), QSettings::IniFormat).value(key), stored);
+    }
+
+    void everyAssignmentIsWrittenButOnlyAChangeIsAnnounced()
+    {
+        test::TemporaryHome home;
+        AppSettings settings;
+        QSignalSpy excludedChanged(&settings, &AppSettings::excludedFoldersChanged);
+        QSignalSpy rulesChanged(&settings, &AppSettings::rulesChanged);
+        settings.setExcludedFolders({});
+        settings.setRules(RuleSettings {});
+        QCOMPARE(excludedChanged.count(), 0);
+        QCOMPARE(rulesChanged.count(), 0);
+        const QSettings written(AppSettings::standardFilePath(), QSettings::IniFormat);
+        QVERIFY(written.contains("excludedFolders"));
+        QVERIFY(written.contains("ruleSettings"));
+
+        settings.setExcludedFolders({ "/srv" });
+        settings.setProperty("projectStaleDays", 10);
+        QCOMPARE(excludedChanged.count(), 1);
+        QCOMPARE(rulesChanged.count(), 1);
+        QCOMPARE(settings.rules().projectStaleDays, 10);
+        QCOMPARE(settings.rules().oldDownloadsDays, 90);
+    }
+
+    void theAppearanceIsAppliedOnEveryAssignment()
+    {
+        test::TemporaryHome home;
+        AppSettings settings;
+        QSignalSpy changed(&settings, &AppSettings::appearanceChanged);
+        QSignalSpy applied(&settings, &AppSettings::appearanceApplied);
+        settings.applyAppearance();
+        QCOMPARE(settings.appliedAppearance(), Appearance::system);
+        settings.setAppearance(Appearance::dark);
+        QCOMPARE(settings.appliedAppearance(), Appearance::dark);
+        settings.setAppearance(Appearance::dark);
+        QCOMPARE(applied.count(), 3);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(settings.property("appliedAppearance"), QVariant::fromValue(Appearance::dark));
+    }
+
+    void aScanTargetIsStoredAsItsCaseName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("path");
+        const int home = int(ScanTarget::Kind::home);
+        const int whole = int(ScanTarget::Kind::wholeMac);
+        const int folder = int(ScanTarget::Kind::folder);
+        QTest::newRow("home") << R"({"home":{}})" << true << home << QByteArray();
+        QTest::newRow("whole") << R"({ "wholeMac" : { } })" << true << whole << QByteArray();
+        QTest::newRow("folder") << R"({"folder":{"_0":"\/Users\/me"}})" << true << folder
+                                << QByteArray("/Users/me");
+        QTest::newRow("unknown only") << R"({"volume":{}})" << false << 0 << QByteArray();
+        QTest::newRow("folder path not text") << R"({"folder":{"_0":5}})" << false << 0 << QByteArray();
+        QTest::newRow("not JSON") << "home" << false << 0 << QByteArray();
+        QTest::newRow("a list") << R"([{"home":{}}])" << false << 0 << QByteArray();
+    }
+
+    void aScanTargetIsStoredAsItsCaseName()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, readable);
+        QFETCH(int, kind);
+        QFETCH(QByteArray, path);
+        const std::optional<ScanTarget> read = ScanTarget::fromJSONText(text.toStdString());
+        QCOMPARE(read.has_value(), readable);
+        if (read)
+            QCOMPARE(*read, (ScanTarget { ScanTarget::Kind(kind), path.toStdString() }));
+    }
+
+    void aScanTargetIsWrittenCompact()
+    {
+        QCOMPARE(ScanTarget::home().jsonText(), std::string(R"({"home":{}})"));
+        QCOMPARE(ScanTarget::wholeMac().jsonText(), std::string(R"({"wholeMac":{}})"));
+        QCOMPARE(ScanTarget::folder("/srv/a b").jsonText(), std::string(R"({"folder":{"_0":"/srv/a b"}})"));
+        const ScanTarget odd = ScanTarget::folder("/srv/caf\xE9");
+        QCOMPARE(ScanTarget::fromJSONText(odd.jsonText()), std::optional(odd));
+    }
+};
+
+QTEST_GUILESS_MAIN(AppSettingsTests)
+#include "AppSettingsTests.moc"
