@@ -1,0 +1,757 @@
+#include "App/Shell/AppModel.hpp"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+#include <utility>
+
+#include "App/Models/ModelText.hpp"
+#include "Persistence/StorageLocation.hpp"
+#include "SafetyGuard/OpenFileInspector.hpp"
+#include "SpacehoundCore/BlockingIO.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
+#include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Text.hpp"
+
+namespace spacehound {
+
+namespace {
+
+constexpr const char* trayFileName = "tray.json.lzfse";
+constexpr const char* suggestionsSource = "Suggestions";
+constexpr const char* duplicatesSource = "Duplicates";
+
+struct SectionInfo {
+    AppModel::AppSection section;
+    const char* rawValue;
+    const char* title;
+    const char* symbol;
+};
+
+constexpr SectionInfo sectionTable[] = {
+    { AppModel::AppSection::overview, "overview", "Overview", "gauge.with.dots.needle.67percent" },
+    { AppModel::AppSection::breakdown, "breakdown", "Breakdown", "chart.bar.doc.horizontal" },
+    { AppModel::AppSection::map, "map", "Map", "chart.pie" },
+    { AppModel::AppSection::find, "find", "Find", "magnifyingglass" },
+    { AppModel::AppSection::suggestions, "suggestions", "Suggestions", "sparkles" },
+    { AppModel::AppSection::duplicates, "duplicates", "Duplicates", "square.on.square" },
+    { AppModel::AppSection::applications, "applications", "Applications", "square.stack.3d.up" },
+    { AppModel::AppSection::compress, "compress", "Compress", "arrow.down.right.and.arrow.up.left" },
+    { AppModel::AppSection::history, "history", "History", "clock.arrow.circlepath" },
+};
+
+constexpr std::pair<AppModel::HelpTopic, const char*> helpTopicTable[] = {
+    { AppModel::HelpTopic::overview, "overview" },
+    { AppModel::HelpTopic::suggestions, "suggestions" },
+    { AppModel::HelpTopic::fullDiskAccess, "fullDiskAccess" },
+};
+
+const SectionInfo& infoOf(AppModel::AppSection section)
+{
+    return sectionTable[static_cast<std::size_t>(section)];
+}
+
+AppModel::Options withDefaults(AppModel::Options options)
+{
+    if (options.dataFolder.empty())
+        options.dataFolder = StorageLocation::applicationSupport();
+    if (options.settingsFile.isEmpty())
+        options.settingsFile = AppSettings::standardFilePath();
+    if (!options.openFiles)
+        options.openFiles = [] { return OpenFileInspector().snapshot(); };
+    if (!options.appBundlePath) {
+        options.appBundlePath
+            = QCoreApplication::instance() ? QCoreApplication::applicationFilePath().toStdString() : "";
+    }
+    return options;
+}
+
+// Runs `work` on the blocking-I/O pool, then `apply` with its result on the main thread, unless the
+// poster's owner went away meanwhile.
+template <class Work, class Apply>
+void runThenApply(const MainThreadPoster::Handle& poster, Work work, Apply apply)
+{
+    BlockingIO::submit([poster, work = std::move(work), apply = std::move(apply)]() mutable {
+        auto result = work();
+        poster.post(
+            [apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); });
+    });
+}
+
+// The name people know an item by: its last component, or the whole path for "/".
+std::string displayName(const std::string& path)
+{
+    const std::string name = Paths::lastComponent(path);
+    return name.empty() ? path : name;
+}
+
+StagedItem suggestionItem(const CleanupCandidate& candidate)
+{
+    return { candidate.path, candidate.category, candidate.stats, suggestionsSource, candidate.detail };
+}
+
+// A path from a view: the exact bytes it was given, or text.
+std::string pathOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return ModelText::path(value.toByteArray());
+    return value.toString().toStdString();
+}
+
+std::vector<std::string> pathsOf(const QVariantList& values)
+{
+    std::vector<std::string> paths;
+    for (const QVariant& value : values)
+        paths.push_back(pathOf(value));
+    return paths;
+}
+
+QVariantMap trashedItemMap(const TrashedItem& item)
+{
+    return {
+        { "id", QString::fromStdString(item.id.uuidString()) },
+        { "originalPath", ModelText::exactBytes(item.originalPath) },
+        { "displayPath", ModelText::display(item.originalPath) },
+        { "name", ModelText::display(Paths::lastComponent(item.originalPath)) },
+        { "allocatedSize", QVariant::fromValue(item.allocatedSize) },
+        { "category", QString::fromUtf8(rawValue(item.category)) },
+        { "isRestored", item.isRestored() },
+    };
+}
+
+QVariantMap skippedItemMap(const SkippedItem& item)
+{
+    return {
+        { "path", ModelText::exactBytes(item.path) },
+        { "displayPath", ModelText::display(item.path) },
+        { "name", ModelText::display(Paths::lastComponent(item.path)) },
+        { "reason", QString::fromStdString(item.reason.summary()) },
+        { "category", QString::fromUtf8(rawValue(item.category)) },
+    };
+}
+
+} // namespace
+
+// One call of AppModel::stage while it measures its paths one after the other.
+struct AppModel::StagingRun {
+    std::vector<std::string> paths;
+    std::size_t next = 0;
+    std::string source;
+    std::optional<ReclaimCategory> category;
+    std::optional<std::string> note;
+    std::shared_ptr<const SafetyGuard> guard;
+    std::vector<StagedItem> items;
+    std::vector<std::pair<std::string, DenialReason>> refusals;
+    std::function<void(int)> done;
+};
+
+AppModel::AppModel(QObject* parent)
+    : AppModel(Options {}, parent)
+{
+}
+
+AppModel::AppModel(Options options, QObject* parent)
+    : QObject(parent)
+    , m_options(withDefaults(std::move(options)))
+{
+    m_settings = std::make_unique<AppSettings>(m_options.settingsFile, this);
+    m_scan = std::make_unique<ScanModel>(this);
+    m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options.rules, {} }, this);
+    m_tray = std::make_unique<CleanupTray>(Paths::appending(trayFileName, m_options.dataFolder), this);
+    m_tray->load();
+    m_activity = std::make_unique<ActivityModel>(m_options.dataFolder, this);
+    m_access = std::make_unique<AccessModel>(this);
+    loadHistory();
+    startUp();
+}
+
+AppModel::~AppModel() = default;
+
+void AppModel::loadHistory()
+{
+    m_activity->reload();
+}
+
+void AppModel::startUp()
+{
+    if (!m_settings->hasCompletedOnboarding()) {
+        setShowOnboarding(true);
+        return;
+    }
+    analyze(nullptr);
+}
+
+// Sections and help topics.
+
+QString AppModel::title(AppSection section)
+{
+    return QString::fromUtf8(infoOf(section).title);
+}
+
+QString AppModel::symbol(AppSection section)
+{
+    return QString::fromUtf8(infoOf(section).symbol);
+}
+
+QString AppModel::rawValue(AppSection section)
+{
+    return QString::fromUtf8(infoOf(section).rawValue);
+}
+
+QString AppModel::shortcutDigit(AppSection section)
+{
+    return QString::number(static_cast<int>(section) + 1);
+}
+
+std::optional<AppModel::AppSection> AppModel::sectionFromRawValue(const QString& raw)
+{
+    const auto found = std::ranges::find_if(
+        sectionTable, [&](const SectionInfo& info) { return raw == QLatin1String(info.rawValue); });
+    return found == std::end(sectionTable) ? std::nullopt : std::optional(found->section);
+}
+
+QString AppModel::rawValue(HelpTopic topic)
+{
+    return QString::fromUtf8(helpTopicTable[static_cast<std::size_t>(topic)].second);
+}
+
+std::optional<AppModel::HelpTopic> AppModel::helpTopicFromRawValue(const QString& raw)
+{
+    const auto found = std::ranges::find_if(
+        helpTopicTable, [&](const auto& entry) { return raw == QLatin1String(entry.second); });
+    return found == std::end(helpTopicTable) ? std::nullopt : std::optional(found->first);
+}
+
+QVariantList AppModel::sectionList() const
+{
+    QVariantList list;
+    for (const SectionInfo& info : sectionTable) {
+        list.append(QVariantMap { { "section", QVariant::fromValue(info.section) },
+            { "rawValue", rawValue(info.section) }, { "title", title(info.section) },
+            { "symbol", symbol(info.section) }, { "shortcutDigit", shortcutDigit(info.section) } });
+    }
+    return list;
+}
+
+// Scan and analysis.
+
+void AppModel::open(const QUrl& url)
+{
+    if (!url.isLocalFile()) {
+        raiseAlert(notAFolderTitle, notAFolderMessage);
+        return;
+    }
+    // The path's exact bytes: a name that is not UTF-8 arrives percent-encoded.
+    open(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+}
+
+void AppModel::openPath(const QByteArray& path)
+{
+    open(ModelText::path(path));
+}
+
+void AppModel::open(const std::string& path)
+{
+    std::string folder = path;
+    if (folder.size() > 1 && folder.ends_with('/'))
+        folder.pop_back();
+    if (!ItemInspector::isDirectory(folder)) {
+        raiseAlert(notAFolderTitle, notAFolderMessage);
+        return;
+    }
+    if (m_section == AppSection::overview)
+        setSection(AppSection::map);
+    if (folder == Paths::home())
+        scan(ScanTarget::home());
+    else if (folder == "/")
+        scan(ScanTarget::wholeMac());
+    else
+        scan(ScanTarget::folder(folder));
+}
+
+void AppModel::scan(const std::optional<ScanTarget>& target)
+{
+    const ScanTarget chosen = target.value_or(m_settings->defaultTarget());
+    m_scan->start(chosen, m_settings->excludedFolders(), [self = QPointer(this)](ScanModel::Tree tree) {
+        if (self)
+            self->scanFinished(std::move(tree));
+    });
+}
+
+void AppModel::scanFolder(const QByteArray& path)
+{
+    scan(ScanTarget::folder(ModelText::path(path)));
+}
+
+void AppModel::scanAgain()
+{
+    scan(m_scan->target());
+}
+
+void AppModel::scanFinished(std::shared_ptr<const ScanTree> tree)
+{
+    analyze(std::move(tree));
+}
+
+void AppModel::analyze(std::shared_ptr<const ScanTree> tree)
+{
+    if (!tree)
+        tree = m_scan->tree();
+    m_cleanup->analyze(std::move(tree), m_settings->rules(), makeGuard(),
+        [self = QPointer(this)](const CleanupAnalysis& analysis) {
+            if (self)
+                self->autoStage(analysis);
+        });
+}
+
+void AppModel::autoStage(const CleanupAnalysis& analysis)
+{
+    if (m_autoStagedAnalysis == analysis.date)
+        return;
+    setAutoStagedAnalysis(analysis.date);
+    std::vector<StagedItem> items;
+    for (const CleanupCandidate& candidate : analysis.allCandidates()) {
+        if (candidate.preselected && !candidate.reportOnly)
+            items.push_back(suggestionItem(candidate));
+    }
+    m_tray->add(items);
+}
+
+void AppModel::finishOnboarding(bool startScan)
+{
+    m_settings->setHasCompletedOnboarding(true);
+    setShowOnboarding(false);
+    m_access->stopPolling();
+    if (startScan)
+        scan(std::nullopt);
+    else
+        analyze(nullptr);
+}
+
+SafetyGuard AppModel::makeGuard() const
+{
+    return SafetyGuard(Paths::home(), *m_options.appBundlePath, std::nullopt, m_settings->excludedFolders());
+}
+
+std::shared_ptr<TrashService> AppModel::makeTrashService() const
+{
+    return std::make_shared<TrashService>(makeGuard(), m_options.openFiles);
+}
+
+// Staging.
+
+void AppModel::stage(const std::vector<std::string>& paths, const std::string& source,
+    std::optional<ReclaimCategory> category, std::optional<std::string> note, std::function<void(int)> done)
+{
+    auto run = std::make_shared<StagingRun>();
+    run->paths = paths;
+    run->source = source;
+    run->category = category;
+    run->note = std::move(note);
+    run->guard = std::make_shared<const SafetyGuard>(makeGuard());
+    run->done = std::move(done);
+    stageNext(run);
+}
+
+void AppModel::stageNext(const std::shared_ptr<StagingRun>& run)
+{
+    // The tray may have changed while the previous path was measured.
+    while (run->next < run->paths.size() && m_tray->isStaged(run->paths[run->next]))
+        ++run->next;
+    if (run->next == run->paths.size()) {
+        finishStaging(*run);
+        return;
+    }
+    const std::string path = run->paths[run->next++];
+    struct Examined {
+        std::optional<DenialReason> refusal;
+        std::optional<ItemStats> stats;
+    };
+    runThenApply(
+        m_poster.handle(),
+        [guard = run->guard, path]() -> Examined {
+            const SafetyGuard::Verdict verdict = guard->check(path);
+            if (!verdict.isAllowed())
+                return { verdict.reason, std::nullopt };
+            return { std::nullopt, ItemInspector::stats(path) };
+        },
+        [this, run, path](Examined examined) {
+            if (examined.refusal) {
+                run->refusals.emplace_back(path, *examined.refusal);
+            } else if (examined.stats) {
+                // A path that vanished before it could be measured is dropped without a word.
+                const ReclaimCategory category = run->category.value_or(stagingCategory(path));
+                run->items.push_back({ path, category, *examined.stats, run->source, run->note });
+            }
+            stageNext(run);
+        });
+}
+
+void AppModel::finishStaging(const StagingRun& run)
+{
+    m_tray->add(run.items);
+    if (!run.refusals.empty()) {
+        const std::string title = run.refusals.size() == 1
+            ? "\u201C" + Text::displayString(displayName(run.refusals.front().first))
+                + "\u201D can't be cleaned up"
+            : std::to_string(run.refusals.size()) + " items can't be cleaned up";
+        raiseAlert(title, std::string(explanation(run.refusals.front().second)));
+    }
+    if (run.done)
+        run.done(static_cast<int>(run.items.size()));
+}
+
+ReclaimCategory AppModel::stagingCategory(const std::string& path) const
+{
+    if (const std::optional<CleanupAnalysis>& analysis = m_cleanup->analysis()) {
+        for (const CleanupCandidate& candidate : analysis->allCandidates()) {
+            if (!candidate.reportOnly && Paths::isSameOrDescendant(path, candidate.path))
+                return candidate.category;
+        }
+    }
+    return ReclaimCategory::userSelected;
+}
+
+void AppModel::stagePaths(const QVariantList& paths, const QString& source)
+{
+    stage(pathsOf(paths), source.toStdString());
+}
+
+void AppModel::stageDuplicates(const std::vector<std::string>& paths, std::function<void(int)> done)
+{
+    stage(paths, duplicatesSource, ReclaimCategory::duplicates, std::nullopt, std::move(done));
+}
+
+void AppModel::stageDuplicatesAndReview(const std::vector<std::string>& paths, std::function<void()> done)
+{
+    stageDuplicates(paths, [self = QPointer(this), done = std::move(done)](int) {
+        if (!self)
+            return;
+        if (!self->m_alert)
+            self->requestCleanup();
+        if (done)
+            done();
+    });
+}
+
+void AppModel::stageDuplicatePaths(const QVariantList& paths, bool thenReview)
+{
+    if (thenReview)
+        stageDuplicatesAndReview(pathsOf(paths));
+    else
+        stageDuplicates(pathsOf(paths));
+}
+
+void AppModel::toggleStaged(const CleanupCandidate& candidate)
+{
+    if (candidate.reportOnly)
+        return;
+    if (m_tray->isStaged(candidate.path))
+        m_tray->unstage({ candidate.path });
+    else
+        m_tray->add({ suggestionItem(candidate) });
+}
+
+void AppModel::setStaged(const std::vector<CleanupCandidate>& candidates, bool staged)
+{
+    std::vector<StagedItem> added;
+    std::vector<std::string> removed;
+    for (const CleanupCandidate& candidate : candidates) {
+        if (candidate.reportOnly)
+            continue;
+        if (!staged)
+            removed.push_back(candidate.path);
+        else if (!m_tray->isStaged(candidate.path))
+            added.push_back(suggestionItem(candidate));
+    }
+    if (staged)
+        m_tray->add(added);
+    else
+        m_tray->unstage(removed);
+}
+
+std::optional<CleanupCandidate> AppModel::candidateAt(const std::string& path) const
+{
+    const std::optional<CleanupAnalysis>& analysis = m_cleanup->analysis();
+    return analysis ? analysis->candidate(path) : std::nullopt;
+}
+
+void AppModel::toggleStagedPath(const QByteArray& path)
+{
+    if (const std::optional<CleanupCandidate> candidate = candidateAt(ModelText::path(path)))
+        toggleStaged(*candidate);
+}
+
+void AppModel::setStagedPaths(const QVariantList& paths, bool staged)
+{
+    std::vector<CleanupCandidate> candidates;
+    for (const std::string& path : pathsOf(paths)) {
+        if (std::optional<CleanupCandidate> candidate = candidateAt(path))
+            candidates.push_back(*std::move(candidate));
+    }
+    setStaged(candidates, staged);
+}
+
+void AppModel::requestCleanup()
+{
+    if (m_tray->count() > 0)
+        setIsConfirmingCleanup(true);
+    else
+        setSection(AppSection::suggestions);
+}
+
+// Cleanup and undo.
+
+void AppModel::performCleanup(std::function<void()> done)
+{
+    if (m_isCleaning || m_tray->items().empty())
+        return;
+    const std::vector<StagedItem> submitted = m_tray->items();
+    setIsCleaning(true);
+    setCleaningProgress({ 0, static_cast<int>(submitted.size()) });
+    std::vector<TrashRequest> requests;
+    for (const StagedItem& item : submitted)
+        requests.push_back({ item.path, item.stats, item.category });
+    const MainThreadPoster::Handle poster = m_poster.handle();
+    runThenApply(
+        poster,
+        [this, poster, service = makeTrashService(), requests, label = sourceLabel(submitted)] {
+            // Each report reaches the main thread before the result does: one poster keeps their order.
+            return service->trash(requests, label, [this, poster](int handled, int total) {
+                poster.post([this, handled, total] { setCleaningProgress({ handled, total }); });
+            });
+        },
+        [this, submitted, done = std::move(done)](CleanupTransaction transaction) {
+            finishCleanup(submitted, transaction);
+            if (done)
+                done();
+        });
+}
+
+void AppModel::finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction)
+{
+    setCompletion(CompletionSummary { transaction });
+    std::vector<std::string> submittedPaths;
+    for (const StagedItem& item : submitted)
+        submittedPaths.push_back(item.path);
+    // Moved or skipped, every submitted item leaves the tray; items staged during the move stay.
+    m_tray->unstage(submittedPaths);
+    std::unordered_set<std::string> moved;
+    for (const TrashedItem& item : transaction.items)
+        moved.insert(item.originalPath);
+    m_scan->apply(transaction);
+    m_cleanup->forget(moved);
+    m_activity->record(transaction);
+    setIsCleaning(false);
+}
+
+std::string AppModel::sourceLabel(const std::vector<StagedItem>& items)
+{
+    std::set<std::string> sources;
+    for (const StagedItem& item : items)
+        sources.insert(item.source);
+    return sources.size() == 1 ? *sources.begin() : std::string(severalPlaces);
+}
+
+void AppModel::dismissCompletion()
+{
+    setIsConfirmingCleanup(false);
+    setCompletion(std::nullopt);
+}
+
+void AppModel::undo(const CleanupTransaction& transaction, std::function<void(std::vector<std::string>)> done)
+{
+    m_activity->putBack(transaction, makeTrashService(),
+        [self = QPointer(this), done = std::move(done)](std::vector<std::string> restored) {
+            if (!self)
+                return;
+            self->afterPutBack(restored);
+            if (!restored.empty())
+                self->analyze(nullptr);
+            if (done)
+                done(std::move(restored));
+        });
+}
+
+void AppModel::undoItem(
+    const TrashedItem& item, const CleanupTransaction& transaction, std::function<void(bool)> done)
+{
+    m_activity->putBackItem(item, transaction, makeTrashService(),
+        [self = QPointer(this), path = item.originalPath, done = std::move(done)](bool cameBack) {
+            if (!self)
+                return;
+            if (cameBack)
+                self->afterPutBack({ path });
+            if (done)
+                done(cameBack);
+        });
+}
+
+void AppModel::afterPutBack(const std::vector<std::string>& restoredPaths)
+{
+    m_scan->restore(restoredPaths);
+}
+
+std::optional<CleanupTransaction> AppModel::shownTransaction(const QString& transactionID) const
+{
+    const std::vector<CleanupTransaction>& shown = m_activity->transactions();
+    const auto found = std::ranges::find_if(shown, [&](const CleanupTransaction& transaction) {
+        return QString::fromStdString(transaction.id.uuidString()) == transactionID;
+    });
+    return found == shown.end() ? std::nullopt : std::optional(*found);
+}
+
+void AppModel::undoCleanup(const QString& transactionID)
+{
+    if (const std::optional<CleanupTransaction> transaction = shownTransaction(transactionID))
+        undo(*transaction);
+}
+
+void AppModel::undoCleanupItem(const QString& transactionID, const QString& itemID)
+{
+    const std::optional<CleanupTransaction> transaction = shownTransaction(transactionID);
+    if (!transaction)
+        return;
+    const auto item = std::ranges::find_if(transaction->items, [&](const TrashedItem& candidate) {
+        return QString::fromStdString(candidate.id.uuidString()) == itemID;
+    });
+    if (item != transaction->items.end())
+        undoItem(*item, *transaction);
+}
+
+// Window-level state.
+
+void AppModel::setSection(AppSection section)
+{
+    if (section == m_section)
+        return;
+    m_section = section;
+    Q_EMIT sectionChanged();
+}
+
+void AppModel::setIsConfirmingCleanup(bool confirming)
+{
+    if (confirming == m_isConfirmingCleanup)
+        return;
+    m_isConfirmingCleanup = confirming;
+    Q_EMIT isConfirmingCleanupChanged();
+}
+
+void AppModel::setIsCleaning(bool cleaning)
+{
+    if (cleaning == m_isCleaning)
+        return;
+    m_isCleaning = cleaning;
+    Q_EMIT isCleaningChanged();
+}
+
+void AppModel::setCleaningProgress(CleaningProgress progress)
+{
+    m_cleaningProgress = progress;
+    Q_EMIT cleaningProgressChanged();
+}
+
+void AppModel::setCompletion(std::optional<CompletionSummary> completion)
+{
+    m_completion = std::move(completion);
+    Q_EMIT completionChanged();
+}
+
+void AppModel::setShowOnboarding(bool show)
+{
+    if (show == m_showOnboarding)
+        return;
+    m_showOnboarding = show;
+    Q_EMIT showOnboardingChanged();
+}
+
+void AppModel::setHelpTopic(std::optional<HelpTopic> topic)
+{
+    if (topic == m_helpTopic)
+        return;
+    m_helpTopic = topic;
+    Q_EMIT helpTopicChanged();
+}
+
+void AppModel::setSettingsTab(SettingsTab tab)
+{
+    if (tab == m_settingsTab)
+        return;
+    m_settingsTab = tab;
+    Q_EMIT settingsTabChanged();
+}
+
+void AppModel::setAlert(std::optional<AlertMessage> alert)
+{
+    m_alert = std::move(alert);
+    Q_EMIT alertChanged();
+}
+
+void AppModel::raiseAlert(std::string title, std::string message)
+{
+    setAlert(AlertMessage { UUID::random(), std::move(title), std::move(message) });
+}
+
+void AppModel::setAutoStagedAnalysis(std::optional<Date> date)
+{
+    if (date == m_autoStagedAnalysis)
+        return;
+    m_autoStagedAnalysis = date;
+    Q_EMIT autoStagedAnalysisChanged();
+}
+
+QVariantMap AppModel::completionMap() const
+{
+    if (!m_completion)
+        return {};
+    const CleanupTransaction& transaction = m_completion->transaction;
+    QVariantList items;
+    for (const TrashedItem& item : transaction.items)
+        items.append(trashedItemMap(item));
+    QVariantList skipped;
+    for (const SkippedItem& item : transaction.skipped)
+        skipped.append(skippedItemMap(item));
+    return {
+        { "id", QString::fromStdString(transaction.id.uuidString()) },
+        { "date", transaction.date.secondsSince1970 },
+        { "source", QString::fromStdString(transaction.source) },
+        { "totalBytes", QVariant::fromValue(transaction.totalBytes()) },
+        { "items", items },
+        { "skipped", skipped },
+    };
+}
+
+QString AppModel::helpTopicText() const
+{
+    return m_helpTopic ? rawValue(*m_helpTopic) : QString();
+}
+
+void AppModel::setHelpTopicText(const QString& raw)
+{
+    setHelpTopic(helpTopicFromRawValue(raw));
+}
+
+QString AppModel::alertID() const
+{
+    return m_alert ? QString::fromStdString(m_alert->id.uuidString()) : QString();
+}
+
+QString AppModel::alertTitle() const
+{
+    return m_alert ? QString::fromStdString(m_alert->title) : QString();
+}
+
+QString AppModel::alertMessage() const
+{
+    return m_alert ? QString::fromStdString(m_alert->message) : QString();
+}
+
+QVariant AppModel::autoStagedAnalysisValue() const
+{
+    return m_autoStagedAnalysis ? QVariant(m_autoStagedAnalysis->secondsSince1970) : QVariant();
+}
+
+} // namespace spacehound

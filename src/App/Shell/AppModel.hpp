@@ -1,0 +1,299 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "App/Models/ActivityModel.hpp"
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/ScanModel.hpp"
+#include "App/Models/ScanTarget.hpp"
+#include "App/Shell/AccessModel.hpp"
+#include "App/Shell/AppSettings.hpp"
+#include "CleanupRules/CleanupRule.hpp"
+#include "SpacehoundCore/UUID.hpp"
+#include "TrashService/TrashService.hpp"
+
+namespace spacehound {
+
+// The one object the whole program shares and the views read: it owns one instance of every feature model
+// for the run, holds the window-level state (the page shown, the sheets, the alert, the progress of a move
+// to the Trash, the completion summary), and runs the flows that join the models: scan, analysis, staging
+// into the cleanup tray, the cleanup run, undo, and the end of onboarding. Created once in main(), on the
+// main thread; every flow runs there, its file work on the blocking-I/O pool.
+class AppModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(AppSection section READ section WRITE setSection NOTIFY sectionChanged)
+    Q_PROPERTY(QVariantList sections READ sectionList CONSTANT)
+    Q_PROPERTY(spacehound::AppSettings* settings READ settings CONSTANT)
+    Q_PROPERTY(spacehound::ScanModel* scan READ scan CONSTANT)
+    Q_PROPERTY(spacehound::CleanupModel* cleanup READ cleanup CONSTANT)
+    Q_PROPERTY(spacehound::CleanupTray* tray READ tray CONSTANT)
+    Q_PROPERTY(spacehound::ActivityModel* activity READ activity CONSTANT)
+    Q_PROPERTY(spacehound::AccessModel* access READ access CONSTANT)
+    Q_PROPERTY(bool isConfirmingCleanup READ isConfirmingCleanup WRITE setIsConfirmingCleanup NOTIFY
+            isConfirmingCleanupChanged)
+    Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
+    Q_PROPERTY(int cleaningDone READ cleaningDone NOTIFY cleaningProgressChanged)
+    Q_PROPERTY(int cleaningTotal READ cleaningTotal NOTIFY cleaningProgressChanged)
+    Q_PROPERTY(bool hasCompletion READ hasCompletion NOTIFY completionChanged)
+    Q_PROPERTY(QVariantMap completion READ completionMap NOTIFY completionChanged)
+    Q_PROPERTY(bool showOnboarding READ showOnboarding WRITE setShowOnboarding NOTIFY showOnboardingChanged)
+    Q_PROPERTY(QString helpTopic READ helpTopicText WRITE setHelpTopicText NOTIFY helpTopicChanged)
+    Q_PROPERTY(SettingsTab settingsTab READ settingsTab WRITE setSettingsTab NOTIFY settingsTabChanged)
+    Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
+    Q_PROPERTY(QString alertID READ alertID NOTIFY alertChanged)
+    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
+    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
+    Q_PROPERTY(QVariant autoStagedAnalysis READ autoStagedAnalysisValue NOTIFY autoStagedAnalysisChanged)
+
+public:
+    // The pages, in sidebar and Go menu order.
+    enum class AppSection {
+        overview,
+        breakdown,
+        map,
+        find,
+        suggestions,
+        duplicates,
+        applications,
+        compress,
+        history
+    };
+    Q_ENUM(AppSection)
+
+    // Where the help sheet opens.
+    enum class HelpTopic { overview, suggestions, fullDiskAccess };
+    Q_ENUM(HelpTopic)
+
+    // The tabs of the settings window.
+    enum class SettingsTab { general, cleanup, excluded, updates };
+    Q_ENUM(SettingsTab)
+
+    // The one alert over the main window; each new one has a new id.
+    struct AlertMessage {
+        UUID id;
+        std::string title;
+        std::string message;
+
+        friend bool operator==(const AlertMessage&, const AlertMessage&) = default;
+    };
+
+    // The result of the last cleanup, shown in place of the review.
+    struct CompletionSummary {
+        CleanupTransaction transaction;
+
+        friend bool operator==(const CompletionSummary&, const CompletionSummary&) = default;
+    };
+
+    // Requests handled so far and in all, of the running move to the Trash.
+    struct CleaningProgress {
+        int done = 0;
+        int total = 0;
+
+        friend bool operator==(const CleaningProgress&, const CleaningProgress&) = default;
+    };
+
+    // Where the model keeps and finds things; the defaults are the program's own, tests point them at
+    // fixtures.
+    struct Options {
+        std::string dataFolder; // StorageLocation::applicationSupport() when empty
+        QString settingsFile; // AppSettings::standardFilePath() when empty
+        std::vector<CleanupRule> rules; // the rule book when empty
+        TrashService::OpenFiles openFiles; // a snapshot of /proc when empty
+        std::optional<std::string> appBundlePath; // the running program's file when absent
+    };
+
+    static constexpr const char* notAFolderTitle = "Spacehound scans folders and disks";
+    static constexpr const char* notAFolderMessage = "Drop a folder or a disk to see what's inside.";
+    static constexpr const char* keptCopyTitle = "Kept one copy of each duplicate";
+    static constexpr const char* keptCopyMessage
+        = "Every copy of some files was staged. Spacehound unstaged one copy of each so nothing is lost.";
+    static constexpr const char* severalPlaces = "several places";
+
+    // Builds every model in order, loads the tray and, in the background, the history, then either shows
+    // onboarding or runs a first analysis.
+    explicit AppModel(QObject* parent = nullptr);
+    AppModel(Options options, QObject* parent);
+    ~AppModel() override;
+
+    [[nodiscard]] static QString title(AppSection section);
+    [[nodiscard]] static QString symbol(AppSection section);
+    [[nodiscard]] static QString rawValue(AppSection section);
+    [[nodiscard]] static QString shortcutDigit(AppSection section);
+    // Only the exact case name gives a section.
+    [[nodiscard]] static std::optional<AppSection> sectionFromRawValue(const QString& raw);
+    [[nodiscard]] static QString rawValue(HelpTopic topic);
+    [[nodiscard]] static std::optional<HelpTopic> helpTopicFromRawValue(const QString& raw);
+
+    // The models, made once and kept for the model's life.
+    [[nodiscard]] AppSettings* settings() const { return m_settings.get(); }
+    [[nodiscard]] ScanModel* scan() const { return m_scan.get(); }
+    [[nodiscard]] CleanupModel* cleanup() const { return m_cleanup.get(); }
+    [[nodiscard]] CleanupTray* tray() const { return m_tray.get(); }
+    [[nodiscard]] ActivityModel* activity() const { return m_activity.get(); }
+    [[nodiscard]] AccessModel* access() const { return m_access.get(); }
+
+    // Scan and analysis.
+
+    // A folder or disk handed in from outside (a drop, the open panel, the command line): scans it, or
+    // raises the not-a-folder alert for anything else.
+    void open(const std::string& path);
+    Q_INVOKABLE void open(const QUrl& url);
+    Q_INVOKABLE void openPath(const QByteArray& path);
+    // Scans `target`, or the default target of the settings.
+    void scan(const std::optional<ScanTarget>& target);
+    Q_INVOKABLE void scanDefaultTarget() { scan(std::nullopt); }
+    Q_INVOKABLE void scanHome() { scan(ScanTarget::home()); }
+    Q_INVOKABLE void scanWholeMac() { scan(ScanTarget::wholeMac()); }
+    Q_INVOKABLE void scanFolder(const QByteArray& path);
+    // The target of the last scan started, else the default one.
+    Q_INVOKABLE void scanAgain();
+    // Runs the rules over `tree`, else the current scan's tree, else without a tree.
+    void analyze(std::shared_ptr<const ScanTree> tree);
+    Q_INVOKABLE void analyze() { analyze(nullptr); }
+    // Stages the analysis's preselected candidates that are not report-only, once per analysis date.
+    void autoStage(const CleanupAnalysis& analysis);
+    Q_INVOKABLE void finishOnboarding(bool startScan);
+
+    // Staging.
+
+    // Checks each path with the safety guard, measures it and stages it; every refusal of the call is told
+    // in one alert. `done` gets the number of items handed to the tray.
+    void stage(const std::vector<std::string>& paths, const std::string& source,
+        std::optional<ReclaimCategory> category = std::nullopt,
+        std::optional<std::string> note = std::nullopt, std::function<void(int)> done = {});
+    // The same for a page: paths as exact bytes.
+    Q_INVOKABLE void stagePaths(const QVariantList& paths, const QString& source);
+    void stageDuplicates(const std::vector<std::string>& paths, std::function<void(int)> done = {});
+    // Stages the copies, then opens the review unless an alert is up.
+    void stageDuplicatesAndReview(const std::vector<std::string>& paths, std::function<void()> done = {});
+    Q_INVOKABLE void stageDuplicatePaths(const QVariantList& paths, bool thenReview);
+    void toggleStaged(const CleanupCandidate& candidate);
+    void setStaged(const std::vector<CleanupCandidate>& candidates, bool staged);
+    // The suggestions page's switches, naming candidates of the current analysis by path.
+    Q_INVOKABLE void toggleStagedPath(const QByteArray& path);
+    Q_INVOKABLE void setStagedPaths(const QVariantList& paths, bool staged);
+    // Opens the review, or the suggestions page when nothing is staged.
+    Q_INVOKABLE void requestCleanup();
+
+    // Cleanup and undo.
+
+    // Moves everything staged to the Trash; `done` runs once the models are updated. Nothing while a move
+    // runs or with an empty tray (then `done` is not called).
+    void performCleanup(std::function<void()> done);
+    Q_INVOKABLE void performCleanup() { performCleanup(std::function<void()> {}); }
+    // The one source all items share, or "several places".
+    [[nodiscard]] static std::string sourceLabel(const std::vector<StagedItem>& items);
+    Q_INVOKABLE void dismissCompletion();
+    // Puts a whole cleanup back; `done` gets the original paths that came back.
+    void undo(const CleanupTransaction& transaction, std::function<void(std::vector<std::string>)> done = {});
+    // Puts one item back; `done` gets whether it came back.
+    void undoItem(
+        const TrashedItem& item, const CleanupTransaction& transaction, std::function<void(bool)> done = {});
+    // The history's and the completion sheet's buttons, naming cleanups and items by id.
+    Q_INVOKABLE void undoCleanup(const QString& transactionID);
+    Q_INVOKABLE void undoCleanupItem(const QString& transactionID, const QString& itemID);
+
+    // Window-level state.
+
+    [[nodiscard]] AppSection section() const { return m_section; }
+    void setSection(AppSection section);
+    [[nodiscard]] bool isConfirmingCleanup() const { return m_isConfirmingCleanup; }
+    void setIsConfirmingCleanup(bool confirming);
+    [[nodiscard]] bool isCleaning() const { return m_isCleaning; }
+    [[nodiscard]] const CleaningProgress& cleaningProgress() const { return m_cleaningProgress; }
+    [[nodiscard]] int cleaningDone() const { return m_cleaningProgress.done; }
+    [[nodiscard]] int cleaningTotal() const { return m_cleaningProgress.total; }
+    [[nodiscard]] const std::optional<CompletionSummary>& completion() const { return m_completion; }
+    [[nodiscard]] bool hasCompletion() const { return m_completion.has_value(); }
+    [[nodiscard]] bool showOnboarding() const { return m_showOnboarding; }
+    void setShowOnboarding(bool show);
+    [[nodiscard]] const std::optional<HelpTopic>& helpTopic() const { return m_helpTopic; }
+    void setHelpTopic(std::optional<HelpTopic> topic);
+    [[nodiscard]] SettingsTab settingsTab() const { return m_settingsTab; }
+    void setSettingsTab(SettingsTab tab);
+    [[nodiscard]] const std::optional<AlertMessage>& alert() const { return m_alert; }
+    // Replaces the alert shown.
+    void setAlert(std::optional<AlertMessage> alert);
+    void raiseAlert(std::string title, std::string message);
+    // The alert's one button.
+    Q_INVOKABLE void dismissAlert() { setAlert(std::nullopt); }
+    [[nodiscard]] const std::optional<Date>& autoStagedAnalysis() const { return m_autoStagedAnalysis; }
+
+    [[nodiscard]] QVariantList sectionList() const;
+    [[nodiscard]] QVariantMap completionMap() const;
+    [[nodiscard]] QString helpTopicText() const;
+    // The topic's raw value; any other text, the empty one included, closes the help sheet.
+    void setHelpTopicText(const QString& raw);
+    [[nodiscard]] bool hasAlert() const { return m_alert.has_value(); }
+    [[nodiscard]] QString alertID() const;
+    [[nodiscard]] QString alertTitle() const;
+    [[nodiscard]] QString alertMessage() const;
+    // Seconds since 1970, or null.
+    [[nodiscard]] QVariant autoStagedAnalysisValue() const;
+
+Q_SIGNALS:
+    void sectionChanged();
+    void isConfirmingCleanupChanged();
+    void isCleaningChanged();
+    void cleaningProgressChanged();
+    void completionChanged();
+    void showOnboardingChanged();
+    void helpTopicChanged();
+    void settingsTabChanged();
+    void alertChanged();
+    void autoStagedAnalysisChanged();
+
+private:
+    struct StagingRun;
+
+    void loadHistory();
+    void startUp();
+    void scanFinished(std::shared_ptr<const ScanTree> tree);
+    [[nodiscard]] SafetyGuard makeGuard() const;
+    [[nodiscard]] std::shared_ptr<TrashService> makeTrashService() const;
+    void stageNext(const std::shared_ptr<StagingRun>& run);
+    void finishStaging(const StagingRun& run);
+    [[nodiscard]] ReclaimCategory stagingCategory(const std::string& path) const;
+    void finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction);
+    void afterPutBack(const std::vector<std::string>& restoredPaths);
+    [[nodiscard]] std::optional<CleanupTransaction> shownTransaction(const QString& transactionID) const;
+    [[nodiscard]] std::optional<CleanupCandidate> candidateAt(const std::string& path) const;
+    void setIsCleaning(bool cleaning);
+    void setCleaningProgress(CleaningProgress progress);
+    void setCompletion(std::optional<CompletionSummary> completion);
+    void setAutoStagedAnalysis(std::optional<Date> date);
+
+    Options m_options;
+    AppSection m_section = AppSection::overview;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<ScanModel> m_scan;
+    std::unique_ptr<CleanupModel> m_cleanup;
+    std::unique_ptr<CleanupTray> m_tray;
+    std::unique_ptr<ActivityModel> m_activity;
+    std::unique_ptr<AccessModel> m_access;
+    bool m_isConfirmingCleanup = false;
+    bool m_isCleaning = false;
+    CleaningProgress m_cleaningProgress;
+    std::optional<CompletionSummary> m_completion;
+    bool m_showOnboarding = false;
+    std::optional<HelpTopic> m_helpTopic;
+    SettingsTab m_settingsTab = SettingsTab::general;
+    std::optional<AlertMessage> m_alert;
+    std::optional<Date> m_autoStagedAnalysis;
+    // Last, so it goes first: nothing posted back from the pool runs once the model is being destroyed.
+    MainThreadPoster m_poster;
+};
+
+} // namespace spacehound
