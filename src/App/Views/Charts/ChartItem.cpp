@@ -40,4 +40,16 @@ ChartStyle ChartItem::style() const
     return ChartStyle::of(m_palette, m_typography);
 }
 
+std::optional<std::string> ChartItem::idOf(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.toStdString();
+}
+
+QString ChartItem::textOf(const std::optional<std::string>& id)
+{
+    return id ? QString::fromStdString(*id) : QString();
+}
+
 } // namespace spacehound

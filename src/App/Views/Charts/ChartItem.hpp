@@ -2,6 +2,11 @@
 
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "ChartStyle.hpp"
 
@@ -19,6 +24,19 @@ public:
 protected:
     void componentComplete() override;
     [[nodiscard]] ChartStyle style() const;
+
+    // A property setter's work: when `value` differs, stores it, says so through `notify` and repaints.
+    template <class T, class Notify> void change(T& field, T value, Notify notify)
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        notify();
+        update();
+    }
+    // An id property as QML sees it: the empty text stands for none.
+    [[nodiscard]] static std::optional<std::string> idOf(const QString& text);
+    [[nodiscard]] static QString textOf(const std::optional<std::string>& id);
 
 private:
     QPointer<ViewPalette> m_palette;

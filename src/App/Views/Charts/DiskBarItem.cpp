@@ -47,12 +47,7 @@ void DiskBarItem::setSegments(const QVariantList& segments)
 
 void DiskBarItem::setBytes(std::uint64_t& field, double bytes)
 {
-    const std::uint64_t value = bytesOf(bytes);
-    if (value == field)
-        return;
-    field = value;
-    Q_EMIT segmentsChanged();
-    update();
+    change(field, bytesOf(bytes), [this] { Q_EMIT segmentsChanged(); });
 }
 
 void DiskBarItem::setCapacity(double bytes)
@@ -67,19 +62,12 @@ void DiskBarItem::setUsed(double bytes)
 
 QString DiskBarItem::highlighted() const
 {
-    return m_frame.highlighted ? QString::fromStdString(*m_frame.highlighted) : QString();
+    return textOf(m_frame.highlighted);
 }
 
 void DiskBarItem::setHighlighted(const QString& id)
 {
-    std::optional<std::string> value;
-    if (!id.isEmpty())
-        value = id.toStdString();
-    if (value == m_frame.highlighted)
-        return;
-    m_frame.highlighted = std::move(value);
-    Q_EMIT highlightedChanged();
-    update();
+    change(m_frame.highlighted, idOf(id), [this] { Q_EMIT highlightedChanged(); });
 }
 
 QVariant DiskBarItem::pieceAt(double x, double y) const

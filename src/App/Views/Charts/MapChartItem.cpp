@@ -66,22 +66,12 @@ void MapChartItem::setColoring(const QVariant& coloring)
 
 void MapChartItem::setHovered(const QVariant& node)
 {
-    const auto value = nodeOf(node);
-    if (value == m_hovered)
-        return;
-    m_hovered = value;
-    Q_EMIT hoveredChanged();
-    update();
+    change(m_hovered, nodeOf(node), [this] { Q_EMIT hoveredChanged(); });
 }
 
 void MapChartItem::setSelected(const QVariant& node)
 {
-    const auto value = nodeOf(node);
-    if (value == m_selected)
-        return;
-    m_selected = value;
-    Q_EMIT selectedChanged();
-    update();
+    change(m_selected, nodeOf(node), [this] { Q_EMIT selectedChanged(); });
 }
 
 const TreeOverlay* MapChartItem::overlay() const

@@ -28,11 +28,7 @@ void RingChartItem::setSlices(const QVariantList& slices)
 
 void RingChartItem::setStyleValue(double& field, double value)
 {
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT styleChanged();
-    update();
+    change(field, value, [this] { Q_EMIT styleChanged(); });
 }
 
 void RingChartItem::setThickness(double thickness)
@@ -57,19 +53,12 @@ void RingChartItem::setBracketGap(double gap)
 
 QString RingChartItem::highlighted() const
 {
-    return m_frame.highlighted ? QString::fromStdString(*m_frame.highlighted) : QString();
+    return textOf(m_frame.highlighted);
 }
 
 void RingChartItem::setHighlighted(const QString& id)
 {
-    std::optional<std::string> value;
-    if (!id.isEmpty())
-        value = id.toStdString();
-    if (value == m_frame.highlighted)
-        return;
-    m_frame.highlighted = std::move(value);
-    Q_EMIT highlightedChanged();
-    update();
+    change(m_frame.highlighted, idOf(id), [this] { Q_EMIT highlightedChanged(); });
 }
 
 QStringList RingChartItem::bracketed() const
@@ -85,20 +74,12 @@ void RingChartItem::setBracketed(const QStringList& ids)
     std::set<std::string, std::less<>> value;
     for (const QString& id : ids)
         value.insert(id.toStdString());
-    if (value == m_frame.bracketed)
-        return;
-    m_frame.bracketed = std::move(value);
-    Q_EMIT styleChanged();
-    update();
+    change(m_frame.bracketed, std::move(value), [this] { Q_EMIT styleChanged(); });
 }
 
 void RingChartItem::setProgress(double progress)
 {
-    if (progress == m_frame.progress)
-        return;
-    m_frame.progress = progress;
-    Q_EMIT progressChanged();
-    update();
+    change(m_frame.progress, progress, [this] { Q_EMIT progressChanged(); });
 }
 
 void RingChartItem::paint(QPainter* painter)

@@ -14,11 +14,7 @@ SunburstChartItem::SunburstChartItem(QQuickItem* parent)
 
 void SunburstChartItem::setProgress(double progress)
 {
-    if (progress == m_progress)
-        return;
-    m_progress = progress;
-    Q_EMIT progressChanged();
-    update();
+    change(m_progress, progress, [this] { Q_EMIT progressChanged(); });
 }
 
 QString SunburstChartItem::transitionName() const
