@@ -81,7 +81,9 @@ const TreeOverlay* MapChartItem::overlay() const
 
 const NodeColoring& MapChartItem::nodeColoring() const
 {
-    return m_coloring ? *m_coloring : noColoring;
+    if (!m_coloring || !m_tree || m_coloring->tree.lock() != m_tree)
+        return noColoring;
+    return m_coloring->coloring;
 }
 
 QVariantMap MapChartItem::describe(

@@ -13,8 +13,14 @@
 
 namespace spacehound {
 
-// The colouring a map chart draws with, as QML passes it along unchanged (a QVariant holding this).
-using SharedColoring = std::shared_ptr<const NodeColoring>;
+// The colouring a map chart draws with, with the tree it was built for: node numbers mean nothing for
+// another tree, so a chart draws without it once its scan holds a newer tree. QML passes it along
+// unchanged (a QVariant holding a SharedColoring).
+struct MapColoring {
+    std::weak_ptr<const ScanTree> tree;
+    NodeColoring coloring;
+};
+using SharedColoring = std::shared_ptr<const MapColoring>;
 
 // The base of the sunburst and the treemap: the scan whose tree they draw (through its overlay), the
 // centre folder, the colouring, and the hovered and selected nodes (a number, or undefined for none).
@@ -56,6 +62,7 @@ protected:
 
     [[nodiscard]] const ScanModel::Tree& tree() const { return m_tree; }
     [[nodiscard]] const TreeOverlay* overlay() const;
+    // The colouring when it was built for the current tree, else an empty one.
     [[nodiscard]] const NodeColoring& nodeColoring() const;
     [[nodiscard]] std::optional<std::int32_t> hoveredNode() const { return m_hovered; }
     [[nodiscard]] std::optional<std::int32_t> selectedNode() const { return m_selected; }

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "../../Models/TreeFixture.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Views/Charts/MapChartItem.hpp"
 #include "App/Views/ViewKit.hpp"
@@ -69,6 +70,7 @@ ChartFixture::ChartFixture(QObject* parent)
     : QObject(parent)
 {
     layOutHome(m_folder.path().toStdString());
+    m_otherTree = test::makeTree("/other", 0, 0, {});
     connect(&m_scan, &ScanModel::treeChanged, this, &ChartFixture::buildColoring);
 }
 
@@ -83,10 +85,11 @@ void ChartFixture::buildColoring()
     if (!tree)
         return;
     const std::string root = m_folder.path().toStdString();
-    const auto coloring = std::make_shared<const NodeColoring>(NodeColoring::build(*tree,
-        { { root + "/Projects/app/node_modules", ReclaimCategory::developer },
-            { root + "/.cache", ReclaimCategory::caches } },
-        { { root + "/Downloads/old-installer.zip", ReclaimCategory::oldDownloads } }));
+    const auto coloring = std::make_shared<const MapColoring>(MapColoring { tree,
+        NodeColoring::build(*tree,
+            { { root + "/Projects/app/node_modules", ReclaimCategory::developer },
+                { root + "/.cache", ReclaimCategory::caches } },
+            { { root + "/Downloads/old-installer.zip", ReclaimCategory::oldDownloads } }) });
     m_coloring = QVariant::fromValue<SharedColoring>(coloring);
     Q_EMIT coloringChanged();
 }
@@ -98,6 +101,13 @@ int ChartFixture::nodeAt(const QString& relativePath) const
         return -1;
     const auto node = tree->node(m_folder.path().toStdString() + "/" + relativePath.toStdString());
     return node ? *node : -1;
+}
+
+QVariant ChartFixture::trashColoring(int node, bool forScannedTree) const
+{
+    MapColoring coloring { forScannedTree ? m_scan.tree() : m_otherTree, {} };
+    coloring.coloring.categories[node] = ReclaimCategory::trash;
+    return QVariant::fromValue<SharedColoring>(std::make_shared<const MapColoring>(std::move(coloring)));
 }
 
 QVariantMap ChartFixture::rootVolume() const

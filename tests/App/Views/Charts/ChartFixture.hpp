@@ -35,6 +35,8 @@ public:
     Q_INVOKABLE void start();
     // The node at a path relative to the fixture folder, or -1.
     Q_INVOKABLE int nodeAt(const QString& relativePath) const;
+    // A colouring that puts `node` in the Trash category, built for the scanned tree or for another one.
+    Q_INVOKABLE QVariant trashColoring(int node, bool forScannedTree) const;
 
 Q_SIGNALS:
     void coloringChanged();
@@ -43,6 +45,7 @@ private:
     void buildColoring();
 
     QTemporaryDir m_folder;
+    std::shared_ptr<const ScanTree> m_otherTree;
     ScanModel m_scan;
     QVariant m_coloring;
 };

@@ -84,6 +84,16 @@ TestCase {
         compare(sunburst.segmentAt(2, 2), null) // outside the rings
     }
 
+    function test_a_colouring_of_another_tree_is_not_drawn() {
+        const projects = ChartFixture.nodeAt("Projects")
+        const above = () => sunburst.segmentAt(sunburst.width / 2, sunburst.height / 2 - 70)
+        sunburst.coloring = ChartFixture.trashColoring(projects, true)
+        compare(above().category, "trash")
+        sunburst.coloring = ChartFixture.trashColoring(projects, false)
+        compare(above().category, "")
+        sunburst.coloring = ChartFixture.coloring
+    }
+
     function test_sunburst_zoom_in_and_out() {
         const videos = ChartFixture.nodeAt("Videos")
         transitions.clear()
