@@ -37,12 +37,14 @@ void MapChartItem::setScan(QObject* scan)
 
 void MapChartItem::takeTree()
 {
-    m_tree = m_scan ? m_scan->tree() : nullptr;
-    // A centre of an earlier, larger tree would lie outside this one.
-    if (m_tree && m_center >= m_tree->nodeCount()) {
-        m_center = 0;
-        Q_EMIT centerChanged();
-    }
+    ScanModel::Tree tree = m_scan ? m_scan->tree() : nullptr;
+    if (tree == m_tree)
+        return;
+    m_tree = std::move(tree);
+    // Node numbers of the earlier tree mean nothing in this one: start over at its root.
+    change(m_center, 0, [this] { Q_EMIT centerChanged(); });
+    change(m_hovered, std::optional<std::int32_t>(), [this] { Q_EMIT hoveredChanged(); });
+    change(m_selected, std::optional<std::int32_t>(), [this] { Q_EMIT selectedChanged(); });
 }
 
 void MapChartItem::setCenter(int center)

@@ -24,7 +24,8 @@ using SharedColoring = std::shared_ptr<const MapColoring>;
 
 // The base of the sunburst and the treemap: the scan whose tree they draw (through its overlay), the
 // centre folder, the colouring, and the hovered and selected nodes (a number, or undefined for none).
-// The layout is rebuilt when the tree, the overlay, the colouring or the centre changes, never per frame.
+// The layout is rebuilt when the tree, the overlay, the colouring or the centre changes, never per frame;
+// a new tree puts the centre back at its root and forgets the hovered and selected nodes.
 class MapChartItem : public ChartItem {
     Q_OBJECT
     Q_PROPERTY(QObject* scan READ scan WRITE setScan NOTIFY scanChanged)

@@ -91,6 +91,7 @@ void ChartFixture::buildColoring()
                 { root + "/.cache", ReclaimCategory::caches } },
             { { root + "/Downloads/old-installer.zip", ReclaimCategory::oldDownloads } }) });
     m_coloring = QVariant::fromValue<SharedColoring>(coloring);
+    ++m_scansFinished;
     Q_EMIT coloringChanged();
 }
 

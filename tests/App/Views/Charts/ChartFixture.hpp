@@ -21,6 +21,8 @@ class ChartFixture : public QObject {
     // The root's children as disk-bar segments ({ id, title, bytes, color }), once the scan is done.
     Q_PROPERTY(QVariantList barSegments READ barSegments NOTIFY coloringChanged)
     Q_PROPERTY(double rootBytes READ rootBytes NOTIFY coloringChanged)
+    // How many scans have delivered a tree.
+    Q_PROPERTY(int scansFinished READ scansFinished NOTIFY coloringChanged)
 
 public:
     explicit ChartFixture(QObject* parent = nullptr);
@@ -30,6 +32,7 @@ public:
     [[nodiscard]] QVariantMap rootVolume() const;
     [[nodiscard]] QVariantList barSegments() const;
     [[nodiscard]] double rootBytes() const;
+    [[nodiscard]] int scansFinished() const { return m_scansFinished; }
 
     // Scans the fixture folder; `scan.hasTree` turns true when it is done.
     Q_INVOKABLE void start();
@@ -48,6 +51,7 @@ private:
     std::shared_ptr<const ScanTree> m_otherTree;
     ScanModel m_scan;
     QVariant m_coloring;
+    int m_scansFinished = 0;
 };
 
 } // namespace spacehound

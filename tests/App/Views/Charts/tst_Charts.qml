@@ -94,6 +94,20 @@ TestCase {
         sunburst.coloring = ChartFixture.coloring
     }
 
+    function test_rescan_starts_over_at_the_root() {
+        sunburst.center = ChartFixture.nodeAt("Videos")
+        sunburst.progress = 1
+        sunburst.selected = ChartFixture.nodeAt("Videos/clip.mov")
+        treemap.center = ChartFixture.nodeAt("Documents")
+        const scans = ChartFixture.scansFinished
+        ChartFixture.start()
+        tryVerify(() => ChartFixture.scansFinished > scans, 20000, "the folder was scanned again")
+        compare(sunburst.center, 0)
+        compare(sunburst.selected, undefined)
+        compare(treemap.center, 0)
+        compare(sunburst.centerSize, ChartFixture.rootBytes)
+    }
+
     function test_sunburst_zoom_in_and_out() {
         const videos = ChartFixture.nodeAt("Videos")
         transitions.clear()
