@@ -68,18 +68,9 @@ LastingSpaceModel::LastingSpaceModel(const std::string& dataFolder, Options opti
     , m_store(std::make_shared<RegrowthStore>(dataFolder, m_options.clock))
     , m_summaries(summaryRoles())
 {
-    m_sleepTimer.setSingleShot(true);
     if (!m_options.sleep) {
-        // A timer that keeps the wake-up; arming it again replaces both.
-        auto wakeUp = std::make_shared<std::function<void()>>();
-        connect(&m_sleepTimer, &QTimer::timeout, this, [wakeUp] {
-            if (*wakeUp)
-                std::exchange(*wakeUp, {})();
-        });
-        m_options.sleep = [this, wakeUp](double seconds, std::function<void()> wake) {
-            *wakeUp = std::move(wake);
-            m_sleepTimer.start(static_cast<int>(seconds * 1000));
-        };
+        m_options.sleep
+            = [this](double seconds, std::function<void()> wake) { m_alarm.arm(seconds, std::move(wake)); };
     }
 }
 
@@ -163,7 +154,6 @@ void LastingSpaceModel::schedule()
 {
     ++m_checker;
     m_passStop.request_stop();
-    m_sleepTimer.stop();
     runDueChecks();
 }
 

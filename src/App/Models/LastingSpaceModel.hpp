@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/RecordListModel.hpp"
 #include "App/Models/SerialWriter.hpp"
+#include "App/Models/WakeAlarm.hpp"
 #include "Persistence/LastingSpace.hpp"
 #include "Persistence/RegrowthRecord.hpp"
 
@@ -48,12 +48,13 @@ public:
     static constexpr double longestSleepSeconds = 21600;
 
     // Ends the checker's sleep after `seconds` by calling `wake` on the main thread; arming again replaces
-    // the previous sleep. The default waits on a timer; a test records the request and wakes it itself.
+    // the previous sleep. The default counts time the computer spends suspended too; a test records the
+    // request and wakes the checker itself.
     using Sleep = std::function<void(double seconds, std::function<void()> wake)>;
 
     struct Options {
         Clock clock = systemClock();
-        Sleep sleep; // a timer when left empty
+        Sleep sleep; // a WakeAlarm when left empty
     };
 
     // The store of `dataFolder` (the data folder, normally StorageLocation::applicationSupport()).
@@ -135,7 +136,7 @@ private:
     // The checker's number: raised by every schedule(), so a pass or a wake-up of an earlier one ends.
     std::uint64_t m_checker = 0;
     std::stop_source m_passStop { std::nostopstate };
-    QTimer m_sleepTimer;
+    WakeAlarm m_alarm;
     SerialWriter m_writer;
     MainThreadPoster m_poster;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "App/Models/LastingSpaceModel.hpp"
+#include "App/Models/WakeAlarm.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -233,6 +234,20 @@ private Q_SLOTS:
             QCOMPARE(model.records()[0].checks.size(), 1u);
             QCOMPARE(model.totals().freed, 4000u);
         }
+    }
+
+    // The checker's own sleep, on the clock that counts suspended time: only the newest arming rings.
+    void theAlarmRingsTheNewestWakeOnce()
+    {
+        WakeAlarm alarm;
+        int early = 0;
+        int late = 0;
+        alarm.arm(3600, [&] { ++late; });
+        alarm.arm(0.01, [&] { ++early; });
+        QTRY_COMPARE_WITH_TIMEOUT(early, 1, generousMs);
+        alarm.arm(0, [&] { ++early; });
+        QTRY_COMPARE_WITH_TIMEOUT(early, 2, generousMs);
+        QCOMPARE(late, 0);
     }
 };
 
