@@ -94,18 +94,6 @@ CleanupTransaction withRestoreMarks(CleanupTransaction base, const CleanupTransa
     return base;
 }
 
-// Runs `work` on the blocking-I/O pool, then `apply` with its result on the main thread, unless the
-// poster's owner went away meanwhile.
-template <class Work, class Apply>
-void runThenApply(const MainThreadPoster::Handle& poster, Work work, Apply apply)
-{
-    BlockingIO::submit([poster, work = std::move(work), apply = std::move(apply)]() mutable {
-        auto result = work();
-        poster.post(
-            [apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); });
-    });
-}
-
 // The original paths of the items that `after` has put back and `before` had not.
 std::vector<std::string> newlyRestored(const CleanupTransaction& before, const CleanupTransaction& after)
 {

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "SpacehoundCore/BlockingIO.hpp"
+
 namespace spacehound {
 
 // Delivers calls from any thread to the main thread for as long as its owner lives. Once the poster is
@@ -49,6 +51,18 @@ private:
     std::unique_ptr<QObject> m_receiver;
     Handle m_handle;
 };
+
+// Runs `work` on the engine's blocking-I/O pool, then `apply` with its result on the main thread, unless
+// the poster's owner went away meanwhile.
+template <class Work, class Apply>
+void runThenApply(const MainThreadPoster::Handle& poster, Work work, Apply apply)
+{
+    BlockingIO::submit([poster, work = std::move(work), apply = std::move(apply)]() mutable {
+        auto result = work();
+        poster.post(
+            [apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); });
+    });
+}
 
 // One slot of background work of a model: engine work that runs on Qt's thread pool, off the main
 // thread, and whose result is applied on the main thread. Starting again cancels the previous task (its

@@ -11,7 +11,6 @@
 #include "App/Models/ModelText.hpp"
 #include "Persistence/StorageLocation.hpp"
 #include "SafetyGuard/OpenFileInspector.hpp"
-#include "SpacehoundCore/BlockingIO.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
@@ -67,18 +66,6 @@ AppModel::Options withDefaults(AppModel::Options options)
             = QCoreApplication::instance() ? QCoreApplication::applicationFilePath().toStdString() : "";
     }
     return options;
-}
-
-// Runs `work` on the blocking-I/O pool, then `apply` with its result on the main thread, unless the
-// poster's owner went away meanwhile.
-template <class Work, class Apply>
-void runThenApply(const MainThreadPoster::Handle& poster, Work work, Apply apply)
-{
-    BlockingIO::submit([poster, work = std::move(work), apply = std::move(apply)]() mutable {
-        auto result = work();
-        poster.post(
-            [apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); });
-    });
 }
 
 // The name people know an item by: its last component, or the whole path for "/".
@@ -162,7 +149,12 @@ AppModel::AppModel(Options options, QObject* parent)
     m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options.rules, {} }, this);
     m_tray = std::make_unique<CleanupTray>(Paths::appending(trayFileName, m_options.dataFolder), this);
     m_tray->load();
+    m_duplicates = std::make_unique<DuplicatesModel>(this);
+    // The find model follows the scan model's trees itself, searching each new one.
+    m_find = std::make_unique<FindModel>(m_scan.get(), this);
     m_activity = std::make_unique<ActivityModel>(m_options.dataFolder, this);
+    m_lasting = std::make_unique<LastingSpaceModel>(m_options.dataFolder, this);
+    m_breakdown = std::make_unique<BreakdownModel>(this);
     m_access = std::make_unique<AccessModel>(this);
     loadHistory();
     startUp();
@@ -172,7 +164,10 @@ AppModel::~AppModel() = default;
 
 void AppModel::loadHistory()
 {
-    m_activity->reload();
+    m_activity->reload([self = QPointer(this)](std::vector<CleanupTransaction> history) {
+        if (self)
+            self->m_lasting->sync(history);
+    });
 }
 
 void AppModel::startUp()
@@ -275,6 +270,7 @@ void AppModel::open(const std::string& path)
 void AppModel::scan(const std::optional<ScanTarget>& target)
 {
     const ScanTarget chosen = target.value_or(m_settings->defaultTarget());
+    m_duplicates->cancel();
     m_scan->start(chosen, m_settings->excludedFolders(), [self = QPointer(this)](ScanModel::Tree tree) {
         if (self)
             self->scanFinished(std::move(tree));
@@ -293,7 +289,9 @@ void AppModel::scanAgain()
 
 void AppModel::scanFinished(std::shared_ptr<const ScanTree> tree)
 {
-    analyze(std::move(tree));
+    // The find model has already searched the new tree: it follows the scan model's trees.
+    analyze(tree);
+    m_breakdown->scanFinished(std::move(tree), m_access->hasFullDiskAccess());
 }
 
 void AppModel::analyze(std::shared_ptr<const ScanTree> tree)
@@ -329,6 +327,16 @@ void AppModel::finishOnboarding(bool startScan)
         scan(std::nullopt);
     else
         analyze(nullptr);
+}
+
+void AppModel::findDuplicates()
+{
+    m_duplicates->start(m_scan->tree(), makeGuard(), m_settings->duplicateMinimumSize());
+}
+
+void AppModel::measureBreakdown()
+{
+    m_breakdown->measure(m_scan->tree(), m_access->hasFullDiskAccess());
 }
 
 SafetyGuard AppModel::makeGuard() const
@@ -509,6 +517,7 @@ void AppModel::performCleanup(std::function<void()> done)
 {
     if (m_isCleaning || m_tray->items().empty())
         return;
+    keepOneCopyOfEachDuplicate();
     const std::vector<StagedItem> submitted = m_tray->items();
     setIsCleaning(true);
     setCleaningProgress({ 0, static_cast<int>(submitted.size()) });
@@ -531,6 +540,18 @@ void AppModel::performCleanup(std::function<void()> done)
         });
 }
 
+void AppModel::keepOneCopyOfEachDuplicate()
+{
+    PathSelection staged;
+    for (const StagedItem& item : m_tray->items())
+        staged.insert(item.path);
+    const PathSelection kept = m_duplicates->copiesToKeep(staged);
+    if (kept.empty())
+        return;
+    m_tray->unstage(std::vector<std::string>(kept.begin(), kept.end()));
+    raiseAlert(keptCopyTitle, keptCopyMessage);
+}
+
 void AppModel::finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction)
 {
     setCompletion(CompletionSummary { transaction });
@@ -539,13 +560,32 @@ void AppModel::finishCleanup(const std::vector<StagedItem>& submitted, const Cle
         submittedPaths.push_back(item.path);
     // Moved or skipped, every submitted item leaves the tray; items staged during the move stay.
     m_tray->unstage(submittedPaths);
-    std::unordered_set<std::string> moved;
+    std::vector<std::string> movedPaths;
     for (const TrashedItem& item : transaction.items)
-        moved.insert(item.originalPath);
+        movedPaths.push_back(item.originalPath);
+    // Read before the suggestions forget the moved paths.
+    const std::unordered_map<std::string, std::string> rules = ruleIDs(movedPaths);
+    const PathSelection moved(movedPaths.begin(), movedPaths.end());
     m_scan->apply(transaction);
     m_cleanup->forget(moved);
+    m_duplicates->removeTrashed(moved);
     m_activity->record(transaction);
+    m_lasting->record(transaction, rules);
     setIsCleaning(false);
+}
+
+std::unordered_map<std::string, std::string> AppModel::ruleIDs(
+    const std::vector<std::string>& movedPaths) const
+{
+    // The rule book's first matching rule, unless a rule of the current analysis suggested that very path.
+    std::unordered_map<std::string, std::string> rules = LastingSpaceModel::ruleIDsByPath(movedPaths);
+    if (const std::optional<CleanupAnalysis>& analysis = m_cleanup->analysis()) {
+        for (const std::string& path : movedPaths) {
+            if (const std::optional<CleanupCandidate> candidate = analysis->candidate(path))
+                rules[path] = candidate->ruleID;
+        }
+    }
+    return rules;
 }
 
 std::string AppModel::sourceLabel(const std::vector<StagedItem>& items)
@@ -593,6 +633,7 @@ void AppModel::undoItem(
 void AppModel::afterPutBack(const std::vector<std::string>& restoredPaths)
 {
     m_scan->restore(restoredPaths);
+    m_lasting->setRestored(LastingSpaceModel::restoredIDs(m_activity->transactions()));
 }
 
 std::optional<CleanupTransaction> AppModel::shownTransaction(const QString& transactionID) const

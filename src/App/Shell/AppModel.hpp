@@ -11,11 +11,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "App/Models/ActivityModel.hpp"
+#include "App/Models/BreakdownModel.hpp"
 #include "App/Models/CleanupModel.hpp"
 #include "App/Models/CleanupTray.hpp"
+#include "App/Models/DuplicatesModel.hpp"
+#include "App/Models/FindModel.hpp"
+#include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ScanModel.hpp"
 #include "App/Models/ScanTarget.hpp"
 #include "App/Shell/AccessModel.hpp"
@@ -39,7 +44,11 @@ class AppModel : public QObject {
     Q_PROPERTY(spacehound::ScanModel* scan READ scan CONSTANT)
     Q_PROPERTY(spacehound::CleanupModel* cleanup READ cleanup CONSTANT)
     Q_PROPERTY(spacehound::CleanupTray* tray READ tray CONSTANT)
+    Q_PROPERTY(spacehound::DuplicatesModel* duplicates READ duplicates CONSTANT)
+    Q_PROPERTY(spacehound::FindModel* find READ find CONSTANT)
     Q_PROPERTY(spacehound::ActivityModel* activity READ activity CONSTANT)
+    Q_PROPERTY(spacehound::LastingSpaceModel* lasting READ lasting CONSTANT)
+    Q_PROPERTY(spacehound::BreakdownModel* breakdown READ breakdown CONSTANT)
     Q_PROPERTY(spacehound::AccessModel* access READ access CONSTANT)
     Q_PROPERTY(bool isConfirmingCleanup READ isConfirmingCleanup WRITE setIsConfirmingCleanup NOTIFY
             isConfirmingCleanupChanged)
@@ -141,7 +150,11 @@ public:
     [[nodiscard]] ScanModel* scan() const { return m_scan.get(); }
     [[nodiscard]] CleanupModel* cleanup() const { return m_cleanup.get(); }
     [[nodiscard]] CleanupTray* tray() const { return m_tray.get(); }
+    [[nodiscard]] DuplicatesModel* duplicates() const { return m_duplicates.get(); }
+    [[nodiscard]] FindModel* find() const { return m_find.get(); }
     [[nodiscard]] ActivityModel* activity() const { return m_activity.get(); }
+    [[nodiscard]] LastingSpaceModel* lasting() const { return m_lasting.get(); }
+    [[nodiscard]] BreakdownModel* breakdown() const { return m_breakdown.get(); }
     [[nodiscard]] AccessModel* access() const { return m_access.get(); }
 
     // Scan and analysis.
@@ -165,6 +178,11 @@ public:
     // Stages the analysis's preselected candidates that are not report-only, once per analysis date.
     void autoStage(const CleanupAnalysis& analysis);
     Q_INVOKABLE void finishOnboarding(bool startScan);
+    // The duplicates page's search over the current tree, with the guard and the minimum size of the
+    // settings; nothing without a tree.
+    Q_INVOKABLE void findDuplicates();
+    // The breakdown page's measurement, reusing the current tree.
+    Q_INVOKABLE void measureBreakdown();
 
     // Staging.
 
@@ -267,6 +285,9 @@ private:
     void finishStaging(const StagingRun& run);
     [[nodiscard]] ReclaimCategory stagingCategory(const std::string& path) const;
     void finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction);
+    void keepOneCopyOfEachDuplicate();
+    [[nodiscard]] std::unordered_map<std::string, std::string> ruleIDs(
+        const std::vector<std::string>& movedPaths) const;
     void afterPutBack(const std::vector<std::string>& restoredPaths);
     [[nodiscard]] std::optional<CleanupTransaction> shownTransaction(const QString& transactionID) const;
     [[nodiscard]] std::optional<CleanupCandidate> candidateAt(const std::string& path) const;
@@ -281,7 +302,11 @@ private:
     std::unique_ptr<ScanModel> m_scan;
     std::unique_ptr<CleanupModel> m_cleanup;
     std::unique_ptr<CleanupTray> m_tray;
+    std::unique_ptr<DuplicatesModel> m_duplicates;
+    std::unique_ptr<FindModel> m_find;
     std::unique_ptr<ActivityModel> m_activity;
+    std::unique_ptr<LastingSpaceModel> m_lasting;
+    std::unique_ptr<BreakdownModel> m_breakdown;
     std::unique_ptr<AccessModel> m_access;
     bool m_isConfirmingCleanup = false;
     bool m_isCleaning = false;

@@ -65,6 +65,11 @@ public:
         file("Documents/keep-a.txt", 100);
         file("Documents/keep-b.txt", 200);
         file(".ssh/id_ed25519", 400);
+        // Two copies of one photo, the first one older.
+        file("Pictures/beach.jpg", 1'000'000);
+        age(at("Pictures/beach.jpg"), 10);
+        test::makeFolder(at("Pictures/Copies"));
+        test::writeFile(at("Pictures/Copies/beach.jpg"), test::readFile(at("Pictures/beach.jpg")));
     }
 
     [[nodiscard]] const std::string& home() const { return m_home.home(); }
@@ -201,7 +206,7 @@ private Q_SLOTS:
         std::map<std::string, std::string> contents;
         for (const char* file : { ".cache/pip/http/wheel.bin", ".cache/oldapp/blob.bin",
                  "Projects/stale-app/node_modules/left-pad/index.js", "Downloads/old-installer.zip",
-                 "Documents/r\xE9sum\xE9.txt" })
+                 "Documents/r\xE9sum\xE9.txt", "Pictures/beach.jpg" })
             contents[fixture.at(file)] = test::readFile(fixture.at(file));
 
         QProcess holder;
@@ -260,20 +265,37 @@ private Q_SLOTS:
             QCOMPARE(trayItem(model, oddName)->source, std::string("Find"));
             QCOMPARE(stage(model, { oldDownload }, "Map"), 1);
             QCOMPARE(trayItem(model, oldDownload)->category, ReclaimCategory::oldDownloads);
-            QCOMPARE(model.tray()->count(), 6);
 
-            // 4. The cleanup: progress, the held file skipped with its reason, the rest in the Trash.
+            // Both copies of the photo staged from the duplicates page.
+            const std::string olderCopy = fixture.at("Pictures/beach.jpg");
+            const std::string newerCopy = fixture.at("Pictures/Copies/beach.jpg");
+            model.findDuplicates();
+            QTRY_COMPARE_WITH_TIMEOUT(
+                model.duplicates()->phaseKind(), DuplicatesModel::PhaseKind::finished, generousMs);
+            QCOMPARE(model.duplicates()->groups().size(), 1u);
+            QCOMPARE(model.duplicates()->selection(), PathSelection { olderCopy });
+            QCOMPARE(await<int>([&](auto done) {
+                model.stageDuplicates({ olderCopy, newerCopy }, done);
+            }),
+                2);
+            QCOMPARE(model.tray()->count(), 8);
+
+            // 4. The cleanup: one copy of the photo stays, progress, the held file skipped with its reason,
+            // the rest in the Trash.
             model.requestCleanup();
             QVERIFY(model.isConfirmingCleanup());
             QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
             bool finished = false;
             model.performCleanup([&] { finished = true; });
+            QCOMPARE(model.alertTitle(), QString(AppModel::keptCopyTitle));
+            QCOMPARE(model.alertMessage(), QString(AppModel::keptCopyMessage));
+            QVERIFY(!model.tray()->isStaged(newerCopy));
             QVERIFY(model.isCleaning());
-            QCOMPARE(model.cleaningProgress(), (AppModel::CleaningProgress { 0, 6 }));
+            QCOMPARE(model.cleaningProgress(), (AppModel::CleaningProgress { 0, 7 }));
             model.performCleanup();
             QCOMPARE(progress.count(), 1);
             QTRY_VERIFY_WITH_TIMEOUT(finished, generousMs);
-            QCOMPARE(model.cleaningProgress(), (AppModel::CleaningProgress { 6, 6 }));
+            QCOMPARE(model.cleaningProgress(), (AppModel::CleaningProgress { 7, 7 }));
             QVERIFY(progress.count() > 2);
             QVERIFY(!model.isCleaning());
 
@@ -283,7 +305,8 @@ private Q_SLOTS:
             QCOMPARE(transaction.skipped[0].path, heldOpen);
             QVERIFY(std::holds_alternative<SkipReason::InUse>(transaction.skipped[0].reason.value));
             QVERIFY(exists(heldOpen));
-            QCOMPARE(transaction.items.size(), 5u);
+            QCOMPARE(transaction.items.size(), 6u);
+            QVERIFY(exists(newerCopy));
             const QStringList listing = trashListing();
             for (const TrashedItem& item : transaction.items) {
                 moved.insert(item.originalPath);
@@ -304,6 +327,16 @@ private Q_SLOTS:
                 QVERIFY(!model.cleanup()->analysis()->candidate(path));
             }
             QVERIFY(!model.scan()->overlay().hasHiddenAncestor(*scanned.node(heldOpen), scanned));
+            QVERIFY(model.duplicates()->groups().empty());
+            QVERIFY(model.duplicates()->selection().empty());
+            // Every moved item is watched for regrowth, under the rule that suggested it.
+            QCOMPARE(model.lasting()->records().size(), 6u);
+            for (const RegrowthRecord& record : model.lasting()->records()) {
+                if (record.path == fixture.at("Projects/stale-app/node_modules"))
+                    QCOMPARE(record.ruleID, std::optional<std::string>("project-artifacts"));
+                if (record.path == oddName)
+                    QCOMPARE(record.ruleID, std::nullopt);
+            }
             model.dismissCompletion();
             QVERIFY(!model.isConfirmingCleanup());
             QVERIFY(!model.hasCompletion());
@@ -321,6 +354,7 @@ private Q_SLOTS:
             (std::set<std::string> {
                 fixture.at("Documents/keep-a.txt"), fixture.at("Documents/keep-b.txt") }));
         QTRY_COMPARE_WITH_TIMEOUT(model.activity()->transactions().size(), 1u, generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->records().size(), 6u, generousMs);
         waitForAutoStage(autoStaged, 1);
 
         // Undo brings every item back byte for byte, and analyses once more.
@@ -330,6 +364,8 @@ private Q_SLOTS:
         for (const auto& [path, bytes] : contents)
             QCOMPARE(test::readFile(path), bytes);
         QVERIFY(model.activity()->transactions().front().isFullyRestored());
+        QCOMPARE(model.lasting()->restored().size(), moved.size());
+        QCOMPARE(model.lasting()->totals(), LastingSpace::Totals {});
         waitForAutoStage(autoStaged, 2);
 
         // A second cleanup of the two documents; one comes back alone, the other has left the Trash.
