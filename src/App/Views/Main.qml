@@ -1,0 +1,225 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import Spacehound
+
+// The main window: the sidebar of pages beside the page of AppModel.section under its toolbar, the menus,
+// the drop target for folders, and every sheet and alert of the window. It keeps no state of its own but
+// whether a drag is over it; everything else is read from the models and handed back to them.
+//
+// Pages: one file per section in Pages/ (OverviewView … ActivityView), built afresh each time their
+// section is chosen and sized to the page area. The review sheet shows Sheets/ConfirmCleanupSheet, or
+// Sheets/CompletionSheet once AppModel.completion is set.
+ApplicationWindow {
+    id: window
+
+    // The sheet on screen now, for the screenshot tour's help capture.
+    readonly property Item currentSheet: helpSheet.opened ? helpSheet.background : null
+    // For tests: the page shown and the window's popups.
+    readonly property alias pageItem: page.item
+    readonly property alias reviewSheet: reviewSheet
+    readonly property alias onboardingSheet: onboardingSheet
+    readonly property alias alertDialog: alert
+    readonly property alias previewSheet: previewSheet
+    readonly property alias helpSheet: helpSheet
+
+    title: "Spacehound"
+    width: 1280
+    height: 820
+    minimumWidth: 200 + 1 + 720
+    minimumHeight: menus.implicitHeight + toolbar.implicitHeight + 560
+    color: AppPalette.pageBackground
+
+    palette {
+        window: AppPalette.windowBackground
+        windowText: AppPalette.primaryText
+        base: AppPalette.cardBackground
+        alternateBase: AppPalette.pageBackground
+        text: AppPalette.primaryText
+        button: AppPalette.cardBackground
+        buttonText: AppPalette.primaryText
+        brightText: AppPalette.primaryText
+        highlight: AppPalette.accent
+        highlightedText: "white"
+        toolTipBase: AppPalette.cardBackground
+        toolTipText: AppPalette.primaryText
+        placeholderText: AppPalette.tertiaryText
+        light: AppPalette.cardBackground
+        midlight: AppPalette.cardStroke
+        mid: AppPalette.cardStroke
+        dark: AppPalette.secondaryText
+        shadow: AppPalette.tertiaryText
+    }
+
+    // A drop of URLs: only the first is opened (a folder or disk is scanned, anything else explained in
+    // an alert); an empty drop is refused. Answers whether the drop was taken.
+    function handleDrop(urls) {
+        if (urls.length === 0)
+            return false
+        AppModel.open(urls[0])
+        return true
+    }
+
+    function chooseFolderToScan() {
+        folderDialog.open()
+    }
+
+    function showHelp() {
+        show()
+        raise()
+        requestActivate()
+        AppModel.helpTopic = "overview"
+    }
+
+    menuBar: MainMenuBar {
+        id: menus
+        onChooseFolder: window.chooseFolderToScan()
+        onShowSettings: settingsWindow.showAndRaise()
+        onShowHelp: window.showHelp()
+        onCheckForUpdates: Updater.checkForUpdates()
+        onQuit: Qt.quit()
+    }
+
+    SplitView {
+        id: split
+        anchors.fill: parent
+        handle: Rectangle {
+            implicitWidth: 1
+            color: AppPalette.cardStroke
+        }
+
+        Sidebar {
+            SplitView.minimumWidth: 200
+            SplitView.preferredWidth: 220
+            SplitView.maximumWidth: 280
+        }
+
+        Item {
+            id: detail
+            SplitView.minimumWidth: 720
+            SplitView.fillWidth: true
+
+            MainToolbar {
+                id: toolbar
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                onChooseFolder: window.chooseFolderToScan()
+            }
+
+            Loader {
+                id: page
+                anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
+                sourceComponent: window.pages[AppModel.section]
+            }
+        }
+    }
+
+    // In AppModel.AppSection order.
+    readonly property list<Component> pages: [
+        Component { OverviewView {} },
+        Component { BreakdownView {} },
+        Component { SpaceView {} },
+        Component { FindView {} },
+        Component { CleanupView {} },
+        Component { DuplicatesView {} },
+        Component { ApplicationsView {} },
+        Component { CompressView {} },
+        Component { ActivityView {} }
+    ]
+
+    DropHighlight {
+        anchors.fill: parent
+        shown: dropArea.containsDrag
+    }
+
+    DropArea {
+        id: dropArea
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: (drop) => {
+            if (window.handleDrop(drop.urls))
+                drop.accept()
+        }
+    }
+
+    // The sheets, from the innermost to the outermost, which is drawn in front.
+    Sheet {
+        id: reviewSheet
+        z: 1
+        shown: AppModel.isConfirmingCleanup
+        onClosed: AppModel.dismissCompletion()
+        Loader {
+            sourceComponent: AppModel.hasCompletion ? completionSheet : confirmSheet
+            focus: true
+        }
+    }
+    Component {
+        id: confirmSheet
+        ConfirmCleanupSheet {}
+    }
+    Component {
+        id: completionSheet
+        CompletionSheet {}
+    }
+
+    Sheet {
+        id: onboardingSheet
+        z: 2
+        shown: AppModel.showOnboarding
+        dismissable: false
+        OnboardingView {}
+    }
+
+    AlertDialog {
+        id: alert
+        z: 3
+        shown: AppModel.hasAlert
+        heading: AppModel.alertTitle
+        message: AppModel.alertMessage
+        onDismissed: AppModel.dismissAlert()
+    }
+
+    Sheet {
+        id: previewSheet
+        z: 4
+        shown: QuickLookState.isShown
+        onDismissed: QuickLookState.close()
+        PreviewSheet {
+            path: QuickLookState.path
+            onDone: QuickLookState.close()
+        }
+    }
+
+    Sheet {
+        id: helpSheet
+        z: 5
+        shown: AppModel.helpTopic !== ""
+        onDismissed: AppModel.helpTopic = ""
+        HelpSheet {
+            topic: AppModel.helpTopic
+            onDone: AppModel.helpTopic = ""
+        }
+    }
+
+    AlertDialog {
+        id: updatesAlert
+        z: 3
+        heading: "Updates aren't configured in this build"
+        message: "This copy of Spacehound was built without an update feed. See “Updates” in the README to set one up."
+        onDismissed: shown = false
+        Connections {
+            target: Updater
+            function onAlertRequested() { updatesAlert.shown = true }
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        title: "Choose a folder or disk to scan."
+        acceptLabel: "Scan"
+        onAccepted: AppModel.open(selectedFolder)
+    }
+
+    SettingsWindow {
+        id: settingsWindow
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Spacehound
+
+// The suggestions page; not built yet.
+PagePlaceholder {
+    section: AppModel.AppSection.suggestions
+}

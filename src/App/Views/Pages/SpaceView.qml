@@ -1,0 +1,7 @@
+import QtQuick
+import Spacehound
+
+// The map page; not built yet.
+PagePlaceholder {
+    section: AppModel.AppSection.map
+}

@@ -1,0 +1,138 @@
+#include "MainWindowModel.hpp"
+
+#include <QLocale>
+
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
+#include "SpacehoundCore/ByteFormat.hpp"
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound {
+
+namespace {
+
+QString byteText(std::uint64_t bytes)
+{
+    return QString::fromStdString(ByteFormat::string(bytes, QLocale().decimalPoint().toStdString()));
+}
+
+QVariantList numbers(std::initializer_list<int> values)
+{
+    QVariantList list;
+    for (const int value : values)
+        list.append(value);
+    return list;
+}
+
+QVariantMap group(const QString& title, std::initializer_list<int> sections)
+{
+    return { { QStringLiteral("title"), title }, { QStringLiteral("sections"), numbers(sections) } };
+}
+
+} // namespace
+
+MainWindowModel::MainWindowModel(ScanModel& scan, CleanupTray& tray, QObject* parent)
+    : QObject(parent)
+    , m_scan(scan)
+    , m_tray(tray)
+{
+    connect(&m_scan, &ScanModel::volumeChanged, this, &MainWindowModel::volumeBlockChanged);
+    connect(&m_scan, &ScanModel::targetChanged, this, &MainWindowModel::scanningTooltipChanged);
+    connect(&m_tray, &CleanupTray::itemsChanged, this, &MainWindowModel::trayChanged);
+    refreshVolumes();
+}
+
+MainWindowModel::~MainWindowModel() = default;
+
+QVariantList MainWindowModel::sidebarGroups()
+{
+    // Section numbers follow the app model's AppSection order: overview 0 … history 8.
+    return { group(QString(), { 0 }), group(QStringLiteral("Why is my disk full?"), { 1, 2, 3 }),
+        group(QStringLiteral("Make room"), { 4, 5, 6, 7 }), group(QStringLiteral("What changed"), { 8 }) };
+}
+
+QVariantMap MainWindowModel::volumeBlock(const VolumeInfo& volume)
+{
+    const double total = volume.totalCapacity == 0 ? 1.0 : static_cast<double>(volume.totalCapacity);
+    return { { QStringLiteral("name"), QString::fromStdString(volume.name) },
+        { QStringLiteral("symbol"),
+            volume.isInternal ? QStringLiteral("internaldrive") : QStringLiteral("externaldrive") },
+        { QStringLiteral("fraction"), static_cast<double>(volume.usedCapacity()) / total },
+        { QStringLiteral("text"),
+            byteText(volume.availableCapacity) + QStringLiteral(" free of ")
+                + byteText(volume.totalCapacity) } };
+}
+
+QVariantMap MainWindowModel::volumeBlock() const
+{
+    const std::optional<VolumeInfo>& volume = m_scan.volume() ? m_scan.volume() : m_startupDisk;
+    return volume ? volumeBlock(*volume) : QVariantMap();
+}
+
+QString MainWindowModel::targetName(const ScanTarget& target)
+{
+    switch (target.kind) {
+    case ScanTarget::Kind::home:
+        return QStringLiteral("Home folder");
+    case ScanTarget::Kind::wholeMac:
+        return QStringLiteral("Whole Computer");
+    case ScanTarget::Kind::folder:
+        break;
+    }
+    return ModelText::display(Paths::lastComponent(target.path));
+}
+
+QString MainWindowModel::scanningTooltip() const
+{
+    const QString scanning = QStringLiteral("Scanning");
+    return m_scan.target() ? scanning + QLatin1Char(' ') + targetName(*m_scan.target()) : scanning;
+}
+
+QString MainWindowModel::trayTitle() const
+{
+    return m_tray.count() == 0 ? QStringLiteral("Cleanup tray") : trayBadge() + QStringLiteral(" staged");
+}
+
+QString MainWindowModel::trayBadge() const
+{
+    return byteText(m_tray.totalBytes());
+}
+
+void MainWindowModel::refreshVolumes()
+{
+    m_volumeTask.start(
+        [](std::stop_token) {
+            return Volumes { VolumeInfo::forPath("/"), VolumeInfo::mountedVolumes() };
+        },
+        [this](const Volumes& volumes) { apply(volumes); });
+}
+
+void MainWindowModel::apply(const Volumes& volumes)
+{
+    if (volumes.startupDisk != m_startupDisk) {
+        m_startupDisk = volumes.startupDisk;
+        if (!m_scan.volume())
+            Q_EMIT volumeBlockChanged();
+    }
+    QVariantList others;
+    for (const VolumeInfo& volume : volumes.mounted) {
+        if (volume.mountPath == "/")
+            continue;
+        others.append(QVariantMap { { QStringLiteral("name"), QString::fromStdString(volume.name) },
+            { QStringLiteral("symbol"),
+                volume.isNetwork ? QStringLiteral("network") : QStringLiteral("externaldrive") },
+            { QStringLiteral("path"), ModelText::exactBytes(volume.mountPath) } });
+    }
+    if (others != m_otherVolumes) {
+        m_otherVolumes = others;
+        Q_EMIT otherVolumesChanged();
+    }
+}
+
+QString MainWindowModel::countText(qint64 count) const
+{
+    return QLocale().toString(count);
+}
+
+} // namespace spacehound

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+#include <vector>
+
+#include "App/Models/BackgroundTask.hpp"
+#include "ScanEngine/VolumeInfo.hpp"
+
+namespace spacehound {
+
+class CleanupTray;
+class ScanModel;
+struct ScanTarget;
+
+// What the main window shows around its page that is worked out rather than bound: the sidebar's groups,
+// the footer's volume block, the toolbar's scanning tooltip and tray button title, and the volumes of the
+// scan menu. The singleton "MainWindowModel", made in main() (or a test's setup) over the app model's scan
+// model and tray. Volumes are read off the main thread, so a hung network mount never stalls the window.
+class MainWindowModel : public QObject {
+    Q_OBJECT
+    // The four sidebar groups: [{"title" (empty for none), "sections": [section numbers in case order]}].
+    Q_PROPERTY(QVariantList sidebarGroups READ sidebarGroups CONSTANT)
+    // The footer's volume block, {"name", "symbol", "fraction", "text"}; empty when no volume is known.
+    Q_PROPERTY(QVariantMap volumeBlock READ volumeBlock NOTIFY volumeBlockChanged)
+    Q_PROPERTY(QString scanningTooltip READ scanningTooltip NOTIFY scanningTooltipChanged)
+    Q_PROPERTY(QString trayTitle READ trayTitle NOTIFY trayChanged)
+    Q_PROPERTY(QString trayBadge READ trayBadge NOTIFY trayChanged)
+    // The scan menu's volumes, the startup disk left out: [{"name", "symbol", "path" (exact bytes)}].
+    Q_PROPERTY(QVariantList otherVolumes READ otherVolumes NOTIFY otherVolumesChanged)
+
+public:
+    MainWindowModel(ScanModel& scan, CleanupTray& tray, QObject* parent = nullptr);
+    ~MainWindowModel() override;
+
+    [[nodiscard]] static QVariantList sidebarGroups();
+    [[nodiscard]] QVariantMap volumeBlock() const;
+    [[nodiscard]] QString scanningTooltip() const;
+    [[nodiscard]] QString trayTitle() const;
+    [[nodiscard]] QString trayBadge() const;
+    [[nodiscard]] QVariantList otherVolumes() const { return m_otherVolumes; }
+
+    // Reads the startup disk and the mounted volumes again, in the background.
+    Q_INVOKABLE void refreshVolumes();
+    // A whole number as the sidebar's count badge shows it.
+    Q_INVOKABLE [[nodiscard]] QString countText(qint64 count) const;
+
+    // "Home folder", "Whole Computer", or a folder's name.
+    [[nodiscard]] static QString targetName(const ScanTarget& target);
+    // The footer's block for `volume`.
+    [[nodiscard]] static QVariantMap volumeBlock(const VolumeInfo& volume);
+
+Q_SIGNALS:
+    void volumeBlockChanged();
+    void scanningTooltipChanged();
+    void trayChanged();
+    void otherVolumesChanged();
+
+private:
+    struct Volumes {
+        std::optional<VolumeInfo> startupDisk;
+        std::vector<VolumeInfo> mounted;
+    };
+
+    void apply(const Volumes& volumes);
+
+    ScanModel& m_scan;
+    CleanupTray& m_tray;
+    std::optional<VolumeInfo> m_startupDisk;
+    QVariantList m_otherVolumes;
+    BackgroundTask m_volumeTask;
+};
+
+} // namespace spacehound

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Spacehound
+
+// One page in the sidebar: its symbol and title, selected while it is the page shown; choosing it shows
+// the page. Suggestions carries the tray's total while anything is staged, Duplicates the number of
+// duplicate groups while there are any.
+AbstractButton {
+    id: row
+
+    property int section
+    readonly property var info: AppModel.sections[section]
+    readonly property bool selected: AppModel.section === section
+    readonly property bool showsTrayBadge: section === AppModel.AppSection.suggestions && AppModel.tray.count > 0
+    readonly property int duplicateGroups: section === AppModel.AppSection.duplicates && AppModel.duplicates
+                                           ? AppModel.duplicates.groupCount : 0
+
+    objectName: "sidebarRow-" + info.rawValue
+    implicitHeight: 28
+    leftPadding: 8
+    rightPadding: 8
+    focusPolicy: Qt.NoFocus
+    Accessible.role: Accessible.ListItem
+    Accessible.name: info.title
+    Accessible.description: "Ctrl+" + info.shortcutDigit
+    Accessible.selected: selected
+
+    // Choosing the page shown already does nothing, so the page never goes blank.
+    onClicked: if (!selected) AppModel.section = section
+
+    background: Rectangle {
+        radius: 6
+        color: row.selected ? AppPalette.accent
+                            : row.hovered ? AppPalette.quaternaryText : "transparent"
+    }
+
+    contentItem: RowLayout {
+        spacing: 8
+
+        SymbolIcon {
+            symbol: row.info.symbol
+            size: Typography.body + 1
+            color: row.selected ? "white" : AppPalette.accent
+            Layout.preferredWidth: 20
+        }
+        Text {
+            text: row.info.title
+            color: row.selected ? "white" : AppPalette.primaryText
+            font.pixelSize: Typography.body
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+        }
+        StagedBadge {
+            objectName: "trayBadge"
+            visible: row.showsTrayBadge
+            text: MainWindowModel.trayBadge
+            Layout.leftMargin: 4
+        }
+        Rectangle {
+            objectName: "duplicatesBadge"
+            visible: row.duplicateGroups > 0
+            implicitWidth: Math.max(countText.implicitWidth + 12, height)
+            implicitHeight: countText.implicitHeight + 2
+            radius: height / 2
+            color: row.selected ? Qt.rgba(1, 1, 1, 0.25) : AppPalette.quaternaryText
+
+            Text {
+                id: countText
+                anchors.centerIn: parent
+                text: MainWindowModel.countText(row.duplicateGroups)
+                color: row.selected ? "white" : AppPalette.secondaryText
+                font.family: Typography.tabularFamily
+                font.pixelSize: Typography.caption
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+}

@@ -1,0 +1,64 @@
+// Spacehound: the application object (a QApplication, since charts need one), the view kit, the one app
+// model of the run, and the delegate that opens the windows and completes start-up.
+#include <QApplication>
+#include <QIcon>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "App/Desktop/AppDelegate.hpp"
+#include "App/Desktop/LaunchArguments.hpp"
+#include "App/Shell/AppModel.hpp"
+#include "App/Shell/Updater.hpp"
+#include "App/Views/ViewKit.hpp"
+
+Q_IMPORT_QML_PLUGIN(SpacehoundPlugin)
+
+namespace {
+
+// The program's own arguments as bytes, after the application object took out Qt's options.
+std::vector<std::string> programArguments(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+std::string currentFolder()
+{
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Spacehound"));
+    QApplication::setApplicationName(QStringLiteral("Spacehound"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Spacehound"));
+    QApplication::setDesktopFileName(QStringLiteral("spacehound"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Spacehound/icons/spacehound.svg")));
+    const auto arguments = spacehound::LaunchArguments::parse(programArguments(argc, argv), currentFolder());
+
+    spacehound::ViewKit::prepareApplication();
+    spacehound::ViewKit kit;
+    spacehound::AppModel model;
+    spacehound::Updater updater;
+    spacehound::AppDelegate delegate(model, kit, updater);
+    if (!delegate.launch(arguments))
+        return 1;
+    QObject::connect(
+        &application, &QCoreApplication::aboutToQuit, &model, [&model] { model.tray()->flush(); });
+    return QApplication::exec();
+}
