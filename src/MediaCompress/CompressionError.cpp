@@ -10,7 +10,7 @@ std::string CompressionError::description() const
     case Code::unreadable:
         return "This file couldn't be read.";
     case Code::exportUnavailable:
-        return "This video can't be converted to HEVC on this Mac.";
+        return "This video can't be converted to HEVC on this computer.";
     case Code::writeFailed:
         return "The compressed copy couldn't be written.";
     case Code::multipleImages:

@@ -41,7 +41,7 @@ TEST(MediaVocabulary, ErrorSentences)
     using Code = CompressionError::Code;
     EXPECT_EQ(CompressionError(Code::unreadable).description(), "This file couldn't be read.");
     EXPECT_EQ(CompressionError(Code::exportUnavailable).description(),
-        "This video can't be converted to HEVC on this Mac.");
+        "This video can't be converted to HEVC on this computer.");
     EXPECT_EQ(CompressionError(Code::writeFailed).description(), "The compressed copy couldn't be written.");
     EXPECT_EQ(CompressionError::exportFailed("Disk full").description(), "Disk full");
 }
