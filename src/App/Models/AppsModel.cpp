@@ -1,0 +1,431 @@
+#include "App/Models/AppsModel.hpp"
+
+#include <QVariantList>
+
+#include <algorithm>
+#include <array>
+
+#include "App/Models/ModelText.hpp"
+#include "AppInventory/UpdateChecker.hpp"
+#include "Platform/RunningApplications.hpp"
+#include "SafetyGuard/DenialReason.hpp"
+#include "SpacehoundCore/BlockingIO.hpp"
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound {
+
+namespace {
+
+constexpr std::array<std::pair<AppsModel::Tab, std::string_view>, 4> tabTitleTable { {
+    { AppsModel::Tab::apps, "Apps" },
+    { AppsModel::Tab::leftovers, "Leftovers" },
+    { AppsModel::Tab::updates, "Updates" },
+    { AppsModel::Tab::loginItems, "Login Items" },
+} };
+
+QVariant optionalText(const std::optional<std::string>& value)
+{
+    return value ? QVariant(ModelText::display(*value)) : QVariant();
+}
+
+QVariant optionalBytes(const std::optional<std::uint64_t>& value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVariantMap leftoverMap(const Leftover& leftover)
+{
+    return {
+        { "path", ModelText::exactBytes(leftover.path) },
+        { "displayPath", ModelText::display(leftover.path) },
+        { "name", ModelText::display(Paths::lastComponent(leftover.path)) },
+        { "location", ModelText::display(rawValue(leftover.location)) },
+        { "matchedIdentifier", ModelText::display(leftover.matchedIdentifier) },
+        { "allocatedSize", optionalBytes(leftover.allocatedSize()) },
+    };
+}
+
+std::vector<RecordListModel<Leftover>::Role> leftoverRoles()
+{
+    std::vector<RecordListModel<Leftover>::Role> roles;
+    for (const QString& key : leftoverMap({}).keys())
+        roles.push_back(
+            { key.toUtf8(), [key](const Leftover& leftover) { return leftoverMap(leftover).value(key); } });
+    return roles;
+}
+
+std::vector<RecordListModel<LaunchItem>::Role> launchItemRoles()
+{
+    using Item = LaunchItem;
+    return {
+        { "plistPath", [](const Item& item) { return QVariant(ModelText::exactBytes(item.plistPath)); } },
+        { "label", [](const Item& item) { return QVariant(ModelText::display(item.label)); } },
+        { "program", [](const Item& item) { return optionalText(item.programName()); } },
+        { "scope", [](const Item& item) { return QVariant(ModelText::display(rawValue(item.scope))); } },
+        { "scopeTitle", [](const Item& item) { return QVariant(ModelText::display(title(item.scope))); } },
+        { "runAtLoad", [](const Item& item) { return QVariant(item.runAtLoad); } },
+        { "keepAlive", [](const Item& item) { return QVariant(item.keepAlive); } },
+        { "isDisabled", [](const Item& item) { return QVariant(item.isDisabled); } },
+        { "canToggle", [](const Item& item) { return QVariant(item.canToggle()); } },
+    };
+}
+
+std::string_view updateKindName(UpdateStatus::Kind kind)
+{
+    switch (kind) {
+    case UpdateStatus::Kind::checking:
+        return "checking";
+    case UpdateStatus::Kind::upToDate:
+        return "upToDate";
+    case UpdateStatus::Kind::available:
+        return "available";
+    case UpdateStatus::Kind::managedByAppStore:
+        return "managedByAppStore";
+    case UpdateStatus::Kind::noFeed:
+        return "noFeed";
+    case UpdateStatus::Kind::failed:
+        return "failed";
+    }
+    return "checking";
+}
+
+// The rows also show each application's update state from `updates`, which outlives the list.
+std::vector<RecordListModel<InstalledApp>::Role> appRoles(
+    const std::unordered_map<std::string, UpdateStatus>& updates)
+{
+    using App = InstalledApp;
+    auto update = [&updates](const App& app) {
+        const auto found = updates.find(app.path);
+        return found == updates.end() ? nullptr : &found->second;
+    };
+    return {
+        { "path", [](const App& app) { return QVariant(ModelText::exactBytes(app.path)); } },
+        { "name", [](const App& app) { return QVariant(ModelText::display(app.name)); } },
+        { "bundleID", [](const App& app) { return optionalText(app.bundleID); } },
+        { "version", [](const App& app) { return optionalText(app.version); } },
+        { "build", [](const App& app) { return optionalText(app.build); } },
+        { "isApple", [](const App& app) { return QVariant(app.isApple); } },
+        { "isAppStore", [](const App& app) { return QVariant(app.isAppStore); } },
+        { "isMeasured", [](const App& app) { return QVariant(app.isMeasured()); } },
+        { "allocatedSize", [](const App& app) { return optionalBytes(app.allocatedSize()); } },
+        { "leftoverBytes", [](const App& app) { return QVariant::fromValue(app.leftoverBytes()); } },
+        { "totalBytes", [](const App& app) { return QVariant::fromValue(app.totalBytes()); } },
+        { "leftovers",
+            [](const App& app) {
+                QVariantList list;
+                for (const Leftover& leftover : app.leftovers)
+                    list.append(leftoverMap(leftover));
+                return QVariant(list);
+            } },
+        { "update",
+            [update](const App& app) {
+                const UpdateStatus* status = update(app);
+                return status ? QVariant(ModelText::display(updateKindName(status->kind))) : QVariant();
+            } },
+        { "updateText",
+            [update](const App& app) {
+                const UpdateStatus* status = update(app);
+                return status ? QVariant(ModelText::display(status->text)) : QVariant();
+            } },
+    };
+}
+
+std::uint64_t allocatedOrZero(const Leftover& leftover)
+{
+    return leftover.allocatedSize().value_or(0);
+}
+
+template <class Item> std::vector<Item> presentValues(std::vector<std::optional<Item>> slots)
+{
+    std::vector<Item> values;
+    for (auto& slot : slots) {
+        if (slot)
+            values.push_back(std::move(*slot));
+    }
+    return values;
+}
+
+} // namespace
+
+std::string_view rawValue(AppsModel::Tab tab)
+{
+    return std::ranges::find(tabTitleTable, tab, &std::pair<AppsModel::Tab, std::string_view>::first)->second;
+}
+
+std::optional<AppsModel::Tab> appsTabFromRaw(std::string_view raw)
+{
+    const auto found
+        = std::ranges::find(tabTitleTable, raw, &std::pair<AppsModel::Tab, std::string_view>::second);
+    return found == tabTitleTable.end() ? std::nullopt : std::optional(found->first);
+}
+
+AppsModel::AppsModel(QObject* parent)
+    : AppsModel(Environment {}, parent)
+{
+}
+
+AppsModel::AppsModel(Environment environment, QObject* parent)
+    : QObject(parent)
+    , m_environment(std::move(environment))
+    , m_apps(appRoles(m_updates))
+    , m_orphans(leftoverRoles())
+    , m_launchItems(launchItemRoles())
+{
+    if (m_environment.home.empty())
+        m_environment.home = Paths::home();
+    if (!m_environment.session)
+        m_environment.session = std::make_shared<const URLSession>();
+}
+
+void AppsModel::load(bool force, const SafetyGuard& safety)
+{
+    if (!force && m_hasLoaded)
+        return;
+    m_hasLoaded = true;
+    m_safety = safety;
+    const std::uint64_t number = ++m_loadNumber;
+    setIsLoading(true);
+    setMeasuredCount(0);
+    auto service = std::make_shared<const AppInventoryService>(
+        m_environment.home, safety, m_environment.systemRoot, m_environment.isKnownApplication);
+    auto showInstalled = [this, number](std::vector<InstalledApp> installed) {
+        if (number == m_loadNumber && m_apps.setRecords(std::move(installed)))
+            Q_EMIT appsChanged();
+    };
+    auto showMeasured = [this, number](InstalledApp app) { publishMeasured(number, std::move(app)); };
+    m_loadTask.start(
+        [service, poster = m_poster.handle(), showInstalled, showMeasured](std::stop_token stop) {
+            std::vector<InstalledApp> installed = service->installedApps();
+            poster.post([showInstalled, installed] { showInstalled(installed); });
+            const LeftoverIndex index = service->buildLeftoverIndex();
+            std::vector<InstalledApp> measured = presentValues(boundedConcurrentMap(
+                installed, measureLimit,
+                [&](const InstalledApp& app) {
+                    InstalledApp done = service->measure(app, index);
+                    poster.post([showMeasured, done] { showMeasured(done); });
+                    return done;
+                },
+                stop));
+            std::vector<Leftover> orphans = service->orphanedLeftovers(measured, index);
+            std::ranges::stable_sort(orphans, std::ranges::greater {}, allocatedOrZero);
+            return std::pair(std::move(measured), std::move(orphans));
+        },
+        [this](std::pair<std::vector<InstalledApp>, std::vector<Leftover>> loaded) {
+            if (m_apps.setRecords(std::move(loaded.first)))
+                Q_EMIT appsChanged();
+            if (m_orphans.setRecords(std::move(loaded.second)))
+                Q_EMIT orphansChanged();
+            setIsLoading(false);
+        });
+    reloadLaunchItems();
+}
+
+void AppsModel::publishMeasured(std::uint64_t number, InstalledApp measured)
+{
+    // A load that was replaced keeps measuring what it started; none of it is shown.
+    if (number != m_loadNumber)
+        return;
+    const auto found = std::ranges::find(apps(), measured.path, &InstalledApp::path);
+    if (found != apps().end()) {
+        m_apps.replace(static_cast<int>(found - apps().begin()), std::move(measured));
+        Q_EMIT appsChanged();
+    }
+    setMeasuredCount(m_measuredCount + 1);
+}
+
+void AppsModel::checkUpdates()
+{
+    if (m_isCheckingUpdates)
+        return;
+    setIsCheckingUpdates(true);
+    std::vector<InstalledApp> toCheck;
+    for (const InstalledApp& app : apps()) {
+        if (!app.isApple) {
+            toCheck.push_back(app);
+            setUpdate(app.path, UpdateStatus::checking());
+        }
+    }
+    auto show = [this](const std::string& path, UpdateStatus status) { setUpdate(path, std::move(status)); };
+    auto finish = [this] { setIsCheckingUpdates(false); };
+    BlockingIO::submit([toCheck = std::move(toCheck), session = m_environment.session,
+                           poster = m_poster.handle(), show, finish] {
+        boundedConcurrentFor(toCheck.size(), feedLimit, [&](std::size_t at) {
+            UpdateStatus status = UpdateChecker::check(toCheck[at], *session);
+            poster.post([show, path = toCheck[at].path, status] { show(path, status); });
+        });
+        poster.post(finish);
+    });
+}
+
+void AppsModel::setUpdate(const std::string& path, UpdateStatus status)
+{
+    m_updates.insert_or_assign(path, std::move(status));
+    const auto found = std::ranges::find(apps(), path, &InstalledApp::path);
+    if (found != apps().end()) {
+        const QModelIndex row = m_apps.index(static_cast<int>(found - apps().begin()));
+        Q_EMIT m_apps.dataChanged(row, row);
+    }
+    Q_EMIT updatesChanged();
+}
+
+void AppsModel::setEnabled(bool enabled, const LaunchItem& item)
+{
+    auto finish = [this](std::optional<std::string> error) {
+        if (error)
+            setLaunchItemError(std::move(error));
+        else
+            reloadLaunchItems();
+    };
+    BlockingIO::submit([service = launchItemsService(), enabled, item, poster = m_poster.handle(), finish] {
+        const Result<void, LaunchItemError> switched = service.setEnabled(enabled, item);
+        std::optional<std::string> error;
+        if (!switched)
+            error = switched.error().errorDescription();
+        poster.post([finish, error] { finish(error); });
+    });
+}
+
+void AppsModel::reloadLaunchItems()
+{
+    m_launchItemsTask.start([service = launchItemsService()](std::stop_token) { return service.list(); },
+        [this](std::vector<LaunchItem> items) {
+            if (m_launchItems.setRecords(std::move(items)))
+                Q_EMIT launchItemsChanged();
+        });
+}
+
+LaunchItems AppsModel::launchItemsService() const
+{
+    return LaunchItems({ m_environment.home, m_environment.systemRoot, m_environment.launchctl });
+}
+
+std::optional<std::string> AppsModel::uninstallBlockReason(
+    const InstalledApp& app, const SafetyGuard& safety) const
+{
+    if (app.isApple)
+        return app.name + " comes with the system and is protected.";
+    if (app.bundleID) {
+        const auto running
+            = Platform::runningApplications(m_environment.proc, { { app.path, app.name, app.bundleID } });
+        if (std::ranges::any_of(running, [&](const Platform::RunningApplication& application) {
+                return application.bundleIdentifier == app.bundleID;
+            }))
+            return app.name + " is open. Quit it first, then uninstall.";
+    }
+    const SafetyGuard::Verdict verdict = safety.check(app.path);
+    if (verdict.isAllowed())
+        return std::nullopt;
+    return std::string(explanation(*verdict.reason));
+}
+
+void AppsModel::sortBySize(std::vector<InstalledApp>& apps)
+{
+    std::ranges::stable_sort(apps, std::ranges::greater {}, &InstalledApp::totalBytes);
+}
+
+void AppsModel::setEnabled(bool enabled, const QByteArray& plistPath)
+{
+    const auto found = std::ranges::find(launchItems(), ModelText::path(plistPath), &LaunchItem::plistPath);
+    if (found != launchItems().end())
+        setEnabled(enabled, *found);
+}
+
+QString AppsModel::uninstallBlockReason(const QByteArray& appPath) const
+{
+    const auto found = std::ranges::find(apps(), ModelText::path(appPath), &InstalledApp::path);
+    if (found == apps().end() || !m_safety)
+        return {};
+    return ModelText::display(uninstallBlockReason(*found, *m_safety).value_or(""));
+}
+
+void AppsModel::setTab(Tab tab)
+{
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    Q_EMIT tabChanged();
+}
+
+void AppsModel::setSelectedPath(std::optional<std::string> path)
+{
+    if (path == m_selectedPath)
+        return;
+    m_selectedPath = std::move(path);
+    Q_EMIT selectedPathChanged();
+}
+
+std::uint64_t AppsModel::orphanBytes() const
+{
+    std::uint64_t total = 0;
+    for (const Leftover& orphan : orphans())
+        total += allocatedOrZero(orphan);
+    return total;
+}
+
+void AppsModel::setLaunchItemError(std::optional<std::string> error)
+{
+    if (error == m_launchItemError)
+        return;
+    m_launchItemError = std::move(error);
+    Q_EMIT launchItemErrorChanged();
+}
+
+void AppsModel::setIsLoading(bool isLoading)
+{
+    if (isLoading == m_isLoading)
+        return;
+    m_isLoading = isLoading;
+    Q_EMIT isLoadingChanged();
+}
+
+void AppsModel::setMeasuredCount(int count)
+{
+    if (count == m_measuredCount)
+        return;
+    m_measuredCount = count;
+    Q_EMIT measuredCountChanged();
+}
+
+void AppsModel::setIsCheckingUpdates(bool isChecking)
+{
+    if (isChecking == m_isCheckingUpdates)
+        return;
+    m_isCheckingUpdates = isChecking;
+    Q_EMIT isCheckingUpdatesChanged();
+}
+
+QString AppsModel::tabTitle() const
+{
+    return ModelText::display(rawValue(m_tab));
+}
+
+void AppsModel::setTabTitle(const QString& title)
+{
+    if (const auto tab = appsTabFromRaw(title.toStdString()))
+        setTab(*tab);
+}
+
+QStringList AppsModel::tabTitles()
+{
+    QStringList titles;
+    for (const auto& [tab, title] : tabTitleTable)
+        titles.append(ModelText::display(title));
+    return titles;
+}
+
+QByteArray AppsModel::selectedPathBytes() const
+{
+    return m_selectedPath ? ModelText::exactBytes(*m_selectedPath) : QByteArray();
+}
+
+void AppsModel::setSelectedPathBytes(const QByteArray& path)
+{
+    setSelectedPath(path.isEmpty() ? std::nullopt : std::optional(ModelText::path(path)));
+}
+
+QString AppsModel::launchItemErrorText() const
+{
+    return m_launchItemError ? ModelText::display(*m_launchItemError) : QString();
+}
+
+} // namespace spacehound

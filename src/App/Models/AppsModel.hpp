@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "App/Models/BackgroundTask.hpp"
+#include "App/Models/RecordListModel.hpp"
+#include "AppInventory/AppInventoryService.hpp"
+#include "AppInventory/LaunchItems.hpp"
+#include "AppInventory/UpdateStatus.hpp"
+#include "Platform/ProcFileSystem.hpp"
+#include "Platform/URLSession.hpp"
+
+namespace spacehound {
+
+// The model behind the applications page and its four tabs: the installed applications with their support
+// files, measured as they finish; the support files of applications that are gone; each application's
+// update state from its own feed; and the login items, which can be turned on or off. It also says why an
+// application may not be uninstalled. Owned by the app model, on the main thread; listing, measuring,
+// feeds and login items run off it, and whatever a replaced load reports is dropped.
+class AppsModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString tab READ tabTitle WRITE setTabTitle NOTIFY tabChanged)
+    Q_PROPERTY(QStringList tabs READ tabTitles CONSTANT)
+    Q_PROPERTY(
+        QByteArray selectedPath READ selectedPathBytes WRITE setSelectedPathBytes NOTIFY selectedPathChanged)
+    Q_PROPERTY(QAbstractItemModel* apps READ appList CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* orphans READ orphanList CONSTANT)
+    Q_PROPERTY(quint64 orphanBytes READ orphanBytes NOTIFY orphansChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(int measuredCount READ measuredCount NOTIFY measuredCountChanged)
+    Q_PROPERTY(bool isCheckingUpdates READ isCheckingUpdates NOTIFY isCheckingUpdatesChanged)
+    Q_PROPERTY(QAbstractItemModel* launchItems READ launchItemList CONSTANT)
+    Q_PROPERTY(QString launchItemError READ launchItemErrorText NOTIFY launchItemErrorChanged)
+
+public:
+    // The page's tabs; the raw value is the title.
+    enum class Tab { apps, leftovers, updates, loginItems };
+
+    static constexpr int measureLimit = 6; // applications measured at once
+    static constexpr int feedLimit = 6; // update feeds fetched at once
+
+    // Where the model looks. Tests point it at a fixture machine.
+    struct Environment {
+        std::string home; // the user's home folder; Paths::home() when empty
+        std::string systemRoot; // prefixed to "/Applications" and "/Library/…"; empty on a real system
+        AppInventoryService::ApplicationLookup isKnownApplication; // the inventory's own when empty
+        std::string launchctl = "/bin/launchctl";
+        std::shared_ptr<const URLSession> session; // a default session when empty
+        Platform::ProcFileSystem proc; // where running applications are found
+    };
+
+    explicit AppsModel(QObject* parent = nullptr);
+    AppsModel(Environment environment, QObject* parent);
+
+    // Lists the applications (published at once, unmeasured), measures them a few at a time (each replacing
+    // its row as it finishes), then finds the orphaned support files, and lists the login items beside it.
+    // Without `force` only the first call of the run does anything; a forced load replaces a running one.
+    void load(bool force, const SafetyGuard& safety);
+    // Asks the feed of every application not made by Apple for its update state; nothing while a check
+    // runs.
+    Q_INVOKABLE void checkUpdates();
+    // Turns a login item on or off, then lists the login items again, or tells why it failed in
+    // launchItemError.
+    void setEnabled(bool enabled, const LaunchItem& item);
+    // Lists the login items again.
+    Q_INVOKABLE void reloadLaunchItems();
+
+    // Why the application cannot be uninstalled, or nothing when it can: it comes with the system, it is
+    // open, or the safety guard refuses its bundle. Reads the running processes and the bundle's folder.
+    [[nodiscard]] std::optional<std::string> uninstallBlockReason(
+        const InstalledApp& app, const SafetyGuard& safety) const;
+    // Largest total first (bundle and support files); equal totals keep their order.
+    static void sortBySize(std::vector<InstalledApp>& apps);
+
+    // The page's actions, naming applications and login items by their exact path bytes.
+    Q_INVOKABLE void setEnabled(bool enabled, const QByteArray& plistPath);
+    // With the safety guard of the latest load; "" when it may be uninstalled or is not listed.
+    Q_INVOKABLE QString uninstallBlockReason(const QByteArray& appPath) const;
+    Q_INVOKABLE void dismissLaunchItemError() { setLaunchItemError(std::nullopt); }
+
+    [[nodiscard]] Tab tab() const { return m_tab; }
+    void setTab(Tab tab);
+    [[nodiscard]] const std::optional<std::string>& selectedPath() const { return m_selectedPath; }
+    void setSelectedPath(std::optional<std::string> path);
+    [[nodiscard]] const std::vector<InstalledApp>& apps() const { return m_apps.records(); }
+    [[nodiscard]] const std::vector<Leftover>& orphans() const { return m_orphans.records(); }
+    [[nodiscard]] std::uint64_t orphanBytes() const;
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] int measuredCount() const { return m_measuredCount; }
+    [[nodiscard]] const std::unordered_map<std::string, UpdateStatus>& updates() const { return m_updates; }
+    [[nodiscard]] bool isCheckingUpdates() const { return m_isCheckingUpdates; }
+    [[nodiscard]] const std::vector<LaunchItem>& launchItems() const { return m_launchItems.records(); }
+    [[nodiscard]] const std::optional<std::string>& launchItemError() const { return m_launchItemError; }
+    void setLaunchItemError(std::optional<std::string> error);
+
+    [[nodiscard]] QString tabTitle() const;
+    void setTabTitle(const QString& title);
+    [[nodiscard]] static QStringList tabTitles();
+    [[nodiscard]] QByteArray selectedPathBytes() const;
+    void setSelectedPathBytes(const QByteArray& path);
+    [[nodiscard]] QAbstractItemModel* appList() { return &m_apps; }
+    [[nodiscard]] QAbstractItemModel* orphanList() { return &m_orphans; }
+    [[nodiscard]] QAbstractItemModel* launchItemList() { return &m_launchItems; }
+    [[nodiscard]] QString launchItemErrorText() const;
+
+Q_SIGNALS:
+    void tabChanged();
+    void selectedPathChanged();
+    void appsChanged();
+    void orphansChanged();
+    void isLoadingChanged();
+    void measuredCountChanged();
+    void updatesChanged();
+    void isCheckingUpdatesChanged();
+    void launchItemsChanged();
+    void launchItemErrorChanged();
+
+private:
+    void publishMeasured(std::uint64_t number, InstalledApp measured);
+    void setUpdate(const std::string& path, UpdateStatus status);
+    void setIsLoading(bool isLoading);
+    void setMeasuredCount(int count);
+    void setIsCheckingUpdates(bool isChecking);
+    [[nodiscard]] LaunchItems launchItemsService() const;
+
+    Environment m_environment;
+    Tab m_tab = Tab::apps;
+    std::optional<std::string> m_selectedPath;
+    std::unordered_map<std::string, UpdateStatus> m_updates; // read by the rows of m_apps
+    RecordListModel<InstalledApp> m_apps;
+    RecordListModel<Leftover> m_orphans;
+    bool m_isLoading = false;
+    int m_measuredCount = 0;
+    bool m_isCheckingUpdates = false;
+    RecordListModel<LaunchItem> m_launchItems;
+    std::optional<std::string> m_launchItemError;
+    bool m_hasLoaded = false;
+    std::optional<SafetyGuard> m_safety; // of the latest load
+    // What a replaced load reports is dropped.
+    std::uint64_t m_loadNumber = 0;
+    MainThreadPoster m_poster;
+    BackgroundTask m_loadTask;
+    BackgroundTask m_launchItemsTask;
+};
+
+[[nodiscard]] std::string_view rawValue(AppsModel::Tab tab);
+[[nodiscard]] std::optional<AppsModel::Tab> appsTabFromRaw(std::string_view raw);
+
+} // namespace spacehound
