@@ -270,19 +270,20 @@ void AppsModel::setUpdate(const std::string& path, UpdateStatus status)
 
 void AppsModel::setEnabled(bool enabled, const LaunchItem& item)
 {
-    auto finish = [this](std::optional<std::string> error) {
-        if (error)
-            setLaunchItemError(std::move(error));
-        else
-            reloadLaunchItems();
-    };
-    BlockingIO::submit([service = launchItemsService(), enabled, item, poster = m_poster.handle(), finish] {
-        const Result<void, LaunchItemError> switched = service.setEnabled(enabled, item);
-        std::optional<std::string> error;
-        if (!switched)
-            error = switched.error().errorDescription();
-        poster.post([finish, error] { finish(error); });
-    });
+    runThenApply(
+        m_poster.handle(),
+        [service = launchItemsService(), enabled, item]() -> std::optional<std::string> {
+            const Result<void, LaunchItemError> switched = service.setEnabled(enabled, item);
+            if (switched)
+                return std::nullopt;
+            return switched.error().errorDescription();
+        },
+        [this](std::optional<std::string> error) {
+            if (error)
+                setLaunchItemError(std::move(error));
+            else
+                reloadLaunchItems();
+        });
 }
 
 void AppsModel::reloadLaunchItems()

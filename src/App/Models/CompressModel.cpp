@@ -134,15 +134,18 @@ void CompressModel::addNext(const std::shared_ptr<Adding>& adding)
         return;
     }
     const std::string url = adding->urls[adding->next++];
-    BlockingIO::submit([kind = m_engine.kind, url, poster = m_poster.handle(), adding, this] {
-        Classified classified { kind(url) };
-        if (classified.kind)
-            classified.allocatedSize = allocatedSize(url);
-        poster.post([this, adding, url, classified] {
+    runThenApply(
+        m_poster.handle(),
+        [kind = m_engine.kind, url] {
+            Classified classified { kind(url) };
+            if (classified.kind)
+                classified.allocatedSize = allocatedSize(url);
+            return classified;
+        },
+        [this, adding, url](const Classified& classified) {
             queue(url, classified);
             addNext(adding);
         });
-    });
 }
 
 void CompressModel::queue(const std::string& url, const Classified& classified)
