@@ -39,21 +39,23 @@ std::vector<CleanupTransaction> ActivityLog::all()
 Result<void> ActivityLog::record(const CleanupTransaction& transaction)
 {
     const std::lock_guard lock(m_mutex);
-    auto& transactions = m_transactions.records();
-    transactions.insert(transactions.begin(), transaction);
-    return m_transactions.save();
+    return m_transactions.update([transaction](std::vector<CleanupTransaction>& transactions) {
+        transactions.insert(transactions.begin(), transaction);
+        return true;
+    });
 }
 
 Result<void> ActivityLog::update(const CleanupTransaction& transaction)
 {
     const std::lock_guard lock(m_mutex);
-    auto& transactions = m_transactions.records();
-    const auto stored = std::find_if(transactions.begin(), transactions.end(),
-        [&](const CleanupTransaction& candidate) { return candidate.id == transaction.id; });
-    if (stored == transactions.end())
-        return {};
-    *stored = keepingRestoreMarks(transaction, *stored);
-    return m_transactions.save();
+    return m_transactions.update([transaction](std::vector<CleanupTransaction>& transactions) {
+        const auto stored = std::find_if(transactions.begin(), transactions.end(),
+            [&](const CleanupTransaction& candidate) { return candidate.id == transaction.id; });
+        if (stored == transactions.end())
+            return false;
+        *stored = keepingRestoreMarks(transaction, *stored);
+        return true;
+    });
 }
 
 } // namespace spacehound

@@ -10,9 +10,10 @@
 namespace spacehound {
 
 // The cleanup history: every CleanupTransaction, newest first, in "activity.json.lzfse" in the data folder.
-// The file is read once, on the first operation (missing or damaged reads as empty and is not tried
-// again); afterwards the list in memory is the truth and every change rewrites the whole file. Operations
-// take one mutex, so they run one at a time from any thread.
+// The file is read on the first operation and again whenever another process has written it since
+// (missing or damaged reads as empty, and is not read again until it changes); every change is made under
+// the file's lock to the list as stored and rewrites the whole file. Operations take one mutex, so they
+// run one at a time from any thread.
 class ActivityLog {
 public:
     static constexpr const char* fileName = "activity.json.lzfse";

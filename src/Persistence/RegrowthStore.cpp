@@ -21,30 +21,30 @@ std::vector<RegrowthRecord> RegrowthStore::all()
 Result<void> RegrowthStore::add(const std::vector<RegrowthRecord>& records)
 {
     const std::lock_guard lock(m_mutex);
-    auto& stored = m_records.records();
-    std::unordered_set<UUID> known;
-    for (const RegrowthRecord& record : stored)
-        known.insert(record.id);
-    const std::size_t before = stored.size();
-    for (const RegrowthRecord& record : records) {
-        if (known.insert(record.id).second)
-            stored.push_back(record);
-    }
-    if (stored.size() == before)
-        return {};
-    return m_records.save();
+    return m_records.update([records](std::vector<RegrowthRecord>& stored) {
+        std::unordered_set<UUID> known;
+        for (const RegrowthRecord& record : stored)
+            known.insert(record.id);
+        const std::size_t before = stored.size();
+        for (const RegrowthRecord& record : records) {
+            if (known.insert(record.id).second)
+                stored.push_back(record);
+        }
+        return stored.size() != before;
+    });
 }
 
 Result<void> RegrowthStore::addCheck(const RegrowthRecord::Check& check, const UUID& recordID)
 {
     const std::lock_guard lock(m_mutex);
-    auto& stored = m_records.records();
-    const auto record = std::find_if(stored.begin(), stored.end(),
-        [&](const RegrowthRecord& candidate) { return candidate.id == recordID; });
-    if (record == stored.end())
-        return {};
-    record->checks.push_back(check);
-    return m_records.save();
+    return m_records.update([check, recordID](std::vector<RegrowthRecord>& stored) {
+        const auto record = std::find_if(stored.begin(), stored.end(),
+            [&](const RegrowthRecord& candidate) { return candidate.id == recordID; });
+        if (record == stored.end())
+            return false;
+        record->checks.push_back(check);
+        return true;
+    });
 }
 
 } // namespace spacehound

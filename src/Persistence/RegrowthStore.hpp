@@ -9,8 +9,9 @@
 
 namespace spacehound {
 
-// The regrowth records, in the order added, in "lasting.json.lzfse" in the data folder. Read once on the
-// first operation (missing or damaged reads as empty, not tried again); every change rewrites the whole
+// The regrowth records, in the order added, in "lasting.json.lzfse" in the data folder. Read on the first
+// operation and again whenever another process has written the file since (missing or damaged reads as
+// empty); every change is made under the file's lock to the records as stored and rewrites the whole
 // file; nothing is ever removed. One mutex serialises the operations.
 class RegrowthStore {
 public:

@@ -30,14 +30,16 @@ std::vector<SnapshotSummary> SnapshotStore::list()
 Result<SnapshotSummary> SnapshotStore::save(const ScanSnapshot& snapshot)
 {
     const std::lock_guard lock(m_mutex);
-    auto& summaries = m_index.records();
     if (auto written = CompressedJSON::write(snapshot, snapshotPath(snapshot.summary.id)); !written)
         return failure(written.error());
-    summaries.insert(summaries.begin(), snapshot.summary);
-    std::stable_sort(summaries.begin(), summaries.end(),
-        [](const SnapshotSummary& a, const SnapshotSummary& b) { return a.date > b.date; });
-    if (auto written = m_index.save(); !written)
-        return failure(written.error());
+    const auto added = m_index.update([summary = snapshot.summary](std::vector<SnapshotSummary>& summaries) {
+        summaries.insert(summaries.begin(), summary);
+        std::stable_sort(summaries.begin(), summaries.end(),
+            [](const SnapshotSummary& a, const SnapshotSummary& b) { return a.date > b.date; });
+        return true;
+    });
+    if (!added)
+        return failure(added.error());
     return snapshot.summary;
 }
 
@@ -50,9 +52,12 @@ Result<ScanSnapshot> SnapshotStore::load(const UUID& id)
 Result<void> SnapshotStore::discard(const UUID& id)
 {
     const std::lock_guard lock(m_mutex);
-    std::erase_if(m_index.records(), [&](const SnapshotSummary& summary) { return summary.id == id; });
-    if (auto written = m_index.save(); !written)
-        return written;
+    const auto removed = m_index.update([id](std::vector<SnapshotSummary>& summaries) {
+        std::erase_if(summaries, [&](const SnapshotSummary& summary) { return summary.id == id; });
+        return true; // written also when no row had the id
+    });
+    if (!removed)
+        return removed;
     if (!ItemInspector::exists(snapshotPath(id)))
         return {};
     return moveToTrash(id);
@@ -78,13 +83,14 @@ Result<void> SnapshotStore::moveToTrash(const UUID& id) const
 Result<void> SnapshotStore::relabel(const UUID& id, std::optional<std::string> label)
 {
     const std::lock_guard lock(m_mutex);
-    auto& summaries = m_index.records();
-    const auto row = std::find_if(
-        summaries.begin(), summaries.end(), [&](const SnapshotSummary& summary) { return summary.id == id; });
-    if (row == summaries.end())
-        return {};
-    row->label = std::move(label);
-    return m_index.save();
+    return m_index.update([id, label = std::move(label)](std::vector<SnapshotSummary>& summaries) {
+        const auto row = std::find_if(summaries.begin(), summaries.end(),
+            [&](const SnapshotSummary& summary) { return summary.id == id; });
+        if (row == summaries.end())
+            return false;
+        row->label = label;
+        return true;
+    });
 }
 
 std::vector<SnapshotSummary> SnapshotStore::history(const std::string& rootPath)

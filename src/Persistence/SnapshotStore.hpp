@@ -13,8 +13,9 @@ namespace spacehound {
 
 // The saved folder-size snapshots: an index of their summaries, newest first, in "index.json.lzfse", and
 // one file per snapshot named after its id, all in `directory` (the data folder's "Snapshots"). The
-// index is read once, on the first operation that needs it (missing or damaged reads as empty, not tried
-// again) and rewritten whole after every change. One mutex serialises the operations.
+// index is read on the first operation that needs it and again whenever another process has written it
+// since (missing or damaged reads as empty); every change is made under the index's lock to the rows as
+// stored and rewrites it whole. One mutex serialises the operations.
 class SnapshotStore {
 public:
     static constexpr const char* indexName = "index.json.lzfse";

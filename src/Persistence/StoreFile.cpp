@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
 namespace {
@@ -18,6 +21,21 @@ std::string timestamp(Date date)
 }
 
 } // namespace
+
+std::optional<StoreFile::Stamp> StoreFile::stampNow() const
+{
+    struct stat status { };
+    if (::stat(m_path.c_str(), &status) != 0)
+        return std::nullopt;
+    return Stamp { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+        static_cast<std::int64_t>(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim) };
+}
+
+Result<FileLock> StoreFile::lockForWriting() const
+{
+    return FileLock::exclusive(
+        Paths::appending("." + Paths::lastComponent(m_path) + ".lock", Paths::parent(m_path)));
+}
 
 Result<void> StoreFile::setAsideIfDamaged()
 {

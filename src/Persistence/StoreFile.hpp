@@ -1,19 +1,21 @@
 #pragma once
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Persistence/CompressedJSON.hpp"
+#include "Platform/FileLock.hpp"
 #include "SpacehoundCore/Time.hpp"
 
 namespace spacehound {
 
-// The one record file of a store. A store reads it once and afterwards rewrites it whole from memory, so a
-// file that exists but cannot be read or decoded would be lost at the first write: such a file is renamed
-// aside as NAME.damaged-YYYYMMDD-HHMMSS (local time of `clock`) before that write, never overwritten.
-// Not thread-safe: its store serialises the calls.
+// The one record file of a store. A file that exists but cannot be read or decoded would be lost at the
+// first write: such a file is renamed aside as NAME.damaged-YYYYMMDD-HHMMSS (local time of `clock`) before
+// that write, never overwritten. The object remembers which file it last read or wrote, so a store can
+// tell when another process has replaced it since. Not thread-safe: its store serialises the calls.
 class StoreFile {
 public:
     StoreFile(std::string path, Clock clock)
@@ -28,9 +30,14 @@ public:
     // for setting aside).
     template <class T> [[nodiscard]] std::optional<T> load()
     {
+        // Taken before reading: should the file be replaced meanwhile, the next look sees a change and
+        // reads it again.
+        m_seen = stampNow();
         Result<T> value = CompressedJSON::read<T>(m_path);
-        if (value)
+        if (value) {
+            m_setAsideBeforeWriting = false;
             return *std::move(value);
+        }
         const Error& error = value.error();
         m_setAsideBeforeWriting = !(error.code == ErrorCode::system && error.systemErrno == ENOENT);
         return std::nullopt;
@@ -42,20 +49,51 @@ public:
     {
         if (auto setAside = setAsideIfDamaged(); !setAside)
             return setAside;
-        return CompressedJSON::write(value, m_path);
+        Result<void> written = CompressedJSON::write(value, m_path);
+        if (written)
+            m_seen = stampNow();
+        return written;
     }
 
+    // False when the file is not the one this object last loaded or saved (another writer replaced,
+    // removed or made it), or when it was never loaded.
+    [[nodiscard]] bool isAsLastSeen() const { return m_seen && stampNow() == *m_seen; }
+
+    // Makes the writers of this file take turns, across processes: an exclusive lock on ".NAME.lock"
+    // beside it, held for the life of the returned object.
+    [[nodiscard]] Result<FileLock> lockForWriting() const;
+
 private:
+    // What tells one version of the file from the next: every write makes a new file and renames it into
+    // place, so its inode, size or times differ. Nothing for a missing file.
+    struct Stamp {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNS = 0;
+        std::int64_t changedNS = 0;
+
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+
+    [[nodiscard]] std::optional<Stamp> stampNow() const;
     [[nodiscard]] Result<void> setAsideIfDamaged();
 
     std::string m_path;
     Clock m_clock;
     bool m_setAsideBeforeWriting = false;
+    // Outer: whether the file was ever looked at; inner: what was there (nothing for a missing file).
+    std::optional<std::optional<Stamp>> m_seen;
 };
 
-// The list of records a store keeps in one file: read on first use only, written back whole.
+// The list of records a store keeps in one file, which every writer rewrites whole. A change is made under
+// the file's lock to the records as they stand on disk at that moment (read again when another process
+// wrote the file since), so two processes that add records at once keep them all.
 template <class Record> class StoredList {
 public:
+    // Changes the records in place; false when it changed nothing and nothing need be written.
+    using Change = std::function<bool(std::vector<Record>&)>;
+
     StoredList(std::string path, Clock clock)
         : m_file(std::move(path), std::move(clock))
     {
@@ -63,23 +101,44 @@ public:
 
     [[nodiscard]] const std::string& path() const { return m_file.path(); }
 
-    // The records, read from the file on the first call (missing or damaged gives none, and is not tried
-    // again); afterwards the list in memory, which callers change and then save().
-    [[nodiscard]] std::vector<Record>& records()
+    // The records: read from the file on the first call and again whenever the file changed since
+    // (missing or damaged gives none), with the changes whose write failed applied on top.
+    [[nodiscard]] const std::vector<Record>& records()
     {
-        if (!m_loaded) {
-            m_loaded = true;
-            m_records = m_file.load<std::vector<Record>>().value_or(std::vector<Record> {});
-        }
+        if (!m_file.isAsLastSeen())
+            reload();
         return m_records;
     }
 
-    [[nodiscard]] Result<void> save() { return m_file.save(m_records); }
+    // Applies `change` to the records as stored, holding the file's lock, and writes them back when it
+    // changed something. A change whose write fails (the lock included) stays applied in memory and is
+    // applied again, in order, to what is read next, so the next successful write stores it too.
+    [[nodiscard]] Result<void> update(const Change& change)
+    {
+        Result<FileLock> lock = m_file.lockForWriting();
+        (void)records();
+        if (!change(m_records))
+            return {};
+        m_unsaved.push_back(change);
+        if (!lock)
+            return failure(lock.error());
+        Result<void> written = m_file.save(m_records);
+        if (written)
+            m_unsaved.clear();
+        return written;
+    }
 
 private:
+    void reload()
+    {
+        m_records = m_file.template load<std::vector<Record>>().value_or(std::vector<Record> {});
+        for (const Change& change : m_unsaved)
+            change(m_records);
+    }
+
     StoreFile m_file;
     std::vector<Record> m_records;
-    bool m_loaded = false;
+    std::vector<Change> m_unsaved;
 };
 
 } // namespace spacehound

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 #include "Persistence/ActivityLog.hpp"
 #include "Persistence/CompressedJSON.hpp"
@@ -92,17 +94,14 @@ TEST(ActivityLog, SavingACopyNeverTakesBackAnotherItemsRestoreMark)
     EXPECT_EQ(stored.items[1].restoredPath, "/b (restored)");
 }
 
-TEST(ActivityLog, ADamagedFileReadsEmptyOnceAndIsSetAsideBeforeTheFirstWrite)
+TEST(ActivityLog, ADamagedFileReadsEmptyAndIsSetAsideBeforeTheFirstWrite)
 {
     test::TemporaryFolder folder;
     const std::string url = folder / "activity.json.lzfse";
-    test::writeFile(url, R"([{"id":"not compressed"}])");
+    const std::string damaged = R"([{"id":"not compressed"}])";
+    test::writeFile(url, damaged);
     ActivityLog log(folder.path(), [] { return Date { 0 }; });
     EXPECT_TRUE(log.all().empty());
-
-    // Mended behind the log's back: not read again during its life.
-    ASSERT_TRUE(CompressedJSON::write(std::vector<CleanupTransaction> { transaction({}) }, url));
-    const std::string mended = test::readFile(url);
     EXPECT_TRUE(log.all().empty());
 
     const CleanupTransaction fresh = transaction({ trashedItem("/new", 5) });
@@ -114,7 +113,23 @@ TEST(ActivityLog, ADamagedFileReadsEmptyOnceAndIsSetAsideBeforeTheFirstWrite)
             aside.push_back(entry.path());
     }
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(test::readFile(aside[0]), mended);
+    EXPECT_EQ(test::readFile(aside[0]), damaged);
+}
+
+TEST(ActivityLog, AFileMendedBehindTheLogsBackIsReadAgain)
+{
+    test::TemporaryFolder folder;
+    const std::string url = folder / "activity.json.lzfse";
+    test::writeFile(url, "damaged");
+    ActivityLog log(folder.path());
+    EXPECT_TRUE(log.all().empty());
+
+    const CleanupTransaction mended = transaction({});
+    ASSERT_TRUE(CompressedJSON::write(std::vector<CleanupTransaction> { mended }, url));
+    EXPECT_EQ(log.all(), std::vector<CleanupTransaction> { mended });
+    const CleanupTransaction fresh = transaction({ trashedItem("/new", 5) });
+    ASSERT_TRUE(log.record(fresh));
+    EXPECT_EQ(ActivityLog(folder.path()).all(), (std::vector<CleanupTransaction> { fresh, mended }));
 }
 
 TEST(ActivityLog, AFailedRecordStaysInMemoryForTheNextWrite)
@@ -127,6 +142,14 @@ TEST(ActivityLog, AFailedRecordStaysInMemoryForTheNextWrite)
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().systemErrno, ENOTDIR);
     EXPECT_EQ(log.all(), std::vector<CleanupTransaction> { a });
+
+    // Once the folder can be made, the next write stores both, over what another writer stored meanwhile.
+    ::unlink((folder / "blocker").c_str());
+    const CleanupTransaction other = transaction({ trashedItem("/other", 3) });
+    ASSERT_TRUE(ActivityLog(folder / "blocker/data").record(other));
+    const CleanupTransaction b = transaction({ trashedItem("/b", 2) });
+    ASSERT_TRUE(log.record(b));
+    EXPECT_EQ(ActivityLog(folder / "blocker/data").all(), (std::vector<CleanupTransaction> { b, a, other }));
 }
 
 TEST(ActivityLog, ConcurrentRecordsAreAllKept)
@@ -144,6 +167,40 @@ TEST(ActivityLog, ConcurrentRecordsAreAllKept)
         thread.join();
     EXPECT_EQ(log.all().size(), 20u);
     EXPECT_EQ(ActivityLog(folder.path()).all().size(), 20u);
+}
+
+// Two programs on one data folder (a second window, a command-line run): each process reads the file,
+// adds its record and rewrites it whole, so without taking turns one would overwrite the other's records.
+TEST(ActivityLog, TwoProcessesRecordingAtOnceKeepEveryRecord)
+{
+    test::TemporaryFolder folder;
+    ActivityLog reader(folder.path());
+    EXPECT_TRUE(reader.all().empty());
+
+    constexpr int perProcess = 150;
+    const std::vector<int> statuses = test::runInChildrenAtOnce(2, [&](int process) {
+        ActivityLog log(folder.path());
+        for (int i = 0; i < perProcess; ++i) {
+            if (!log.record(transaction({ trashedItem("/p" + std::to_string(process), i) })))
+                return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(statuses, (std::vector<int> { 0, 0 }));
+
+    EXPECT_EQ(ActivityLog(folder.path()).all().size(), 2u * perProcess);
+    // A log that read the file before sees the other processes' records too.
+    const std::vector<CleanupTransaction> stored = reader.all();
+    ASSERT_EQ(stored.size(), 2u * perProcess);
+    for (const std::string process : { "/p0", "/p1" }) {
+        std::vector<std::uint64_t> sizes; // newest first, so counting down
+        for (const CleanupTransaction& t : stored) {
+            if (t.items.at(0).originalPath == process)
+                sizes.push_back(t.items[0].allocatedSize);
+        }
+        ASSERT_EQ(sizes.size(), std::size_t { perProcess }) << process;
+        EXPECT_TRUE(std::is_sorted(sizes.rbegin(), sizes.rend())) << process;
+    }
 }
 
 } // namespace

@@ -225,10 +225,10 @@ TEST(RegrowthStore, AddsNewRecordsOnceAndChecksToTheFirstMatch)
     ASSERT_TRUE(store.add({ a, a2, b }));
     EXPECT_EQ(store.all(), (std::vector<RegrowthRecord> { a, b }));
 
-    std::filesystem::remove(store.url());
+    const auto written = test::writeStamp(store.url());
     ASSERT_TRUE(store.add({ b, a })); // all known: nothing written
     ASSERT_TRUE(store.addCheck(check(1, 5), UUID::random())); // unknown id: nothing written
-    EXPECT_FALSE(std::filesystem::exists(store.url()));
+    EXPECT_EQ(test::writeStamp(store.url()), written);
 
     ASSERT_TRUE(store.addCheck(check(1, 5), b.id));
     ASSERT_TRUE(store.addCheck(check(1, 6), b.id)); // a second check of the same day is kept too

@@ -196,9 +196,9 @@ TEST_F(SnapshotStoreTest, RelabelChangesOnlyTheIndex)
     ASSERT_TRUE(store.save(s));
     const std::string index = directory + "/index.json.lzfse";
 
-    std::filesystem::remove(index);
+    const auto written = test::writeStamp(index);
     ASSERT_TRUE(store.relabel(UUID::random(), "nobody"));
-    EXPECT_FALSE(std::filesystem::exists(index));
+    EXPECT_EQ(test::writeStamp(index), written);
 
     ASSERT_TRUE(store.relabel(s.summary.id, "renamed"));
     EXPECT_EQ(SnapshotStore(directory).list().at(0).label, "renamed");
@@ -231,8 +231,9 @@ TEST_F(SnapshotStoreTest, DiscardRemovesEveryRowAndTrashesTheFile)
     EXPECT_TRUE(std::filesystem::exists(trash + "/info/" + name + ".trashinfo"));
 
     // An id without a row still rewrites the index; a missing file is no error.
-    std::filesystem::remove(directory + "/index.json.lzfse");
+    const auto written = test::writeStamp(directory + "/index.json.lzfse");
     ASSERT_TRUE(reopened.discard(UUID::random()));
+    EXPECT_NE(test::writeStamp(directory + "/index.json.lzfse"), written);
     EXPECT_EQ(idsOf(SnapshotStore(directory).list()), std::vector<UUID> { kept.summary.id });
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "SpacehoundCore/Time.hpp"
 #include "TrashService/CleanupTransaction.hpp"
 #include "support/ChildProcess.hpp"
 
@@ -29,6 +33,15 @@ inline CleanupTransaction transaction(std::vector<TrashedItem> items, std::strin
     result.source = std::move(source);
     result.items = std::move(items);
     return result;
+}
+
+// What tells one write of a store file from the next (each write renames a new file into place): its
+// inode and modification time.
+inline std::pair<ino_t, std::int64_t> writeStamp(const std::string& path)
+{
+    struct stat status { };
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return { status.st_ino, nanoseconds(status.st_mtim) };
 }
 
 // Exit status 0 when `body`, run in a forked child (a second process reading the same files), returns true.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace spacehound::test {
 
@@ -13,6 +14,11 @@ inline constexpr unsigned unprivilegedId = 65534;
 // permission bits apply even when the tests run as root. The body must not touch GoogleTest state: it
 // reports by its return value.
 int runInChild(const std::function<int()>& body, bool asUnprivileged);
+
+// Runs body(0) … body(count - 1) in `count` forked children that start together (each waits until all
+// are forked) and returns their exit statuses in that order (-1 for a child that died otherwise), so
+// that their work overlaps as it would in separate programs.
+std::vector<int> runInChildrenAtOnce(int count, const std::function<int(int index)>& body);
 
 // True when the process is root and can drop privileges, which permission tests need.
 [[nodiscard]] bool canDropPrivileges();
