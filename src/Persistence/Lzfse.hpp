@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,18 @@ namespace spacehound::Lzfse {
 // entropy-coded blocks from there on, and stored as is whenever that is smaller. Never fails.
 [[nodiscard]] std::string encode(std::string_view input);
 
+// The most a stream may decode to: 256 MiB. The largest record file in real use is a folder-size
+// snapshot of a whole disk, one JSON entry of about 100 bytes per folder of 1 MB or more: a million such
+// folders, more than a multi-terabyte disk holds, make about 100 MB; a cleanup history of 100,000 moved
+// items is about 40 MB. A few hundred kilobytes of crafted LZFSE can state gigabytes, and the text and
+// the parsed records would take several times that in memory.
+inline constexpr std::size_t decodedLimit = std::size_t { 256 } << 20;
+
 // Decompresses a complete stream. Damaged, truncated or foreign input fails with an invalidData Error that
-// says what is wrong and at which byte; the decoder never reads or writes outside its buffers.
-[[nodiscard]] Result<std::string> decode(std::string_view stream);
+// says what is wrong and at which byte; the decoder never reads or writes outside its buffers. A stream
+// whose blocks state more than `limit` bytes in all fails before any output is made, and one that grows
+// past it fails at the block that would.
+[[nodiscard]] Result<std::string> decode(std::string_view stream, std::size_t limit = decodedLimit);
 
 // The literals and the (L, M, D) commands of one entropy-coded block ("bvx1" or "bvx2", starting at the
 // magic), as coded: distance 0 repeats the previous one. For checking the entropy coder.

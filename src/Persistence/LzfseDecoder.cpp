@@ -323,15 +323,22 @@ private:
 // Decodes a whole stream into one growing buffer, since matches may reach into earlier blocks.
 class StreamDecoder {
 public:
-    explicit StreamDecoder(std::string_view stream)
+    StreamDecoder(std::string_view stream, std::size_t limit)
         : m_input(reinterpret_cast<const unsigned char*>(stream.data()))
         , m_inputSize(stream.size())
+        , m_limit(limit)
     {
     }
 
     Result<std::string> run()
     {
-        m_output.reserve(statedSize());
+        const std::uint64_t stated = statedSize();
+        if (stated > m_limit)
+            return failure(tooLarge());
+        // A damaged stream may state any size: up to 32 times the stream's is taken on trust, the rest
+        // grows as it comes.
+        m_output.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(stated + slack, std::uint64_t { m_inputSize } * 32)));
         for (;;) {
             const std::size_t available = m_inputSize - m_position;
             if (available < 4)
@@ -353,6 +360,8 @@ public:
                     Error::invalidData("not an LZFSE stream: it does not start with a block marker"));
             else
                 failed = "its marker is unknown";
+            if (failed == tooLargeBlock)
+                return failure(tooLarge());
             if (failed)
                 return failure(Error::invalidData("damaged LZFSE stream: the block at byte "
                     + std::to_string(m_position) + " is invalid: " + failed));
@@ -362,11 +371,18 @@ public:
     }
 
 private:
-    // The output size the block headers state, so that the output need not move as it grows. A damaged
-    // stream may state any size; up to 32 times the stream's is taken on trust, the rest grows as it comes.
-    [[nodiscard]] std::size_t statedSize() const
+    static constexpr Failure tooLargeBlock = "it makes more bytes than the limit";
+
+    [[nodiscard]] Error tooLarge() const
     {
-        std::uint64_t total = slack;
+        return Error::invalidData(
+            "LZFSE stream is too large: it decodes to more than " + std::to_string(m_limit) + " bytes");
+    }
+
+    // The output size the block headers state, as far as they can be followed.
+    [[nodiscard]] std::uint64_t statedSize() const
+    {
+        std::uint64_t total = 0;
         for (std::size_t position = 0; m_inputSize - position >= v2FixedHeaderSize;) {
             const unsigned char* block = m_input + position;
             const std::uint32_t magic = load32(block);
@@ -385,12 +401,15 @@ private:
             total += load32(block + 4);
             position += std::min<std::uint64_t>(blockSize, m_inputSize - position);
         }
-        return static_cast<std::size_t>(std::min<std::uint64_t>(total, std::uint64_t { m_inputSize } * 32));
+        return total;
     }
 
-    // Makes room for `bytes` more output (plus slack) and returns where they go.
+    // Makes room for `bytes` more output (plus slack) and returns where they go; nothing when that would
+    // pass the limit.
     unsigned char* grow(std::size_t bytes)
     {
+        if (bytes > m_limit - m_outputSize)
+            return nullptr;
         m_output.resize(m_outputSize + bytes + slack);
         return reinterpret_cast<unsigned char*>(m_output.data());
     }
@@ -403,6 +422,8 @@ private:
         if (size > available - 8)
             return "it is cut short";
         unsigned char* output = grow(size);
+        if (!output)
+            return tooLargeBlock;
         if (size > 0)
             std::memcpy(output + m_outputSize, m_input + m_position + 8, size);
         m_outputSize += size;
@@ -421,6 +442,8 @@ private:
             return failure;
         const BlockHeader& header = reader.header();
         unsigned char* output = grow(header.rawBytes);
+        if (!output)
+            return tooLargeBlock;
         const std::size_t blockEnd = m_outputSize + header.rawBytes;
         const unsigned char* literals = reader.literals();
         std::uint32_t literalsLeft = header.literalCount;
@@ -463,6 +486,7 @@ private:
     std::size_t m_position = 0;
     std::string m_output;
     std::size_t m_outputSize = 0;
+    std::size_t m_limit;
     std::unique_ptr<EntropyBlockReader> m_reader;
 };
 
@@ -534,6 +558,8 @@ Failure StreamDecoder::lzvnBlock(std::size_t available)
     if (rawBytes > payloadBytes * lzvnMaxExpansion)
         return "its opcodes cannot make the size it states";
     unsigned char* output = grow(rawBytes);
+    if (!output)
+        return tooLargeBlock;
     const std::size_t blockEnd = m_outputSize + rawBytes;
     std::size_t position = m_outputSize;
     const unsigned char* p = m_input + m_position + 12;
@@ -582,9 +608,9 @@ Failure StreamDecoder::lzvnBlock(std::size_t available)
 
 } // namespace
 
-Result<std::string> decode(std::string_view stream)
+Result<std::string> decode(std::string_view stream, std::size_t limit)
 {
-    return StreamDecoder(stream).run();
+    return StreamDecoder(stream, limit).run();
 }
 
 Result<BlockContents> readBlockContents(std::string_view block)

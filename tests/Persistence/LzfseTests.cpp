@@ -229,6 +229,36 @@ TEST(Lzfse, DamagedStreamsFailWithAClearError)
     }
 }
 
+// The blocks of a compressed megabyte of zeros `megabytes` times over: a small stream that states a
+// large output.
+std::string streamStating(std::size_t megabytes)
+{
+    const std::string one = Lzfse::encode(std::string(std::size_t { 1 } << 20, '\0'));
+    std::string stream;
+    for (std::size_t i = 0; i < megabytes; ++i)
+        stream.append(one, 0, one.size() - 4);
+    return stream + "bvx$";
+}
+
+TEST(Lzfse, OutputPastTheLimitFailsBeforeItIsMade)
+{
+    const std::string crafted = streamStating(300);
+    ASSERT_LT(crafted.size(), std::size_t { 1 } << 20);
+    const auto refused = Lzfse::decode(crafted);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code, ErrorCode::invalidData);
+    EXPECT_NE(refused.error().message().find("too large: it decodes to more than 268435456 bytes"),
+        std::string::npos)
+        << refused.error().message();
+
+    const std::size_t fourMegabytes = std::size_t { 4 } << 20;
+    const std::string four = streamStating(4);
+    const auto fits = Lzfse::decode(four, fourMegabytes);
+    ASSERT_TRUE(fits) << fits.error().message();
+    EXPECT_EQ(fits->size(), fourMegabytes);
+    EXPECT_FALSE(Lzfse::decode(four, fourMegabytes - 1));
+}
+
 TEST(Lzfse, DistanceReuseStartsOverInEveryBlock)
 {
     std::string first;
