@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -30,7 +31,16 @@ std::uint64_t nonNegative(long long value)
     return value < 0 ? 0 : static_cast<std::uint64_t>(value);
 }
 
-// The totals of everything below one folder, walked with an explicit stack.
+// A folder met on the walk: opened from its parent's descriptor when its turn comes, never by path, so
+// a folder costs the same however deep it lies, and one moved meanwhile is still measured whole.
+struct WalkedFolder {
+    std::shared_ptr<WalkedFolder> parent;
+    std::string name;
+    UniqueFd fd; // open while it is being listed and while subfolders of it wait to be opened
+    std::size_t waitingSubfolders = 0;
+};
+
+// The totals of everything below one folder, walked depth first with an explicit stack.
 class FolderMeasurement {
 public:
     FolderMeasurement(ItemStats& result, dev_t rootDevice)
@@ -41,27 +51,55 @@ public:
 
     void run(const std::string& root, const std::function<bool()>& isCancelled)
     {
-        std::vector<std::string> stack { root };
-        while (!stack.empty()) {
-            std::string folder = std::move(stack.back());
-            stack.pop_back();
+        if (isCancelled && isCancelled())
+            return;
+        auto opened = BulkDirectoryReader::openDirectory(root);
+        if (!opened)
+            return;
+        auto top = std::make_shared<WalkedFolder>();
+        top->fd = std::move(*opened);
+        list(top);
+        while (!m_waiting.empty()) {
+            std::shared_ptr<WalkedFolder> folder = std::move(m_waiting.back());
+            m_waiting.pop_back();
             if (isCancelled && isCancelled())
                 return;
-            // A folder that cannot be read, or fails part way, keeps what was counted of it.
-            (void)m_reader.forEachEntry(folder,
-                [&](std::string_view name, const EntryInfo& entry) { add(folder, name, entry, stack); });
+            folder->fd = openFromNearestOpenAncestor(*folder);
+            doneWith(*folder->parent);
+            if (folder->fd) {
+                ++m_openFolders;
+                list(folder);
+            }
         }
     }
 
 private:
-    void add(const std::string& folder, std::string_view name, const EntryInfo& entry,
-        std::vector<std::string>& stack)
+    // A chain of folders each with subfolders still to visit would hold one descriptor per level: past
+    // this many, a listed folder lets its descriptor go and its subfolders are opened from the nearest
+    // ancestor that kept one.
+    static constexpr std::size_t openFolderLimit = 32;
+
+    // A folder that cannot be read, or fails part way, keeps what was counted of it.
+    void list(const std::shared_ptr<WalkedFolder>& folder)
+    {
+        (void)m_reader.forEachEntry(folder->fd.get(),
+            [&](std::string_view name, const EntryInfo& entry) { add(folder, name, entry); });
+        if (folder->waitingSubfolders == 0 || m_openFolders > openFolderLimit)
+            close(*folder);
+    }
+
+    void add(const std::shared_ptr<WalkedFolder>& folder, std::string_view name, const EntryInfo& entry)
     {
         m_result.newestModifiedNS = std::max(m_result.newestModifiedNS, entry.modifiedNS);
         if (entry.kind == EntryKind::directory) {
             ++m_result.directoryCount;
-            if (entry.device == m_rootDevice && !entry.isMountPoint)
-                stack.push_back(Paths::appending(name, folder));
+            if (entry.device == m_rootDevice && !entry.isMountPoint) {
+                auto subfolder = std::make_shared<WalkedFolder>();
+                subfolder->parent = folder;
+                subfolder->name = name;
+                m_waiting.push_back(std::move(subfolder));
+                ++folder->waitingSubfolders;
+            }
             return;
         }
         ++m_result.fileCount;
@@ -71,10 +109,46 @@ private:
         m_result.logicalSize += entry.logicalSize;
     }
 
+    // The folder opened from its parent, or, where the parent let its descriptor go, through the names
+    // from the nearest ancestor that kept one (the root always does), never following a link.
+    static UniqueFd openFromNearestOpenAncestor(const WalkedFolder& folder)
+    {
+        std::vector<const WalkedFolder*> path { &folder };
+        while (!path.back()->parent->fd)
+            path.push_back(path.back()->parent.get());
+        UniqueFd current;
+        int from = path.back()->parent->fd.get();
+        for (auto step = path.rbegin(); step != path.rend(); ++step) {
+            auto next = BulkDirectoryReader::openDirectory(from, (*step)->name.c_str());
+            if (!next)
+                return {};
+            current = std::move(*next);
+            from = current.get();
+        }
+        return current;
+    }
+
+    void doneWith(WalkedFolder& parent)
+    {
+        if (--parent.waitingSubfolders == 0 && parent.parent)
+            close(parent);
+    }
+
+    // The walk's root keeps its descriptor to the end.
+    void close(WalkedFolder& folder)
+    {
+        if (!folder.parent || !folder.fd)
+            return;
+        folder.fd.reset();
+        --m_openFolders;
+    }
+
     ItemStats& m_result;
     dev_t m_rootDevice;
     BulkDirectoryReader m_reader;
     std::unordered_set<std::uint64_t> m_seenInodes;
+    std::vector<std::shared_ptr<WalkedFolder>> m_waiting;
+    std::size_t m_openFolders = 0; // below the root
 };
 
 } // namespace

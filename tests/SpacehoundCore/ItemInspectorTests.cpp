@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 
 #include "SpacehoundCore/Fixture.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
@@ -176,6 +178,63 @@ TEST(ItemInspector, LongPathsAndOddNamesAreMeasured)
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->fileCount, 2);
     EXPECT_EQ(stats->logicalSize, 5000u);
+}
+
+// Each folder is opened from its opened parent, never by its path again: a folder renamed while the walk
+// is under way is still measured whole (a walk by path lost everything below it, and paid for the depth
+// at every folder).
+TEST(ItemInspector, AFolderRenamedDuringTheWalkIsMeasuredWhole)
+{
+    test::TemporaryFolder folder;
+    std::string path = folder / "root";
+    for (int level = 0; level < 50; ++level) {
+        path += "/d";
+        test::makeFolder(path);
+        test::writeFile(path + "/file", "xyz");
+    }
+    const auto before = ItemInspector::stats(folder / "root");
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->fileCount, 50);
+
+    int folders = 0;
+    const auto during = ItemInspector::stats(folder / "root", [&] {
+        if (++folders == 3) {
+            EXPECT_EQ(::rename((folder / "root").c_str(), (folder / "moved").c_str()), 0);
+        }
+        return false;
+    });
+    ASSERT_TRUE(during);
+    EXPECT_EQ(folders, 51);
+    EXPECT_EQ(during->fileCount, before->fileCount);
+    EXPECT_EQ(during->directoryCount, before->directoryCount);
+    EXPECT_EQ(during->allocatedSize, before->allocatedSize);
+}
+
+// Folders that wait for their turn do not each hold a descriptor open: a deep tree with several subfolders
+// at every level is measured whole under a low limit of open files.
+TEST(ItemInspector, ADeepBranchingTreeIsMeasuredWithFewOpenFiles)
+{
+    test::TemporaryFolder folder;
+    constexpr int depth = 100;
+    std::string path = folder / "root";
+    for (int level = 0; level < depth; ++level) {
+        for (const char* leaf : { "/x", "/y" }) {
+            test::makeFolder(path + leaf);
+            test::writeFile(path + leaf + "/file", "data");
+        }
+        path += "/d";
+        test::makeFolder(path);
+    }
+    const int status = test::runInChild(
+        [&] {
+            const rlimit limit { 48, 48 };
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                return 2;
+            const auto stats = ItemInspector::stats(folder / "root");
+            return stats && stats->fileCount == 2 * depth && stats->directoryCount == 3 * depth ? 0 : 1;
+        },
+        false);
+    EXPECT_EQ(status, 0);
 }
 
 TEST(ItemInspector, PrivateSizeOfAnUnsharedFile)
