@@ -1,13 +1,17 @@
 #include "Persistence/CompressedJSON.hpp"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Persistence/Lzfse.hpp"
 #include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/BulkDirectoryReader.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound::CompressedJSON {
@@ -69,14 +73,35 @@ Result<void> writeAll(int fd, std::string_view bytes, const std::string& path)
     return {};
 }
 
+constexpr std::string_view temporaryMarker = ".tmp-";
+constexpr std::size_t temporaryDigits = 12;
+
+// Whether a folder entry is named as writes name their temporary files: ".NAME.tmp-" and 12 hex digits.
+bool isTemporaryName(std::string_view name)
+{
+    if (!name.starts_with('.') || name.size() < 1 + temporaryMarker.size() + temporaryDigits)
+        return false;
+    const std::string_view digits = name.substr(name.size() - temporaryDigits);
+    return name.substr(0, name.size() - temporaryDigits).ends_with(temporaryMarker)
+        && digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Takes the exclusive lock of a new temporary file; false when the file lost its name before that.
+bool holdsLinkedFile(int fd)
+{
+    struct stat status { };
+    return retryOnInterrupt([&] { return ::flock(fd, LOCK_EX); }) == 0 && ::fstat(fd, &status) == 0
+        && status.st_nlink > 0;
+}
+
 std::string temporaryName(const std::string& name)
 {
     static constexpr char digits[] = "0123456789abcdef";
     std::random_device random;
     std::string suffix;
-    for (int i = 0; i < 12; ++i)
+    for (std::size_t i = 0; i < temporaryDigits; ++i)
         suffix += digits[random() % 16];
-    return "." + name + ".tmp-" + suffix;
+    return "." + name + std::string(temporaryMarker) + suffix;
 }
 
 // Writes `bytes` to a new file beside `path`, flushes it and renames it over `path`, then flushes the
@@ -100,6 +125,11 @@ Result<void> replaceDurably(const std::string& path, std::string_view bytes)
         }));
         if (!file && errno != EEXIST)
             return failure(Error::fromErrno(errno, path, "Cannot create a temporary file for"));
+        // Held until the file is renamed into place and closed: it tells removeAbandonedTemporaries that
+        // a writer is alive. Should a cleanup have removed the file in the instant before it was taken,
+        // the next name is tried.
+        if (file && !holdsLinkedFile(file.get()))
+            file.reset();
     }
     if (!file)
         return failure(Error::fromErrno(EEXIST, path, "Cannot create a temporary file for"));
@@ -138,6 +168,31 @@ Result<JSON> readJSON(const std::string& path)
     return readWholeFile(path).and_then(decodeJSON).map_error([&](Error error) {
         return withPath(std::move(error), path);
     });
+}
+
+std::size_t removeAbandonedTemporaries(const std::string& folder)
+{
+    const UniqueFd directory(
+        retryOnInterrupt([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    if (!directory)
+        return 0;
+    std::vector<std::string> names;
+    (void)BulkDirectoryReader().forEachName(directory.get(), [&](std::string_view name, unsigned char type) {
+        if (type == DT_REG && isTemporaryName(name))
+            names.emplace_back(name);
+    });
+    std::size_t removed = 0;
+    for (const std::string& name : names) {
+        const UniqueFd file(retryOnInterrupt([&] {
+            return ::openat(directory.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        }));
+        // A writer that is alive holds the lock; one that died let it go with its descriptors.
+        if (!file || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::unlinkat(directory.get(), name.c_str(), 0) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 Result<void> writeJSON(const JSON& value, const std::string& path)

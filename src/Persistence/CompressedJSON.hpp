@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ namespace spacehound::CompressedJSON {
 // bytes go to a new file in the same folder, which is flushed to disk and renamed over the old one, and the
 // folder is flushed too. On any failure the old file is left as it was and no temporary file remains.
 [[nodiscard]] Result<void> writeJSON(const JSON& value, const std::string& path);
+
+// Removes the temporary files that writes into `folder` left behind when their process died during the
+// write (killed, or the machine lost power): files named as writes name them (".NAME.tmp-" and 12 hex
+// digits) that no live writer holds. Returns how many were removed; an unreadable folder gives 0.
+std::size_t removeAbandonedTemporaries(const std::string& folder);
 
 template <class T> [[nodiscard]] Result<std::string> encode(const T& value)
 {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Persistence/CompressedJSON.hpp"
 #include "Persistence/Lzfse.hpp"
@@ -124,6 +129,52 @@ TEST(CompressedJSON, AFailedWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(CompressedJSON::readJSON(path), JSON::array({ 1, 2, 3 }));
     EXPECT_EQ(namesIn(folder / "locked"), std::vector<std::string> { "records.json.lzfse" });
+}
+
+// A writer killed with SIGKILL part way leaves its temporary file behind; the next start removes it, but
+// never the temporary of a writer that is alive, nor a file that only looks alike.
+TEST(CompressedJSON, TemporariesOfKilledWritersAreRemovedLiveOnesKept)
+{
+    test::TemporaryFolder folder;
+    const std::string abandoned = ".activity.json.lzfse.tmp-0123456789ab";
+    test::writeFile(folder / abandoned, "half a write");
+    const std::vector<std::string> lookAlikes { "activity.json.lzfse.tmp-0123456789ab",
+        ".activity.json.lzfse.tmp-0123456789AB", ".activity.json.lzfse.tmp-0123", "activity.json.lzfse" };
+    for (const std::string& name : lookAlikes)
+        test::writeFile(folder / name, "kept");
+
+    // A writer in another process, alive while it holds its temporary as writes do.
+    const std::string live = ".lasting.json.lzfse.tmp-aaaaaaaaaaaa";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const int fd = ::open((folder / live).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "r", 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+
+    EXPECT_EQ(CompressedJSON::removeAbandonedTemporaries(folder.path()), 1u);
+    std::vector<std::string> expected = lookAlikes;
+    expected.push_back(live);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder.path()), expected);
+
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    EXPECT_EQ(CompressedJSON::removeAbandonedTemporaries(folder.path()), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder / live));
+    EXPECT_EQ(CompressedJSON::removeAbandonedTemporaries(folder / "missing"), 0u);
+
+    // Writes keep working beside the cleanup, and leave nothing of their own.
+    ASSERT_TRUE(CompressedJSON::writeJSON(JSON::array({ 1 }), folder / "lasting.json.lzfse"));
+    EXPECT_EQ(CompressedJSON::removeAbandonedTemporaries(folder.path()), 0u);
 }
 
 Date fixedDate()
