@@ -55,12 +55,21 @@ constexpr std::array<std::string_view, 11> linuxSystemTrees {
     "/var/lib",
 };
 
-// Secrets kept in the home folder, refused as the Keychains folder is.
-constexpr std::array<std::string_view, 4> linuxHomeSecrets {
+// Secrets kept in the home folder, refused as the Keychains folder is: keys, key rings and the
+// credentials of common command-line tools.
+constexpr std::array<std::string_view, 12> linuxHomeSecrets {
     "/.ssh",
     "/.gnupg",
     "/.local/share/keyrings",
     "/.password-store",
+    "/.aws",
+    "/.azure",
+    "/.config/gcloud",
+    "/.kube",
+    "/.docker/config.json",
+    "/.netrc",
+    "/.git-credentials",
+    "/.pgpass",
 };
 
 constexpr std::array<std::string_view, 28> protectedAbsoluteRoots {
@@ -169,6 +178,26 @@ std::optional<struct statx> linkStatus(const std::string& path)
     return status;
 }
 
+// The folders above an absolute path, nearest first, "/" last; none for a relative path.
+std::vector<std::string> foldersAbove(const std::string& path)
+{
+    std::vector<std::string> folders;
+    for (std::string folder = path; folder.size() > 1 && folder.starts_with('/');) {
+        folder = Paths::parent(folder);
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+std::optional<SafetyGuard::FileKey> keyOf(const std::string& path)
+{
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return SafetyGuard::FileKey { static_cast<std::uint64_t>(status.st_dev),
+        static_cast<std::uint64_t>(status.st_ino) };
+}
+
 bool isMountRoot(const std::string& path, const struct statx& status)
 {
     if (S_ISLNK(status.stx_mode))
@@ -241,10 +270,49 @@ SafetyGuard::SafetyGuard(const std::string& home, const std::string& appBundlePa
     if (homeTrash != joined(m_home, "/.local/share/Trash"))
         m_deniedTrees.push_back({ homeTrash, DenialReason::alreadyInTrash });
 
+    for (const std::string_view suffix : linuxHomeSecrets) {
+        const std::string secret = joined(m_home, suffix);
+        if (!keyOf(secret))
+            continue;
+        for (const std::string& folder : foldersAbove(secret)) {
+            if (!Paths::isDescendant(folder, m_home))
+                break;
+            addOnce(m_secretHolders, folder);
+        }
+    }
+
     for (const std::string_view root : protectedAbsoluteRoots)
         m_protectedRoots.emplace(root);
     for (const std::string_view suffix : protectedHomeSuffixes)
         m_protectedRoots.insert(joined(m_home, suffix));
+
+    // The same places by identity, in the order listedReason tries their paths.
+    addKnownPlace(m_appBundlePath, true, DenialReason::appItself);
+    for (const std::string& records : m_ownRecords)
+        addKnownPlace(records, true, DenialReason::appItself);
+    for (const std::string& root : m_protectedRoots)
+        addKnownPlace(root, false, DenialReason::protectedFolder);
+    for (const std::string& records : m_ownRecords)
+        addHolders(records, DenialReason::appItself);
+    for (const DeniedTree& tree : m_deniedTrees)
+        addKnownPlace(tree.path, true, tree.reason);
+    for (const std::string& holder : m_secretHolders)
+        addKnownPlace(holder, false, DenialReason::keychain);
+    for (const std::string& folder : m_userProtected)
+        addKnownPlace(folder, true, DenialReason::userProtected);
+}
+
+void SafetyGuard::addKnownPlace(const std::string& path, bool withContents, DenialReason reason)
+{
+    if (const auto key = keyOf(path))
+        m_knownPlaces.push_back({ *key, withContents, reason });
+}
+
+// Every folder above `path`, each of which would take it along.
+void SafetyGuard::addHolders(const std::string& path, DenialReason reason)
+{
+    for (const std::string& folder : foldersAbove(path))
+        addKnownPlace(folder, false, reason);
 }
 
 SafetyGuard::Verdict SafetyGuard::check(const std::string& path) const
@@ -263,6 +331,8 @@ SafetyGuard::Verdict SafetyGuard::check(const std::string& path) const
         return Verdict::denied(DenialReason::doesNotExist);
 
     if (auto reason = listedReason(resolved))
+        return Verdict::denied(*reason);
+    if (auto reason = identityReason(resolved))
         return Verdict::denied(*reason);
     if (isMountRoot(resolved, *status))
         return Verdict::denied(DenialReason::volumeRoot);
@@ -291,11 +361,35 @@ std::optional<DenialReason> SafetyGuard::listedReason(const std::string& resolve
         if (Paths::isSameOrDescendant(resolved, tree.path))
             return tree.reason;
     }
+    if (std::find(m_secretHolders.begin(), m_secretHolders.end(), resolved) != m_secretHolders.end())
+        return DenialReason::keychain;
     for (const std::string& folder : m_userProtected) {
         if (Paths::isSameOrDescendant(resolved, folder))
             return DenialReason::userProtected;
     }
     return nameReason(components);
+}
+
+// The places whose paths did not match, recognised by identity: the item itself and every folder above
+// it, as they are now, whatever path leads to them.
+std::optional<DenialReason> SafetyGuard::identityReason(const std::string& resolved) const
+{
+    const auto item = keyOf(resolved);
+    if (!item)
+        return std::nullopt;
+    std::vector<FileKey> itemAndFolders { *item };
+    for (const std::string& folder : foldersAbove(resolved)) {
+        if (const auto key = keyOf(folder))
+            itemAndFolders.push_back(*key);
+    }
+    for (const KnownPlace& place : m_knownPlaces) {
+        const bool matches = place.withContents
+            ? std::find(itemAndFolders.begin(), itemAndFolders.end(), place.key) != itemAndFolders.end()
+            : place.key == *item;
+        if (matches)
+            return place.reason;
+    }
+    return std::nullopt;
 }
 
 std::optional<DenialReason> SafetyGuard::nameReason(const std::vector<std::string>& components)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -15,9 +16,14 @@ namespace spacehound {
 // the file system (realpath, statx, an Info.plist) and so belongs on a worker thread.
 //
 // Beside the macOS lists it carries their Linux counterparts (system trees such as /etc and /var/lib, the
-// secret folders ~/.ssh, ~/.gnupg, ~/.local/share/keyrings and ~/.password-store, roots such as /home,
+// secrets kept in the home folder such as ~/.ssh, ~/.gnupg, ~/.aws or ~/.netrc, roots such as /home,
 // /var/log and ~/.config, and the freedesktop.org trash folders), and it always protects the real data
-// folder, wherever SPACEHOUND_DATA_DIR points, together with the folders that hold it.
+// folder, wherever SPACEHOUND_DATA_DIR points, together with the folders that hold it. A folder that holds
+// a secret is refused as the secret is, since moving it would take the secret along.
+//
+// Every place is known by its path and, where it exists when the guard is built, by its identity (device
+// and inode), so a place reached by another path (a bind mount of the home folder, a second mount of one
+// file system) is refused all the same.
 class SafetyGuard {
 public:
     // `allowed` (no reason) or denied with one reason.
@@ -67,8 +73,26 @@ public:
     // The reason reported for a path inside one of the macOS denied trees.
     [[nodiscard]] static DenialReason treeReason(const std::string& tree, const std::string& home);
 
+    // What tells a file apart whatever path reaches it.
+    struct FileKey {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+
+        friend bool operator==(const FileKey&, const FileKey&) = default;
+    };
+
 private:
+    // A place known by identity: the file itself, or anything inside it too.
+    struct KnownPlace {
+        FileKey key;
+        bool withContents = false;
+        DenialReason reason = DenialReason::systemLocation;
+    };
+
+    void addKnownPlace(const std::string& path, bool withContents, DenialReason reason);
+    void addHolders(const std::string& path, DenialReason reason);
     [[nodiscard]] std::optional<DenialReason> listedReason(const std::string& resolved) const;
+    [[nodiscard]] std::optional<DenialReason> identityReason(const std::string& resolved) const;
     [[nodiscard]] static std::optional<DenialReason> nameReason(const std::vector<std::string>& components);
 
     std::string m_home;
@@ -77,7 +101,9 @@ private:
     std::vector<std::string> m_ownRecords;
     std::vector<std::string> m_userProtected;
     std::vector<DeniedTree> m_deniedTrees;
+    std::vector<std::string> m_secretHolders; // folders that hold a secret of the home folder
     std::unordered_set<std::string> m_protectedRoots;
+    std::vector<KnownPlace> m_knownPlaces; // in the order the path rules are tried
 };
 
 } // namespace spacehound

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "SafetyGuard/SafetyGuard.hpp"
 #include "SpacehoundCore/Fixture.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
@@ -160,6 +163,75 @@ TEST_F(GuardHome, HomeFolderPlaces)
             { h + "/Downloads/etc-link", Verdict::allowed() },
             { h + "/linked/passwd", denied(DenialReason::systemLocation) },
         });
+}
+
+TEST_F(GuardHome, CredentialsOfCommonToolsAreRefusedLikeKeys)
+{
+    const std::string h = home.home();
+    for (const char* folder : { ".aws", ".azure", ".config/gcloud", ".kube", ".docker/buildx" })
+        test::makeFolder(h + "/" + folder);
+    for (const char* file : { ".aws/credentials", ".kube/config", ".docker/config.json", ".netrc",
+             ".git-credentials", ".pgpass", ".config/gcloud/credentials.db" })
+        test::writeFile(h + "/" + file, "secret");
+    test::makeFolder(h + "/.docker-free/buildx");
+    expectVerdicts(guard(),
+        {
+            { h + "/.aws", denied(DenialReason::keychain) },
+            { h + "/.aws/credentials", denied(DenialReason::keychain) },
+            { h + "/.azure", denied(DenialReason::keychain) },
+            { h + "/.config/gcloud", denied(DenialReason::keychain) },
+            { h + "/.config/gcloud/credentials.db", denied(DenialReason::keychain) },
+            { h + "/.kube/config", denied(DenialReason::keychain) },
+            { h + "/.docker/config.json", denied(DenialReason::keychain) },
+            { h + "/.netrc", denied(DenialReason::keychain) },
+            { h + "/.git-credentials", denied(DenialReason::keychain) },
+            { h + "/.pgpass", denied(DenialReason::keychain) },
+            // Moving the folder would take the credentials along; the rest of it may go.
+            { h + "/.docker", denied(DenialReason::keychain) },
+            { h + "/.docker/buildx", Verdict::allowed() },
+            { h + "/.config", denied(DenialReason::protectedFolder) },
+        });
+    // Without the credentials file the folder is nothing special.
+    ::unlink((h + "/.docker/config.json").c_str());
+    expectVerdicts(guard(), { { h + "/.docker", Verdict::allowed() } });
+}
+
+// The home folder seen through a bind mount at another path: its places are known by their identity, so
+// the keys, the records and the protected folders are refused there too.
+TEST_F(GuardHome, PlacesReachedThroughABindMountAreRefusedAllTheSame)
+{
+    const std::string h = home.home();
+    test::TemporaryFolder elsewhere;
+    const std::string view = elsewhere / "view";
+    test::makeFolder(view);
+    const std::string data = view + home.dataDirectory().substr(h.size());
+    const SafetyGuard built = guard();
+    const std::vector<Case> cases {
+        { view, denied(DenialReason::protectedFolder) },
+        { view + "/.ssh", denied(DenialReason::keychain) },
+        { view + "/.ssh/id_ed25519", denied(DenialReason::keychain) },
+        { data, denied(DenialReason::appItself) },
+        { data + "/activity.json.lzfse", denied(DenialReason::appItself) },
+        { view + "/.local", denied(DenialReason::protectedFolder) },
+        { view + "/Downloads", denied(DenialReason::protectedFolder) },
+        { view + "/.local/share/Trash/files/gone.txt", denied(DenialReason::alreadyInTrash) },
+        { view + "/Work/notes", denied(DenialReason::userProtected) },
+        { view + "/Downloads/report.pdf", Verdict::allowed() },
+    };
+    // The child reports the first case that differs, counting from 1.
+    const int status = test::runInPrivateMountNamespace([&] {
+        if (::mount(h.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return test::noMountNamespace;
+        for (std::size_t index = 0; index < cases.size(); ++index) {
+            if (built.check(cases[index].path) != cases[index].expected)
+                return static_cast<int>(index) + 1;
+        }
+        return 0;
+    });
+    if (status == test::noMountNamespace)
+        GTEST_SKIP() << "a private mount namespace with a bind mount cannot be made here";
+    ASSERT_GE(status, 0);
+    EXPECT_EQ(status, 0) << "wrong verdict for " << cases.at(static_cast<std::size_t>(status) - 1).path;
 }
 
 TEST_F(GuardHome, MacPlacesKeepTheirReasons)

@@ -1,7 +1,10 @@
 #include "support/ChildProcess.hpp"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +39,41 @@ int runInChild(const std::function<int()>& body, bool asUnprivileged)
         ::_exit(body());
     }
     return waitForChild(child);
+}
+
+namespace {
+
+bool writeProcFile(const char* path, const std::string& text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return written;
+}
+
+// Root may make a mount namespace at once; anyone else first becomes root of a user namespace.
+bool enterPrivateMountNamespace()
+{
+    if (::geteuid() != 0) {
+        const std::string uid = std::to_string(::geteuid());
+        const std::string gid = std::to_string(::getegid());
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeProcFile("/proc/self/setgroups", "deny")
+            || !writeProcFile("/proc/self/uid_map", "0 " + uid + " 1")
+            || !writeProcFile("/proc/self/gid_map", "0 " + gid + " 1"))
+            return false;
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+} // namespace
+
+int runInPrivateMountNamespace(const std::function<int()>& body)
+{
+    return runInChild([&] { return enterPrivateMountNamespace() ? body() : noMountNamespace; }, false);
 }
 
 std::vector<int> runInChildrenAtOnce(int count, const std::function<int(int index)>& body)

@@ -20,6 +20,14 @@ int runInChild(const std::function<int()>& body, bool asUnprivileged);
 // that their work overlaps as it would in separate programs.
 std::vector<int> runInChildrenAtOnce(int count, const std::function<int(int index)>& body);
 
+// The exit status runInPrivateMountNamespace gives when the namespace cannot be made here.
+inline constexpr int noMountNamespace = 77;
+
+// Runs `body` in a forked child that has a mount namespace of its own (through a user namespace when not
+// root), with every mount private, so that it may bind-mount and mount without touching the machine.
+// Returns the body's status, `noMountNamespace` when the namespace cannot be made, -1 when the child died.
+int runInPrivateMountNamespace(const std::function<int()>& body);
+
 // True when the process is root and can drop privileges, which permission tests need.
 [[nodiscard]] bool canDropPrivileges();
 
