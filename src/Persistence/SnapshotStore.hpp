@@ -19,6 +19,7 @@ namespace spacehound {
 class SnapshotStore {
 public:
     static constexpr const char* indexName = "index.json.lzfse";
+    static constexpr const char* folderName = "Snapshots"; // the store's folder in the data folder
 
     // Discarded snapshot files go to `trash`; `clock` dates them there and names a damaged index set aside.
     explicit SnapshotStore(std::string directory, FreedesktopTrash trash = FreedesktopTrash::forCurrentUser(),

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Time.hpp"
@@ -48,7 +49,11 @@ Result<UniqueFd> openSubfolderNoFollow(int folderFd, const std::string& name)
     return next;
 }
 
-Result<UniqueFd> openFolderNoFollow(const std::string& path)
+namespace {
+
+// Opens each component of an absolute path inside the folder opened before it, never following a link;
+// with a `mode`, a missing component is made first.
+Result<UniqueFd> walkFolders(const std::string& path, std::optional<mode_t> mode)
 {
     if (!path.starts_with('/'))
         return failure(Error::fromErrno(EINVAL, path));
@@ -57,11 +62,28 @@ Result<UniqueFd> openFolderNoFollow(const std::string& path)
         return failure(Error::fromErrno(errno, "/"));
     for (const std::string& component : Paths::components(path)) {
         auto next = openSubfolderNoFollow(folder.get(), component);
+        if (!next && next.error().systemErrno == ENOENT && mode) {
+            if (::mkdirat(folder.get(), component.c_str(), *mode) != 0 && errno != EEXIST)
+                return failure(Error::fromErrno(errno, path));
+            next = openSubfolderNoFollow(folder.get(), component);
+        }
         if (!next)
             return failure(Error::fromErrno(next.error().systemErrno, path));
         folder = std::move(*next);
     }
     return folder;
+}
+
+} // namespace
+
+Result<UniqueFd> openFolderNoFollow(const std::string& path)
+{
+    return walkFolders(path, std::nullopt);
+}
+
+Result<UniqueFd> openOrMakeFolderNoFollow(const std::string& path, mode_t mode)
+{
+    return walkFolders(path, mode);
 }
 
 Result<FileIdentity> identityAt(int folderFd, const std::string& name)

@@ -48,6 +48,11 @@ struct FileIdentity {
 [[nodiscard]] int renameNoReplace(
     int fromFolderFd, const std::string& fromName, int toFolderFd, const std::string& toName);
 
+// Opens an absolute folder path as openFolderNoFollow does, making each missing folder on the way with
+// `mode` (less the umask) inside the one opened before it, so a link on the way (ELOOP) is never followed,
+// not even to make a folder.
+[[nodiscard]] Result<UniqueFd> openOrMakeFolderNoFollow(const std::string& path, mode_t mode);
+
 // mkdir -p: makes every missing folder of an absolute path with `mode` (less the umask).
 [[nodiscard]] Result<void> makeFolders(const std::string& path, mode_t mode);
 

@@ -1,16 +1,26 @@
 #include "Platform/FreedesktopTrash.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <random>
+#include <vector>
 
+#include "Platform/MountTable.hpp"
 #include "Platform/UserDirectories.hpp"
+#include "SpacehoundCore/BulkDirectoryReader.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Text.hpp"
 
 namespace spacehound {
 namespace {
@@ -36,11 +46,7 @@ std::string sentence(std::string_view what, int error)
 std::string trashName(const std::string& name, int attempt)
 {
     const std::string suffix = attempt == 1 ? std::string() : "." + std::to_string(attempt);
-    const std::size_t room = nameLimit - infoSuffix.size() - suffix.size();
-    std::size_t length = std::min(name.size(), room);
-    while (length > 0 && length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
-        --length;
-    return name.substr(0, length) + suffix;
+    return std::string(Text::prefixWithin(name, nameLimit - infoSuffix.size() - suffix.size())) + suffix;
 }
 
 std::string localTimeText(Date date)
@@ -139,11 +145,162 @@ Result<TrashFolder, std::string> trashFolder(
     return TrashFolder { std::move(path), std::move(relativeTo), std::move(*files), std::move(*info) };
 }
 
+constexpr std::string_view notePrefix = "move-";
+
+// The note of one running move in the moves folder: "DEVICE INODE\n" and the path of the .trashinfo the
+// move made. Written once the record exists, held locked (flock) while the move runs and removed when it
+// ends, however it ends; a process killed in between leaves it unlocked for recoverInterruptedMoves. Best
+// effort: a note that cannot be written never stops the move.
+class MoveNote {
+public:
+    explicit MoveNote(const std::string& folder)
+        : m_folder(folder)
+    {
+    }
+    ~MoveNote()
+    {
+        if (m_file)
+            ::unlinkat(m_folderFd.get(), m_name.c_str(), 0);
+    }
+    MoveNote(const MoveNote&) = delete;
+    MoveNote& operator=(const MoveNote&) = delete;
+
+    // The move made the record `infoPath`, open as `infoFd`.
+    void record(const std::string& infoPath, int infoFd)
+    {
+        struct stat status { };
+        if (m_folder.empty() || ::fstat(infoFd, &status) != 0 || !open())
+            return;
+        const std::string text
+            = std::to_string(status.st_dev) + " " + std::to_string(status.st_ino) + "\n" + infoPath;
+        if (::ftruncate(m_file.get(), 0) == 0)
+            (void)!::pwrite(m_file.get(), text.data(), text.size(), 0);
+    }
+
+private:
+    bool open()
+    {
+        if (m_file)
+            return true;
+        if (!FolderAccess::makeFolders(m_folder, 0700))
+            return false;
+        m_folderFd = UniqueFd(::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        std::random_device random;
+        for (int attempt = 0; m_folderFd && attempt < 100 && !m_file; ++attempt) {
+            m_name = std::string(notePrefix) + std::to_string(random()) + std::to_string(random());
+            m_file = UniqueFd(::openat(
+                m_folderFd.get(), m_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        }
+        if (m_file && ::flock(m_file.get(), LOCK_EX) != 0) {
+            ::unlinkat(m_folderFd.get(), m_name.c_str(), 0);
+            m_file.reset();
+        }
+        return m_file.isValid();
+    }
+
+    std::string m_folder;
+    UniqueFd m_folderFd;
+    UniqueFd m_file;
+    std::string m_name;
+};
+
+// Removes the record at `infoPath` when the item it names never arrived in files/ and the record is still
+// the file with `device` and `inode`.
+bool removeIfNeverArrived(const std::string& infoPath, std::uint64_t device, std::uint64_t inode)
+{
+    const std::string infoName = Paths::lastComponent(infoPath);
+    if (!infoName.ends_with(infoSuffix))
+        return false;
+    const std::string entryName = infoName.substr(0, infoName.size() - infoSuffix.size());
+    const std::string trash = Paths::parent(Paths::parent(infoPath));
+    struct stat status { };
+    if (auto files = FolderAccess::openFolderNoFollow(trash + "/files")) {
+        if (::fstatat(files->get(), entryName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+            return false;
+    } else if (files.error().systemErrno != ENOENT) {
+        return false;
+    }
+    const auto info = FolderAccess::openFolderNoFollow(Paths::parent(infoPath));
+    if (!info)
+        return false;
+    const auto record = FolderAccess::identityAt(info->get(), infoName);
+    if (!record || record->device != device || record->inode != inode)
+        return false;
+    return ::unlinkat(info->get(), infoName.c_str(), 0) == 0;
+}
+
+// Reads a note no live move holds and removes the record it names if need be; false when the note is in
+// use or already gone.
+bool settleNote(int folderFd, const std::string& name, std::size_t& removed)
+{
+    const UniqueFd note(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status { };
+    if (!note || ::flock(note.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(note.get(), &status) != 0
+        || status.st_nlink == 0)
+        return false;
+    std::string text(static_cast<std::size_t>(std::min<off_t>(status.st_size, 65536)), '\0');
+    const ssize_t count = ::pread(note.get(), text.data(), text.size(), 0);
+    text.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%llu %llu\n%n", &device, &inode, &consumed) == 2 && consumed > 0
+        && removeIfNeverArrived(text.substr(static_cast<std::size_t>(consumed)), device, inode))
+        ++removed;
+    ::unlinkat(folderFd, name.c_str(), 0);
+    return true;
+}
+
+// `path` as seen from `from`, a mount point or a file system's folder, relative to `to`; nothing when
+// `path` does not lie below `from`.
+std::optional<std::string> rebased(const std::string& path, const std::string& from, const std::string& to)
+{
+    if (!Paths::isSameOrDescendant(path, from))
+        return std::nullopt;
+    const std::string below = from == "/" ? path : path.substr(from.size());
+    if (to == "/")
+        return below.empty() ? "/" : below;
+    return below == "/" ? to : to + below;
+}
+
+// A folder opened again through another mount.
+struct ReachedFolder {
+    std::string path;
+    UniqueFd folder;
+};
+
+// The folder open as `folderFd` at `folderPath`, reached through the mount that holds `otherPath`, when that
+// mount shows the same file system and the folder in it; nothing otherwise.
+std::optional<ReachedFolder> reachThroughMountOf(
+    const std::string& otherPath, int folderFd, const std::string& folderPath)
+{
+    const auto table = Platform::MountTable::read();
+    if (!table)
+        return std::nullopt;
+    const Platform::MountEntry* here = table->mountHolding(folderPath);
+    const Platform::MountEntry* there = table->mountHolding(otherPath);
+    if (!here || !there || here == there || here->device != there->device)
+        return std::nullopt;
+    const auto inFileSystem = rebased(folderPath, here->mountPoint, here->root);
+    const auto path = inFileSystem ? rebased(*inFileSystem, there->root, there->mountPoint) : std::nullopt;
+    if (!path)
+        return std::nullopt;
+    auto folder = FolderAccess::openFolderNoFollow(*path);
+    if (!folder)
+        return std::nullopt;
+    const auto reached = FolderAccess::identityAt(folder->get(), "");
+    const auto original = FolderAccess::identityAt(folderFd, "");
+    if (!reached || !original || !reached->isSameFile(*original))
+        return std::nullopt;
+    return ReachedFolder { *path, std::move(*folder) };
+}
+
 // Reserves a free name by creating its .trashinfo exclusively, then renames the item onto that name
 // without replacing anything; a name taken in files/ (an entry left without its record) moves on to the
 // next one.
 Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const std::string& pathText,
-    int parentFd, const std::string& name, const FolderAccess::FileIdentity& identity, Date deletionDate)
+    int parentFd, const std::string& name, const FolderAccess::FileIdentity& identity, Date deletionDate,
+    MoveNote& note)
 {
     const int trashInfoFd = trash.info.get();
     const std::string info = FreedesktopTrash::trashInfo(pathText, deletionDate);
@@ -159,6 +316,7 @@ Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const st
                 continue;
             return failure(MoveFailure { errno, sentence("The Trash can't record it", errno) });
         }
+        note.record(trash.path + "/info/" + infoName, infoFile.get());
         if (!writeAll(infoFile.get(), info) || ::fsync(infoFile.get()) != 0) {
             const int error = errno;
             ::unlinkat(trashInfoFd, infoName.c_str(), 0);
@@ -169,7 +327,7 @@ Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const st
         if (error == 0) {
             // Taken again now: moving may have changed the stamp that tells this item apart.
             const auto arrived = FolderAccess::identityAt(trash.files.get(), candidate);
-            return TrashedLocation { trash.path + "/files/" + candidate, arrived.value_or(identity) };
+            return TrashedLocation { trash.path + "/files/" + candidate, arrived.value_or(identity), {} };
         }
         ::unlinkat(trashInfoFd, infoName.c_str(), 0);
         if (error != EEXIST)
@@ -180,15 +338,38 @@ Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const st
 
 } // namespace
 
-FreedesktopTrash::FreedesktopTrash(std::string homeTrash, uid_t uid)
+FreedesktopTrash::FreedesktopTrash(std::string homeTrash, uid_t uid, std::string movesFolder)
     : m_homeTrash(std::move(homeTrash))
     , m_uid(uid)
+    , m_movesFolder(std::move(movesFolder))
 {
 }
 
 FreedesktopTrash FreedesktopTrash::forCurrentUser()
 {
-    return FreedesktopTrash(homeTrashPath(), ::getuid());
+    return FreedesktopTrash(
+        homeTrashPath(), ::getuid(), movesFolder(UserDirectories::spacehoundDataFolder()));
+}
+
+std::string FreedesktopTrash::movesFolder(const std::string& dataFolder)
+{
+    return Paths::appending("trash-moves", dataFolder);
+}
+
+std::size_t FreedesktopTrash::recoverInterruptedMoves(const std::string& movesFolder)
+{
+    const UniqueFd folder(::open(movesFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder)
+        return 0;
+    std::vector<std::string> notes;
+    (void)BulkDirectoryReader().forEachName(folder.get(), [&](std::string_view name, unsigned char type) {
+        if (type == DT_REG && name.starts_with(notePrefix))
+            notes.emplace_back(name);
+    });
+    std::size_t removed = 0;
+    for (const std::string& name : notes)
+        settleNote(folder.get(), name, removed);
+    return removed;
 }
 
 std::string FreedesktopTrash::homeTrashPath()
@@ -204,24 +385,38 @@ Result<TrashedLocation, std::string> FreedesktopTrash::moveToTrash(
         return failure(reasonText(identity.error().systemErrno));
     const std::string originalPath = Paths::appending(name, parentPath);
 
+    MoveNote note(m_movesFolder);
     if (sharesHomeTrashVolume(identity->device)) {
         auto home = openHomeTrash();
         if (!home)
             return failure(home.error());
-        auto moved = moveInto(*home, originalPath, parentFd, name, *identity, deletionDate);
-        // The same device seen through another mount (a bind mount) cannot be renamed across; that
-        // mount's own trash can take it.
-        if (moved || moved.error().error != EXDEV)
-            return moved ? Result<TrashedLocation, std::string>(*moved) : failure(moved.error().message);
+        auto moved = moveInto(*home, originalPath, parentFd, name, *identity, deletionDate, note);
+        // The same file system seen through another mount (a bind mount) cannot be renamed across: the
+        // item's folder is reached through the home trash's mount instead, and recorded by that path.
+        std::optional<ReachedFolder> reached;
+        if (!moved && moved.error().error == EXDEV) {
+            reached = reachThroughMountOf(home->path, parentFd, parentPath);
+            if (reached)
+                moved = moveInto(*home, Paths::appending(name, reached->path), reached->folder.get(), name,
+                    *identity, deletionDate, note);
+        }
+        if (moved) {
+            moved->originalPath = reached ? Paths::appending(name, reached->path) : originalPath;
+            return *moved;
+        }
+        // Where that mount does not show it, the mount's own trash can take it.
+        if (moved.error().error != EXDEV)
+            return failure(moved.error().message);
     }
     const std::string topdir = topFolder(parentPath, identity->device);
     auto volume = openVolumeTrash(topdir);
     if (!volume)
         return failure(volume.error());
     auto moved = moveInto(
-        *volume, infoPath(originalPath, volume->relativeTo), parentFd, name, *identity, deletionDate);
+        *volume, infoPath(originalPath, volume->relativeTo), parentFd, name, *identity, deletionDate, note);
     if (!moved)
         return failure(moved.error().message);
+    moved->originalPath = originalPath;
     return *moved;
 }
 

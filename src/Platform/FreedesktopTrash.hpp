@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 
 #include "Platform/FolderAccess.hpp"
@@ -10,10 +11,13 @@
 
 namespace spacehound {
 
-// Where an item went: its path inside a trash's "files" folder and the identity it had when it arrived.
+// Where an item went: its path inside a trash's "files" folder and the identity it had when it arrived,
+// and the absolute path it left as the trash records it (the path it was reached by, or, for an item
+// reached through a bind mount of the home trash's file system, its path through the home trash's mount).
 struct TrashedLocation {
     std::string trashPath;
     FolderAccess::FileIdentity identity;
+    std::string originalPath;
 };
 
 // One opened trash folder: its path, the folder its Path= entries are relative to (empty for absolute
@@ -26,21 +30,35 @@ struct TrashFolder {
 };
 
 // The Trash of the freedesktop.org Trash specification, which every Linux desktop and trash-cli read.
-// An item on the home trash's volume goes to the home trash ($XDG_DATA_HOME/Trash); an item on another
-// volume goes to that volume's trash ($topdir/.Trash/$uid when .Trash is a real sticky folder, else
-// $topdir/.Trash-$uid). Items only ever move by rename on their own file system: one that cannot reach
-// a trash on its own volume fails, it is never copied and deleted.
+// An item on the home trash's file system goes to the home trash ($XDG_DATA_HOME/Trash), also when it is
+// reached through another mount of that file system (a bind mount): it is then moved from its folder as
+// the home trash's mount shows it. An item on another volume goes to that volume's trash
+// ($topdir/.Trash/$uid when .Trash is a real sticky folder, else $topdir/.Trash-$uid). Items only ever
+// move by rename on their own file system: one that cannot reach a trash on its own volume fails, it is
+// never copied and deleted.
 //
 // Each move first reserves its name by creating the .trashinfo exclusively, then renames the item with
-// RENAME_NOREPLACE, so nothing already in a trash is overwritten. Stateless; any thread.
+// RENAME_NOREPLACE, so nothing already in a trash is overwritten. While a move runs, a note of the
+// .trashinfo it made lies in the moves folder, so that after a crash between the two steps
+// recoverInterruptedMoves can remove that record of an item that never arrived. Stateless; any thread.
 class FreedesktopTrash {
 public:
-    // `homeTrash` is the home trash folder (made when missing); `uid` names the per-volume trashes.
-    FreedesktopTrash(std::string homeTrash, uid_t uid);
+    // `homeTrash` is the home trash folder (made when missing); `uid` names the per-volume trashes;
+    // `movesFolder` holds the notes of running moves (none are kept when it is empty).
+    FreedesktopTrash(std::string homeTrash, uid_t uid, std::string movesFolder = {});
 
-    // The home trash of the current environment, for the current user.
+    // The home trash of the current environment, for the current user, with the notes of its moves in
+    // the data folder.
     [[nodiscard]] static FreedesktopTrash forCurrentUser();
     [[nodiscard]] static std::string homeTrashPath();
+    // "trash-moves" in the data folder.
+    [[nodiscard]] static std::string movesFolder(const std::string& dataFolder);
+
+    // After a crash: removes each .trashinfo that a note in `movesFolder` names when its item never
+    // arrived in the trash, as long as it is still the very file that move made (another program's
+    // record is never touched), then the note. Notes of moves still running in a live process are left
+    // alone. Returns how many records were removed.
+    static std::size_t recoverInterruptedMoves(const std::string& movesFolder);
 
     // Moves the entry `name` of the folder open as `parentFd`, whose path is `parentPath` (absolute, no
     // symbolic links), into the trash of its volume. The failure is a sentence for people.
@@ -65,6 +83,7 @@ private:
 
     std::string m_homeTrash;
     uid_t m_uid;
+    std::string m_movesFolder;
 };
 
 } // namespace spacehound

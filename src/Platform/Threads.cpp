@@ -6,16 +6,14 @@
 
 #include <string>
 
+#include "SpacehoundCore/Text.hpp"
+
 namespace spacehound::Platform {
 
 void setCurrentThreadName(std::string_view name)
 {
     constexpr std::size_t limit = 15;
-    std::size_t length = name.size() < limit ? name.size() : limit;
-    // Do not split a UTF-8 sequence: back up over continuation bytes.
-    while (length > 0 && length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
-        --length;
-    const std::string cut(name.substr(0, length));
+    const std::string cut(Text::prefixWithin(name, limit));
     ::pthread_setname_np(::pthread_self(), cut.c_str());
 }
 

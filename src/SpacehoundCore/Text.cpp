@@ -59,6 +59,18 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+std::string_view prefixWithin(std::string_view bytes, std::size_t limit)
+{
+    if (bytes.size() <= limit)
+        return bytes;
+    std::size_t length = limit;
+    if (isValidUtf8(bytes)) {
+        while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    return bytes.substr(0, length);
+}
+
 std::string displayString(std::string_view bytes)
 {
     std::string text;

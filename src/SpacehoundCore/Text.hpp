@@ -11,6 +11,10 @@ namespace spacehound::Text {
 [[nodiscard]] std::string displayString(std::string_view bytes);
 [[nodiscard]] bool isValidUtf8(std::string_view bytes);
 
+// The first `limit` bytes of a name or text, fewer when that would cut a UTF-8 sequence of valid UTF-8 in
+// two; bytes that are not UTF-8 are cut at the limit.
+[[nodiscard]] std::string_view prefixWithin(std::string_view bytes, std::size_t limit);
+
 // The characters of a fixed C character array up to its first NUL (all of it when there is none),
 // decoded for display as above.
 [[nodiscard]] std::string fromNulTerminated(const char* characters, std::size_t capacity);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <numeric>
+#include <sys/stat.h>
 
 #include "Platform/FolderAccess.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
@@ -13,6 +14,9 @@ namespace spacehound {
 namespace {
 
 constexpr int restoreAttempts = 100'000;
+constexpr std::size_t nameLimit = 255; // NAME_MAX of every Linux file system
+constexpr std::string_view linkOnThePath
+    = "A folder on its path is a symbolic link, and Spacehound never moves an item through one.";
 
 // Characters as people count them, approximated by UTF-8 code points (bytes that do not continue one).
 std::size_t characterCount(std::string_view text)
@@ -81,6 +85,30 @@ bool isStillInPlace(const Place& place, const FolderAccess::FileIdentity& item)
     return reached && opened && now && reached->isSameFile(*opened) && now->isSameFile(item);
 }
 
+// Nothing when something is at the path; otherwise why not: gone, or the system's own reason when the path
+// cannot be looked at (too long, a folder on the way that cannot be searched).
+std::optional<SkipReason> absenceReason(const std::string& path)
+{
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) == 0)
+        return std::nullopt;
+    if (errno == ENOENT || errno == ENOTDIR)
+        return SkipReason::missing();
+    return SkipReason::trashFailed(reasonText(errno));
+}
+
+// Moves an item that arrived in the Trash back to the name it left, and removes its record there.
+bool moveBack(const TrashedLocation& moved, int folderFd, const std::string& name)
+{
+    auto files = FolderAccess::openFolderNoFollow(Paths::parent(moved.trashPath));
+    if (!files
+        || FolderAccess::renameNoReplace(files->get(), Paths::lastComponent(moved.trashPath), folderFd, name)
+            != 0)
+        return false;
+    FreedesktopTrash::forgetEntry(moved.trashPath);
+    return true;
+}
+
 std::optional<SkipReason> openFilesReason(const OpenFilesSnapshot& openFiles, const std::string& path)
 {
     if (const auto holder = openFiles.holder(path))
@@ -107,19 +135,18 @@ Result<std::pair<UniqueFd, std::string>, TrashServiceError> openTrashEntry(const
     return std::pair { std::move(*folder), std::move(name) };
 }
 
-// The original folder, made again when it is gone, opened without following a link beyond its real path.
+// The original folder, opened one folder at a time from "/" without following a link, each missing folder
+// made again inside the one above it. The item left from a folder that had no link on its path, so a link
+// there now (a folder replaced by a link to another place) is refused, never followed.
 Result<UniqueFd, TrashServiceError> openDestinationFolder(const std::string& folderPath)
 {
-    auto resolved = Paths::realPath(folderPath);
-    if (!resolved) {
-        if (auto made = FolderAccess::makeFolders(folderPath, 0777); !made)
-            return failure(TrashServiceError::moveFailed(made.error().message()));
-        resolved = Paths::realPath(folderPath);
-    }
-    auto folder = FolderAccess::openFolderNoFollow(resolved.value_or(folderPath));
-    if (!folder)
-        return failure(TrashServiceError::moveFailed(folder.error().message()));
-    return std::move(*folder);
+    auto folder = FolderAccess::openOrMakeFolderNoFollow(folderPath, 0777);
+    if (folder)
+        return std::move(*folder);
+    const int error = folder.error().systemErrno;
+    if (error == ELOOP)
+        return failure(TrashServiceError::moveFailed(std::string(linkOnThePath)));
+    return failure(TrashServiceError::moveFailed(reasonText(error)));
 }
 
 } // namespace
@@ -142,16 +169,19 @@ CleanupTransaction TrashService::trash(
     const auto order = shortestFirst(requests, [](const TrashRequest& request) { return request.path; });
     const int total = static_cast<int>(requests.size());
     int done = 0;
+    std::vector<std::string> movedPaths; // as requested; a record may name the item by another path
     for (const std::size_t index : order) {
         const TrashRequest& request = requests[index];
-        const bool insideMoved = std::any_of(transaction.items.begin(), transaction.items.end(),
-            [&](const TrashedItem& moved) { return Paths::isDescendant(request.path, moved.originalPath); });
+        const bool insideMoved = std::any_of(movedPaths.begin(), movedPaths.end(),
+            [&](const std::string& moved) { return Paths::isDescendant(request.path, moved); });
         if (!insideMoved) {
             auto moved = trashOne(request, openFiles);
-            if (moved)
+            if (moved) {
                 transaction.items.push_back(std::move(*moved));
-            else
+                movedPaths.push_back(request.path);
+            } else {
                 transaction.skipped.push_back({ request.path, std::move(moved.error()), request.category });
+            }
         }
         ++done;
         if (progress) {
@@ -169,8 +199,8 @@ Result<TrashedItem, SkipReason> TrashService::trashOne(
     const TrashRequest& request, const OpenFilesSnapshot& openFiles) const
 {
     const std::string& path = request.path;
-    if (!ItemInspector::exists(path))
-        return failure(SkipReason::missing());
+    if (auto absent = absenceReason(path))
+        return failure(std::move(*absent));
     if (const auto verdict = m_safety.check(path); !verdict.isAllowed())
         return failure(SkipReason::denied(*verdict.reason));
     auto place = openPlace(path);
@@ -193,11 +223,21 @@ Result<TrashedItem, SkipReason> TrashService::trashOne(
     auto moved = m_trash.moveToTrash(place->folder.get(), place->folderPath, place->name, now);
     if (!moved)
         return failure(SkipReason::trashFailed(std::move(moved.error())));
+    std::uint64_t allocatedSize = stats->allocatedSize;
+    if (!moved->identity.isSameFile(*identity)) {
+        // Another item took this one's place in the instant between the last check and the move, so what
+        // moved was never checked: it goes straight back. Should its place be taken again, the record
+        // tells what really moved, so that it can be put back.
+        if (moveBack(*moved, place->folder.get(), place->name))
+            return failure(SkipReason::changedSinceScan());
+        allocatedSize = ItemInspector::stats(moved->trashPath).value_or(ItemStats {}).allocatedSize;
+    }
     TrashedItem item;
     item.id = UUID::random();
-    item.originalPath = path;
+    // The path the Trash recorded, which outlives a bind mount the item was reached through.
+    item.originalPath = moved->originalPath.empty() ? path : std::move(moved->originalPath);
     item.trashPath = std::move(moved->trashPath);
-    item.allocatedSize = stats->allocatedSize;
+    item.allocatedSize = allocatedSize;
     item.category = request.category;
     item.trashedAt = now;
     item.identity
@@ -284,7 +324,10 @@ std::string TrashService::restoredName(const std::string& name, int attempt)
 {
     const auto [stem, extension] = splitExtension(name);
     const std::string suffix = attempt <= 1 ? " (restored)" : " (restored " + std::to_string(attempt) + ")";
-    return stem + suffix + extension;
+    // The name part gives way so the whole stays a valid file name; the extension stays whole (at most 12
+    // characters, so there is always room for it).
+    const std::size_t room = nameLimit - std::min(nameLimit, suffix.size() + extension.size());
+    return std::string(Text::prefixWithin(stem, room)) + suffix + extension;
 }
 
 } // namespace spacehound

@@ -62,7 +62,8 @@ public:
     // after a last dot that is not the first character; otherwise the whole name and "".
     [[nodiscard]] static std::pair<std::string, std::string> splitExtension(const std::string& name);
     // The name on the k-th try (k ≥ 1) when the original place is taken: "report (restored).pdf",
-    // then "report (restored 2).pdf" …
+    // then "report (restored 2).pdf" …; the part before the suffix is shortened so the whole name stays
+    // within 255 bytes.
     [[nodiscard]] static std::string restoredName(const std::string& name, int attempt);
 
 private:

@@ -213,6 +213,8 @@ TEST_F(TrashHome, CleanupGoesToTheHomeTrashAndUndoBringsItBack)
     EXPECT_EQ(test::readFile(thumbs + "/large/a.png"), std::string(10000, 'a'));
     EXPECT_EQ(ItemInspector::stats(thumbs)->allocatedSize, thumbsStats->allocatedSize);
     EXPECT_TRUE(std::filesystem::is_empty(trashFiles()));
+    // Each move kept a note in the data folder while it ran, and took it away when it ended.
+    EXPECT_TRUE(std::filesystem::is_empty(FreedesktopTrash::movesFolder(m_home.dataDirectory())));
 }
 
 TEST_F(TrashHome, TakenPlacesGetRestoredNamesAndNothingIsReplaced)
@@ -265,6 +267,77 @@ TEST(TrashServiceNames, RestoredNames)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrashService::restoredName(c.name, c.attempt), c.expected) << c.name;
+
+    // A long name gives up the end of its name part so the whole stays within 255 bytes; the extension
+    // stays, and a UTF-8 character is never cut in two (bytes that are not UTF-8 are cut at the limit).
+    const std::string e = "\xC3\xA9";
+    std::string accents;
+    for (int i = 0; i < 125; ++i)
+        accents += e;
+    std::string accentsCut;
+    for (int i = 0; i < 118; ++i)
+        accentsCut += e;
+    const struct {
+        std::string name;
+        int attempt;
+        std::string expected;
+    } long_[] = {
+        { std::string(250, 'a') + ".pdf", 1, std::string(240, 'a') + " (restored).pdf" },
+        { std::string(250, 'a') + ".pdf", 10, std::string(237, 'a') + " (restored 10).pdf" },
+        { accents + ".pdf", 10, accentsCut + " (restored 10).pdf" },
+        { std::string(250, '\xFF') + ".pdf", 10, std::string(237, '\xFF') + " (restored 10).pdf" },
+        { std::string(255, 'b'), 1, std::string(244, 'b') + " (restored)" },
+    };
+    for (const auto& c : long_) {
+        EXPECT_EQ(TrashService::restoredName(c.name, c.attempt), c.expected) << c.name;
+        EXPECT_LE(c.expected.size(), 255u);
+    }
+}
+
+TEST_F(TrashHome, ALongNameWhosePlaceIsTakenComesBackShortened)
+{
+    const std::string name = std::string(250, 'n') + ".txt";
+    const std::string path = make("Documents/" + name, "first");
+    const CleanupTransaction moved = service().trash({ request(path) }, "Find");
+    ASSERT_EQ(moved.items.size(), 1u);
+    make("Documents/" + name, "in the way");
+    const auto restored = service().restore(moved.items[0]);
+    ASSERT_TRUE(restored) << restored.error().errorDescription();
+    EXPECT_EQ(restored->restoredPath, home() + "/Documents/" + std::string(240, 'n') + " (restored).txt");
+    EXPECT_EQ(test::readFile(*restored->restoredPath), "first");
+    EXPECT_EQ(test::readFile(path), "in the way");
+}
+
+// The folder the item left is replaced by a link to another place: put back refuses to go through it,
+// and makes nothing there, however deep the missing folders are.
+TEST_F(TrashHome, PutBackNeverFollowsALinkThatReplacedAFolder)
+{
+    test::TemporaryFolder elsewhere;
+    const std::string x = make("d/x", "x");
+    const std::string deep = make("d/sub/deep", "deep");
+    const CleanupTransaction moved = service().trash({ request(x), request(deep) }, "Find");
+    ASSERT_EQ(moved.items.size(), 2u);
+    test::removeTree(home() + "/d");
+    test::makeSymlink(elsewhere.path(), home() + "/d");
+
+    const TrashService::UndoResult undone = service().undo(moved);
+    ASSERT_EQ(undone.failures.size(), 2u);
+    for (const RestoreFailure& failed : undone.failures)
+        EXPECT_EQ(failed.message,
+            "A folder on its path is a symbolic link, and Spacehound never moves an item through one.");
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+    for (const TrashedItem& item : undone.transaction.items) {
+        EXPECT_FALSE(item.isRestored());
+        EXPECT_TRUE(TrashService::isInTrash(item));
+    }
+
+    // With the folder back, both come home, the missing folder made anew inside it.
+    ::unlink((home() + "/d").c_str());
+    test::makeFolder(home() + "/d");
+    const TrashService::UndoResult again = service().undo(moved);
+    EXPECT_TRUE(again.failures.empty());
+    EXPECT_EQ(test::readFile(x), "x");
+    EXPECT_EQ(test::readFile(deep), "deep");
 }
 
 TEST_F(TrashHome, NestedAndRepeatedRequests)
@@ -349,6 +422,49 @@ TEST_F(TrashHome, ParentSwappedForALinkIsNotFollowed)
     EXPECT_EQ(transaction.skipped[0].reason, SkipReason::changedSinceScan());
     EXPECT_EQ(test::readFile(home() + "/work/moved/file.bin"), "payload");
     EXPECT_FALSE(exists(trashFiles() + "/file.bin"));
+}
+
+// A path too long for the system to look up is there all the same: the reason says so.
+TEST_F(TrashHome, APathTooLongToLookUpIsNotCalledGone)
+{
+    test::makeFolder(home() + "/deep");
+    const std::string folder = test::makeLongPath(home() + "/deep", 4200, "leaf", "kept");
+    const std::string leaf = folder + "/leaf";
+    ASSERT_GT(leaf.size(), 4096u);
+    const CleanupTransaction transaction
+        = service().trash({ TrashRequest { leaf, ItemStats {}, ReclaimCategory::userSelected } }, "Find");
+    ASSERT_EQ(transaction.skipped.size(), 1u);
+    EXPECT_EQ(transaction.skipped[0].reason, SkipReason::trashFailed("File name too long"));
+    EXPECT_TRUE(transaction.items.empty());
+}
+
+// Another item is put in the checked item's place in the instant before the move: what moved is compared
+// with what was checked, and the stranger goes straight back.
+TEST_F(TrashHome, AnItemSwappedInBeforeTheMoveGoesBack)
+{
+    const std::string path = make("Downloads/checked.txt", "checked");
+    const TrashRequest staged = request(path);
+    bool swapped = false;
+    // The clock is read right before the move: the swap happens there.
+    TrashService swapping(
+        SafetyGuard(home(), "/nonexistent/Spacehound.app"), [] { return OpenFileInspector().snapshot(); },
+        [&] {
+            if (!swapped) {
+                swapped = true;
+                EXPECT_EQ(::rename(path.c_str(), (path + ".aside").c_str()), 0);
+                test::writeFile(path, "swapped in");
+            }
+            return Date { 1'700'000'000 };
+        });
+    const CleanupTransaction transaction = swapping.trash({ staged }, "Find");
+    ASSERT_TRUE(swapped);
+    EXPECT_TRUE(transaction.items.empty());
+    ASSERT_EQ(transaction.skipped.size(), 1u);
+    EXPECT_EQ(transaction.skipped[0].reason, SkipReason::changedSinceScan());
+    EXPECT_EQ(test::readFile(path), "swapped in");
+    EXPECT_EQ(test::readFile(path + ".aside"), "checked");
+    EXPECT_TRUE(std::filesystem::is_empty(trashFiles()));
+    EXPECT_TRUE(std::filesystem::is_empty(home() + "/.local/share/Trash/info"));
 }
 
 TEST_F(TrashHome, EmptiedTrashWithAReusedNameIsNotPutBack)
@@ -513,6 +629,52 @@ protected:
     std::string m_volume = m_outside / "volume";
     std::optional<test::ScratchMount> m_mount;
 };
+
+// The home folder bind-mounted at another path, in the test's private mount namespace.
+class BindMountedHome : public TrashHome {
+protected:
+    void SetUp() override
+    {
+        if (const std::string& failure = privateMountNamespace(); !failure.empty())
+            GTEST_SKIP() << "no mount namespace for a bind mount (" << failure << ")";
+        test::makeFolder(m_view);
+        if (::mount(home().c_str(), m_view.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+        m_mounted = true;
+    }
+    void TearDown() override
+    {
+        if (m_mounted)
+            ::umount2(m_view.c_str(), MNT_DETACH);
+    }
+
+    test::TemporaryFolder m_outside;
+    std::string m_view = m_outside / "view";
+    bool m_mounted = false;
+};
+
+// An item of the home trash's file system reached through another mount goes to the home trash, where
+// the desktop shows it, recorded by its path through the home trash's mount, so it comes back there even
+// once the other mount is gone.
+TEST_F(BindMountedHome, ItemsReachedThroughTheBindMountGoToTheHomeTrash)
+{
+    const std::string inHome = make("Downloads/seen twice.txt", "one file, two paths");
+    const std::string viaMount = m_view + "/Downloads/seen twice.txt";
+    const CleanupTransaction transaction = service().trash({ request(viaMount) }, "Find");
+    ASSERT_EQ(transaction.items.size(), 1u) << transaction.skipped.front().reason.summary();
+    const TrashedItem& item = transaction.items[0];
+    EXPECT_EQ(Paths::parent(item.trashPath), trashFiles());
+    EXPECT_EQ(item.originalPath, inHome);
+    EXPECT_EQ(recordedPath(item.trashPath), inHome);
+    EXPECT_FALSE(exists(m_view + "/.Trash-" + std::to_string(::getuid())));
+
+    ASSERT_EQ(::umount2(m_view.c_str(), MNT_DETACH), 0);
+    m_mounted = false;
+    const auto restored = service().restore(item);
+    ASSERT_TRUE(restored) << restored.error().errorDescription();
+    EXPECT_EQ(test::readFile(inHome), "one file, two paths");
+    EXPECT_TRUE(std::filesystem::is_empty(m_view));
+}
 
 TEST_F(OtherVolume, ItemGoesToItsVolumesTrashByRename)
 {
