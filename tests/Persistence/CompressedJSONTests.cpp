@@ -1,32 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "Persistence/CompressedJSON.hpp"
 #include "Persistence/Lzfse.hpp"
 #include "Persistence/StorageLocation.hpp"
 #include "Persistence/StoreFile.hpp"
+#include "StoreFixtures.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
 namespace {
-
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(StorageLocation, FollowsTheEnvironmentOnEveryCall)
 {
@@ -74,7 +61,7 @@ TEST(CompressedJSON, WritesCompactJSONInsideLZFSEAndReadsItBack)
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, dumpJSON(JSON::array({ sampleRecord() })));
     EXPECT_EQ(text->find('\n'), std::string::npos);
-    EXPECT_EQ(namesIn(folder / "deep/er"), std::vector<std::string> { "records.json.lzfse" });
+    EXPECT_EQ(test::namesIn(folder / "deep/er"), std::vector<std::string> { "records.json.lzfse" });
 }
 
 TEST(CompressedJSON, ReadingFailsClearly)
@@ -128,7 +115,7 @@ TEST(CompressedJSON, AFailedWriteLeavesTheOldFileAndNoTemporary)
         true);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(CompressedJSON::readJSON(path), JSON::array({ 1, 2, 3 }));
-    EXPECT_EQ(namesIn(folder / "locked"), std::vector<std::string> { "records.json.lzfse" });
+    EXPECT_EQ(test::namesIn(folder / "locked"), std::vector<std::string> { "records.json.lzfse" });
 }
 
 // A writer killed with SIGKILL part way leaves its temporary file behind; the next start removes it, but
@@ -145,29 +132,16 @@ TEST(CompressedJSON, TemporariesOfKilledWritersAreRemovedLiveOnesKept)
 
     // A writer in another process, alive while it holds its temporary as writes do.
     const std::string live = ".lasting.json.lzfse.tmp-aaaaaaaaaaaa";
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-        const int fd = ::open((folder / live).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "r", 1) != 1)
-            ::_exit(1);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
+    test::LockHolder writer(folder / live, "being written");
+    ASSERT_TRUE(writer.isHolding());
 
     EXPECT_EQ(CompressedJSON::removeAbandonedTemporaries(folder.path()), 1u);
     std::vector<std::string> expected = lookAlikes;
     expected.push_back(live);
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(namesIn(folder.path()), expected);
+    EXPECT_EQ(test::namesIn(folder.path()), expected);
 
-    ::kill(writer, SIGKILL);
-    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    writer.kill();
     EXPECT_EQ(CompressedJSON::removeAbandonedTemporaries(folder.path()), 1u);
     EXPECT_FALSE(std::filesystem::exists(folder / live));
     EXPECT_EQ(CompressedJSON::removeAbandonedTemporaries(folder / "missing"), 0u);
@@ -198,7 +172,7 @@ TEST(StoreFile, SetsADamagedFileAsideBeforeTheFirstWrite)
     StoreFile missing(path, [] { return fixedDate(); });
     EXPECT_FALSE(missing.load<JSON>());
     ASSERT_TRUE(missing.save(JSON::array({ 1 })));
-    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "lasting.json.lzfse" });
+    EXPECT_EQ(test::namesIn(folder.path()), std::vector<std::string> { "lasting.json.lzfse" });
 
     test::writeFile(path, "damaged");
     StoreFile damaged(path, [] { return fixedDate(); });

@@ -1,9 +1,11 @@
 #include "support/ChildProcess.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +101,42 @@ std::vector<int> runInChildrenAtOnce(int count, const std::function<int(int inde
     for (const pid_t child : children)
         statuses.push_back(child < 0 ? -1 : waitForChild(child));
     return statuses;
+}
+
+LockHolder::LockHolder(const std::string& path, const std::string& contents)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0
+            || ::write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size())
+            || ::write(ready[1], "r", 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    m_holding = m_pid > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+}
+
+LockHolder::~LockHolder()
+{
+    kill();
+}
+
+void LockHolder::kill()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGKILL);
+    waitForChild(m_pid);
+    m_pid = -1;
+    m_holding = false;
 }
 
 bool canDropPrivileges()

@@ -28,6 +28,26 @@ inline constexpr int noMountNamespace = 77;
 // Returns the body's status, `noMountNamespace` when the namespace cannot be made, -1 when the child died.
 int runInPrivateMountNamespace(const std::function<int()>& body);
 
+// A child process that creates `path` (it must not exist) holding `contents` and keeps an exclusive flock
+// on it, as a writer of this program does while it works, until it is killed with SIGKILL by kill() or
+// when the object goes away. The constructor returns once the lock is held; isHolding() says whether it
+// came that far.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const std::string& contents);
+    ~LockHolder();
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    [[nodiscard]] bool isHolding() const { return m_holding; }
+    // Kills the holder with SIGKILL and reaps it, so the lock is free when it returns.
+    void kill();
+
+private:
+    int m_pid = -1;
+    bool m_holding = false;
+};
+
 // True when the process is root and can drop privileges, which permission tests need.
 [[nodiscard]] bool canDropPrivileges();
 
