@@ -304,6 +304,8 @@ SafetyGuard::SafetyGuard(const std::string& home, const std::string& appBundlePa
 
 void SafetyGuard::addKnownPlace(const std::string& path, bool withContents, DenialReason reason)
 {
+    if (!path.starts_with('/'))
+        return; // a relative data folder names nothing here
     if (const auto key = keyOf(path))
         m_knownPlaces.push_back({ *key, withContents, reason });
 }

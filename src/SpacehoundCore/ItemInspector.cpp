@@ -48,6 +48,13 @@ public:
         , m_rootDevice(rootDevice)
     {
     }
+    ~FolderMeasurement()
+    {
+        for (std::shared_ptr<WalkedFolder>& folder : m_waiting)
+            release(std::move(folder));
+    }
+    FolderMeasurement(const FolderMeasurement&) = delete;
+    FolderMeasurement& operator=(const FolderMeasurement&) = delete;
 
     void run(const std::string& root, const std::function<bool()>& isCancelled)
     {
@@ -70,6 +77,7 @@ public:
                 ++m_openFolders;
                 list(folder);
             }
+            release(std::move(folder));
         }
     }
 
@@ -126,6 +134,17 @@ private:
             from = current.get();
         }
         return current;
+    }
+
+    // Drops a folder and every folder above it that nothing else needs, one after another: letting the
+    // last owner of a long chain go would free it by recursion as deep as the chain.
+    static void release(std::shared_ptr<WalkedFolder> folder)
+    {
+        while (folder && folder.use_count() == 1) {
+            std::shared_ptr<WalkedFolder> parent = std::move(folder->parent);
+            folder.reset();
+            folder = std::move(parent);
+        }
     }
 
     void doneWith(WalkedFolder& parent)
