@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "App/Models/ModelText.hpp"
+#include "Persistence/CrashRecovery.hpp"
 #include "Persistence/StorageLocation.hpp"
 #include "SafetyGuard/OpenFileInspector.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
@@ -144,6 +145,9 @@ AppModel::AppModel(Options options, QObject* parent)
     : QObject(parent)
     , m_options(withDefaults(std::move(options)))
 {
+    // What a run killed part way left (half-written records, Trash records of items that never moved)
+    // goes before anything reads the data folder.
+    (void)CrashRecovery::run(m_options.dataFolder);
     m_settings = std::make_unique<AppSettings>(m_options.settingsFile, this);
     m_scan = std::make_unique<ScanModel>(this);
     m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options.rules, {} }, this);

@@ -15,6 +15,8 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "Platform/FreedesktopTrash.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
 #include "support/ChildProcess.hpp"
@@ -562,6 +564,29 @@ private Q_SLOTS:
         QCOMPARE(trayPaths(restarted), std::set<std::string> { fixture.at("Documents/keep-a.txt") });
         QTRY_COMPARE_WITH_TIMEOUT(restarted.activity()->transactions().size(), 1u, generousMs);
         QCOMPARE(restarted.activity()->transactions().front().id, transaction.id);
+    }
+
+    // A run killed part way left a half-written record file and the Trash record of an item that never
+    // moved: the next start clears both before it reads anything.
+    void leftoversOfAKilledRunAreClearedAtStart()
+    {
+        FixtureHome fixture;
+        const std::string leftover = fixture.dataFolder() + "/.tray.json.lzfse.tmp-0123456789ab";
+        const std::string record = fixture.trash() + "/info/never-moved.txt.trashinfo";
+        const std::string note = FreedesktopTrash::movesFolder(fixture.dataFolder()) + "/move-1";
+        test::makeFolder(Paths::parent(note));
+        test::makeFolder(Paths::parent(record));
+        test::writeFile(leftover, "half a tray");
+        test::writeFile(record, "[Trash Info]\nPath=" + fixture.at("never-moved.txt") + "\n");
+        struct stat status { };
+        QCOMPARE(::stat(record.c_str(), &status), 0);
+        test::writeFile(
+            note, std::to_string(status.st_dev) + " " + std::to_string(status.st_ino) + "\n" + record);
+
+        AppModel model;
+        QVERIFY(!ItemInspector::exists(leftover));
+        QVERIFY(!ItemInspector::exists(record));
+        QVERIFY(!ItemInspector::exists(note));
     }
 
     void anUnreadableHomeFolderIsCountedAndTheRestGoesOn()
