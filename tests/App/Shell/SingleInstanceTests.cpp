@@ -62,7 +62,7 @@ private Q_SLOTS:
         QCOMPARE(running.start({}), SingleInstance::Role::primary);
         QSignalSpy asked(&running, &SingleInstance::activationRequested);
 
-        const QByteArrayList arguments { "/home/me/Downloads", QByteArray("/home/me/\xff\xfe odd", 17) };
+        const QByteArrayList arguments { "/home/me/Downloads", QByteArray("/home/me/\xff\xfe odd", 15) };
         QCOMPARE(startElsewhere(data, sockets, arguments), SingleInstance::Role::secondary);
         QTRY_COMPARE(asked.count(), 1);
         QCOMPARE(asked.at(0).at(0).value<QByteArrayList>(), arguments);
