@@ -186,6 +186,9 @@ public:
 
     // Staging.
 
+    // A guard for one check or run: the home folder, the program itself and the excluded folders as the
+    // settings hold them now.
+    [[nodiscard]] SafetyGuard makeGuard() const;
     // Checks each path with the safety guard, measures it and stages it; every refusal of the call is told
     // in one alert. `done` gets the number of items handed to the tray.
     void stage(const std::vector<std::string>& paths, const std::string& source,
@@ -279,7 +282,6 @@ private:
     void loadHistory();
     void startUp();
     void scanFinished(std::shared_ptr<const ScanTree> tree);
-    [[nodiscard]] SafetyGuard makeGuard() const;
     [[nodiscard]] std::shared_ptr<TrashService> makeTrashService() const;
     void stageNext(const std::shared_ptr<StagingRun>& run);
     void finishStaging(const StagingRun& run);

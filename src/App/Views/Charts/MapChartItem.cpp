@@ -1,6 +1,7 @@
 #include "MapChartItem.hpp"
 
 #include "App/Models/ModelText.hpp"
+#include "App/ViewCore/PaneGeometry.hpp"
 
 namespace spacehound {
 
@@ -74,6 +75,12 @@ void MapChartItem::setHovered(const QVariant& node)
 void MapChartItem::setSelected(const QVariant& node)
 {
     change(m_selected, nodeOf(node), [this] { Q_EMIT selectedChanged(); });
+}
+
+QPointF MapChartItem::tooltipCenter(double x, double y) const
+{
+    const ChartPoint center = PaneGeometry::tooltipCenter({ x, y }, width(), height());
+    return { center.x, center.y };
 }
 
 const TreeOverlay* MapChartItem::overlay() const

@@ -48,6 +48,9 @@ public:
     [[nodiscard]] QVariant selected() const { return nodeVariant(m_selected); }
     void setSelected(const QVariant& node);
 
+    // Where a tooltip for the pointer at (x, y) is centred so that it stays beside the pointer and inside.
+    Q_INVOKABLE QPointF tooltipCenter(double x, double y) const;
+
 Q_SIGNALS:
     void scanChanged();
     void centerChanged();

@@ -3,18 +3,51 @@
 #include <QPainter>
 
 #include "App/ViewCore/OverlaidTree.hpp"
+#include "App/ViewCore/PaneGeometry.hpp"
 #include "SunburstPainter.hpp"
 
 namespace spacehound {
 
+namespace {
+
+// The zoom's spring over the animation's share of its time.
+qreal springEasing(qreal share)
+{
+    return PaneGeometry::springProgress(share * PaneGeometry::zoomSeconds);
+}
+
+} // namespace
+
 SunburstChartItem::SunburstChartItem(QQuickItem* parent)
     : MapChartItem(parent)
 {
+    m_zoom.setStartValue(0.0);
+    m_zoom.setEndValue(1.0);
+    m_zoom.setDuration(static_cast<int>(PaneGeometry::zoomSeconds * 1000));
+    QEasingCurve spring(QEasingCurve::Custom);
+    spring.setCustomType(springEasing);
+    m_zoom.setEasingCurve(spring);
+    connect(&m_zoom, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant& value) { showProgress(value.toDouble()); });
+    connect(&m_zoom, &QVariantAnimation::finished, this, [this] { showProgress(1); });
 }
 
 void SunburstChartItem::setProgress(double progress)
 {
+    m_zoom.stop();
+    showProgress(progress);
+}
+
+void SunburstChartItem::showProgress(double progress)
+{
     change(m_progress, progress, [this] { Q_EMIT progressChanged(); });
+}
+
+void SunburstChartItem::setAnimated(bool animated)
+{
+    if (!animated && m_zoom.state() == QAbstractAnimation::Running)
+        setProgress(1);
+    change(m_animated, animated, [this] { Q_EMIT animatedChanged(); });
 }
 
 QString SunburstChartItem::transitionName() const
@@ -75,6 +108,8 @@ void SunburstChartItem::recenter()
     Q_EMIT layoutChanged();
     if (animates)
         Q_EMIT transitionStarted();
+    if (animates && m_animated)
+        m_zoom.start();
     update();
 }
 
@@ -92,6 +127,16 @@ QVariant SunburstChartItem::segmentAt(double x, double y) const
     map.insert(QStringLiteral("id"), QString::fromStdString(segment->id()));
     map.insert(QStringLiteral("isSmallerItems"), segment->isSmallerItems());
     return map;
+}
+
+bool SunburstChartItem::holeContains(double x, double y) const
+{
+    return PaneGeometry::holeContains({ x, y }, width(), height());
+}
+
+double SunburstChartItem::centerLabelSide(double width, double height) const
+{
+    return PaneGeometry::centerLabelSide(width, height);
 }
 
 void SunburstChartItem::paint(QPainter* painter)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -11,11 +12,14 @@ namespace spacehound {
 
 // The sunburst of the map: five rings around the centre folder, drawn by the painter from the layout
 // that ViewCore builds. A change of centre picks the zoom transition from the previous layout, sets
-// `progress` to 0 and says `transitionStarted`; the page animates `progress` to 1 (or sets it at once).
+// `progress` to 0 and says `transitionStarted`; when `animated` the item moves `progress` to 1 itself
+// with the zoom's spring, else whoever set the centre does (or sets it at once). Setting `progress`, a new
+// tree, overlay or colouring ends a running animation.
 class SunburstChartItem : public MapChartItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SunburstChart)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
+    Q_PROPERTY(bool animated READ animated WRITE setAnimated NOTIFY animatedChanged)
     // "none", "zoomIn" or "zoomOut": how the current layout came from the one before.
     Q_PROPERTY(QString transition READ transitionName NOTIFY layoutChanged)
     Q_PROPERTY(int segmentCount READ segmentCount NOTIFY layoutChanged)
@@ -27,6 +31,8 @@ public:
 
     [[nodiscard]] double progress() const { return m_progress; }
     void setProgress(double progress);
+    [[nodiscard]] bool animated() const { return m_animated; }
+    void setAnimated(bool animated);
     [[nodiscard]] QString transitionName() const;
     [[nodiscard]] int segmentCount() const;
     [[nodiscard]] double centerSize() const;
@@ -36,11 +42,16 @@ public:
     // size, category and, for an item, its name; null in the hole, outside the rings, in a gap or while
     // a transition runs.
     Q_INVOKABLE QVariant segmentAt(double x, double y) const;
+    // Whether a point lies strictly inside the hole, where a click zooms out.
+    Q_INVOKABLE bool holeContains(double x, double y) const;
+    // The side of the square the centre's label fills in a chart of this size.
+    Q_INVOKABLE double centerLabelSide(double width, double height) const;
 
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:
     void progressChanged();
+    void animatedChanged();
     void layoutChanged();
     void transitionStarted();
 
@@ -50,10 +61,13 @@ protected:
 
 private:
     [[nodiscard]] std::optional<SunburstLayout> build() const;
+    void showProgress(double progress);
 
     std::optional<SunburstLayout> m_layout;
     SunburstTransition m_transition;
     double m_progress = 1;
+    bool m_animated = false;
+    QVariantAnimation m_zoom;
 };
 
 } // namespace spacehound

@@ -1,0 +1,165 @@
+#include "SpaceChildrenModel.hpp"
+
+#include <QLocale>
+
+#include "App/Models/ModelText.hpp"
+#include "App/Shell/AppModel.hpp"
+#include "App/ViewCore/MapText.hpp"
+#include "App/ViewCore/OverlaidTree.hpp"
+#include "SpaceExplorer.hpp"
+#include "SpacehoundCore/ByteFormat.hpp"
+
+namespace spacehound {
+
+namespace {
+
+QString text(const std::string& bytes)
+{
+    return QString::fromStdString(bytes);
+}
+
+QString bytesText(std::uint64_t bytes)
+{
+    return text(ByteFormat::string(bytes, QLocale().decimalPoint().toStdString()));
+}
+
+QString countText(std::int64_t count)
+{
+    return text(MapText::groupedInteger(count, QLocale().groupSeparator().toStdString()));
+}
+
+} // namespace
+
+SpaceChildrenModel::SpaceChildrenModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+QObject* SpaceChildrenModel::explorer() const
+{
+    return m_explorer;
+}
+
+void SpaceChildrenModel::setExplorer(QObject* explorer)
+{
+    auto* next = qobject_cast<SpaceExplorer*>(explorer);
+    if (next == m_explorer)
+        return;
+    if (m_explorer)
+        disconnect(m_explorer, nullptr, this, nullptr);
+    m_explorer = next;
+    if (m_explorer) {
+        connect(m_explorer, &SpaceExplorer::focusChanged, this, &SpaceChildrenModel::focusChanged);
+        connect(m_explorer, &SpaceExplorer::treeChanged, this, &SpaceChildrenModel::reload);
+        connect(m_explorer, &SpaceExplorer::coloringChanged, this, &SpaceChildrenModel::reload);
+        connect(m_explorer, &SpaceExplorer::sizesChanged, this, &SpaceChildrenModel::reload);
+    }
+    Q_EMIT explorerChanged();
+    reload();
+}
+
+void SpaceChildrenModel::focusChanged()
+{
+    if (m_explorer && m_explorer->center() != m_center)
+        reload();
+    else
+        Q_EMIT selectedRowChanged();
+}
+
+void SpaceChildrenModel::reload()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_childCount = 0;
+    m_total = 0;
+    m_center = -1;
+    if (m_explorer && m_explorer->hasTree()) {
+        const ScanTree& tree = *m_explorer->tree();
+        m_center = m_explorer->center();
+        std::vector<std::int32_t> scratch;
+        const auto children
+            = OverlaidTree(tree, m_explorer->scanModel()->overlay()).visibleChildren(m_center, scratch);
+        m_childCount = static_cast<std::int64_t>(children.size());
+        m_rows.assign(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(std::min(children.size(), maxRows)));
+        m_total = m_explorer->effectiveSize(m_center);
+    }
+    endResetModel();
+    Q_EMIT rowsChanged();
+    Q_EMIT selectedRowChanged();
+}
+
+QString SpaceChildrenModel::countText() const
+{
+    return spacehound::countText(m_childCount) + QStringLiteral(" items");
+}
+
+QString SpaceChildrenModel::sizeText() const
+{
+    return bytesText(m_total);
+}
+
+QString SpaceChildrenModel::leftOutText() const
+{
+    const auto leftOut = m_childCount - static_cast<std::int64_t>(m_rows.size());
+    return leftOut > 0 ? spacehound::countText(leftOut) + QStringLiteral(" smaller items") : QString();
+}
+
+int SpaceChildrenModel::selectedRow() const
+{
+    if (!m_explorer || !m_explorer->focus().selected)
+        return -1;
+    const auto found = std::find(m_rows.begin(), m_rows.end(), *m_explorer->focus().selected);
+    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+int SpaceChildrenModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int SpaceChildrenModel::nodeAt(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_rows[static_cast<std::size_t>(row)] : -1;
+}
+
+QVariant SpaceChildrenModel::data(const QModelIndex& index, int role) const
+{
+    const int node = nodeAt(index.row());
+    if (node < 0 || !m_explorer || !m_explorer->hasTree())
+        return {};
+    const ScanTree& tree = *m_explorer->tree();
+    const std::uint64_t size = m_explorer->effectiveSize(node);
+    const auto category = m_explorer->nodeColoring().inheritedCategory(node, tree);
+    switch (role) {
+    case NodeRole:
+        return node;
+    case NameRole:
+        return ModelText::display(tree.name(node));
+    case PathRole:
+        return ModelText::exactBytes(tree.path(node));
+    case SizeTextRole:
+        return bytesText(size);
+    case FractionRole:
+        return static_cast<double>(size) / static_cast<double>(std::max<std::uint64_t>(m_total, 1));
+    case CategoryRole:
+        return category ? text(std::string(rawValue(*category))) : QString();
+    case IsStagedRole:
+        return m_explorer->isStaged(node);
+    case IsDirectoryRole:
+        return tree.isDirectory(node);
+    case AccessibleValueRole:
+        return category ? bytesText(size) + QStringLiteral(", reclaimable ") + text(std::string(title(*category)))
+                        : bytesText(size);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SpaceChildrenModel::roleNames() const
+{
+    return { { NodeRole, "node" }, { NameRole, "name" }, { PathRole, "path" }, { SizeTextRole, "sizeText" },
+        { FractionRole, "fraction" }, { CategoryRole, "category" }, { IsStagedRole, "isStaged" },
+        { IsDirectoryRole, "isDirectory" }, { AccessibleValueRole, "accessibleValue" } };
+}
+
+} // namespace spacehound

@@ -1,0 +1,379 @@
+#include "SpaceExplorer.hpp"
+
+#include <QLocale>
+
+#include "App/Models/ModelText.hpp"
+#include "App/Shell/AppModel.hpp"
+#include "App/ViewCore/MapText.hpp"
+#include "App/ViewCore/SunburstLayout.hpp"
+#include "App/ViewCore/TreemapTile.hpp"
+#include "App/Views/Charts/MapChartItem.hpp"
+#include "FieldGuide/FieldGuide.hpp"
+#include "SpacehoundCore/ByteFormat.hpp"
+
+namespace spacehound {
+
+namespace {
+
+const QString sunburstMode = QStringLiteral("sunburst");
+const QString treemapMode = QStringLiteral("treemap");
+
+QString text(std::string_view bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string decimalSeparator()
+{
+    return QLocale().decimalPoint().toStdString();
+}
+
+QString categoryName(std::optional<ReclaimCategory> category)
+{
+    return category ? text(rawValue(*category)) : QString();
+}
+
+// The line of a tooltip or row that says why an item is coloured.
+QString categoryLine(std::optional<ReclaimCategory> category, bool staged)
+{
+    if (!category)
+        return {};
+    if (staged)
+        return QStringLiteral("In Cleanup tray");
+    return QStringLiteral("Reclaimable · ") + text(title(*category));
+}
+
+} // namespace
+
+SpaceExplorer::SpaceExplorer(QObject* parent)
+    : QObject(parent)
+    , m_coloring(std::make_shared<const NodeColoring>())
+    , m_preferences(AppSettings::standardFilePath(), QSettings::IniFormat)
+    , m_guide(FieldGuide::standard())
+{
+    const QString stored = m_preferences.value(modeKey).toString();
+    m_mode = stored == treemapMode ? treemapMode : sunburstMode;
+    const QVariant shows = m_preferences.value(inspectorKey);
+    m_showInspector = shows.isValid() ? shows.toBool() : true;
+}
+
+SpaceExplorer::~SpaceExplorer() = default;
+
+QObject* SpaceExplorer::app() const
+{
+    return m_app;
+}
+
+void SpaceExplorer::setApp(QObject* app)
+{
+    auto* model = qobject_cast<AppModel*>(app);
+    if (model == m_app)
+        return;
+    if (m_app) {
+        disconnect(m_app->scan(), nullptr, this, nullptr);
+        disconnect(m_app->tray(), nullptr, this, nullptr);
+        disconnect(m_app->cleanup(), nullptr, this, nullptr);
+    }
+    m_app = model;
+    if (m_app) {
+        connect(m_app->scan(), &ScanModel::treeChanged, this, &SpaceExplorer::takeTree);
+        connect(m_app->scan(), &ScanModel::overlayChanged, this, &SpaceExplorer::overlayChanged);
+        connect(m_app->tray(), &CleanupTray::itemsChanged, this, &SpaceExplorer::recolorIfKeyChanged);
+        connect(m_app->cleanup(), &CleanupModel::analysisChanged, this, &SpaceExplorer::recolorIfKeyChanged);
+    }
+    Q_EMIT appChanged();
+    takeTree();
+}
+
+QObject* SpaceExplorer::scan() const
+{
+    return scanModel();
+}
+
+ScanModel* SpaceExplorer::scanModel() const
+{
+    return m_app ? m_app->scan() : nullptr;
+}
+
+void SpaceExplorer::takeTree()
+{
+    ScanModel::Tree tree = m_app ? m_app->scan()->tree() : nullptr;
+    if (tree == m_tree)
+        return;
+    // A new tree starts afresh: its node numbers mean something else.
+    m_tree = std::move(tree);
+    m_focus = {};
+    Q_EMIT treeChanged();
+    recolor();
+    Q_EMIT focusChanged();
+}
+
+SpaceExplorer::ColoringKey SpaceExplorer::coloringKey() const
+{
+    if (!m_app)
+        return {};
+    ColoringKey key;
+    if (const auto& analysis = m_app->cleanup()->analysis())
+        key.analysis = analysis->date.secondsSince1970;
+    key.staged = m_app->tray()->count();
+    key.stagedSize = m_app->tray()->totalBytes();
+    return key;
+}
+
+void SpaceExplorer::recolorIfKeyChanged()
+{
+    if (coloringKey() != m_coloringKey)
+        recolor();
+}
+
+void SpaceExplorer::recolor()
+{
+    m_coloringKey = coloringKey();
+    std::vector<NodeColoring::CategorisedPath> candidates;
+    std::vector<NodeColoring::CategorisedPath> trayItems;
+    if (m_app && m_tree) {
+        if (const auto& analysis = m_app->cleanup()->analysis()) {
+            for (const CleanupCandidate& candidate : analysis->allCandidates()) {
+                if (!candidate.reportOnly)
+                    candidates.emplace_back(candidate.path, candidate.category);
+            }
+        }
+        for (const StagedItem& item : m_app->tray()->items())
+            trayItems.emplace_back(item.path, item.category);
+    }
+    m_coloring = std::make_shared<const NodeColoring>(
+        m_tree ? NodeColoring::build(*m_tree, candidates, trayItems) : NodeColoring());
+    Q_EMIT coloringChanged();
+    overlayChanged();
+}
+
+void SpaceExplorer::overlayChanged()
+{
+    if (m_tree && m_app)
+        setFocus(m_focus.climbedOutOfHidden(*m_tree, m_app->scan()->overlay()));
+    Q_EMIT sizesChanged();
+}
+
+void SpaceExplorer::setFocus(const MapFocus& focus)
+{
+    if (focus == m_focus)
+        return;
+    m_focus = focus;
+    Q_EMIT focusChanged();
+}
+
+QVariant SpaceExplorer::nodeValue(std::optional<std::int32_t> node)
+{
+    return node ? QVariant(*node) : QVariant();
+}
+
+bool SpaceExplorer::isNode(std::int32_t node) const
+{
+    return m_tree && node >= 0 && node < m_tree->nodeCount();
+}
+
+std::optional<std::int32_t> SpaceExplorer::nodeOf(const QVariant& value) const
+{
+    bool ok = false;
+    const int node = value.toInt(&ok);
+    if (!value.isValid() || value.isNull() || !ok || !isNode(node))
+        return std::nullopt;
+    return node;
+}
+
+void SpaceExplorer::setSelected(const QVariant& node)
+{
+    MapFocus focus = m_focus;
+    focus.selected = nodeOf(node);
+    setFocus(focus);
+}
+
+void SpaceExplorer::setHovered(const QVariant& node)
+{
+    MapFocus focus = m_focus;
+    focus.hovered = nodeOf(node);
+    setFocus(focus);
+}
+
+QVariant SpaceExplorer::coloring() const
+{
+    return QVariant::fromValue<SharedColoring>(m_coloring);
+}
+
+void SpaceExplorer::setMode(const QString& mode)
+{
+    const QString known = mode == treemapMode ? treemapMode : sunburstMode;
+    m_preferences.setValue(modeKey, known);
+    if (known == m_mode)
+        return;
+    m_mode = known;
+    Q_EMIT modeChanged();
+}
+
+QVariantList SpaceExplorer::modes()
+{
+    return { QVariantMap { { "id", sunburstMode }, { "title", "Sunburst" }, { "symbol", "chart.pie" } },
+        QVariantMap { { "id", treemapMode }, { "title", "Treemap" }, { "symbol", "square.grid.3x3.square" } } };
+}
+
+void SpaceExplorer::setShowInspector(bool show)
+{
+    m_preferences.setValue(inspectorKey, show);
+    if (show == m_showInspector)
+        return;
+    m_showInspector = show;
+    Q_EMIT showInspectorChanged();
+}
+
+QVariantList SpaceExplorer::breadcrumb() const
+{
+    QVariantList crumbs;
+    if (!m_tree)
+        return crumbs;
+    const std::vector<std::int32_t> chain = m_tree->ancestry(m_focus.center);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        crumbs.append(QVariantMap { { "node", chain[i] }, { "name", ModelText::display(m_tree->name(chain[i])) },
+            { "isLast", i + 1 == chain.size() } });
+    }
+    return crumbs;
+}
+
+QString SpaceExplorer::centerName() const
+{
+    return m_tree ? ModelText::display(m_tree->name(m_focus.center)) : QString();
+}
+
+std::uint64_t SpaceExplorer::effectiveSize(std::int32_t node) const
+{
+    if (!isNode(node) || !m_app)
+        return 0;
+    return m_app->scan()->overlay().effectiveSize(node, *m_tree);
+}
+
+QString SpaceExplorer::centerSizeText() const
+{
+    return text(ByteFormat::string(effectiveSize(m_focus.center), decimalSeparator()));
+}
+
+bool SpaceExplorer::canZoomOut() const
+{
+    return m_tree && m_focus.center != 0;
+}
+
+QVariant SpaceExplorer::menuNode() const
+{
+    return nodeValue(m_focus.hovered ? m_focus.hovered : m_focus.selected);
+}
+
+bool SpaceExplorer::isStaged(std::int32_t node) const
+{
+    return isNode(node) && m_app && m_app->tray()->isStaged(m_tree->path(node));
+}
+
+void SpaceExplorer::zoom(int node)
+{
+    if (m_tree)
+        setFocus(m_focus.zoomed(node, *m_tree));
+}
+
+void SpaceExplorer::zoomOut()
+{
+    if (m_tree)
+        setFocus(m_focus.zoomedOut(*m_tree));
+}
+
+void SpaceExplorer::stage(int node)
+{
+    if (isNode(node) && m_app)
+        m_app->stage({ m_tree->path(node) }, stagingSource);
+}
+
+void SpaceExplorer::unstage(int node)
+{
+    if (isNode(node) && m_app)
+        m_app->tray()->unstage({ m_tree->path(node) });
+}
+
+void SpaceExplorer::hover(const QVariant& hit)
+{
+    setHovered(hit.toMap().value(QStringLiteral("node")));
+}
+
+void SpaceExplorer::clickSunburst(const QVariant& segment, bool inHole)
+{
+    const QVariantMap map = segment.toMap();
+    SunburstSegment clicked;
+    clicked.node = map.value(QStringLiteral("node"), -1).toInt();
+    clicked.isDirectory = map.value(QStringLiteral("isDirectory")).toBool();
+    const SunburstClick click = SunburstClick::of(inHole, map.isEmpty() ? nullptr : &clicked);
+    switch (click.kind) {
+    case SunburstClick::Kind::zoomOut:
+        zoomOut();
+        break;
+    case SunburstClick::Kind::zoom:
+        zoom(click.node);
+        break;
+    case SunburstClick::Kind::select:
+        setSelected(click.node);
+        break;
+    case SunburstClick::Kind::clearSelection:
+        setSelected(QVariant());
+        break;
+    }
+}
+
+void SpaceExplorer::clickTile(const QVariant& tile)
+{
+    setSelected(tile.toMap().value(QStringLiteral("node")));
+}
+
+void SpaceExplorer::doubleClickTile(const QVariant& tile)
+{
+    const QVariantMap map = tile.toMap();
+    const auto node = nodeOf(map.value(QStringLiteral("node")));
+    if (!node)
+        return;
+    TreemapTile clicked;
+    clicked.node = *node;
+    clicked.depth = map.value(QStringLiteral("depth"), 1).toInt();
+    zoom(treemapZoomTarget(clicked, *m_tree));
+}
+
+QVariantMap SpaceExplorer::tooltip(const QVariant& hit)
+{
+    const QVariantMap map = hit.toMap();
+    if (map.isEmpty() || !m_tree)
+        return {};
+    const int node = map.value(QStringLiteral("node"), -1).toInt();
+    const auto size = static_cast<std::uint64_t>(std::max(map.value(QStringLiteral("size")).toDouble(), 0.0));
+    const QString rawCategory = map.value(QStringLiteral("category")).toString();
+    const auto category = reclaimCategoryFromRaw(rawCategory.toStdString());
+    const bool item = isNode(node);
+    const bool staged = item && isStaged(node);
+    QString guide;
+    if (item)
+        guide = text(fieldGuideShortNote(m_guide.match(m_tree->path(node))).value_or(std::string()));
+    const std::string figures = ByteFormat::string(size, decimalSeparator()) + " · "
+        + MapText::percent(size, effectiveSize(m_focus.center));
+    return { { "title", item ? ModelText::display(m_tree->name(node)) : QStringLiteral("Smaller items") },
+        { "symbol", item && m_tree->isDirectory(node) ? "folder.fill" : "doc.fill" },
+        { "figures", text(figures) }, { "category", categoryName(category) },
+        { "categoryLine", categoryLine(category, staged) }, { "guide", guide } };
+}
+
+QVariantMap SpaceExplorer::nodeMenu(const QVariant& node) const
+{
+    const auto number = nodeOf(node);
+    if (!number)
+        return {};
+    return { { "node", *number }, { "name", ModelText::display(m_tree->name(*number)) },
+        { "path", ModelText::exactBytes(m_tree->path(*number)) }, { "isDirectory", m_tree->isDirectory(*number) },
+        { "isStaged", isStaged(*number) } };
+}
+
+QByteArray SpaceExplorer::path(int node) const
+{
+    return isNode(node) ? ModelText::exactBytes(m_tree->path(node)) : QByteArray();
+}
+
+} // namespace spacehound

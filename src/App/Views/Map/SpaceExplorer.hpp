@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "App/Models/ScanModel.hpp"
+#include "App/Shell/AppModel.hpp"
+#include "App/ViewCore/FieldGuideNotes.hpp"
+#include "App/ViewCore/MapFocus.hpp"
+#include "App/ViewCore/NodeColoring.hpp"
+
+namespace spacehound {
+
+// The state the map page's parts share, for the tree of the last scan: the centre folder, the selected
+// and the hovered node (MapFocus), the colouring by reclaim category, the chart form and whether the
+// inspector shows (both kept in the preferences). It follows the models: a new tree starts it afresh at
+// the root, a new analysis or a change of the cleanup tray recolours it, and items that went to the Trash
+// move the centre out of them. The charts, the path bar, the children list and the inspector read it, and
+// every click, hover and menu choice of the page comes back to one of its actions. Made by the page with
+// the app model; main thread only.
+class SpaceExplorer : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* app READ app WRITE setApp NOTIFY appChanged)
+    // The scan model, for the charts.
+    Q_PROPERTY(QObject* scan READ scan NOTIFY appChanged)
+    Q_PROPERTY(bool hasTree READ hasTree NOTIFY treeChanged)
+    Q_PROPERTY(int center READ center NOTIFY focusChanged)
+    // A node number, or null for none.
+    Q_PROPERTY(QVariant selected READ selected WRITE setSelected NOTIFY focusChanged)
+    Q_PROPERTY(QVariant hovered READ hovered WRITE setHovered NOTIFY focusChanged)
+    // The node the inspector describes: the selection, else the centre.
+    Q_PROPERTY(int inspected READ inspected NOTIFY focusChanged)
+    Q_PROPERTY(QVariant coloring READ coloring NOTIFY coloringChanged)
+    // "sunburst" or "treemap" ("spaceChartMode").
+    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
+    // {id, title, symbol} of each chart form, in picker order.
+    Q_PROPERTY(QVariantList modes READ modes CONSTANT)
+    // "spaceShowsInspector".
+    Q_PROPERTY(bool showInspector READ showInspector WRITE setShowInspector NOTIFY showInspectorChanged)
+    // {node, name, isLast} from the root down to the centre.
+    Q_PROPERTY(QVariantList breadcrumb READ breadcrumb NOTIFY focusChanged)
+    Q_PROPERTY(QString centerName READ centerName NOTIFY focusChanged)
+    Q_PROPERTY(QString centerSizeText READ centerSizeText NOTIFY sizesChanged)
+    Q_PROPERTY(bool canZoomOut READ canZoomOut NOTIFY focusChanged)
+    // The node a context menu opened now is for: the hovered node, else the selected one; null for none.
+    Q_PROPERTY(QVariant menuNode READ menuNode NOTIFY focusChanged)
+
+public:
+    static constexpr const char* modeKey = "spaceChartMode";
+    static constexpr const char* inspectorKey = "spaceShowsInspector";
+    static constexpr const char* stagingSource = "Map";
+
+    explicit SpaceExplorer(QObject* parent = nullptr);
+    ~SpaceExplorer() override;
+
+    [[nodiscard]] QObject* app() const;
+    void setApp(QObject* app);
+    [[nodiscard]] AppModel* appModel() const { return m_app; }
+    [[nodiscard]] QObject* scan() const;
+    [[nodiscard]] ScanModel* scanModel() const;
+    [[nodiscard]] const ScanModel::Tree& tree() const { return m_tree; }
+    [[nodiscard]] bool hasTree() const { return m_tree != nullptr; }
+    [[nodiscard]] const MapFocus& focus() const { return m_focus; }
+    [[nodiscard]] int center() const { return m_focus.center; }
+    [[nodiscard]] QVariant selected() const { return nodeValue(m_focus.selected); }
+    void setSelected(const QVariant& node);
+    [[nodiscard]] QVariant hovered() const { return nodeValue(m_focus.hovered); }
+    void setHovered(const QVariant& node);
+    [[nodiscard]] int inspected() const { return m_focus.inspected(); }
+    [[nodiscard]] const NodeColoring& nodeColoring() const { return *m_coloring; }
+    [[nodiscard]] QVariant coloring() const;
+    [[nodiscard]] QString mode() const { return m_mode; }
+    void setMode(const QString& mode);
+    [[nodiscard]] static QVariantList modes();
+    [[nodiscard]] bool showInspector() const { return m_showInspector; }
+    void setShowInspector(bool show);
+    [[nodiscard]] QVariantList breadcrumb() const;
+    [[nodiscard]] QString centerName() const;
+    [[nodiscard]] QString centerSizeText() const;
+    [[nodiscard]] bool canZoomOut() const;
+    [[nodiscard]] QVariant menuNode() const;
+
+    // What the node's name, effective size, category and tray state are, read from the current tree.
+    [[nodiscard]] std::uint64_t effectiveSize(std::int32_t node) const;
+    [[nodiscard]] bool isStaged(std::int32_t node) const;
+    [[nodiscard]] bool isNode(std::int32_t node) const;
+
+    // Zooms to a node: a folder becomes the centre (animated by the sunburst), the centre or a file is
+    // selected, a negative node is ignored.
+    Q_INVOKABLE void zoom(int node);
+    Q_INVOKABLE void zoomOut();
+    // Puts the node into the cleanup tray through the app model (source "Map"); refusals are told in the
+    // app model's alert.
+    Q_INVOKABLE void stage(int node);
+    Q_INVOKABLE void unstage(int node);
+
+    // The panes hand over what their chart found under the pointer (a segment or a tile as the chart
+    // describes it, or null) and the explorer decides.
+    Q_INVOKABLE void hover(const QVariant& hit);
+    Q_INVOKABLE void clickSunburst(const QVariant& segment, bool inHole);
+    Q_INVOKABLE void clickTile(const QVariant& tile);
+    Q_INVOKABLE void doubleClickTile(const QVariant& tile);
+    // The tooltip of a hit: {title, symbol, figures, category, categoryLine, guide}; empty for null.
+    Q_INVOKABLE [[nodiscard]] QVariantMap tooltip(const QVariant& hit);
+    // The node menu's facts: {node, name, path, isDirectory, isStaged}; empty for no node.
+    Q_INVOKABLE [[nodiscard]] QVariantMap nodeMenu(const QVariant& node) const;
+    // The node's exact path bytes.
+    Q_INVOKABLE [[nodiscard]] QByteArray path(int node) const;
+
+Q_SIGNALS:
+    void appChanged();
+    void treeChanged();
+    void focusChanged();
+    void coloringChanged();
+    void sizesChanged();
+    void modeChanged();
+    void showInspectorChanged();
+
+private:
+    // The colouring key: a new analysis, or a tray of another length or total, recolours the map.
+    struct ColoringKey {
+        std::optional<double> analysis;
+        int staged = 0;
+        std::uint64_t stagedSize = 0;
+
+        friend bool operator==(const ColoringKey&, const ColoringKey&) = default;
+    };
+
+    [[nodiscard]] static QVariant nodeValue(std::optional<std::int32_t> node);
+    [[nodiscard]] std::optional<std::int32_t> nodeOf(const QVariant& value) const;
+    [[nodiscard]] ColoringKey coloringKey() const;
+    void takeTree();
+    void recolorIfKeyChanged();
+    void recolor();
+    void overlayChanged();
+    void setFocus(const MapFocus& focus);
+
+    QPointer<AppModel> m_app;
+    ScanModel::Tree m_tree;
+    MapFocus m_focus;
+    std::shared_ptr<const NodeColoring> m_coloring;
+    ColoringKey m_coloringKey;
+    QSettings m_preferences;
+    QString m_mode;
+    bool m_showInspector = true;
+    FieldGuideMatchCache m_guide;
+};
+
+} // namespace spacehound

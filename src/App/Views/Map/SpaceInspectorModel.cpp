@@ -1,0 +1,230 @@
+#include "SpaceInspectorModel.hpp"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "App/Models/ModelText.hpp"
+#include "App/Shell/AppModel.hpp"
+#include "App/ViewCore/MapText.hpp"
+#include "SpaceExplorer.hpp"
+#include "SpacehoundCore/ByteFormat.hpp"
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound {
+
+namespace {
+
+QString text(std::string_view bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+MapText::Separators separators()
+{
+    const QLocale locale;
+    return { locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString() };
+}
+
+QVariantMap fact(const QString& label, const QString& value)
+{
+    return { { "label", label }, { "value", value } };
+}
+
+QDateTime localTime(const Date& date)
+{
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(date.secondsSince1970));
+}
+
+} // namespace
+
+SpaceInspectorModel::SpaceInspectorModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QObject* SpaceInspectorModel::explorer() const
+{
+    return m_explorer;
+}
+
+void SpaceInspectorModel::setExplorer(QObject* explorer)
+{
+    auto* next = qobject_cast<SpaceExplorer*>(explorer);
+    if (next == m_explorer)
+        return;
+    if (m_explorer) {
+        disconnect(m_explorer, nullptr, this, nullptr);
+        if (m_explorer->appModel()) {
+            disconnect(m_explorer->appModel()->cleanup(), nullptr, this, nullptr);
+            disconnect(m_explorer->appModel()->settings(), nullptr, this, nullptr);
+        }
+    }
+    m_explorer = next;
+    if (m_explorer) {
+        for (const auto signal : { &SpaceExplorer::focusChanged, &SpaceExplorer::treeChanged,
+                 &SpaceExplorer::coloringChanged, &SpaceExplorer::sizesChanged })
+            connect(m_explorer, signal, this, &SpaceInspectorModel::refresh);
+        if (AppModel* app = m_explorer->appModel()) {
+            connect(app->cleanup(), &CleanupModel::analysisChanged, this, &SpaceInspectorModel::refresh);
+            connect(app->settings(), &AppSettings::excludedFoldersChanged, this, [this] {
+                m_verdictPath.clear();
+                refresh();
+            });
+        }
+    }
+    Q_EMIT explorerChanged();
+    refresh();
+}
+
+void SpaceInspectorModel::refresh()
+{
+    const ScanTree* tree = m_explorer && m_explorer->hasTree() ? m_explorer->tree().get() : nullptr;
+    const std::int32_t node = tree ? m_explorer->inspected() : -1;
+    const bool sameNode = tree == m_tree && node == m_node;
+    m_tree = tree;
+    m_node = node;
+    if (tree)
+        describe(*tree);
+    else
+        m_path.clear();
+    Q_EMIT changed();
+    if (!sameNode) {
+        m_detailLines.clear();
+        Q_EMIT detailsChanged();
+        askDetails();
+    }
+    if (m_path != m_verdictPath || !tree)
+        askVerdict();
+}
+
+void SpaceInspectorModel::describe(const ScanTree& tree)
+{
+    m_path = tree.path(m_node);
+    m_title = ModelText::display(tree.name(m_node));
+    const std::string home = Paths::home();
+    m_pathLine = ModelText::display(m_path == home ? m_path : Paths::abbreviatingHome(m_path, home));
+    m_size = static_cast<double>(m_explorer->effectiveSize(m_node));
+    const auto note = MapText::sizeNote(
+        tree.isDirectory(m_node), tree.logicalSize(m_node), tree.allocatedSize(m_node), separators());
+    m_sizeNote = note ? text(note->text) : QString();
+    m_sizeHelp = note ? text(note->help) : QString();
+    m_facts = factsOf(tree);
+    m_isStaged = m_explorer->isStaged(m_node);
+    describeCategory(tree);
+}
+
+QVariantList SpaceInspectorModel::factsOf(const ScanTree& tree) const
+{
+    const QLocale locale;
+    const std::string grouping = locale.groupSeparator().toStdString();
+    QVariantList facts;
+    if (tree.isDirectory(m_node)) {
+        const std::int64_t files = m_explorer->scanModel()->overlay().effectiveFiles(m_node, tree);
+        facts.append(fact(QStringLiteral("Files"), text(MapText::groupedInteger(files, grouping))));
+        facts.append(
+            fact(QStringLiteral("Folders"), text(MapText::groupedInteger(tree.directoryCount(m_node), grouping))));
+    }
+    const bool package = tree.flags(m_node).contains(NodeFlags::package);
+    facts.append(fact(QStringLiteral("Kind"), package ? QStringLiteral("Package") : text(FileKinds::singularTitle(tree.kind(m_node)))));
+    const QDateTime modified = localTime(tree.modifiedDate(m_node));
+    facts.append(fact(QStringLiteral("Modified"),
+        locale.toString(modified.date(), QLocale::ShortFormat) + QStringLiteral(", ")
+            + locale.toString(modified.time(), QLocale::ShortFormat)));
+    const Date opened = tree.lastUsedDate(m_node);
+    if (opened.secondsSince1970 > 0)
+        facts.append(fact(QStringLiteral("Last opened"), locale.toString(localTime(opened).date(), QLocale::ShortFormat)));
+    return facts;
+}
+
+void SpaceInspectorModel::describeCategory(const ScanTree& tree)
+{
+    const auto category = m_explorer->nodeColoring().inheritedCategory(m_node, tree);
+    m_category = category ? text(rawValue(*category)) : QString();
+    m_reclaimTitle.clear();
+    m_reclaimExplanation.clear();
+    if (!category)
+        return;
+    m_reclaimTitle = m_isStaged ? QStringLiteral("In the Cleanup tray")
+                                : QStringLiteral("Reclaimable · ") + text(spacehound::title(*category));
+    const auto& analysis = m_explorer->appModel()->cleanup()->analysis();
+    if (!analysis)
+        return;
+    for (const CleanupCandidate& candidate : analysis->allCandidates()) {
+        if (!Paths::isSameOrDescendant(m_path, candidate.path))
+            continue;
+        for (const RuleResult& result : analysis->results) {
+            if (result.rule.id == candidate.ruleID) {
+                m_reclaimExplanation = text(result.rule.explanation);
+                return;
+            }
+        }
+        return;
+    }
+}
+
+void SpaceInspectorModel::askDetails()
+{
+    const std::uint64_t generation = ++m_detailsGeneration;
+    if (!m_tree)
+        return;
+    m_explorer->scanModel()->details(m_node,
+        [self = QPointer(this), generation](std::optional<ScanTree::SubtreeDetails> details) {
+            if (!self || generation != self->m_detailsGeneration || !details)
+                return;
+            QStringList lines;
+            for (const std::string& line : MapText::detailLines(*details, separators()))
+                lines.append(text(line));
+            self->m_detailLines = lines;
+            Q_EMIT self->detailsChanged();
+        });
+}
+
+// The guard touches the file system (the item and its folder), which may hang on a slow or network disk:
+// it runs off the main thread, once per path and per change of the excluded folders.
+void SpaceInspectorModel::askVerdict()
+{
+    m_verdict.reset();
+    m_verdictPath = m_path;
+    Q_EMIT verdictChanged();
+    if (m_path.empty() || !m_explorer || !m_explorer->appModel()) {
+        m_verdictTask.cancel();
+        return;
+    }
+    m_verdictTask.start(
+        [guard = m_explorer->appModel()->makeGuard(), path = m_path](std::stop_token) { return guard.check(path); },
+        [this](SafetyGuard::Verdict verdict) {
+            m_verdict = verdict;
+            Q_EMIT verdictChanged();
+        });
+}
+
+QByteArray SpaceInspectorModel::path() const
+{
+    return ModelText::exactBytes(m_path);
+}
+
+QString SpaceInspectorModel::protectionNote() const
+{
+    if (!m_verdict || m_verdict->isAllowed() || *m_verdict->reason == DenialReason::doesNotExist)
+        return {};
+    return text(explanation(*m_verdict->reason));
+}
+
+bool SpaceInspectorModel::canStage() const
+{
+    return !m_isStaged && m_verdict && m_verdict->isAllowed();
+}
+
+void SpaceInspectorModel::stage()
+{
+    if (m_explorer && hasNode())
+        m_explorer->stage(m_node);
+}
+
+void SpaceInspectorModel::unstage()
+{
+    if (m_explorer && hasNode())
+        m_explorer->unstage(m_node);
+}
+
+} // namespace spacehound
