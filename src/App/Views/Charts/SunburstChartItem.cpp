@@ -24,7 +24,7 @@ SunburstChartItem::SunburstChartItem(QQuickItem* parent)
     m_zoom.setStartValue(0.0);
     m_zoom.setEndValue(1.0);
     m_zoom.setDuration(static_cast<int>(PaneGeometry::zoomSeconds * 1000));
-    QEasingCurve spring(QEasingCurve::Custom);
+    QEasingCurve spring;
     spring.setCustomType(springEasing);
     m_zoom.setEasingCurve(spring);
     connect(&m_zoom, &QVariantAnimation::valueChanged, this,

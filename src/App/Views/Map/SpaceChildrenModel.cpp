@@ -80,7 +80,8 @@ void SpaceChildrenModel::reload()
         const auto children
             = OverlaidTree(tree, m_explorer->scanModel()->overlay()).visibleChildren(m_center, scratch);
         m_childCount = static_cast<std::int64_t>(children.size());
-        m_rows.assign(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(std::min(children.size(), maxRows)));
+        m_rows.assign(children.begin(),
+            children.begin() + static_cast<std::ptrdiff_t>(std::min(children.size(), maxRows)));
         m_total = m_explorer->effectiveSize(m_center);
     }
     endResetModel();
@@ -148,8 +149,9 @@ QVariant SpaceChildrenModel::data(const QModelIndex& index, int role) const
     case IsDirectoryRole:
         return tree.isDirectory(node);
     case AccessibleValueRole:
-        return category ? bytesText(size) + QStringLiteral(", reclaimable ") + text(std::string(title(*category)))
-                        : bytesText(size);
+        return category
+            ? bytesText(size) + QStringLiteral(", reclaimable ") + text(std::string(title(*category)))
+            : bytesText(size);
     default:
         return {};
     }

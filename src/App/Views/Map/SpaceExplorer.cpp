@@ -7,7 +7,6 @@
 #include "App/ViewCore/MapText.hpp"
 #include "App/ViewCore/SunburstLayout.hpp"
 #include "App/ViewCore/TreemapTile.hpp"
-#include "App/Views/Charts/MapChartItem.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 #include "SpacehoundCore/ByteFormat.hpp"
 
@@ -47,7 +46,7 @@ QString categoryLine(std::optional<ReclaimCategory> category, bool staged)
 
 SpaceExplorer::SpaceExplorer(QObject* parent)
     : QObject(parent)
-    , m_coloring(std::make_shared<const NodeColoring>())
+    , m_coloring(std::make_shared<const MapColoring>())
     , m_preferences(AppSettings::standardFilePath(), QSettings::IniFormat)
     , m_guide(FieldGuide::standard())
 {
@@ -106,6 +105,7 @@ void SpaceExplorer::takeTree()
     Q_EMIT treeChanged();
     recolor();
     Q_EMIT focusChanged();
+    Q_EMIT sizesChanged();
 }
 
 SpaceExplorer::ColoringKey SpaceExplorer::coloringKey() const
@@ -141,8 +141,8 @@ void SpaceExplorer::recolor()
         for (const StagedItem& item : m_app->tray()->items())
             trayItems.emplace_back(item.path, item.category);
     }
-    m_coloring = std::make_shared<const NodeColoring>(
-        m_tree ? NodeColoring::build(*m_tree, candidates, trayItems) : NodeColoring());
+    m_coloring = std::make_shared<const MapColoring>(MapColoring {
+        m_tree, m_tree ? NodeColoring::build(*m_tree, candidates, trayItems) : NodeColoring() });
     Q_EMIT coloringChanged();
     overlayChanged();
 }
@@ -160,6 +160,7 @@ void SpaceExplorer::setFocus(const MapFocus& focus)
         return;
     m_focus = focus;
     Q_EMIT focusChanged();
+    Q_EMIT sizesChanged();
 }
 
 QVariant SpaceExplorer::nodeValue(std::optional<std::int32_t> node)
@@ -210,10 +211,21 @@ void SpaceExplorer::setMode(const QString& mode)
     Q_EMIT modeChanged();
 }
 
+int SpaceExplorer::modeIndex() const
+{
+    return m_mode == treemapMode ? 1 : 0;
+}
+
+void SpaceExplorer::setModeIndex(int index)
+{
+    setMode(index == 1 ? treemapMode : sunburstMode);
+}
+
 QVariantList SpaceExplorer::modes()
 {
     return { QVariantMap { { "id", sunburstMode }, { "title", "Sunburst" }, { "symbol", "chart.pie" } },
-        QVariantMap { { "id", treemapMode }, { "title", "Treemap" }, { "symbol", "square.grid.3x3.square" } } };
+        QVariantMap {
+            { "id", treemapMode }, { "title", "Treemap" }, { "symbol", "square.grid.3x3.square" } } };
 }
 
 void SpaceExplorer::setShowInspector(bool show)
@@ -232,8 +244,8 @@ QVariantList SpaceExplorer::breadcrumb() const
         return crumbs;
     const std::vector<std::int32_t> chain = m_tree->ancestry(m_focus.center);
     for (std::size_t i = 0; i < chain.size(); ++i) {
-        crumbs.append(QVariantMap { { "node", chain[i] }, { "name", ModelText::display(m_tree->name(chain[i])) },
-            { "isLast", i + 1 == chain.size() } });
+        crumbs.append(QVariantMap { { "node", chain[i] },
+            { "name", ModelText::display(m_tree->name(chain[i])) }, { "isLast", i + 1 == chain.size() } });
     }
     return crumbs;
 }
@@ -367,8 +379,8 @@ QVariantMap SpaceExplorer::nodeMenu(const QVariant& node) const
     if (!number)
         return {};
     return { { "node", *number }, { "name", ModelText::display(m_tree->name(*number)) },
-        { "path", ModelText::exactBytes(m_tree->path(*number)) }, { "isDirectory", m_tree->isDirectory(*number) },
-        { "isStaged", isStaged(*number) } };
+        { "path", ModelText::exactBytes(m_tree->path(*number)) },
+        { "isDirectory", m_tree->isDirectory(*number) }, { "isStaged", isStaged(*number) } };
 }
 
 QByteArray SpaceExplorer::path(int node) const

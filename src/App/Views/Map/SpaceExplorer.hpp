@@ -19,6 +19,7 @@
 #include "App/ViewCore/FieldGuideNotes.hpp"
 #include "App/ViewCore/MapFocus.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
+#include "App/Views/Charts/MapChartItem.hpp"
 
 namespace spacehound {
 
@@ -45,6 +46,8 @@ class SpaceExplorer : public QObject {
     Q_PROPERTY(QVariant coloring READ coloring NOTIFY coloringChanged)
     // "sunburst" or "treemap" ("spaceChartMode").
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
+    // The position of `mode` among `modes`.
+    Q_PROPERTY(int modeIndex READ modeIndex WRITE setModeIndex NOTIFY modeChanged)
     // {id, title, symbol} of each chart form, in picker order.
     Q_PROPERTY(QVariantList modes READ modes CONSTANT)
     // "spaceShowsInspector".
@@ -79,10 +82,12 @@ public:
     [[nodiscard]] QVariant hovered() const { return nodeValue(m_focus.hovered); }
     void setHovered(const QVariant& node);
     [[nodiscard]] int inspected() const { return m_focus.inspected(); }
-    [[nodiscard]] const NodeColoring& nodeColoring() const { return *m_coloring; }
+    [[nodiscard]] const NodeColoring& nodeColoring() const { return m_coloring->coloring; }
     [[nodiscard]] QVariant coloring() const;
     [[nodiscard]] QString mode() const { return m_mode; }
     void setMode(const QString& mode);
+    [[nodiscard]] int modeIndex() const;
+    void setModeIndex(int index);
     [[nodiscard]] static QVariantList modes();
     [[nodiscard]] bool showInspector() const { return m_showInspector; }
     void setShowInspector(bool show);
@@ -150,7 +155,7 @@ private:
     QPointer<AppModel> m_app;
     ScanModel::Tree m_tree;
     MapFocus m_focus;
-    std::shared_ptr<const NodeColoring> m_coloring;
+    SharedColoring m_coloring;
     ColoringKey m_coloringKey;
     QSettings m_preferences;
     QString m_mode;

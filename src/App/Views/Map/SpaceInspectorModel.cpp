@@ -121,18 +121,20 @@ QVariantList SpaceInspectorModel::factsOf(const ScanTree& tree) const
     if (tree.isDirectory(m_node)) {
         const std::int64_t files = m_explorer->scanModel()->overlay().effectiveFiles(m_node, tree);
         facts.append(fact(QStringLiteral("Files"), text(MapText::groupedInteger(files, grouping))));
-        facts.append(
-            fact(QStringLiteral("Folders"), text(MapText::groupedInteger(tree.directoryCount(m_node), grouping))));
+        facts.append(fact(
+            QStringLiteral("Folders"), text(MapText::groupedInteger(tree.directoryCount(m_node), grouping))));
     }
     const bool package = tree.flags(m_node).contains(NodeFlags::package);
-    facts.append(fact(QStringLiteral("Kind"), package ? QStringLiteral("Package") : text(FileKinds::singularTitle(tree.kind(m_node)))));
+    facts.append(fact(QStringLiteral("Kind"),
+        package ? QStringLiteral("Package") : text(FileKinds::singularTitle(tree.kind(m_node)))));
     const QDateTime modified = localTime(tree.modifiedDate(m_node));
     facts.append(fact(QStringLiteral("Modified"),
         locale.toString(modified.date(), QLocale::ShortFormat) + QStringLiteral(", ")
             + locale.toString(modified.time(), QLocale::ShortFormat)));
     const Date opened = tree.lastUsedDate(m_node);
     if (opened.secondsSince1970 > 0)
-        facts.append(fact(QStringLiteral("Last opened"), locale.toString(localTime(opened).date(), QLocale::ShortFormat)));
+        facts.append(fact(
+            QStringLiteral("Last opened"), locale.toString(localTime(opened).date(), QLocale::ShortFormat)));
     return facts;
 }
 
@@ -167,8 +169,8 @@ void SpaceInspectorModel::askDetails()
     const std::uint64_t generation = ++m_detailsGeneration;
     if (!m_tree)
         return;
-    m_explorer->scanModel()->details(m_node,
-        [self = QPointer(this), generation](std::optional<ScanTree::SubtreeDetails> details) {
+    m_explorer->scanModel()->details(
+        m_node, [self = QPointer(this), generation](std::optional<ScanTree::SubtreeDetails> details) {
             if (!self || generation != self->m_detailsGeneration || !details)
                 return;
             QStringList lines;
@@ -190,8 +192,8 @@ void SpaceInspectorModel::askVerdict()
         m_verdictTask.cancel();
         return;
     }
-    m_verdictTask.start(
-        [guard = m_explorer->appModel()->makeGuard(), path = m_path](std::stop_token) { return guard.check(path); },
+    m_verdictTask.start([guard = m_explorer->appModel()->makeGuard(), path = m_path](
+                            std::stop_token) { return guard.check(path); },
         [this](SafetyGuard::Verdict verdict) {
             m_verdict = verdict;
             Q_EMIT verdictChanged();
