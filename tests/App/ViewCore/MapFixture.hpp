@@ -35,4 +35,18 @@ inline TreeNode file(std::int32_t parent, std::string name, std::uint64_t alloca
     return { parent, std::move(name), allocated, false, 0 };
 }
 
+// /r (1000): a (600) holding a1 (400) and a2 (200, holding a2x 200), b (300), c (100).
+inline MapFixture nestedTree()
+{
+    return MapFixture(1000,
+        {
+            folder(0, "a", 600), // 1
+            file(0, "b", 300), // 2
+            folder(0, "c", 100), // 3
+            file(1, "a1", 400), // 4
+            folder(1, "a2", 200), // 5
+            file(5, "a2x", 200), // 6
+        });
+}
+
 } // namespace spacehound::test

@@ -12,23 +12,8 @@
 namespace spacehound {
 namespace {
 
-using test::file;
-using test::folder;
 using test::MapFixture;
-
-// /r: a (holding a1, and a2 holding a2x), b (a file), c (an empty folder).
-MapFixture nestedTree()
-{
-    return MapFixture(1000,
-        {
-            folder(0, "a", 600), // 1
-            file(0, "b", 300), // 2
-            folder(0, "c", 100), // 3
-            file(1, "a1", 400), // 4
-            folder(1, "a2", 200), // 5
-            file(5, "a2x", 200), // 6
-        });
-}
+using test::nestedTree;
 
 TEST(MapText, PercentOfTheTable)
 {

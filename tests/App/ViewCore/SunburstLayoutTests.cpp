@@ -13,20 +13,7 @@ namespace {
 using test::file;
 using test::folder;
 using test::MapFixture;
-
-// /r (1000): a (600) holding a1 (400) and a2 (200, holding a2x 200), b (300), c (100).
-MapFixture nestedTree()
-{
-    return MapFixture(1000,
-        {
-            folder(0, "a", 600), // 1
-            file(0, "b", 300), // 2
-            folder(0, "c", 100), // 3
-            file(1, "a1", 400), // 4
-            folder(1, "a2", 200), // 5
-            file(5, "a2x", 200), // 6
-        });
-}
+using test::nestedTree;
 
 SunburstLayout layoutOf(const MapFixture& map, std::int32_t center = 0)
 {
