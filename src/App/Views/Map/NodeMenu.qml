@@ -19,33 +19,33 @@ Menu {
             popup()
     }
 
-    MapMenuItem {
+    SymbolMenuItem {
         text: menu.hasNode ? menu.facts.name : ""
         enabled: false
     }
-    MapMenuItem {
+    SymbolMenuItem {
         text: "Zoom In"
         symbol: "plus.magnifyingglass"
         visible: menu.hasNode && menu.facts.isDirectory
         onTriggered: menu.explorer.zoom(menu.facts.node)
     }
-    MapMenuItem {
+    SymbolMenuItem {
         text: "Remove from Cleanup"
         symbol: "minus.circle"
         visible: menu.hasNode && menu.facts.isStaged
         onTriggered: menu.explorer.unstage(menu.facts.node)
     }
-    MapMenuItem {
+    SymbolMenuItem {
         text: "Show in File Manager"
         symbol: "folder"
         onTriggered: FileActions.reveal(menu.facts.path)
     }
-    MapMenuItem {
+    SymbolMenuItem {
         text: "Quick Look"
         symbol: "eye"
         onTriggered: FileActions.quickLook(menu.facts.path)
     }
-    MapMenuItem {
+    SymbolMenuItem {
         text: "Copy Path"
         symbol: "doc.on.doc"
         onTriggered: FileActions.copyPath(menu.facts.path)
@@ -54,7 +54,7 @@ Menu {
         visible: menu.hasNode && !menu.facts.isStaged
         height: visible ? implicitHeight : 0
     }
-    MapMenuItem {
+    SymbolMenuItem {
         text: "Add to Cleanup"
         symbol: "plus.circle"
         visible: menu.hasNode && !menu.facts.isStaged

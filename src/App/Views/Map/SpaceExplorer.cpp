@@ -77,16 +77,23 @@ void SpaceExplorer::setApp(QObject* app)
     if (m_app) {
         connect(m_app->scan(), &ScanModel::treeChanged, this, &SpaceExplorer::takeTree);
         connect(m_app->scan(), &ScanModel::overlayChanged, this, &SpaceExplorer::overlayChanged);
+        connect(m_app->scan(), &ScanModel::phaseChanged, this, &SpaceExplorer::scanningChanged);
         connect(m_app->tray(), &CleanupTray::itemsChanged, this, &SpaceExplorer::recolorIfKeyChanged);
         connect(m_app->cleanup(), &CleanupModel::analysisChanged, this, &SpaceExplorer::recolorIfKeyChanged);
     }
     Q_EMIT appChanged();
+    Q_EMIT scanningChanged();
     takeTree();
 }
 
 QObject* SpaceExplorer::scan() const
 {
     return scanModel();
+}
+
+bool SpaceExplorer::isScanning() const
+{
+    return m_app && m_app->scan()->phaseKind() == ScanModel::PhaseKind::scanning;
 }
 
 ScanModel* SpaceExplorer::scanModel() const

@@ -37,6 +37,7 @@ class SpaceExplorer : public QObject {
     // The scan model, for the charts.
     Q_PROPERTY(QObject* scan READ scan NOTIFY appChanged)
     Q_PROPERTY(bool hasTree READ hasTree NOTIFY treeChanged)
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY scanningChanged)
     Q_PROPERTY(int center READ center NOTIFY focusChanged)
     // A node number, or null for none.
     Q_PROPERTY(QVariant selected READ selected WRITE setSelected NOTIFY focusChanged)
@@ -75,6 +76,7 @@ public:
     [[nodiscard]] ScanModel* scanModel() const;
     [[nodiscard]] const ScanModel::Tree& tree() const { return m_tree; }
     [[nodiscard]] bool hasTree() const { return m_tree != nullptr; }
+    [[nodiscard]] bool isScanning() const;
     [[nodiscard]] const MapFocus& focus() const { return m_focus; }
     [[nodiscard]] int center() const { return m_focus.center; }
     [[nodiscard]] QVariant selected() const { return nodeValue(m_focus.selected); }
@@ -127,6 +129,7 @@ public:
 Q_SIGNALS:
     void appChanged();
     void treeChanged();
+    void scanningChanged();
     void focusChanged();
     void coloringChanged();
     void sizesChanged();

@@ -1,7 +1,71 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Spacehound
 
-// The map page; not built yet.
-PagePlaceholder {
-    section: AppModel.AppSection.map
+// The map page: the explorer of the last scan's tree (with a progress card above it while a new scan
+// runs), the running scan's progress before there is a tree, or an invitation to scan.
+Item {
+    id: page
+
+    readonly property alias explorer: explorer
+    readonly property alias explorerView: explorerView
+
+    SpaceExplorer {
+        id: explorer
+        app: AppModel
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        visible: explorer.hasTree
+
+        MapScanProgress {
+            visible: explorer.isScanning
+            Layout.fillWidth: true
+            Layout.leftMargin: 28
+            Layout.rightMargin: 28
+            Layout.topMargin: 12
+        }
+        SpaceExplorerView {
+            id: explorerView
+            explorer: explorer
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+    }
+
+    ColumnLayout {
+        visible: !explorer.hasTree && explorer.isScanning
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 28 }
+        spacing: 20
+
+        PageHeader {
+            title: "Map"
+            subtitle: "Measuring every folder. You can look around as soon as it's done."
+            Layout.fillWidth: true
+        }
+        MapScanProgress {
+            Layout.fillWidth: true
+        }
+    }
+
+    EmptyState {
+        visible: !explorer.hasTree && !explorer.isScanning
+        anchors.centerIn: parent
+        symbol: "chart.pie"
+        title: "Nothing scanned yet"
+        message: "Scan your home folder, your whole computer or any folder to see what's taking up space. You can also drop a folder anywhere in this window."
+
+        ProminentButtonStyle {
+            text: "Scan Home Folder"
+            onClicked: AppModel.scanHome()
+        }
+        MapButton {
+            text: "Choose Folder…"
+            large: true
+            onClicked: page.ApplicationWindow.window?.chooseFolderToScan()
+        }
+    }
 }

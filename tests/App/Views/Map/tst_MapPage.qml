@@ -14,20 +14,17 @@ TestCase {
     width: 1320
     height: 780
 
-    SpaceExplorer {
-        id: explorer
-        app: AppModel
-    }
+    readonly property SpaceExplorer explorer: spacePage.explorer
+    readonly property Item view: spacePage.explorerView
 
     Rectangle {
         id: page
         anchors.fill: parent
         color: AppPalette.pageBackground
 
-        SpaceExplorerView {
-            id: view
+        SpaceView {
+            id: spacePage
             anchors.fill: parent
-            explorer: explorer
         }
     }
 
@@ -38,7 +35,10 @@ TestCase {
     }
 
     function initTestCase() {
+        verify(findChild(spacePage, "") !== undefined)
+        compare(explorer.hasTree, false, "the page invites to scan before the first scan")
         MapFixture.scan()
+        tryVerify(() => explorer.isScanning || explorer.hasTree, 10000)
         tryVerify(() => MapFixture.ready, 60000, "the home was scanned and analysed")
     }
 
@@ -298,14 +298,14 @@ TestCase {
         save("map-documents-light")
 
         // The smallest window: nothing breaks, the charts keep their smallest size.
-        view.anchors.fill = undefined
-        view.width = 320
-        view.height = 200
-        waitForRendering(view)
+        spacePage.anchors.fill = undefined
+        spacePage.width = 320
+        spacePage.height = 200
+        waitForRendering(spacePage)
         const point = ringPoint(1, 0.1)
         mouseMove(sunburst(), point.x, point.y)
         mouseClick(sunburst(), point.x, point.y)
-        view.anchors.fill = page
+        spacePage.anchors.fill = page
     }
 
     function test_gallery() {
