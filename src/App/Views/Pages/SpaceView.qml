@@ -8,6 +8,8 @@ import Spacehound
 Item {
     id: page
 
+    // Which page this is, for the window.
+    readonly property int section: AppModel.AppSection.map
     readonly property alias explorer: explorer
     readonly property alias explorerView: explorerView
 
