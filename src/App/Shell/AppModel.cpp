@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -154,6 +155,10 @@ AppModel::AppModel(Options options, QObject* parent)
     m_tray = std::make_unique<CleanupTray>(Paths::appending(trayFileName, m_options.dataFolder), this);
     m_tray->load();
     m_duplicates = std::make_unique<DuplicatesModel>(this);
+    m_apps = std::make_unique<AppsModel>(this);
+    m_appUsage = std::make_unique<AppUsageModel>(
+        AppUsageModel::makeMonitorService(Paths::home()), std::chrono::seconds(1), this);
+    m_compress = std::make_unique<CompressModel>(this);
     // The find model follows the scan model's trees itself, searching each new one.
     m_find = std::make_unique<FindModel>(m_scan.get(), this);
     m_activity = std::make_unique<ActivityModel>(m_options.dataFolder, this);
@@ -336,6 +341,11 @@ void AppModel::finishOnboarding(bool startScan)
 void AppModel::findDuplicates()
 {
     m_duplicates->start(m_scan->tree(), makeGuard(), m_settings->duplicateMinimumSize());
+}
+
+void AppModel::loadApplications(bool force)
+{
+    m_apps->load(force, makeGuard());
 }
 
 void AppModel::measureBreakdown()

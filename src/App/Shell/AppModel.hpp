@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "App/Models/ActivityModel.hpp"
+#include "App/Models/AppUsageModel.hpp"
+#include "App/Models/AppsModel.hpp"
 #include "App/Models/BreakdownModel.hpp"
 #include "App/Models/CleanupModel.hpp"
 #include "App/Models/CleanupTray.hpp"
+#include "App/Models/CompressModel.hpp"
 #include "App/Models/DuplicatesModel.hpp"
 #include "App/Models/FindModel.hpp"
 #include "App/Models/LastingSpaceModel.hpp"
@@ -45,6 +48,9 @@ class AppModel : public QObject {
     Q_PROPERTY(spacehound::CleanupModel* cleanup READ cleanup CONSTANT)
     Q_PROPERTY(spacehound::CleanupTray* tray READ tray CONSTANT)
     Q_PROPERTY(spacehound::DuplicatesModel* duplicates READ duplicates CONSTANT)
+    Q_PROPERTY(spacehound::AppsModel* apps READ apps CONSTANT)
+    Q_PROPERTY(spacehound::AppUsageModel* appUsage READ appUsage CONSTANT)
+    Q_PROPERTY(spacehound::CompressModel* compress READ compress CONSTANT)
     Q_PROPERTY(spacehound::FindModel* find READ find CONSTANT)
     Q_PROPERTY(spacehound::ActivityModel* activity READ activity CONSTANT)
     Q_PROPERTY(spacehound::LastingSpaceModel* lasting READ lasting CONSTANT)
@@ -151,6 +157,9 @@ public:
     [[nodiscard]] CleanupModel* cleanup() const { return m_cleanup.get(); }
     [[nodiscard]] CleanupTray* tray() const { return m_tray.get(); }
     [[nodiscard]] DuplicatesModel* duplicates() const { return m_duplicates.get(); }
+    [[nodiscard]] AppsModel* apps() const { return m_apps.get(); }
+    [[nodiscard]] AppUsageModel* appUsage() const { return m_appUsage.get(); }
+    [[nodiscard]] CompressModel* compress() const { return m_compress.get(); }
     [[nodiscard]] FindModel* find() const { return m_find.get(); }
     [[nodiscard]] ActivityModel* activity() const { return m_activity.get(); }
     [[nodiscard]] LastingSpaceModel* lasting() const { return m_lasting.get(); }
@@ -181,6 +190,8 @@ public:
     // The duplicates page's search over the current tree, with the guard and the minimum size of the
     // settings; nothing without a tree.
     Q_INVOKABLE void findDuplicates();
+    // The applications page's load, with the guard of the settings; without `force` only the first one.
+    Q_INVOKABLE void loadApplications(bool force);
     // The breakdown page's measurement, reusing the current tree.
     Q_INVOKABLE void measureBreakdown();
 
@@ -305,6 +316,9 @@ private:
     std::unique_ptr<CleanupModel> m_cleanup;
     std::unique_ptr<CleanupTray> m_tray;
     std::unique_ptr<DuplicatesModel> m_duplicates;
+    std::unique_ptr<AppsModel> m_apps;
+    std::unique_ptr<AppUsageModel> m_appUsage;
+    std::unique_ptr<CompressModel> m_compress;
     std::unique_ptr<FindModel> m_find;
     std::unique_ptr<ActivityModel> m_activity;
     std::unique_ptr<LastingSpaceModel> m_lasting;
