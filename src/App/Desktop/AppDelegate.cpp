@@ -10,6 +10,7 @@
 #include "App/Views/ViewKit.hpp"
 #include "App/Views/ViewPalette.hpp"
 #include "ScreenshotTour.hpp"
+#include "WindowCapture.hpp"
 
 namespace spacehound {
 
@@ -71,11 +72,8 @@ QQuickWindow* AppDelegate::mainWindow() const
 
 void AppDelegate::showMainWindow()
 {
-    if (QQuickWindow* window = mainWindow()) {
-        window->show();
-        window->raise();
-        window->requestActivate();
-    }
+    if (QQuickWindow* window = mainWindow())
+        WindowCapture::bringForward(*window);
 }
 
 void AppDelegate::followAppearanceSetting()

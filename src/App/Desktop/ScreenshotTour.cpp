@@ -6,6 +6,9 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include "App/Models/BreakdownModel.hpp"
+#include "App/Models/DuplicatesModel.hpp"
+#include "App/Models/FindModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/ViewPalette.hpp"
 #include "WindowCapture.hpp"
@@ -77,6 +80,18 @@ void ScreenshotTour::script()
     run([this] { m_model.scan(ScanTarget::home()); });
     waitWhile([this] { return m_model.scan()->phaseKind() == ScanModel::PhaseKind::scanning; }, 900);
     waitWhile([this] { return m_model.cleanup()->isAnalyzing(); }, 300);
+    run([this] {
+        if (!m_model.scan()->tree())
+            return;
+        m_model.findDuplicates();
+        // Leaves the root's details in the scan model's cache, where the map page's inspector finds them.
+        m_model.scan()->details(0, [](const std::optional<ScanModel::Details>&) {});
+    });
+    waitWhile(
+        [this] { return m_model.duplicates()->phaseKind() == DuplicatesModel::PhaseKind::running; }, 600);
+    run([this] { m_model.find()->setText(QStringLiteral("report")); });
+    run([this] { m_model.measureBreakdown(); });
+    waitWhile([this] { return m_model.breakdown()->isMeasuring(); }, 300);
     pause(2);
     for (const QString& appearance : appearances)
         scriptAppearance(appearance);
@@ -143,8 +158,7 @@ void ScreenshotTour::arrangeWindow()
     if (const QScreen* screen = window->screen())
         window->setPosition(
             screen->availableGeometry().center() - QPoint(windowSize.width() / 2, windowSize.height() / 2));
-    window->raise();
-    window->requestActivate();
+    WindowCapture::bringForward(*window);
 }
 
 void ScreenshotTour::capturePage(int number, const QString& page, const QString& appearance)

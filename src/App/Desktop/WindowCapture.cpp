@@ -20,6 +20,14 @@ QQuickWindow* findMainWindow()
     return nullptr;
 }
 
+void bringForward(QWindow& window)
+{
+    window.show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window.raise();
+    window.requestActivate();
+}
+
 bool save(QQuickWindow& window, const QString& path, const QRectF& crop)
 {
     QImage image = window.grabWindow();

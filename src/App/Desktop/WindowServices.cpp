@@ -4,6 +4,7 @@
 
 #include "App/Models/CleanupTray.hpp"
 #include "App/Models/ScanModel.hpp"
+#include "App/Preview/FilePreview.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/Updater.hpp"
 #include "App/Views/Files/FileActions.hpp"
@@ -39,6 +40,7 @@ WindowServices::WindowServices(AppModel& model, Updater& updater)
     registerSingleton("FileActions", *m_fileActions);
     registerSingleton("MainWindowModel", *m_mainWindow);
     registerModelType<ScanModel>("ScanModel");
+    qmlRegisterType<FilePreview>(moduleUri, 1, 0, "FilePreview");
 }
 
 WindowServices::~WindowServices() = default;

@@ -11,9 +11,10 @@ class QuickLookState;
 class Updater;
 
 // The main window's singletons besides the view kit's, registered in the QML module "Spacehound":
-// "AppModel", "Updater", "QuickLookState", "FileActions" and "MainWindowModel", and the model types whose
-// enumerations QML compares with ("ScanModel"). main() (and the window tests' setup) makes the one of the
-// process after the view kit, and keeps it, with the app model, longer than any engine. GUI thread only.
+// "AppModel", "Updater", "QuickLookState", "FileActions" and "MainWindowModel", the model types whose
+// enumerations QML compares with ("ScanModel"), and the preview sheet's model type "FilePreview". main() (and
+// the window tests' setup) makes the one of the process after the view kit, and keeps it, with the app model,
+// longer than any engine. GUI thread only.
 class WindowServices {
 public:
     WindowServices(AppModel& model, Updater& updater);

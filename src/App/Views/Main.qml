@@ -22,6 +22,7 @@ ApplicationWindow {
     readonly property alias alertDialog: alert
     readonly property alias previewSheet: previewSheet
     readonly property alias helpSheet: helpSheet
+    readonly property alias settingsWindow: settingsWindow
 
     title: "Spacehound"
     width: 1280

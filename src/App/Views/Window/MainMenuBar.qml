@@ -75,7 +75,10 @@ MenuBar {
         Action {
             text: "Find Files…"
             shortcut: "Ctrl+F"
-            onTriggered: AppModel.section = AppModel.AppSection.find
+            onTriggered: {
+                AppModel.section = AppModel.AppSection.find
+                AppModel.find.requestFocus()
+            }
         }
     }
 

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic
 import Spacehound
 
-// A modal sheet of the main window: attached to the top centre of the window over the dimmed window, at
+// A modal sheet of the main window: attached under the menu bar at the top centre, over the dimmed window, at
 // most as large as the window allows. `shown` follows the model's state; when the person closes the sheet
 // (Escape, where `dismissable`), `dismissed` asks the model to clear that state. The content (the
 // children) is built afresh each time the sheet opens.
@@ -21,10 +21,12 @@ Popup {
     focus: true
     closePolicy: dismissable ? Popup.CloseOnEscape : Popup.NoAutoClose
     padding: 0
+    readonly property real top: ApplicationWindow.menuBar ? ApplicationWindow.menuBar.height : 0
+
     x: Math.round((parent.width - width) / 2)
-    y: 0
+    y: top
     width: Math.min(implicitWidth, parent.width - 16)
-    height: Math.min(implicitHeight, parent.height - 8)
+    height: Math.min(implicitHeight, parent.height - top - 8)
     implicitWidth: loader.implicitWidth
     implicitHeight: loader.implicitHeight
 
@@ -38,9 +40,10 @@ Popup {
     }
 
     background: Item {
+        clip: true
         Rectangle {
             anchors.fill: parent
-            anchors.topMargin: -12 // the top corners tuck under the window's top edge
+            anchors.topMargin: -12 // the top corners tuck under the menu bar
             radius: 12
             color: AppPalette.cardBackground
             border.width: 1

@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-#include "App/Views/Files/PreviewLoader.hpp"
+#include "App/Preview/PreviewLoader.hpp"
 #include "MediaCompress/PhotoSource.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"

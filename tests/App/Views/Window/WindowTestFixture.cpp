@@ -1,6 +1,9 @@
 #include "WindowTestFixture.hpp"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QQuickWindow>
 #include <QTest>
 #include <QUrl>
 
@@ -41,6 +44,21 @@ QUrl WindowTestFixture::url(const QString& relative) const
 void WindowTestFixture::keyClick(QWindow* window, int key, int modifiers) const
 {
     QTest::keyClick(window, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+}
+
+} // namespace spacehound
+
+namespace spacehound {
+
+QString WindowTestFixture::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+bool WindowTestFixture::grab(QWindow* window, const QString& path) const
+{
+    auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+    return quickWindow && quickWindow->grabWindow().save(path, "PNG");
 }
 
 } // namespace spacehound

@@ -31,6 +31,9 @@ public:
     Q_INVOKABLE [[nodiscard]] QUrl url(const QString& relative) const;
     // Clicks `key` with `modifiers` on `window`, as the keyboard would: shortcuts see it.
     Q_INVOKABLE void keyClick(QWindow* window, int key, int modifiers) const;
+    [[nodiscard]] Q_INVOKABLE QString clipboardText() const;
+    // Writes a picture of `window` as drawn, popups included, to `path`; false when nothing was written.
+    Q_INVOKABLE bool grab(QWindow* window, const QString& path) const;
 
 private:
     test::TemporaryHome m_home;

@@ -103,6 +103,41 @@ TestCase {
         }
     }
 
+    function test_menu_commands_by_their_shortcuts() {
+        const key = (k, modifiers) => WindowTest.keyClick(win, k, modifiers)
+
+        // Review with nothing staged shows the suggestions page.
+        key(Qt.Key_C, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(AppModel.section, AppModel.AppSection.suggestions)
+        verify(!AppModel.isConfirmingCleanup)
+
+        // Find Files… shows the find page and asks for the search field, also when it is shown.
+        const requests = AppModel.find.focusRequest
+        key(Qt.Key_F, Qt.ControlModifier)
+        compare(AppModel.section, AppModel.AppSection.find)
+        key(Qt.Key_F, Qt.ControlModifier)
+        compare(AppModel.find.focusRequest, requests + 2)
+
+        // Scan Again scans the last target; Stop Scanning stops it, and does nothing once stopped.
+        key(Qt.Key_R, Qt.ControlModifier)
+        compare(AppModel.scan.phase, ScanModel.PhaseKind.scanning)
+        key(Qt.Key_Period, Qt.ControlModifier)
+        compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
+        key(Qt.Key_Period, Qt.ControlModifier)
+        compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
+
+        key(Qt.Key_Question, Qt.ControlModifier)
+        compare(AppModel.helpTopic, "overview")
+        AppModel.helpTopic = ""
+        tryCompare(win.helpSheet, "visible", false)
+
+        key(Qt.Key_Comma, Qt.ControlModifier)
+        tryCompare(win.settingsWindow, "visible", true)
+        win.settingsWindow.close()
+        win.requestActivate()
+        tryVerify(() => win.active)
+    }
+
     function test_a_scan_shows_progress_and_stop_keeps_the_previous_tree() {
         const stop = findChild(win.contentItem, "stopButton")
         const spinner = findChild(win.contentItem, "scanSpinner")
@@ -155,8 +190,7 @@ TestCase {
             compare(win.alertDialog.message, "Drop a folder or a disk to see what's inside.")
             compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
             compare(AppModel.section, AppModel.AppSection.overview)
-            keyClick(Qt.Key_Return) // the OK button
-            win.alertDialog.close()
+            WindowTest.keyClick(win, Qt.Key_Return, Qt.NoModifier) // the OK button
             tryCompare(win.alertDialog, "visible", false)
             verify(!AppModel.hasAlert)
         }
@@ -222,7 +256,7 @@ TestCase {
         tryCompare(shown, "state", FilePreview.Missing, 10000)
         verify(shown.message.includes("is no longer there"))
 
-        keyClick(Qt.Key_Escape)
+        WindowTest.keyClick(win, Qt.Key_Escape, Qt.NoModifier)
         tryCompare(win.previewSheet, "visible", false)
         verify(!QuickLookState.isShown)
     }
@@ -236,8 +270,45 @@ TestCase {
         tryCompare(AppModel.tray, "count", 1)
         AppModel.requestCleanup()
         tryCompare(win.reviewSheet, "opened", true)
-        keyClick(Qt.Key_Escape)
+        WindowTest.keyClick(win, Qt.Key_Escape, Qt.NoModifier)
         tryCompare(win.reviewSheet, "visible", false)
         verify(!AppModel.isConfirmingCleanup)
+    }
+
+    // Pictures of the window's states for people to look at, in both appearances.
+    function test_gallery() {
+        for (const appearance of ["light", "dark"]) {
+            ViewTest.setAppearance(appearance)
+            const name = (state) => ViewTest.galleryFolder + "/window-" + state + "-" + appearance + ".png"
+
+            AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+            tryCompare(AppModel.tray, "count", 1)
+            AppModel.scanFolder(WindowTest.path("Projects"))
+            verify(WindowTest.grab(win, name("scanning")))
+            AppModel.scan.cancel()
+
+            win.handleDrop([WindowTest.url("Documents/notes.txt")])
+            tryCompare(win.alertDialog, "opened", true)
+            verify(WindowTest.grab(win, name("alert")))
+            AppModel.dismissAlert()
+            tryCompare(win.alertDialog, "visible", false)
+
+            for (const item of ["Pictures/tide.png", "Documents/notes.txt", "Projects/site"]) {
+                QuickLookState.path = WindowTest.path(item)
+                const shown = preview()
+                tryVerify(() => shown.state !== FilePreview.Loading, 10000)
+                verify(WindowTest.grab(win, name("preview-" + item.split("/")[0].toLowerCase())))
+            }
+            QuickLookState.close()
+            tryCompare(win.previewSheet, "visible", false)
+
+            AppModel.helpTopic = "fullDiskAccess"
+            helpSheet()
+            verify(WindowTest.grab(win, name("help-access")))
+            AppModel.helpTopic = ""
+            tryCompare(win.helpSheet, "visible", false)
+            AppModel.tray.unstageAll()
+        }
+        ViewTest.setAppearance("light")
     }
 }

@@ -1,7 +1,7 @@
 // libvips pulls in glib, whose headers clash with Qt's keywords; it must come first.
 #include <vips/vips8>
 
-#include "PreviewLoader.hpp"
+#include "App/Preview/PreviewLoader.hpp"
 
 #include <QFile>
 #include <QImageReader>

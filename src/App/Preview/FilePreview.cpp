@@ -1,10 +1,10 @@
-#include "FilePreview.hpp"
+#include "App/Preview/FilePreview.hpp"
 
 #include <QDateTime>
 #include <QLocale>
 
-#include "PathValue.hpp"
-#include "PreviewLoader.hpp"
+#include "App/Preview/PreviewLoader.hpp"
+#include "App/Views/Files/PathValue.hpp"
 #include "SpacehoundCore/ByteFormat.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
@@ -32,7 +32,10 @@ QVariantList factsOf(const PreviewContent& content, const std::string& path)
 {
     using Kind = PreviewContent::Kind;
     QVariantList facts;
-    facts.append(fact(QStringLiteral("Kind"), content.typeName));
+    QString kind = content.typeName;
+    if (!kind.isEmpty())
+        kind[0] = kind[0].toUpper(); // the types' descriptions begin in lower case ("folder")
+    facts.append(fact(QStringLiteral("Kind"), kind));
     if (content.kind == Kind::folder) {
         if (content.itemCount)
             facts.append(fact(QStringLiteral("Contains"), itemsText(*content.itemCount)));

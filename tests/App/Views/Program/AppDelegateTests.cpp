@@ -1,0 +1,127 @@
+// What the program does with the folders and disks it is handed (the command line, a later start): only
+// the first item is opened, a folder or disk is scanned by its exact bytes, anything else is explained.
+#include <QApplication>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+#include "App/Desktop/AppDelegate.hpp"
+#include "App/Models/ModelText.hpp"
+#include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
+#include "App/Shell/Updater.hpp"
+#include "App/Views/ViewKit.hpp"
+#include "support/TemporaryFolder.hpp"
+
+using namespace spacehound;
+
+class AppDelegateTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_home = std::make_unique<test::TemporaryHome>();
+        for (const char* folder : { "/Music", "/Videos", "/Archive \xE9t\xE9" })
+            test::makeFolder(m_home->home() + folder);
+        test::writeFile(m_home->home() + "/notes.txt", "notes");
+        QSettings(AppSettings::standardFilePath(), QSettings::IniFormat)
+            .setValue("hasCompletedOnboarding", true);
+        ViewKit::prepareApplication();
+        m_kit = std::make_unique<ViewKit>();
+        m_model = std::make_unique<AppModel>();
+        m_updater = std::make_unique<Updater>();
+        m_delegate = std::make_unique<AppDelegate>(*m_model, *m_kit, *m_updater);
+        QVERIFY(m_delegate->launch(LaunchArguments {}));
+        QVERIFY(m_delegate->mainWindow());
+        QVERIFY(m_delegate->mainWindow()->isVisible());
+        QVERIFY(!m_model->hasAlert());
+        QCOMPARE(m_model->scan()->phaseKind(), ScanModel::PhaseKind::idle);
+    }
+
+    void cleanupTestCase()
+    {
+        m_delegate.reset();
+        m_model.reset();
+    }
+
+    void cleanup()
+    {
+        m_model->dismissAlert();
+        QTRY_VERIFY_WITH_TIMEOUT(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning, 20000);
+    }
+
+    void theFirstFolderIsScannedByItsBytes_data()
+    {
+        QTest::addColumn<QByteArrayList>("items");
+        QTest::addColumn<QByteArray>("scanned");
+        const QByteArray home = QByteArray::fromStdString(m_home->home());
+        QTest::newRow("one folder") << QByteArrayList { home + "/Music" } << home + "/Music";
+        QTest::newRow("two folders") << QByteArrayList { home + "/Videos", home + "/Music" }
+                                     << home + "/Videos";
+        QTest::newRow("a name that is not UTF-8")
+            << QByteArrayList { home + "/Archive \xE9t\xE9" } << home + "/Archive \xE9t\xE9";
+        QTest::newRow("a trailing slash") << QByteArrayList { home + "/Music/" } << home + "/Music";
+    }
+
+    void theFirstFolderIsScannedByItsBytes()
+    {
+        QFETCH(QByteArrayList, items);
+        QFETCH(QByteArray, scanned);
+        m_delegate->open(paths(items));
+        QVERIFY(!m_model->hasAlert());
+        QCOMPARE(m_model->scan()->phaseKind(), ScanModel::PhaseKind::scanning);
+        QVERIFY(m_model->scan()->target());
+        QCOMPARE(QByteArray::fromStdString(m_model->scan()->target()->path), scanned);
+    }
+
+    void anythingButAFolderIsExplained_data()
+    {
+        QTest::addColumn<QByteArrayList>("items");
+        const QByteArray home = QByteArray::fromStdString(m_home->home());
+        QTest::newRow("missing") << QByteArrayList { home + "/Nowhere" };
+        QTest::newRow("a file") << QByteArrayList { home + "/notes.txt" };
+        QTest::newRow("a file, then a folder") << QByteArrayList { home + "/notes.txt", home + "/Music" };
+        QTest::newRow("a web address") << QByteArrayList { "https://example.com/share" };
+        QTest::newRow("a name that is not UTF-8 and missing") << QByteArrayList { home + "/\xFF\xFE" };
+    }
+
+    void anythingButAFolderIsExplained()
+    {
+        QFETCH(QByteArrayList, items);
+        const std::optional<ScanTarget> before = m_model->scan()->target();
+        m_delegate->open(paths(items));
+        QVERIFY(m_model->hasAlert());
+        QCOMPARE(m_model->alertTitle(), "Spacehound scans folders and disks");
+        QCOMPARE(m_model->alertMessage(), "Drop a folder or a disk to see what's inside.");
+        QVERIFY(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning);
+        QCOMPARE(m_model->scan()->target(), before);
+    }
+
+    void nothingHandedInChangesNothing()
+    {
+        m_delegate->open({});
+        QVERIFY(!m_model->hasAlert());
+        QVERIFY(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning);
+    }
+
+private:
+    static std::vector<std::string> paths(const QByteArrayList& items)
+    {
+        std::vector<std::string> list;
+        for (const QByteArray& item : items)
+            list.push_back(item.toStdString());
+        return list;
+    }
+
+    std::unique_ptr<test::TemporaryHome> m_home;
+    std::unique_ptr<ViewKit> m_kit;
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+QTEST_MAIN(AppDelegateTests)
+#include "AppDelegateTests.moc"

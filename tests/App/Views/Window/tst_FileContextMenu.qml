@@ -1,0 +1,92 @@
+import QtQuick
+import QtTest
+import Spacehound
+import SpacehoundTest
+
+// The context menu of a file or folder row.
+TestCase {
+    id: test
+    name: "FileContextMenu"
+    when: windowShown
+    visible: true
+    width: 400
+    height: 300
+
+    property int staged: 0
+
+    Component {
+        id: menuComponent
+        FileContextMenu {}
+    }
+
+    SignalSpy {
+        id: previewChanges
+        target: QuickLookState
+        signalName: "pathChanged"
+    }
+
+    function titles(menu) {
+        const shown = []
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i)
+            if (item.visible && item.text !== undefined)
+                shown.push(item.text)
+        }
+        return shown
+    }
+
+    function separatorShown(menu) {
+        for (let i = 0; i < menu.count; ++i)
+            if (menu.itemAt(i).text === undefined && menu.itemAt(i).visible)
+                return true
+        return false
+    }
+
+    function test_staging_is_offered_only_with_an_action_where_the_page_allows_it_data() {
+        return [
+            { tag: "both", canStage: true, action: true, offered: true },
+            { tag: "no action", canStage: true, action: false, offered: false },
+            { tag: "not allowed", canStage: false, action: true, offered: false },
+        ]
+    }
+
+    function test_staging_is_offered_only_with_an_action_where_the_page_allows_it(data) {
+        const menu = createTemporaryObject(menuComponent, test, {
+            path: WindowTest.path("Downloads/installer.bin"),
+            canStage: data.canStage,
+            stageAction: data.action ? () => { ++test.staged } : null
+        })
+        menu.popup()
+        const expected = ["Show in File Manager", "Quick Look", "Copy Path"]
+        if (data.offered)
+            expected.push("Add to Cleanup")
+        compare(titles(menu), expected)
+        compare(separatorShown(menu), data.offered)
+        if (data.offered) {
+            const before = test.staged
+            menu.itemAt(menu.count - 1).triggered()
+            compare(test.staged, before + 1)
+        }
+        menu.close()
+    }
+
+    function test_quick_look_and_copy_path() {
+        QuickLookState.close()
+        const path = WindowTest.path("Documents/notes.txt")
+        const menu = createTemporaryObject(menuComponent, test, { path: path })
+        previewChanges.clear()
+        menu.itemAt(1).triggered()
+        compare(previewChanges.count, 1)
+        compare(QuickLookState.path, path)
+        // The same file again changes nothing.
+        menu.itemAt(1).triggered()
+        compare(previewChanges.count, 1)
+        QuickLookState.close()
+        compare(previewChanges.count, 2)
+
+        // A path with spaces goes on the clipboard as itself, not as a URL.
+        menu.path = WindowTest.path("Archive with spaces/a b.txt")
+        menu.itemAt(2).triggered()
+        compare(WindowTest.clipboardText(), WindowTest.home + "/Archive with spaces/a b.txt")
+    }
+}
