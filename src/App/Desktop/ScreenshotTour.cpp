@@ -6,11 +6,15 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <set>
+
+#include "App/Models/AppsModel.hpp"
 #include "App/Models/BreakdownModel.hpp"
 #include "App/Models/DuplicatesModel.hpp"
 #include "App/Models/FindModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/ViewPalette.hpp"
+#include "Platform/RunningApplications.hpp"
 #include "WindowCapture.hpp"
 
 namespace spacehound {
@@ -80,6 +84,7 @@ void ScreenshotTour::script()
     run([this] { m_model.scan(ScanTarget::home()); });
     waitWhile([this] { return m_model.scan()->phaseKind() == ScanModel::PhaseKind::scanning; }, 900);
     waitWhile([this] { return m_model.cleanup()->isAnalyzing(); }, 300);
+    run([this] { m_model.loadApplications(false); });
     run([this] {
         if (!m_model.scan()->tree())
             return;
@@ -88,7 +93,11 @@ void ScreenshotTour::script()
         m_model.scan()->details(0, [](const std::optional<ScanModel::Details>&) {});
     });
     waitWhile(
-        [this] { return m_model.duplicates()->phaseKind() == DuplicatesModel::PhaseKind::running; }, 600);
+        [this] {
+            return m_model.duplicates()->phaseKind() == DuplicatesModel::PhaseKind::running
+                || m_model.apps()->isLoading();
+        },
+        600);
     run([this] { m_model.find()->setText(QStringLiteral("report")); });
     run([this] { m_model.measureBreakdown(); });
     waitWhile([this] { return m_model.breakdown()->isMeasuring(); }, 300);
@@ -107,6 +116,8 @@ void ScreenshotTour::scriptAppearance(const QString& appearance)
         const auto section = static_cast<AppModel::AppSection>(index);
         const QString page = AppModel::rawValue(section);
         run([this, section] { m_model.setSection(section); });
+        if (section == AppModel::AppSection::applications)
+            run([this] { m_model.apps()->setSelectedPath(largestRunningApplication()); });
         pause(section == AppModel::AppSection::applications ? 4.0 : 2.5);
         run([this, index, page, appearance] { capturePage(index + 1, page, appearance); });
     }
@@ -147,6 +158,26 @@ void ScreenshotTour::poll()
     }
     m_waitingWhile = {};
     next();
+}
+
+std::optional<std::string> ScreenshotTour::largestRunningApplication() const
+{
+    std::vector<InstalledApp> apps = m_model.apps()->apps();
+    AppsModel::sortBySize(apps);
+    std::vector<Platform::ApplicationBundle> bundles;
+    for (const InstalledApp& app : apps)
+        bundles.push_back({ app.path, app.name, app.bundleID });
+    std::set<std::string> running;
+    for (const Platform::RunningApplication& application :
+        Platform::runningApplications(Platform::ProcFileSystem(), bundles)) {
+        if (application.bundleIdentifier)
+            running.insert(*application.bundleIdentifier);
+    }
+    for (const InstalledApp& app : apps) {
+        if (app.bundleID && running.contains(*app.bundleID))
+            return app.path;
+    }
+    return std::nullopt;
 }
 
 void ScreenshotTour::arrangeWindow()

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace spacehound {
 
@@ -49,6 +51,8 @@ private:
     void next();
     void poll();
     void arrangeWindow();
+    // The largest installed application with a bundle identifier that has a running instance.
+    [[nodiscard]] std::optional<std::string> largestRunningApplication() const;
     void capturePage(int number, const QString& page, const QString& appearance);
     void captureHelp(const QString& appearance);
 
