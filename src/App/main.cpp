@@ -1,5 +1,6 @@
-// Spacehound: the application object (a QApplication, since charts need one), the view kit, the one app
-// model of the run, and the delegate that opens the windows and completes start-up.
+// Spacehound: the application object (a QApplication, since charts need one), the one running copy per
+// data folder, the view kit, the one app model of the run, and the delegate that opens the windows and
+// completes start-up.
 #include <QApplication>
 #include <QIcon>
 #include <QtQml/qqmlextensionplugin.h>
@@ -12,8 +13,10 @@
 #include "App/Desktop/AppDelegate.hpp"
 #include "App/Desktop/LaunchArguments.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/SingleInstance.hpp"
 #include "App/Shell/Updater.hpp"
 #include "App/Views/ViewKit.hpp"
+#include "Persistence/StorageLocation.hpp"
 
 Q_IMPORT_QML_PLUGIN(SpacehoundPlugin)
 
@@ -39,6 +42,14 @@ std::string currentFolder()
     return buffer.data();
 }
 
+QByteArrayList asBytes(const std::vector<std::string>& items)
+{
+    QByteArrayList list;
+    for (const std::string& item : items)
+        list.append(QByteArray::fromStdString(item));
+    return list;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,6 +62,12 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Spacehound/icons/spacehound.svg")));
     const auto arguments = spacehound::LaunchArguments::parse(programArguments(argc, argv), currentFolder());
 
+    // Before anything reads the data folder: a copy already running on it takes the items and comes forward.
+    spacehound::SingleInstance instance(
+        QByteArray::fromStdString(spacehound::StorageLocation::applicationSupport()));
+    if (instance.start(asBytes(arguments.items)) == spacehound::SingleInstance::Role::secondary)
+        return 0;
+
     spacehound::ViewKit::prepareApplication();
     spacehound::ViewKit kit;
     spacehound::AppModel model;
@@ -58,6 +75,7 @@ int main(int argc, char** argv)
     spacehound::AppDelegate delegate(model, kit, updater);
     if (!delegate.launch(arguments))
         return 1;
+    delegate.followLaterStarts(instance);
     QObject::connect(
         &application, &QCoreApplication::aboutToQuit, &model, [&model] { model.tray()->flush(); });
     return QApplication::exec();

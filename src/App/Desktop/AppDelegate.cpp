@@ -5,7 +5,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/SingleInstance.hpp"
 #include "App/Shell/Updater.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "App/Views/ViewPalette.hpp"
@@ -39,6 +41,7 @@ AppDelegate::~AppDelegate() = default;
 bool AppDelegate::launch(const LaunchArguments& arguments)
 {
     followAppearanceSetting();
+    followApplicationActivation();
     m_engine.load(mainWindowFile);
     if (!mainWindow())
         return false;
@@ -64,6 +67,17 @@ void AppDelegate::open(const std::vector<std::string>& items)
         m_model.open(items.front());
 }
 
+void AppDelegate::followLaterStarts(const SingleInstance& instance)
+{
+    connect(&instance, &SingleInstance::activationRequested, this, [this](const QByteArrayList& arguments) {
+        showMainWindow();
+        std::vector<std::string> items;
+        for (const QByteArray& argument : arguments)
+            items.push_back(argument.toStdString());
+        open(items);
+    });
+}
+
 QQuickWindow* AppDelegate::mainWindow() const
 {
     const QList<QObject*> roots = m_engine.rootObjects();
@@ -83,6 +97,15 @@ void AppDelegate::followAppearanceSetting()
     connect(settings, &AppSettings::appearanceApplied, &palette, [settings, &palette] {
         palette.setAppearanceSetting(
             QString::fromLatin1(AppSettings::rawValue(settings->appliedAppearance())));
+    });
+}
+
+void AppDelegate::followApplicationActivation()
+{
+    AccessModel* access = m_model.access();
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, access, [access](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            access->applicationBecameActive();
     });
 }
 

@@ -16,12 +16,14 @@ namespace spacehound {
 
 class AppModel;
 class ScreenshotTour;
+class SingleInstance;
 class Updater;
 class ViewKit;
 
 // Starts the program's windows and completes its start-up: loads the main window, gives the windows the
-// stored look (and keeps the palette on the appearance setting), starts the updater, starts the screenshot
-// tour when asked for, and turns the folders and disks the program is handed into scans. Made once in
+// stored look (and keeps the palette on the appearance setting), judges disk access again whenever the
+// program becomes active, starts the updater, starts the screenshot tour when asked for, and turns the
+// folders and disks the program is handed, at start or by a later start, into scans. Made once in
 // main() after the app model; lives for the whole run on the main thread.
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -37,6 +39,9 @@ public:
     // Items handed in from outside (the command line, a later start of the program): only the first is
     // opened; a folder or disk is scanned, anything else is explained in an alert. Nothing for none.
     void open(const std::vector<std::string>& items);
+    // A later start of the program hands its items to `instance`: the window comes forward and the first
+    // item is opened.
+    void followLaterStarts(const SingleInstance& instance);
 
     // Shows the main window and brings it in front.
     void showMainWindow();
@@ -44,6 +49,7 @@ public:
 
 private:
     void followAppearanceSetting();
+    void followApplicationActivation();
     void quitFromMenuWhenShown();
 
     AppModel& m_model;

@@ -1,6 +1,7 @@
 // What the program does with the folders and disks it is handed (the command line, a later start): only
 // the first item is opened, a folder or disk is scanned by its exact bytes, anything else is explained.
 #include <QApplication>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
@@ -11,8 +12,10 @@
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"
+#include "App/Shell/SingleInstance.hpp"
 #include "App/Shell/Updater.hpp"
 #include "App/Views/ViewKit.hpp"
+#include "Persistence/StorageLocation.hpp"
 #include "support/TemporaryFolder.hpp"
 
 using namespace spacehound;
@@ -98,6 +101,42 @@ private Q_SLOTS:
         QCOMPARE(m_model->alertMessage(), "Drop a folder or a disk to see what's inside.");
         QVERIFY(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning);
         QCOMPARE(m_model->scan()->target(), before);
+    }
+
+    // The real program started again on the same data folder hands its folders to this copy and exits; this
+    // copy scans the first one, its relative path made absolute.
+    void aLaterStartHandsItsFoldersToTheRunningCopy()
+    {
+        const test::TemporaryFolder sockets;
+        SingleInstance running(QByteArray::fromStdString(StorageLocation::applicationSupport()),
+            QString::fromStdString(sockets.path()));
+        QCOMPARE(running.start({}), SingleInstance::Role::primary);
+        m_delegate->followLaterStarts(running);
+        const std::string videos = m_home->home() + "/Videos";
+        const auto scanned = [this] {
+            const std::optional<ScanTarget> target = m_model->scan()->target();
+            return target ? target->path : std::string();
+        };
+        QVERIFY(scanned() != videos);
+
+        QProcess later;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(sockets.path()));
+        later.setProcessEnvironment(environment);
+        later.setWorkingDirectory(QString::fromStdString(m_home->home()));
+        later.start(SPACEHOUND_PROGRAM, { "Videos", QString::fromStdString(m_home->home() + "/Music") });
+        QVERIFY(later.waitForStarted());
+        const bool ended = QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning; }, 60'000);
+        if (!ended)
+            later.kill();
+        QVERIFY2(ended, "the later start did not hand over and exit");
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.exitCode(), 0);
+        const QByteArray errors = later.readAllStandardError();
+        QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
+
+        QTRY_COMPARE_WITH_TIMEOUT(scanned(), videos, 20'000);
+        QVERIFY(!m_model->hasAlert());
     }
 
     void nothingHandedInChangesNothing()
