@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -169,7 +170,19 @@ AppModel::AppModel(Options options, QObject* parent)
     startUp();
 }
 
-AppModel::~AppModel() = default;
+// One move to the Trash: what was submitted and, once the service is done, what happened.
+struct AppModel::CleanupRun {
+    std::vector<StagedItem> submitted;
+    std::shared_future<CleanupTransaction> transaction;
+};
+
+AppModel::~AppModel()
+{
+    if (!m_cleanupRun)
+        return;
+    const std::shared_ptr<CleanupRun> run = m_cleanupRun;
+    finishCleanup(run->submitted, run->transaction.get());
+}
 
 void AppModel::loadHistory()
 {
@@ -538,17 +551,25 @@ void AppModel::performCleanup(std::function<void()> done)
     std::vector<TrashRequest> requests;
     for (const StagedItem& item : submitted)
         requests.push_back({ item.path, item.stats, item.category });
+    auto promise = std::make_shared<std::promise<CleanupTransaction>>();
+    const auto run = std::make_shared<CleanupRun>(CleanupRun { submitted, promise->get_future().share() });
+    m_cleanupRun = run;
     const MainThreadPoster::Handle poster = m_poster.handle();
     runThenApply(
         poster,
-        [this, poster, service = makeTrashService(), requests, label = sourceLabel(submitted)] {
+        [this, poster, promise, service = makeTrashService(), requests, label = sourceLabel(submitted)] {
             // Each report reaches the main thread before the result does: one poster keeps their order.
-            return service->trash(requests, label, [this, poster](int handled, int total) {
-                poster.post([this, handled, total] { setCleaningProgress({ handled, total }); });
-            });
+            CleanupTransaction transaction
+                = service->trash(requests, label, [this, poster](int handled, int total) {
+                      poster.post([this, handled, total] { setCleaningProgress({ handled, total }); });
+                  });
+            promise->set_value(transaction);
+            return transaction;
         },
-        [this, submitted, done = std::move(done)](CleanupTransaction transaction) {
-            finishCleanup(submitted, transaction);
+        [this, run, done = std::move(done)](CleanupTransaction transaction) {
+            if (m_cleanupRun != run)
+                return;
+            finishCleanup(run->submitted, transaction);
             if (done)
                 done();
         });
@@ -585,6 +606,7 @@ void AppModel::finishCleanup(const std::vector<StagedItem>& submitted, const Cle
     m_duplicates->removeTrashed(moved);
     m_activity->record(transaction);
     m_lasting->record(transaction, rules);
+    m_cleanupRun.reset();
     setIsCleaning(false);
 }
 

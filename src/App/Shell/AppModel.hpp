@@ -140,6 +140,8 @@ public:
     // onboarding or runs a first analysis.
     explicit AppModel(QObject* parent = nullptr);
     AppModel(Options options, QObject* parent);
+    // Waits for a move to the Trash that is under way and records it, so quitting during a cleanup never
+    // loses what went to the Trash from the history.
     ~AppModel() override;
 
     [[nodiscard]] static QString title(AppSection section);
@@ -289,6 +291,7 @@ Q_SIGNALS:
 
 private:
     struct StagingRun;
+    struct CleanupRun;
 
     void loadHistory();
     void startUp();
@@ -334,6 +337,8 @@ private:
     std::optional<AlertMessage> m_alert;
     std::optional<Date> m_autoStagedAnalysis;
     // Last, so it goes first: nothing posted back from the pool runs once the model is being destroyed.
+    // The move to the Trash under way, if any.
+    std::shared_ptr<CleanupRun> m_cleanupRun;
     MainThreadPoster m_poster;
 };
 

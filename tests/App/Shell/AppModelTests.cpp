@@ -493,6 +493,36 @@ private Q_SLOTS:
         QVERIFY(!model.cleanup()->isAnalyzing());
     }
 
+    void quittingDuringAMoveStillRecordsIt()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        const std::vector<std::string> paths { fixture.at("Documents/keep-a.txt"),
+            fixture.at("Documents/keep-b.txt"), fixture.at("Downloads/old-installer.zip") };
+        {
+            AppModel model;
+            QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+            waitForAutoStage(autoStaged, 1);
+            model.tray()->unstageAll();
+            QCOMPARE(stage(model, paths, "Find"), 3);
+            model.performCleanup();
+            QVERIFY(model.isCleaning());
+            // The program ends before the move reports back.
+        }
+        for (const std::string& path : paths)
+            QVERIFY2(!exists(path), path.c_str());
+        // The tray file was written without the moved items, and the history has the cleanup.
+        AppModel model;
+        QCOMPARE(model.tray()->count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(model.activity()->transactions().size(), 1u, generousMs);
+        const CleanupTransaction recorded = model.activity()->transactions().front();
+        QCOMPARE(recorded.items.size(), 3u);
+        QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->records().size(), 3u, generousMs);
+        const auto restored = await<std::vector<std::string>>([&](auto done) { model.undo(recorded, done); });
+        QCOMPARE(std::set<std::string>(restored.begin(), restored.end()),
+            std::set<std::string>(paths.begin(), paths.end()));
+    }
+
     void badFoldersAndStoppedScansKeepThePreviousTree()
     {
         FixtureHome fixture;
