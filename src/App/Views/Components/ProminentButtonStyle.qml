@@ -2,11 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Spacehound
 
-// The main action of a page or sheet: a large capsule filled with `tint`, its title semibold in white.
+// The main action of a page or sheet: a large capsule filled with `tint`, its title semibold in white,
+// after its `symbol` when one is given.
 Button {
     id: button
 
     property color tint: AppPalette.prominent
+    property string symbol
 
     font.pixelSize: Typography.body
     font.weight: Font.DemiBold
@@ -15,13 +17,28 @@ Button {
     topPadding: 7
     bottomPadding: 7
 
-    contentItem: Text {
-        text: button.text
-        font: button.font
-        color: "white"
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 6
+            SymbolIcon {
+                visible: button.symbol.length > 0
+                symbol: button.symbol
+                size: Typography.body
+                color: "white"
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: button.text
+                font: button.font
+                color: "white"
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
     }
     background: Rectangle {
         implicitHeight: 30

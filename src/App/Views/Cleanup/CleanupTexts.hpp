@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "CleanupRules/CleanupCandidate.hpp"
+
+// The texts of the cleanup road that depend on a count or on an item: the tray bar, the rows, the review
+// sheet and the completion sheet. Plain functions; counts are written as plain integers where the page
+// shows them so, and a plural is an "s" unless the count is exactly 1.
+namespace spacehound::CleanupTexts {
+
+// "Nothing staged", "1 item staged", "3 items staged".
+[[nodiscard]] std::string trayCount(std::int64_t count);
+// "Move 1 item to the Trash?"
+[[nodiscard]] std::string reviewTitle(std::int64_t count);
+// "Moving 2 of 5…"
+[[nodiscard]] std::string moving(std::int64_t done, std::int64_t total);
+// "Moved to the Trash", or "Nothing was moved" when nothing moved.
+[[nodiscard]] std::string completionTitle(std::int64_t moved);
+// "2 items · Undo anytime from History while they're in the Trash"
+[[nodiscard]] std::string completionCountLine(std::int64_t moved);
+// "1 skipped to stay safe"
+[[nodiscard]] std::string skippedTitle(std::int64_t skipped);
+// "Moved 1.2 MB to the Trash", whatever moved.
+[[nodiscard]] std::string announcement(const std::string& bytesText);
+// "Show all 1,204 items", with the count already grouped.
+[[nodiscard]] std::string showAll(const std::string& groupedCount);
+
+// The name people know a path by: its last component, or the whole path for "/".
+[[nodiscard]] std::string displayName(const std::string& path);
+// A candidate row's title: its project's name, else its last component.
+[[nodiscard]] std::string candidateTitle(const CleanupCandidate& candidate);
+// A candidate row's second line: its detail, else its path with "~" for the home folder.
+[[nodiscard]] std::string candidateDetail(const CleanupCandidate& candidate, const std::string& home);
+// An item staged elsewhere: "Find · ~/Downloads/big.iso".
+[[nodiscard]] std::string stagedElsewhereDetail(
+    const std::string& source, const std::string& path, const std::string& home);
+
+} // namespace spacehound::CleanupTexts

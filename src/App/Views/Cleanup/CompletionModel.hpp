@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+#include "KeyedListModel.hpp"
+#include "TrashService/CleanupTransaction.hpp"
+
+namespace spacehound {
+
+class AppModel;
+
+// What the completion sheet shows and does for the cleanup the app model just finished: how much went to
+// the Trash, how many items, every skipped item with its reason, and "Undo" for the whole run. It takes
+// the run when it is given the app model and keeps it while it is shown; an undo it started closes the
+// sheet when it ends, and runs to its end even when the sheet was closed first. Made by the sheet; main
+// thread only.
+//
+// Skipped rows: {key and path (exact bytes), name, reason}.
+class CompletionModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::KeyedListModel* skipped READ skipped CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY appChanged)
+    Q_PROPERTY(double totalBytes READ totalBytes NOTIFY appChanged)
+    Q_PROPERTY(QString countLine READ countLine NOTIFY appChanged)
+    Q_PROPERTY(QString skippedTitle READ skippedTitle NOTIFY appChanged)
+    Q_PROPERTY(bool showsUndo READ showsUndo NOTIFY appChanged)
+    Q_PROPERTY(bool isUndoing READ isUndoing NOTIFY isUndoingChanged)
+    Q_PROPERTY(QString announcement READ announcement NOTIFY appChanged)
+
+public:
+    explicit CompletionModel(QObject* parent = nullptr);
+
+    [[nodiscard]] QObject* app() const;
+    void setApp(QObject* app);
+
+    [[nodiscard]] KeyedListModel* skipped() { return &m_skipped; }
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] double totalBytes() const;
+    [[nodiscard]] QString countLine() const;
+    [[nodiscard]] QString skippedTitle() const;
+    // Something moved.
+    [[nodiscard]] bool showsUndo() const;
+    [[nodiscard]] bool isUndoing() const { return m_isUndoing; }
+    [[nodiscard]] QString announcement() const;
+
+    // Puts the whole run back, then closes the sheet; nothing while an undo runs or when nothing moved.
+    Q_INVOKABLE void undo();
+    // "Done" (Return): closes the sheet; an undo keeps running.
+    Q_INVOKABLE void done();
+    // Tells assistive technology the announcement, as an alert of `target` (the item that carries it).
+    Q_INVOKABLE void announce(QObject* target) const;
+
+Q_SIGNALS:
+    void appChanged();
+    void isUndoingChanged();
+
+private:
+    [[nodiscard]] qint64 movedCount() const;
+
+    QPointer<AppModel> m_app;
+    std::optional<CleanupTransaction> m_transaction;
+    KeyedListModel m_skipped;
+    bool m_isUndoing = false;
+};
+
+} // namespace spacehound

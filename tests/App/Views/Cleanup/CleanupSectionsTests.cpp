@@ -1,0 +1,340 @@
+// The suggestions page's arrangement and texts, and the keyed lists that carry them to the views, without
+// a window: section order by lasting bytes, check states, summary lines, lasting notes, the row cap, and
+// lists that update rows in place.
+#include <QAbstractItemModelTester>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <map>
+
+#include "CleanupSections.hpp"
+#include "CleanupTexts.hpp"
+#include "KeyedListModel.hpp"
+
+namespace spacehound {
+
+namespace {
+
+using Group = CleanupModel::Group;
+
+CleanupCandidate candidate(const std::string& path, std::uint64_t bytes, bool reportOnly = false)
+{
+    CleanupCandidate made;
+    made.path = path;
+    made.stats.allocatedSize = bytes;
+    made.reportOnly = reportOnly;
+    return made;
+}
+
+RuleResult result(const std::string& ruleID, std::vector<CleanupCandidate> candidates,
+    std::optional<std::string> note = std::nullopt)
+{
+    RuleResult made;
+    made.rule.id = ruleID;
+    made.rule.title = ruleID;
+    made.candidates = std::move(candidates);
+    made.note = std::move(note);
+    return made;
+}
+
+Group group(const std::string& title, ReclaimCategory category, std::vector<RuleResult> results)
+{
+    return { title, category, std::move(results) };
+}
+
+// A group of one rule whose candidates are sized `sizes`, under /<title>/.
+Group sized(const std::string& title, ReclaimCategory category, std::vector<std::uint64_t> sizes)
+{
+    std::vector<CleanupCandidate> candidates;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        candidates.push_back(candidate("/" + title + "/" + std::to_string(i), sizes[i]));
+    return group(title, category, { result(title + "-rule", candidates) });
+}
+
+LastingSpace::Summary summary(
+    std::uint64_t freed, std::uint64_t cameBack, std::int64_t measured = 1, std::int64_t latestDay = 1)
+{
+    LastingSpace::Summary made;
+    made.freed = freed;
+    made.cameBack = cameBack;
+    made.measuredItems = measured;
+    made.latestDay = latestDay;
+    return made;
+}
+
+LastingLookup lookup(std::map<std::string, LastingSpace::Summary> summaries)
+{
+    return [summaries](const std::string& ruleID) -> std::optional<LastingSpace::Summary> {
+        const auto found = summaries.find(ruleID);
+        return found == summaries.end() ? std::nullopt : std::optional(found->second);
+    };
+}
+
+std::vector<std::string> titles(const std::vector<CleanupSectionData>& sections)
+{
+    std::vector<std::string> result;
+    for (const CleanupSectionData& section : sections) {
+        result.push_back(section.id + ":");
+        for (const Group& member : section.groups)
+            result.back() += " " + member.title;
+    }
+    return result;
+}
+
+std::string grouped(std::int64_t count)
+{
+    return QLocale().toString(static_cast<qlonglong>(count)).toStdString();
+}
+
+QList<QVariantMap> rows(const QStringList& keys, const QString& value = "v")
+{
+    QList<QVariantMap> made;
+    for (const QString& key : keys)
+        made.append({ { "key", key }, { "value", value + key } });
+    return made;
+}
+
+} // namespace
+
+class CleanupSectionsTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void sectionsFollowTheSpaceThatStaysFree()
+    {
+        using C = ReclaimCategory;
+        // Largest first, as the model lists them.
+        const std::vector<Group> groups {
+            sized("npm", C::developer, { 600 }),
+            sized("logs", C::logs, { 500 }),
+            sized("browser", C::caches, { 300 }),
+            group("mail", C::mailAttachments,
+                { result("mail-rule", {}, "Needs Full Disk Access to check everything") }),
+            sized("thumbnails", C::caches, { 200 }),
+            sized("downloads", C::oldDownloads, { 100 }),
+        };
+        // Without history everything counts at full size.
+        QCOMPARE(titles(CleanupSections::build(groups, {})),
+            (std::vector<std::string> { "developer: npm", "logs: logs", "caches: browser thumbnails",
+                "oldDownloads: downloads", "needs-access: mail" }));
+        // npm's space came back in full, more came back than browser freed (counts 0, no failure), and
+        // a summary that freed nothing counts at full size.
+        const auto lasting
+            = lookup({ { "npm-rule", summary(1000, 1000) }, { "browser-rule", summary(10, 50) },
+                { "logs-rule", summary(0, 0) }, { "thumbnails-rule", summary(100, 25) } });
+        QCOMPARE(CleanupSections::lastingBytes(groups[0], lasting), 0u);
+        QCOMPARE(CleanupSections::lastingBytes(groups[2], lasting), 0u);
+        QCOMPARE(CleanupSections::lastingBytes(groups[4], lasting), 150u);
+        QCOMPARE(titles(CleanupSections::build(groups, lasting)),
+            (std::vector<std::string> { "logs: logs", "caches: thumbnails browser", "oldDownloads: downloads",
+                "developer: npm", "needs-access: mail" }));
+        // Equal keys keep the order in which their categories first appear.
+        const std::vector<Group> equal { sized("b", C::logs, { 100 }), sized("a", C::caches, { 100 }) };
+        QCOMPARE(
+            titles(CleanupSections::build(equal, {})), (std::vector<std::string> { "logs: b", "caches: a" }));
+    }
+
+    void theNeedsAccessSectionAndTotals()
+    {
+        using C = ReclaimCategory;
+        // A folder that could not be opened leaves only a note.
+        const std::string blocked = "Needs Full Disk Access to check everything";
+        const std::vector<Group> onlyNotes { group(
+            "mail", C::mailAttachments, { result("m", {}, blocked) }) };
+        const auto sections = CleanupSections::build(onlyNotes, {});
+        QCOMPARE(sections.size(), 1u);
+        QCOMPARE(sections[0].id, std::string("needs-access"));
+        QCOMPARE(sections[0].title, std::string("Needs Full Disk Access"));
+        QVERIFY(sections[0].needsAccess);
+        const GroupStaging none
+            = CleanupSections::staging(sections[0].groups[0], [](const std::string&) { return false; });
+        QCOMPARE(none.state, std::nullopt);
+        QCOMPARE(CleanupSections::summaryLine(sections[0].groups[0], none, std::nullopt, grouped), blocked);
+
+        // Report-only candidates count in totals and lasting bytes; a place inside another counts once.
+        const Group backups = group("backups", C::iosBackups,
+            { result("b1", { candidate("/b/one", 700, true), candidate("/b/one/inner", 200, true) }),
+                result("b2", { candidate("/c", 100, true) }) });
+        const auto withBackups = CleanupSections::build({ backups }, {});
+        QCOMPARE(withBackups[0].totalBytes(), 800u);
+        QCOMPARE(CleanupSections::lastingBytes(backups, {}), 800u);
+        const GroupStaging reportOnly
+            = CleanupSections::staging(backups, [](const std::string&) { return true; });
+        QCOMPARE(reportOnly.state, std::nullopt);
+        QCOMPARE(CleanupSections::summaryLine(backups, reportOnly, std::nullopt, grouped),
+            std::string("Review these yourself"));
+    }
+
+    void groupCheckBoxes_data()
+    {
+        QTest::addColumn<QStringList>("staged");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("clickStages");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("none") << QStringList {} << "off" << true << "5 items · 0 staged";
+        QTest::newRow("two of five") << QStringList { "/g/1", "/g/3" } << "mixed" << true
+                                     << "5 items · 2 staged";
+        QTest::newRow("all") << QStringList { "/g/0", "/g/1", "/g/2", "/g/3", "/g/4" } << "on" << false
+                             << "5 items · 5 staged";
+        // Staged report-only paths and paths inside a staged item do not count.
+        QTest::newRow("report-only and inside")
+            << QStringList { "/g/report", "/g/0/inside" } << "off" << true << "5 items · 0 staged";
+    }
+
+    void groupCheckBoxes()
+    {
+        QFETCH(QStringList, staged);
+        QFETCH(QString, state);
+        QFETCH(bool, clickStages);
+        QFETCH(QString, summary);
+        std::vector<CleanupCandidate> candidates;
+        for (int i = 0; i < 5; ++i)
+            candidates.push_back(candidate("/g/" + std::to_string(i), 10));
+        candidates.push_back(candidate("/g/report", 10, true));
+        const Group tested = group("g", ReclaimCategory::caches, { result("r", candidates) });
+        const GroupStaging staging = CleanupSections::staging(
+            tested, [&](const std::string& path) { return staged.contains(QString::fromStdString(path)); });
+        QCOMPARE(staging.stageable.size(), 5u);
+        QCOMPARE(QString::fromUtf8(rawValue(*staging.state)), state);
+        QCOMPARE(staging.clickStages(), clickStages);
+        QCOMPARE(QString::fromStdString(CleanupSections::summaryLine(tested, staging, std::nullopt, grouped)),
+            summary);
+    }
+
+    void summaryLinesCountAndGroupDigits()
+    {
+        const Group one = sized("one", ReclaimCategory::caches, { 10 });
+        const GroupStaging staging = CleanupSections::staging(one, [](const std::string&) { return false; });
+        QCOMPARE(CleanupSections::summaryLine(one, staging, std::nullopt, grouped),
+            std::string("1 item · 0 staged"));
+        const Group many = sized("many", ReclaimCategory::caches, std::vector<std::uint64_t>(1204, 1));
+        const GroupStaging all = CleanupSections::staging(many, [](const std::string&) { return true; });
+        QCOMPARE(CleanupSections::summaryLine(many, all, "last time it stayed free", grouped),
+            std::string("1,204 items · 1,204 staged · last time it stayed free"));
+    }
+
+    void lastingNotes_data()
+    {
+        QTest::addColumn<quint64>("freed");
+        QTest::addColumn<quint64>("cameBack");
+        QTest::addColumn<qint64>("measured");
+        QTest::addColumn<qint64>("latestDay");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("4.5 % rounds to 5")
+            << quint64(1000) << quint64(45) << qint64(1) << qint64(1) << "last time it stayed free";
+        QTest::newRow("9.5 % rounds to 10") << quint64(1000) << quint64(95) << qint64(1) << qint64(7)
+                                            << "last time 10% came back within a week";
+        QTest::newRow("a day") << quint64(1000) << quint64(500) << qint64(2) << qint64(1)
+                               << "last time 50% came back within a day";
+        QTest::newRow("a month") << quint64(1000) << quint64(1500) << qint64(2) << qint64(30)
+                                 << "last time 150% came back within a month";
+        QTest::newRow("nothing measured yet")
+            << quint64(1000) << quint64(500) << qint64(0) << qint64(0) << "";
+        QTest::newRow("nothing freed") << quint64(0) << quint64(0) << qint64(1) << qint64(1) << "";
+    }
+
+    void lastingNotes()
+    {
+        QFETCH(quint64, freed);
+        QFETCH(quint64, cameBack);
+        QFETCH(qint64, measured);
+        QFETCH(qint64, latestDay);
+        QFETCH(QString, note);
+        const Group tested = group("g", ReclaimCategory::caches, { result("r", { candidate("/x", 10) }) });
+        const auto lasting = lookup({ { "r", summary(freed, cameBack, measured, latestDay) } });
+        QCOMPARE(QString::fromStdString(CleanupSections::lastingNote(tested, lasting).value_or("")), note);
+    }
+
+    void showAllCountsEveryResult()
+    {
+        QVERIFY(!CleanupSections::offersShowAll(
+            sized("forty", ReclaimCategory::caches, std::vector<std::uint64_t>(40, 1))));
+        QVERIFY(CleanupSections::offersShowAll(
+            sized("forty-one", ReclaimCategory::caches, std::vector<std::uint64_t>(41, 1))));
+        std::vector<CleanupCandidate> twenty(20, candidate("/a", 1));
+        std::vector<CleanupCandidate> twentyOne(21, candidate("/b", 1));
+        QVERIFY(CleanupSections::offersShowAll(
+            group("split", ReclaimCategory::caches, { result("a", twenty), result("b", twentyOne) })));
+        QCOMPARE(CleanupTexts::showAll(grouped(1204)), std::string("Show all 1,204 items"));
+    }
+
+    void texts()
+    {
+        QCOMPARE(CleanupTexts::trayCount(0), std::string("Nothing staged"));
+        QCOMPARE(CleanupTexts::trayCount(1), std::string("1 item staged"));
+        QCOMPARE(CleanupTexts::trayCount(12345), std::string("12345 items staged"));
+        QCOMPARE(CleanupTexts::reviewTitle(1), std::string("Move 1 item to the Trash?"));
+        QCOMPARE(CleanupTexts::reviewTitle(2), std::string("Move 2 items to the Trash?"));
+        QCOMPARE(CleanupTexts::moving(0, 3), std::string("Moving 0 of 3\u2026"));
+        QCOMPARE(CleanupTexts::completionTitle(0), std::string("Nothing was moved"));
+        QCOMPARE(CleanupTexts::completionTitle(1), std::string("Moved to the Trash"));
+        QCOMPARE(CleanupTexts::completionCountLine(1),
+            std::string("1 item \u00B7 Undo anytime from History while they're in the Trash"));
+        QCOMPARE(CleanupTexts::completionCountLine(0),
+            std::string("0 items \u00B7 Undo anytime from History while they're in the Trash"));
+        QCOMPARE(CleanupTexts::skippedTitle(1), std::string("1 skipped to stay safe"));
+        QCOMPARE(CleanupTexts::announcement("0 bytes"), std::string("Moved 0 bytes to the Trash"));
+
+        CleanupCandidate build = candidate("/home/u/Projects/app/node_modules", 1);
+        QCOMPARE(CleanupTexts::candidateTitle(build), std::string("node_modules"));
+        QCOMPARE(CleanupTexts::candidateDetail(build, "/home/u"), std::string("~/Projects/app/node_modules"));
+        build.project = ProjectInfo { "/home/u/Projects/app", "app", {} };
+        build.detail = "Android emulator · 12 GB";
+        QCOMPARE(CleanupTexts::candidateTitle(build), std::string("app"));
+        QCOMPARE(CleanupTexts::candidateDetail(build, "/home/u"), std::string("Android emulator · 12 GB"));
+        QCOMPARE(CleanupTexts::stagedElsewhereDetail("Find", "/home/u/big.iso", "/home/u"),
+            std::string("Find \u00B7 ~/big.iso"));
+        QCOMPARE(CleanupTexts::displayName("/"), std::string("/"));
+    }
+
+    void keyedListsUpdateRowsInPlace()
+    {
+        KeyedListModel list({ "value" });
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+        QSignalSpy counts(&list, &KeyedListModel::countChanged);
+
+        list.setRows(rows({ "a", "b", "c", "d" }));
+        QCOMPARE(list.count(), 4);
+        QCOMPARE(counts.count(), 1);
+        const int firstResets = static_cast<int>(resets.count());
+        inserted.clear();
+        // The same keys: only the rows whose values changed.
+        QList<QVariantMap> next = rows({ "a", "b", "c", "d" });
+        next[2]["value"] = "changed";
+        list.setRows(next);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 2);
+        // Rows leave and arrive around those that stay.
+        list.setRows(rows({ "a", "x", "d", "y" }));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(list.get(1)["key"].toString(), QString("x"));
+        QCOMPARE(list.indexOf("y"), 3);
+        QCOMPARE(resets.count(), firstResets);
+        // Another order, or a repeated key, resets.
+        list.setRows(rows({ "d", "a" }));
+        QCOMPARE(resets.count(), firstResets + 1);
+        list.setRows(rows({ "d", "d" }));
+        QCOMPARE(resets.count(), firstResets + 2);
+        QCOMPARE(list.count(), 2);
+        // Byte keys compare as bytes.
+        list.setRows({ { { "key", QByteArray("caf\xE9") }, { "value", 1 } } });
+        QCOMPARE(list.indexOf(QByteArray("caf\xE9")), 0);
+        QCOMPARE(list.indexOf(QByteArray("caf\xC3\xA9")), -1);
+        list.setRows({});
+        QCOMPARE(list.count(), 0);
+        QCOMPARE(list.get(0), QVariantMap());
+    }
+};
+
+} // namespace spacehound
+
+QTEST_GUILESS_MAIN(spacehound::CleanupSectionsTests)
+#include "CleanupSectionsTests.moc"
