@@ -147,6 +147,8 @@ ApplicationWindow {
         id: reviewSheet
         z: 1
         shown: AppModel.isConfirmingCleanup
+        // Nothing closes the review while its items move to the Trash.
+        dismissable: !AppModel.isCleaning
         onClosed: AppModel.dismissCompletion()
         Loader {
             sourceComponent: AppModel.hasCompletion ? completionSheet : confirmSheet

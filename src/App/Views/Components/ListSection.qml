@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Spacehound
 
-// A titled section of rows: the title (a heading) and the `trailing` items on one line, inset 14
+// A titled section of rows: the `heading` and the `trailing` items on one line, inset 14
 // points, over a card without padding that holds the rows (the children) top to bottom; rows bring their
 // own margins.
 ColumnLayout {
     id: section
 
-    property string title
+    property string heading
     property alias trailing: trailingRow.data
     default property alias content: card.content
 
@@ -21,7 +21,7 @@ ColumnLayout {
         Layout.rightMargin: 14
 
         Text {
-            text: section.title
+            text: section.heading
             color: AppPalette.secondaryText
             font.pixelSize: Typography.subheadline
             font.weight: Font.DemiBold

@@ -1,7 +1,172 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Spacehound
 
-// The suggestions page; not built yet.
-PagePlaceholder {
-    section: AppModel.AppSection.suggestions
+// The suggestions page: what is usually safe to move to the Trash, by category and rule group, in the
+// order of the space each is expected to keep free, with the analysis's progress, a note that suggests a
+// scan, what was staged on other pages, and the tray bar pinned to the bottom. Everything shown comes
+// from CleanupViewModel, and every control calls one of its actions.
+Item {
+    id: cleanupView
+
+    readonly property int section: AppModel.AppSection.suggestions
+    readonly property alias viewModel: viewModel
+    readonly property alias flickable: scroller
+    property bool reduceMotion: false
+
+    CleanupViewModel {
+        id: viewModel
+        app: AppModel
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 28 + 70 + 28
+        bottomMargin: trayBar.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AsNeeded
+        }
+
+        ColumnLayout {
+            id: column
+            x: Math.round((scroller.width - width) / 2)
+            y: 28
+            width: Math.min(1100, scroller.width - 56)
+            spacing: 16
+
+            PageHeader {
+                title: "Suggestions"
+                subtitle: "Things that are usually safe to move to the Trash. Checked items wait in the Cleanup tray until you review them, and you can undo any cleanup in History."
+                Layout.fillWidth: true
+
+                AbstractButton {
+                    id: helpButton
+                    objectName: "helpButton"
+                    implicitWidth: 22
+                    implicitHeight: 22
+                    hoverEnabled: true
+                    focusPolicy: Qt.TabFocus
+                    Accessible.name: "Help"
+                    Accessible.description: "How Spacehound decides what's safe"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 600
+                    ToolTip.text: "How Spacehound decides what's safe"
+                    onClicked: viewModel.showHelp()
+                    contentItem: Text {
+                        text: "?"
+                        color: AppPalette.primaryText
+                        font.pixelSize: Typography.body
+                        font.weight: Font.DemiBold
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        radius: width / 2
+                        color: helpButton.down ? AppPalette.quaternaryText : AppPalette.cardBackground
+                        border.width: 1
+                        border.color: AppPalette.cardStroke
+                        FocusRing {
+                            visible: helpButton.visualFocus
+                            anchors.margins: -3
+                        }
+                    }
+                }
+                BorderedButtonStyle {
+                    objectName: "lookAgain"
+                    text: "Look Again"
+                    symbol: "arrow.clockwise"
+                    enabled: !viewModel.isAnalyzing
+                    onClicked: viewModel.lookAgain()
+                }
+            }
+
+            Card {
+                objectName: "progressCard"
+                visible: viewModel.isAnalyzing
+                padding: 18
+                Layout.fillWidth: true
+                RowLayout {
+                    spacing: 10
+                    BusyIndicator {
+                        running: parent.visible
+                        implicitWidth: 16
+                        implicitHeight: 16
+                    }
+                    Text {
+                        objectName: "progressText"
+                        text: viewModel.progressText
+                        color: AppPalette.secondaryText
+                        font.pixelSize: Typography.body
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
+            Card {
+                objectName: "scanNote"
+                visible: viewModel.showsScanNote
+                padding: 18
+                Layout.fillWidth: true
+                RowLayout {
+                    spacing: 12
+                    Layout.fillWidth: true
+                    SymbolIcon {
+                        symbol: "info.circle"
+                        size: Typography.title3
+                        color: AppPalette.accent
+                    }
+                    Text {
+                        text: "Caches, logs and developer data are checked right away. Scan your home folder to also find old downloads, forgotten project builds and large files."
+                        color: AppPalette.primaryText
+                        font.pixelSize: Typography.callout
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                    BorderedButtonStyle {
+                        objectName: "scanButton"
+                        text: "Scan"
+                        onClicked: viewModel.scanHome()
+                    }
+                }
+            }
+
+            ColumnLayout {
+                spacing: 24
+                Layout.fillWidth: true
+                Repeater {
+                    objectName: "sections"
+                    model: viewModel.sections
+                    CleanupSection {
+                        page: viewModel
+                    }
+                }
+                OtherStagedSection {
+                    page: viewModel
+                }
+            }
+
+            EmptyState {
+                objectName: "allTidy"
+                visible: viewModel.showsEmptyState
+                symbol: "sparkles"
+                title: "All tidy"
+                message: "Spacehound didn't find anything it can safely clean up right now."
+                Layout.fillWidth: true
+                Layout.preferredHeight: 300
+            }
+        }
+    }
+
+    TrayBar {
+        id: trayBar
+        objectName: "trayBar"
+        page: viewModel
+        reduceMotion: cleanupView.reduceMotion
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+    }
 }

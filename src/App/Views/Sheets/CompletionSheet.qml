@@ -1,10 +1,208 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Spacehound
 
-// The summary of a finished cleanup (AppModel.completion); not built yet. It closes itself with
-// AppModel.dismissCompletion().
-SheetPlaceholder {
-    title: "Cleanup finished"
-    closeTitle: "Done"
-    onCloseRequested: AppModel.dismissCompletion()
+// What the cleanup did: a check mark that draws itself, how much went to the Trash and how many items,
+// every skipped item with its reason, "Undo" for the whole cleanup and "Done" (Return).
+Item {
+    id: sheet
+
+    readonly property alias completion: completion
+    property bool reduceMotion: false
+    property real drawn: 0
+    property bool popped: false
+
+    implicitWidth: 460
+    implicitHeight: column.implicitHeight + 56
+    focus: true
+    Keys.onReturnPressed: completion.done()
+    Keys.onEnterPressed: completion.done()
+    Keys.onEscapePressed: completion.done()
+
+    CompletionModel {
+        id: completion
+        app: AppModel
+    }
+
+    Component.onCompleted: {
+        if (reduceMotion) {
+            drawn = 1
+            popped = true
+        } else {
+            popped = true
+            drawAnimation.start()
+        }
+        completion.announce(announcer)
+    }
+
+    SequentialAnimation {
+        id: drawAnimation
+        PauseAnimation { duration: 150 }
+        NumberAnimation { target: sheet; property: "drawn"; to: 1; duration: 500; easing.type: Easing.OutCubic }
+    }
+
+    // Tells assistive technology what happened, as an alert of the sheet.
+    Item {
+        id: announcer
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: completion.announcement
+    }
+
+    ColumnLayout {
+        id: column
+        x: 28
+        y: 28
+        width: sheet.width - 56
+        spacing: 18
+
+        Item {
+            implicitWidth: 96
+            implicitHeight: 96
+            Layout.alignment: Qt.AlignHCenter
+            Accessible.ignored: true
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: Qt.rgba(AppPalette.good.r, AppPalette.good.g, AppPalette.good.b, 0.12)
+                scale: sheet.popped ? 1 : 0.6
+                Behavior on scale {
+                    enabled: !sheet.reduceMotion
+                    SpringAnimation { spring: 6; damping: 0.35; epsilon: 0.005 }
+                }
+            }
+            CheckmarkItem {
+                anchors.centerIn: parent
+                width: 44
+                height: 36
+                drawn: sheet.drawn
+                color: AppPalette.good
+                lineWidth: 7
+            }
+        }
+
+        ColumnLayout {
+            spacing: 4
+            Layout.fillWidth: true
+            Text {
+                objectName: "completionTitle"
+                text: completion.title
+                color: AppPalette.secondaryText
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                Layout.alignment: Qt.AlignHCenter
+            }
+            CountUpBytes {
+                objectName: "completionBytes"
+                bytes: completion.totalBytes
+                reduceMotion: sheet.reduceMotion
+                valueFont: Qt.font({ pixelSize: 44, weight: Font.Bold })
+                unitFont: Qt.font({ pixelSize: 20, weight: Font.DemiBold })
+                Layout.alignment: Qt.AlignHCenter
+            }
+            Text {
+                objectName: "completionCountLine"
+                text: completion.countLine
+                color: AppPalette.secondaryText
+                font.pixelSize: Typography.callout
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
+            }
+        }
+
+        Rectangle {
+            objectName: "skippedBox"
+            visible: completion.skipped.count > 0
+            radius: 10
+            color: Qt.rgba(AppPalette.warning.r, AppPalette.warning.g, AppPalette.warning.b, 0.12)
+            implicitHeight: skippedColumn.implicitHeight + 24
+            Layout.fillWidth: true
+
+            ColumnLayout {
+                id: skippedColumn
+                x: 12
+                y: 12
+                width: parent.width - 24
+                spacing: 6
+                RowLayout {
+                    spacing: 6
+                    SymbolIcon {
+                        symbol: "exclamationmark.shield"
+                        size: Typography.callout
+                        color: AppPalette.warning
+                    }
+                    Text {
+                        objectName: "skippedTitle"
+                        text: completion.skippedTitle
+                        color: AppPalette.warning
+                        font.pixelSize: Typography.callout
+                        font.weight: Font.DemiBold
+                    }
+                }
+                Flickable {
+                    id: skippedList
+                    objectName: "skippedList"
+                    clip: true
+                    contentHeight: entries.implicitHeight
+                    implicitHeight: Math.min(130, entries.implicitHeight)
+                    boundsBehavior: Flickable.StopAtBounds
+                    Layout.fillWidth: true
+                    ScrollBar.vertical: ScrollBar {
+                        policy: entries.implicitHeight > 130 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                    }
+
+                    Column {
+                        id: entries
+                        width: skippedList.width - 12
+                        spacing: 6
+                        Repeater {
+                            model: completion.skipped
+                            Column {
+                                required property string name
+                                required property string reason
+                                width: entries.width
+                                spacing: 1
+                                Text {
+                                    text: parent.name
+                                    width: parent.width
+                                    color: AppPalette.primaryText
+                                    font.pixelSize: Typography.callout
+                                    elide: Text.ElideMiddle
+                                }
+                                Text {
+                                    text: parent.reason
+                                    width: parent.width
+                                    color: AppPalette.secondaryText
+                                    font.pixelSize: Typography.caption
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            BorderedButtonStyle {
+                objectName: "undoButton"
+                visible: completion.showsUndo
+                enabled: !completion.isUndoing
+                text: "Undo"
+                symbol: "arrow.uturn.backward"
+                onClicked: completion.undo()
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            ProminentButtonStyle {
+                objectName: "doneButton"
+                text: "Done"
+                onClicked: completion.done()
+            }
+        }
+    }
 }

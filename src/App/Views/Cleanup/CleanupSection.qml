@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Layouts
+import Spacehound
+
+// One section of the suggestions page: its category's groups under the category's title and total, or,
+// for the groups whose rules could not look, "Needs Full Disk Access" with a way to learn why.
+ListSection {
+    id: section
+
+    required property string title
+    required property bool needsAccess
+    required property string totalText
+    required property var groups
+    required property CleanupViewModel page
+
+    heading: title
+    Layout.fillWidth: true
+
+    trailing: [
+        Text {
+            visible: !section.needsAccess
+            text: section.totalText
+            color: AppPalette.secondaryText
+            font.family: Typography.tabularFamily
+            font.pixelSize: Typography.subheadline
+            font.weight: Font.DemiBold
+        },
+        LinkButton {
+            visible: section.needsAccess
+            text: "Open Settings\u2026"
+            size: Typography.caption
+            onClicked: section.page.showAccessHelp()
+        }
+    ]
+
+    Repeater {
+        id: rows
+        model: section.groups
+
+        CleanupGroupRow {
+            objectName: "group-" + title
+            page: section.page
+            isLast: index === rows.count - 1
+        }
+    }
+}

@@ -1,0 +1,139 @@
+#include "CleanupFixture.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QImage>
+#include <QTest>
+
+#include <ctime>
+#include <filesystem>
+
+#include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Text.hpp"
+
+namespace spacehound {
+
+namespace {
+
+constexpr int generousMs = 60000;
+
+// Sets the modification time of `path` and of everything below it `days` into the past.
+void age(const std::string& path, double days)
+{
+    const auto seconds = static_cast<time_t>(std::time(nullptr) - days * 86400);
+    const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+    if (std::filesystem::is_directory(path)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+            ::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+} // namespace
+
+CleanupFixture::CleanupFixture()
+{
+    write(".cache/pip/http/wheel.bin", 120000);
+    // More caches than a rule shows before "Show all": 41 app caches, two of them old.
+    for (int i = 0; i < 41; ++i)
+        write(QString(".cache/app%1/blob.bin").arg(i, 2, 10, QLatin1Char('0')), 4000 + i * 100);
+    age(at(".cache/app00"), 60);
+    age(at(".cache/app01"), 45);
+    write("Projects/stale-app/package.json", 40);
+    write("Projects/stale-app/node_modules/left-pad/index.js", 90000);
+    age(at("Projects/stale-app"), 100);
+    write("Downloads/old-installer.zip", 200000);
+    age(at("Downloads/old-installer.zip"), 200);
+    write("Documents/held-open.log", 40000);
+    write("Documents/vanishing.txt", 30000);
+    write("Documents/changing.txt", 20000);
+    write(QString::fromLatin1("Documents/r\xE9sum\xE9.txt"), 50000);
+}
+
+CleanupFixture::~CleanupFixture()
+{
+    release();
+}
+
+std::string CleanupFixture::at(const QString& relative) const
+{
+    // Latin-1 keeps a byte that is not UTF-8 as it is.
+    return m_home.home() + "/" + relative.toLatin1().toStdString();
+}
+
+QByteArray CleanupFixture::path(const QString& relative) const
+{
+    return QByteArray::fromStdString(at(relative));
+}
+
+bool CleanupFixture::exists(const QString& relative) const
+{
+    struct stat status { };
+    return ::lstat(at(relative).c_str(), &status) == 0;
+}
+
+void CleanupFixture::write(const QString& relative, int bytes) const
+{
+    const std::string path = at(relative);
+    test::makeFolder(Paths::parent(path));
+    std::string contents(static_cast<std::size_t>(bytes), '\0');
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        contents[i] = static_cast<char>('a' + (i * 7 + path.size()) % 26);
+    test::writeFile(path, contents);
+}
+
+void CleanupFixture::remove(const QString& relative) const
+{
+    test::removeTree(at(relative));
+}
+
+bool CleanupFixture::holdOpen(const QString& relative)
+{
+    release();
+    m_holder = std::make_unique<QProcess>();
+    m_holder->setStandardInputFile(QString::fromStdString(at(relative)));
+    m_holder->start(QStringLiteral("sleep"), { QStringLiteral("600") });
+    return m_holder->waitForStarted(generousMs);
+}
+
+void CleanupFixture::release()
+{
+    if (!m_holder)
+        return;
+    m_holder->kill();
+    m_holder->waitForFinished(generousMs);
+    m_holder.reset();
+}
+
+QStringList CleanupFixture::trashListing() const
+{
+    QProcess trashList;
+    trashList.start(QStringLiteral("trash-list"), {});
+    if (!trashList.waitForFinished(generousMs) || trashList.exitCode() != 0)
+        return { QStringLiteral("trash-list failed") };
+    // "2026-12-16 23:40:02 /home/…/Documents/vanishing.txt": the date, the time, then the path.
+    QStringList paths;
+    for (const QString& line :
+        QString::fromUtf8(trashList.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        paths.append(line.section(QLatin1Char(' '), 2));
+    paths.sort();
+    return paths;
+}
+
+QString CleanupFixture::shown(const QString& relative) const
+{
+    return QString::fromStdString(Text::displayString(at(relative)));
+}
+
+bool CleanupFixture::grabWindow(QQuickWindow* window, const QString& file) const
+{
+    return window && window->grabWindow().save(file);
+}
+
+void CleanupFixture::keyClick(QWindow* window, int key) const
+{
+    QTest::keyClick(window, static_cast<Qt::Key>(key));
+}
+
+} // namespace spacehound

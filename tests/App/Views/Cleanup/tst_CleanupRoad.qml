@@ -1,0 +1,305 @@
+import QtQuick
+import QtTest
+import Spacehound
+import SpacehoundTest
+
+// The cleanup road through the real window over a real app model on the fixture home: the suggestions
+// page, its check boxes and tray bar, the review sheet, the move with its progress, the completion sheet
+// with skipped items and their reasons, and undo; then the Trash as trash-cli sees it.
+TestCase {
+    id: test
+    name: "CleanupRoad"
+    when: windowShown
+    visible: true
+    width: 100
+    height: 100
+
+    property var win
+    readonly property string appCaches: "App caches"
+    // The app caches found: the fixture's 41 and whatever the test program itself keeps in ~/.cache.
+    property int cacheCount: 0
+
+    Component {
+        id: mainWindow
+        Main {}
+    }
+
+    SignalSpy {
+        id: progress
+        target: AppModel
+        signalName: "cleaningProgressChanged"
+    }
+
+    function initTestCase() {
+        win = mainWindow.createObject(null)
+        win.show()
+        win.requestActivate()
+        tryVerify(() => win.active, 5000)
+        AppModel.scanHome()
+        tryCompare(AppModel.scan, "phase", ScanModel.PhaseKind.finished, 30000)
+        tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
+        tryVerify(() => AppModel.autoStagedAnalysis !== null, 30000)
+        AppModel.section = AppModel.AppSection.suggestions
+        tryVerify(() => win.pageItem && win.pageItem.viewModel, 5000)
+        cacheCount = cacheCandidates().count
+        verify(cacheCount >= 41)
+    }
+
+    function cleanupTestCase() {
+        CleanupTest.release()
+        win.destroy()
+    }
+
+    function viewModel() {
+        return win.pageItem.viewModel
+    }
+
+    function find(name, parent) {
+        const found = findChild(parent ?? win.contentItem, name)
+        verify(found, name)
+        return found
+    }
+
+    function group(title) {
+        return find("group-" + title)
+    }
+
+    function groupRow(title) {
+        const sections = viewModel().sections
+        for (let s = 0; s < sections.count; ++s) {
+            const groups = sections.get(s).groups
+            const index = groups.indexOf(title)
+            if (index >= 0)
+                return groups.get(index)
+        }
+        return null
+    }
+
+    // What the window's review sheet holds now: the review or the completion.
+    function shownSheet() {
+        return win.reviewSheet.contentItem.item.item
+    }
+
+    // The candidates of the rule that finds app caches.
+    function cacheCandidates() {
+        const results = groupRow(appCaches).results
+        return results.get(results.indexOf("app-caches")).candidates
+    }
+
+    function shownDetail(index) {
+        return cacheCandidates().get(index).detail
+    }
+
+    // The whole window, sheets included, in light and dark.
+    function grabInAppearances(name) {
+        for (const appearance of ["light", "dark"]) {
+            ViewTest.setAppearance(appearance)
+            wait(100)
+            verify(CleanupTest.grabWindow(win, ViewTest.galleryFolder + "/" + name + "-" + appearance + ".png"))
+        }
+        ViewTest.setAppearance("light")
+    }
+
+    function scrollTo(item) {
+        const flickable = win.pageItem.flickable
+        const y = item.mapToItem(flickable.contentItem, 0, 0).y
+        // The page's height follows its layout, which settles when it is next polished.
+        tryVerify(() => flickable.contentHeight >= y + item.height, 5000)
+        flickable.contentY = Math.max(0, Math.min(y - 40, flickable.contentHeight - flickable.height))
+        wait(0)
+    }
+
+    function click(item) {
+        scrollTo(item)
+        mouseClick(item)
+    }
+
+    function test_1_groups_with_their_sizes() {
+        const sections = viewModel().sections
+        verify(sections.count >= 3, "sections: " + sections.count)
+        let groups = 0
+        for (let s = 0; s < sections.count; ++s) {
+            const section = sections.get(s)
+            verify(section.totalText.length > 0)
+            for (let g = 0; g < section.groups.count; ++g) {
+                const data = section.groups.get(g)
+                const row = group(data.title)
+                verify(row.visible, data.title)
+                compare(find("groupSize", row).text, data.sizeText)
+                compare(find("groupSummary", row).text, data.summary)
+                ++groups
+            }
+        }
+        verify(groups >= 4)
+        // The old app caches were staged by themselves after the analysis.
+        const caches = groupRow(appCaches)
+        compare(caches.checkState, "mixed")
+        compare(caches.summary, cacheCount + " items · 2 staged")
+        verify(find("groupSize", group(appCaches)).text.endsWith("KB"))
+        grabInAppearances("suggestions-page")
+    }
+
+    function test_2_group_and_candidate_check_boxes() {
+        AppModel.tray.unstageAll()
+        const row = group(appCaches)
+        const box = find("groupCheckBox", row)
+        tryCompare(box, "checkState", "off")
+        click(box)
+        compare(box.checkState, "on")
+        compare(AppModel.tray.count, cacheCount)
+        compare(find("groupSummary", row).text, cacheCount + " items · " + cacheCount + " staged")
+        click(box)
+        compare(box.checkState, "off")
+        compare(AppModel.tray.count, 0)
+
+        // Expanded: the rule's first 40 rows until "Show all … items".
+        click(find("disclosure", row))
+        verify(row.expanded)
+        const first = shownDetail(0)
+        const last = shownDetail(40)
+        tryVerify(() => findChild(row, "candidate-" + first) !== null)
+        verify(find("candidate-" + shownDetail(39), row).visible)
+        verify(!find("candidate-" + last, row).visible)
+        const showAll = find("showAll", row)
+        compare(showAll.text, "Show all " + cacheCount + " items")
+        click(showAll)
+        verify(find("candidate-" + last, row).visible)
+        verify(!showAll.visible)
+        scrollTo(row)
+        grabInAppearances("suggestions-expanded")
+
+        // One candidate's box stages that item alone; the group's box shows the mix.
+        const candidateBox = find("candidateCheckBox", find("candidate-" + first, row))
+        click(candidateBox)
+        compare(candidateBox.checkState, "on")
+        verify(AppModel.tray.isStaged(cacheCandidates().get(0).path))
+        compare(AppModel.tray.count, 1)
+        compare(box.checkState, "mixed")
+        compare(find("groupSummary", row).text, cacheCount + " items · 1 staged")
+        // Mixed stages the rest; a candidate unchecked again makes it mixed again.
+        click(box)
+        compare(box.checkState, "on")
+        compare(AppModel.tray.count, cacheCount)
+        click(candidateBox)
+        compare(candidateBox.checkState, "off")
+        compare(box.checkState, "mixed")
+        compare(AppModel.tray.count, cacheCount - 1)
+        click(candidateBox)
+        compare(AppModel.tray.count, cacheCount)
+        // The rows kept their place: the group is still expanded and showing all.
+        verify(row.expanded && row.showsAll)
+    }
+
+    function test_3_tray_bar_and_other_pages_items() {
+        // Documents staged from another page, one of them with a name that is not UTF-8.
+        const documents = ["Documents/held-open.log", "Documents/vanishing.txt", "Documents/changing.txt",
+                           "Documents/r\u00e9sum\u00e9.txt"]
+        AppModel.stagePaths(documents.map(d => CleanupTest.path(d)), "Find")
+        tryCompare(AppModel.tray, "count", cacheCount + 4, 10000)
+        const others = viewModel().otherItems
+        compare(others.count, 4)
+        compare(others.get(0).detail, "Find · ~/Documents/held-open.log")
+        const bar = find("trayBar")
+        tryVerify(() => Math.abs(bar.shownTotal - AppModel.tray.totalBytes) < 1, 5000)
+        compare(find("trayCount").text, (cacheCount + 4) + " items staged")
+        compare(find("trayTotal").Accessible.name, ViewText.bytes(AppModel.tray.totalBytes))
+        verify(find("unstageAll").visible)
+        verify(find("reviewButton").enabled)
+    }
+
+    function test_4_review_move_complete_and_undo() {
+        // Behind the program's back: one file held open, one removed, one changed.
+        verify(CleanupTest.holdOpen("Documents/held-open.log"))
+        CleanupTest.remove("Documents/vanishing.txt")
+        CleanupTest.write("Documents/changing.txt", 25000)
+        const historyBefore = AppModel.activity.transactions.rowCount()
+
+        mouseClick(find("reviewButton"))
+        verify(AppModel.isConfirmingCleanup)
+        tryCompare(win.reviewSheet, "opened", true)
+        const sheet = shownSheet()
+        const review = sheet.review
+        const staged = cacheCount + 4
+        compare(find("reviewTitle", sheet).text, "Move " + staged + " items to the Trash?")
+        // Every staged item, with where it is (or its note) and its size.
+        compare(review.items.count, staged)
+        for (let i = 0; i < AppModel.tray.count; ++i) {
+            const index = AppModel.tray.index(i, 0)
+            const path = AppModel.tray.data(index, Qt.UserRole + 1)
+            const row = review.items.get(review.items.indexOf(path))
+            compare(row.sizeText, ViewText.bytes(AppModel.tray.data(index, Qt.UserRole + 5)))
+            verify(row.detail.length > 0)
+        }
+        compare(review.sectionInfo["userSelected"].title, "Your picks")
+        // Keeping one takes it out at once.
+        const kept = CleanupTest.path(".cache/app40")
+        review.keep(kept)
+        compare(review.items.count, staged - 1)
+        compare(find("reviewTitle", sheet).text, "Move " + (staged - 1) + " items to the Trash?")
+        verify(CleanupTest.exists(".cache/app40"))
+        grabInAppearances("review-sheet")
+
+        // Confirming twice quickly moves once; Escape cannot close the sheet while the move runs.
+        progress.clear()
+        const move = find("moveButton", sheet)
+        mouseClick(move)
+        review.moveToTrash()
+        compare(AppModel.isCleaning, true)
+        compare(find("movingText", sheet).text, "Moving 0 of " + (staged - 1) + "\u2026")
+        verify(!move.enabled)
+        verify(!find("cancelButton", sheet).enabled)
+        CleanupTest.keyClick(win, Qt.Key_Escape)
+        verify(AppModel.isConfirmingCleanup)
+        // What is staged during the move waits for the next cleanup.
+        AppModel.toggleStagedPath(kept)
+        verify(AppModel.tray.isStaged(kept))
+
+        tryVerify(() => AppModel.hasCompletion, 30000)
+        tryCompare(AppModel, "isCleaning", false, 30000)
+        verify(progress.count > 2)
+        compare(AppModel.activity.transactions.rowCount(), historyBefore + 1)
+        verify(win.reviewSheet.opened)
+        tryVerify(() => shownSheet().completion !== undefined)
+        const done = shownSheet()
+        const completion = done.completion
+        compare(find("completionTitle", done).text, "Moved to the Trash")
+        const movedCount = staged - 1 - 3
+        compare(find("completionCountLine", done).text,
+                movedCount + " items · Undo anytime from History while they're in the Trash")
+        verify(find("skippedBox", done).visible)
+        compare(find("skippedTitle", done).text, "3 skipped to stay safe")
+        const reasons = {}
+        for (let i = 0; i < completion.skipped.count; ++i)
+            reasons[completion.skipped.get(i).name] = completion.skipped.get(i).reason
+        compare(reasons, {
+            "held-open.log": "It's open in sleep. Quit it and try again.",
+            "vanishing.txt": "It was already gone.",
+            "changing.txt": "It changed since it was scanned. Rescan to include it."
+        })
+        compare(completion.announcement, "Moved " + ViewText.bytes(completion.totalBytes) + " to the Trash")
+        verify(CleanupTest.exists("Documents/held-open.log"))
+        verify(CleanupTest.exists("Documents/changing.txt"))
+        // Every submitted item left the tray, moved or skipped; the one staged during the move stays.
+        compare(AppModel.tray.count, 1)
+        verify(AppModel.tray.isStaged(kept))
+        tryCompare(find("completionBytes", done), "shown", completion.totalBytes, 5000)
+        grabInAppearances("completion-sheet")
+
+        // trash-cli lists exactly what the sheet says went to the Trash.
+        const moved = AppModel.completion.items.map(item => item.displayPath).sort()
+        compare(moved.length, movedCount)
+        compare(CleanupTest.trashListing(), moved)
+        verify(moved.includes(CleanupTest.shown("Documents/r\u00e9sum\u00e9.txt")))
+
+        // Undo puts everything back and closes the sheet.
+        const undo = find("undoButton", done)
+        mouseClick(undo)
+        verify(!undo.enabled)
+        tryCompare(AppModel, "isConfirmingCleanup", false, 30000)
+        compare(CleanupTest.trashListing(), [])
+        for (const name of ["Documents/r\u00e9sum\u00e9.txt", ".cache/app00", ".cache/pip"])
+            verify(CleanupTest.exists(name), name)
+        verify(AppModel.activity.transactions.rowCount() === historyBefore + 1)
+        CleanupTest.release()
+    }
+}
