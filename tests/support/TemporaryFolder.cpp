@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -174,6 +176,17 @@ void removeTree(const std::string& path)
         ::close(fd);
     }
     ::rmdir(path.c_str());
+}
+
+void backdate(const std::string& path, double days)
+{
+    const auto seconds = static_cast<time_t>(std::time(nullptr) - days * 86400);
+    const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+    if (std::filesystem::is_directory(path)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+            ::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 } // namespace spacehound::test

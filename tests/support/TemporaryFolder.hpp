@@ -57,5 +57,7 @@ void writeFile(const std::string& path, std::string_view contents);
 void makeSymlink(const std::string& target, const std::string& linkPath);
 void makeHardLink(const std::string& existing, const std::string& linkPath);
 void removeTree(const std::string& path); // rm -rf, making folders writable first
+// Sets the modification time of `path`, and of everything below a folder, `days` into the past.
+void backdate(const std::string& path, double days);
 
 } // namespace spacehound::test

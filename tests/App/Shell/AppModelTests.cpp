@@ -35,18 +35,6 @@ bool exists(const std::string& path)
     return ::lstat(path.c_str(), &status) == 0;
 }
 
-// Sets the modification time of `path` and of everything below it `days` into the past.
-void age(const std::string& path, double days)
-{
-    const auto seconds = static_cast<time_t>(std::time(nullptr) - days * 86400);
-    const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
-    if (std::filesystem::is_directory(path)) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
-            ::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
-    }
-    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-}
-
 // A small home with a Trash: caches, old downloads, a stale project's build output, documents (one with a
 // name that is not UTF-8) and places the safety guard refuses. The environment points into it.
 class FixtureHome {
@@ -55,13 +43,13 @@ public:
     {
         file(".cache/pip/http/wheel.bin", 12000);
         file(".cache/oldapp/blob.bin", 8000);
-        age(at(".cache/oldapp"), 60);
+        test::backdate(at(".cache/oldapp"), 60);
         file(".cache/freshapp/blob.bin", 3000);
         file("Projects/stale-app/package.json", 40);
         file("Projects/stale-app/node_modules/left-pad/index.js", 9000);
-        age(at("Projects/stale-app"), 100);
+        test::backdate(at("Projects/stale-app"), 100);
         file("Downloads/old-installer.zip", 20000);
-        age(at("Downloads/old-installer.zip"), 200);
+        test::backdate(at("Downloads/old-installer.zip"), 200);
         file("Documents/held-open.log", 4000);
         file("Documents/r\xE9sum\xE9.txt", 5000);
         file("Documents/keep-a.txt", 100);
@@ -69,7 +57,7 @@ public:
         file(".ssh/id_ed25519", 400);
         // Two copies of one photo, the first one older.
         file("Pictures/beach.jpg", 1'000'000);
-        age(at("Pictures/beach.jpg"), 10);
+        test::backdate(at("Pictures/beach.jpg"), 10);
         test::makeFolder(at("Pictures/Copies"));
         test::writeFile(at("Pictures/Copies/beach.jpg"), test::readFile(at("Pictures/beach.jpg")));
     }

@@ -54,17 +54,10 @@ std::string_view rawValue(CheckState state)
 
 std::uint64_t CleanupSectionData::totalBytes() const
 {
-    std::vector<const CleanupCandidate*> all;
-    for (const Group& group : groups) {
-        for (const RuleResult& result : group.results) {
-            for (const CleanupCandidate& candidate : result.candidates)
-                all.push_back(&candidate);
-        }
-    }
-    std::uint64_t total = 0;
-    for (const CleanupCandidate* candidate : outermostCandidates(all))
-        total += candidate->stats.allocatedSize;
-    return total;
+    Group all;
+    for (const Group& group : groups)
+        all.results.insert(all.results.end(), group.results.begin(), group.results.end());
+    return all.totalBytes();
 }
 
 namespace CleanupSections {

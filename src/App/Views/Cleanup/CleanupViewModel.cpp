@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "App/Models/ModelText.hpp"
-#include "App/Shell/AppModel.hpp"
+#include "AppBinding.hpp"
 #include "CleanupTexts.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 #include "SpacehoundCore/ByteFormat.hpp"
@@ -70,12 +70,8 @@ QObject* CleanupViewModel::app() const
 
 void CleanupViewModel::setApp(QObject* app)
 {
-    auto* model = qobject_cast<AppModel*>(app);
-    if (model == m_app)
+    if (!rebindApp(m_app, app, this))
         return;
-    if (m_app)
-        disconnect(m_app, nullptr, this, nullptr);
-    m_app = model;
     if (m_app) {
         CleanupModel* cleanup = m_app->cleanup();
         connect(cleanup, &CleanupModel::analysisChanged, this, &CleanupViewModel::rebuild);

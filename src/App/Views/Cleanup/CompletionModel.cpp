@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "App/Models/ModelText.hpp"
-#include "App/Shell/AppModel.hpp"
+#include "AppBinding.hpp"
 #include "CleanupTexts.hpp"
 #include "SpacehoundCore/ByteFormat.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -24,10 +24,8 @@ QObject* CompletionModel::app() const
 
 void CompletionModel::setApp(QObject* app)
 {
-    auto* model = qobject_cast<AppModel*>(app);
-    if (model == m_app)
+    if (!rebindApp(m_app, app, this))
         return;
-    m_app = model;
     m_transaction.reset();
     if (m_app && m_app->completion())
         m_transaction = m_app->completion()->transaction;

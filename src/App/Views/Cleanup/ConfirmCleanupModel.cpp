@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "App/Models/ModelText.hpp"
-#include "App/Shell/AppModel.hpp"
+#include "AppBinding.hpp"
 #include "CleanupTexts.hpp"
 #include "SpacehoundCore/ByteFormat.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -36,12 +36,8 @@ QObject* ConfirmCleanupModel::app() const
 
 void ConfirmCleanupModel::setApp(QObject* app)
 {
-    auto* model = qobject_cast<AppModel*>(app);
-    if (model == m_app)
+    if (!rebindApp(m_app, app, this))
         return;
-    if (m_app)
-        disconnect(m_app, nullptr, this, nullptr);
-    m_app = model;
     if (m_app) {
         connect(m_app->tray(), &CleanupTray::itemsChanged, this, &ConfirmCleanupModel::trayItemsChanged);
         connect(m_app, &AppModel::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);

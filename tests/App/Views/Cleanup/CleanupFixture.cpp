@@ -1,13 +1,9 @@
 #include "CleanupFixture.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QImage>
 #include <QTest>
-
-#include <ctime>
-#include <filesystem>
 
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
@@ -18,18 +14,6 @@ namespace {
 
 constexpr int generousMs = 60000;
 
-// Sets the modification time of `path` and of everything below it `days` into the past.
-void age(const std::string& path, double days)
-{
-    const auto seconds = static_cast<time_t>(std::time(nullptr) - days * 86400);
-    const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
-    if (std::filesystem::is_directory(path)) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
-            ::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
-    }
-    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-}
-
 } // namespace
 
 CleanupFixture::CleanupFixture()
@@ -38,13 +22,13 @@ CleanupFixture::CleanupFixture()
     // More caches than a rule shows before "Show all": 41 app caches, two of them old.
     for (int i = 0; i < 41; ++i)
         write(QString(".cache/app%1/blob.bin").arg(i, 2, 10, QLatin1Char('0')), 4000 + i * 100);
-    age(at(".cache/app00"), 60);
-    age(at(".cache/app01"), 45);
+    test::backdate(at(".cache/app00"), 60);
+    test::backdate(at(".cache/app01"), 45);
     write("Projects/stale-app/package.json", 40);
     write("Projects/stale-app/node_modules/left-pad/index.js", 90000);
-    age(at("Projects/stale-app"), 100);
+    test::backdate(at("Projects/stale-app"), 100);
     write("Downloads/old-installer.zip", 200000);
-    age(at("Downloads/old-installer.zip"), 200);
+    test::backdate(at("Downloads/old-installer.zip"), 200);
     write("Documents/held-open.log", 40000);
     write("Documents/vanishing.txt", 30000);
     write("Documents/changing.txt", 20000);
