@@ -336,9 +336,9 @@ private:
     SettingsTab m_settingsTab = SettingsTab::general;
     std::optional<AlertMessage> m_alert;
     std::optional<Date> m_autoStagedAnalysis;
-    // Last, so it goes first: nothing posted back from the pool runs once the model is being destroyed.
     // The move to the Trash under way, if any.
     std::shared_ptr<CleanupRun> m_cleanupRun;
+    // Last, so it goes first: nothing posted back from the pool runs once the model is being destroyed.
     MainThreadPoster m_poster;
 };
 
