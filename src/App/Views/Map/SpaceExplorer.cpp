@@ -111,8 +111,8 @@ void SpaceExplorer::takeTree()
     m_focus = {};
     Q_EMIT treeChanged();
     recolor();
+    Q_EMIT centerChanged();
     Q_EMIT focusChanged();
-    Q_EMIT sizesChanged();
 }
 
 SpaceExplorer::ColoringKey SpaceExplorer::coloringKey() const
@@ -165,9 +165,15 @@ void SpaceExplorer::setFocus(const MapFocus& focus)
 {
     if (focus == m_focus)
         return;
+    const bool newCenter = focus.center != m_focus.center;
     m_focus = focus;
+    // Hovering changes the focus at every segment the pointer crosses: only a new centre makes the list,
+    // the path bar and the sizes follow.
+    if (newCenter) {
+        Q_EMIT centerChanged();
+        Q_EMIT sizesChanged();
+    }
     Q_EMIT focusChanged();
-    Q_EMIT sizesChanged();
 }
 
 QVariant SpaceExplorer::nodeValue(std::optional<std::int32_t> node)

@@ -38,7 +38,7 @@ class SpaceExplorer : public QObject {
     Q_PROPERTY(QObject* scan READ scan NOTIFY appChanged)
     Q_PROPERTY(bool hasTree READ hasTree NOTIFY treeChanged)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY scanningChanged)
-    Q_PROPERTY(int center READ center NOTIFY focusChanged)
+    Q_PROPERTY(int center READ center NOTIFY centerChanged)
     // A node number, or null for none.
     Q_PROPERTY(QVariant selected READ selected WRITE setSelected NOTIFY focusChanged)
     Q_PROPERTY(QVariant hovered READ hovered WRITE setHovered NOTIFY focusChanged)
@@ -54,10 +54,10 @@ class SpaceExplorer : public QObject {
     // "spaceShowsInspector".
     Q_PROPERTY(bool showInspector READ showInspector WRITE setShowInspector NOTIFY showInspectorChanged)
     // {node, name, isLast} from the root down to the centre.
-    Q_PROPERTY(QVariantList breadcrumb READ breadcrumb NOTIFY focusChanged)
-    Q_PROPERTY(QString centerName READ centerName NOTIFY focusChanged)
+    Q_PROPERTY(QVariantList breadcrumb READ breadcrumb NOTIFY centerChanged)
+    Q_PROPERTY(QString centerName READ centerName NOTIFY centerChanged)
     Q_PROPERTY(QString centerSizeText READ centerSizeText NOTIFY sizesChanged)
-    Q_PROPERTY(bool canZoomOut READ canZoomOut NOTIFY focusChanged)
+    Q_PROPERTY(bool canZoomOut READ canZoomOut NOTIFY centerChanged)
     // The node a context menu opened now is for: the hovered node, else the selected one; null for none.
     Q_PROPERTY(QVariant menuNode READ menuNode NOTIFY focusChanged)
 
@@ -130,8 +130,12 @@ Q_SIGNALS:
     void appChanged();
     void treeChanged();
     void scanningChanged();
+    // Another centre; followed by sizesChanged and focusChanged.
+    void centerChanged();
+    // The selected, hovered or inspected node (hovering alone changes nothing else).
     void focusChanged();
     void coloringChanged();
+    // The sizes shown changed: the overlay hid or showed items, or another centre is shown.
     void sizesChanged();
     void modeChanged();
     void showInspectorChanged();

@@ -61,9 +61,14 @@ void SpaceInspectorModel::setExplorer(QObject* explorer)
     }
     m_explorer = next;
     if (m_explorer) {
-        for (const auto signal : { &SpaceExplorer::focusChanged, &SpaceExplorer::treeChanged,
-                 &SpaceExplorer::coloringChanged, &SpaceExplorer::sizesChanged })
+        for (const auto signal :
+            { &SpaceExplorer::treeChanged, &SpaceExplorer::coloringChanged, &SpaceExplorer::sizesChanged })
             connect(m_explorer, signal, this, &SpaceInspectorModel::refresh);
+        // The focus changes with every segment the pointer crosses; only another inspected node matters.
+        connect(m_explorer, &SpaceExplorer::focusChanged, this, [this] {
+            if (m_explorer->inspected() != m_node)
+                refresh();
+        });
         if (AppModel* app = m_explorer->appModel()) {
             connect(app->cleanup(), &CleanupModel::analysisChanged, this, &SpaceInspectorModel::refresh);
             connect(app->settings(), &AppSettings::excludedFoldersChanged, this, [this] {

@@ -44,6 +44,8 @@ Item {
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onPositionChanged: (mouse) => pane.track(mouse.x, mouse.y)
+        // Entering says where the pointer is too: what lies there is named without waiting for a move.
+        onEntered: pane.track(mouseX, mouseY)
         onExited: pane.leave()
         onClicked: (mouse) => {
             if (mouse.button === Qt.RightButton) {

@@ -34,6 +34,11 @@ TestCase {
         signalName: "treeChanged"
     }
 
+    SignalSpy {
+        id: resets
+        signalName: "modelReset"
+    }
+
     function initTestCase() {
         verify(findChild(spacePage, "") !== undefined)
         compare(explorer.hasTree, false, "the page invites to scan before the first scan")
@@ -255,20 +260,57 @@ TestCase {
     }
 
     function test_bad_input_a_tree_replaced_while_zooming() {
+        // A move held at its start (the chart waits for its progress): the new tree must end it, or the
+        // chart would stay blind to the pointer.
+        sunburst().animated = false
+        explorer.zoom(MapFixture.nodeAt("Projects"))
+        compare(sunburst().transition, "zoomIn")
+        compare(sunburst().progress, 0)
         trees.clear()
         MapFixture.scan()
-        // Zoom in and out until the new tree arrives, so that it lands in the middle of a move.
-        let inward = true
-        while (trees.count === 0) {
-            explorer.zoom(inward ? MapFixture.nodeAt("Projects") : 0)
-            inward = !inward
-            wait(60)
-        }
+        trees.wait(60000) // fails the test when no tree arrives
         compare(explorer.center, 0)
         compare(sunburst().transition, "none")
         compare(sunburst().progress, 1, "a new tree ends the move")
         verify(sunburst().segmentCount > 0)
+        const point = ringPoint(1, 0.01)
+        verify(sunburst().segmentAt(point.x, point.y) !== null, "the pointer finds segments again")
+        sunburst().animated = true
         tryVerify(() => MapFixture.ready, 60000)
+
+        // A running animation.
+        explorer.zoom(MapFixture.nodeAt("Projects"))
+        verify(sunburst().progress < 1)
+        trees.clear()
+        MapFixture.scan()
+        trees.wait(60000) // fails the test when no tree arrives
+        compare(explorer.center, 0)
+        compare(sunburst().transition, "none")
+        compare(sunburst().progress, 1)
+        tryVerify(() => MapFixture.ready, 60000)
+    }
+
+    function test_hovering_leaves_the_children_list_alone() {
+        explorer.zoom(MapFixture.nodeAt("Documents"))
+        waitForZoom()
+        const rows = findChild(view, "childrenRows")
+        verify(rows.contentHeight > rows.height, "the list scrolls")
+        rows.contentY = 120
+        resets.target = rows.model
+        resets.clear()
+        for (let step = 0; step < 24; ++step) {
+            const point = ringPoint(1 + step % 3, step / 24)
+            mouseMove(sunburst(), point.x, point.y)
+        }
+        const point = ringPoint(1, 0.01)
+        mouseMove(sunburst(), point.x, point.y)
+        compare(explorer.hovered, sunburst().segmentAt(point.x, point.y).node)
+        compare(resets.count, 0, "hovering does not rebuild the list")
+        compare(rows.contentY, 120, "the list keeps its place")
+        // A new centre does rebuild it, once.
+        explorer.zoomOut()
+        compare(resets.count, 1)
+        compare(rows.count, MapFixture.visibleChildCount(0))
     }
 
     function test_bad_input_many_children_odd_names_and_a_tiny_window() {
@@ -297,13 +339,33 @@ TestCase {
         explorer.selected = MapFixture.nodeAt("Documents/" + "n".repeat(251) + ".txt")
         save("map-documents-light")
 
-        // The smallest window: nothing breaks, the charts keep their smallest size.
+        // The page in the smallest window (720 x 560 beside the sidebar): chart, list and inspector side
+        // by side without overlapping, and the chart still answers the pointer.
         spacePage.anchors.fill = undefined
+        spacePage.width = 720
+        spacePage.height = 560
+        explorer.showInspector = true
+        waitForRendering(spacePage)
+        const list = findChild(view, "childrenRows")
+        const chartRight = sunburst().mapToItem(spacePage, sunburst().width, 0).x
+        verify(sunburst().width >= 180 && sunburst().height >= 180, sunburst().width + " x " + sunburst().height)
+        verify(chartRight <= list.mapToItem(spacePage, 0, 0).x, "the chart ends before the list")
+        verify(list.mapToItem(spacePage, list.width, 0).x <= spacePage.width - 280, "the list ends before the inspector")
+        verify(list.height > 100)
+        let point = ringPoint(1, 0.1)
+        mouseMove(sunburst(), point.x, point.y)
+        const hit = sunburst().segmentAt(point.x, point.y)
+        verify(hit !== null)
+        compare(explorer.hovered, hit.node)
+
+        // Smaller than any window allows: nothing breaks and the pointer still names what it is over.
         spacePage.width = 320
         spacePage.height = 200
         waitForRendering(spacePage)
-        const point = ringPoint(1, 0.1)
+        point = ringPoint(1, 0.1)
         mouseMove(sunburst(), point.x, point.y)
+        const small = sunburst().segmentAt(point.x, point.y)
+        compare(explorer.hovered, small ? small.node : undefined)
         mouseClick(sunburst(), point.x, point.y)
         spacePage.anchors.fill = page
     }
