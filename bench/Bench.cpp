@@ -71,6 +71,12 @@ std::uint64_t peakResidentBytes()
     return 0;
 }
 
+bool parseSize(const std::string& text, int& width, int& height)
+{
+    return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0
+        && width <= 16384 && height <= 16384;
+}
+
 double monotonicSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

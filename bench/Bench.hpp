@@ -44,6 +44,9 @@ void emit(const JSON& object);
 // only when it cannot be started, with the exit status to use.
 int handOver(const char* program, const std::string& command, const Arguments& arguments);
 
+// Reads "WxH" (each 1 to 16384) into width and height; false when the text is not such a size.
+[[nodiscard]] bool parseSize(const std::string& text, int& width, int& height);
+
 // Seconds on a monotonic clock.
 [[nodiscard]] double monotonicSeconds();
 

@@ -39,12 +39,6 @@ double medianMilliseconds(const std::function<void()>& body)
     return times[runs / 2];
 }
 
-bool parseSize(const std::string& text, int& width, int& height)
-{
-    return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0
-        && width <= 16384 && height <= 16384;
-}
-
 int layout(const Arguments& arguments)
 {
     const Arguments roots = positional(arguments, { "--size" });
