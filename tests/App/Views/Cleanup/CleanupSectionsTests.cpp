@@ -6,11 +6,16 @@
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <sys/stat.h>
+
 #include <map>
 
+#include "CleanupRules/RuleBook.hpp"
 #include "CleanupSections.hpp"
 #include "CleanupTexts.hpp"
 #include "KeyedListModel.hpp"
+#include "support/ChildProcess.hpp"
+#include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
 
@@ -166,6 +171,65 @@ private Q_SLOTS:
         QCOMPARE(reportOnly.state, std::nullopt);
         QCOMPARE(CleanupSections::summaryLine(backups, reportOnly, std::nullopt, grouped),
             std::string("Review these yourself"));
+    }
+
+    // The shipped rules over a real home where two folders cannot be read: the package caches, whose only
+    // folder is shut, wait under "Needs Full Disk Access" with their note and no check box; the app caches
+    // keep what they could read, with their note beside it. Permission bits hold only for a user other than
+    // root, so the analysis runs in a child that drops root when it has it.
+    void unreadableFoldersAskForAccess()
+    {
+        const test::TemporaryFolder root;
+        ::chmod(root.path().c_str(), 0755);
+        const std::string home = root / "home";
+        for (const char* folder : { "/.cache/kept-app", "/.cache/shut-app", "/.npm/_cacache" }) {
+            test::makeFolder(home + folder);
+            test::writeFile(home + folder + "/blob.bin", std::string(9000, 'b'));
+        }
+        ::chmod((home + "/.cache/shut-app").c_str(), 0);
+        ::chmod((home + "/.npm").c_str(), 0);
+        const std::string blocked = "Needs Full Disk Access to check everything";
+
+        // Each check the child makes has its own status, so a failure says which.
+        const int status = test::runInChild(
+            [&] {
+                const RuleEngine engine(RuleBook::standard(), RuleSettings {},
+                    SafetyGuard(home, "/nonexistent/Spacehound", std::nullopt, {}), home, Date::now());
+                const auto sections
+                    = CleanupSections::build(CleanupModel::makeGroups(engine.analyze(nullptr)), {});
+                if (sections.empty() || !sections.back().needsAccess)
+                    return 2;
+                const auto& waiting = sections.back().groups;
+                const auto packages
+                    = std::ranges::find(waiting, std::string("Package caches"), &Group::title);
+                if (packages == waiting.end())
+                    return 3;
+                const auto none = [](const std::string&) { return false; };
+                const GroupStaging shut = CleanupSections::staging(*packages, none);
+                if (shut.state
+                    || CleanupSections::summaryLine(*packages, shut, std::nullopt, grouped) != blocked)
+                    return 4;
+                const auto caches
+                    = std::ranges::find(sections, std::string("caches"), &CleanupSectionData::id);
+                if (caches == sections.end() || caches->groups.empty())
+                    return 5;
+                const Group& apps = caches->groups.front();
+                const std::vector<CleanupCandidate> found = apps.candidates();
+                if (apps.title != "App caches" || found.size() != 1
+                    || found.front().path != home + "/.cache/kept-app")
+                    return 6;
+                const bool noted = std::ranges::any_of(apps.results, [&](const RuleResult& result) {
+                    return result.rule.id == "app-caches" && result.note == blocked;
+                });
+                const GroupStaging open = CleanupSections::staging(apps, none);
+                return noted && open.state == CheckState::off ? 0 : 7;
+            },
+            test::canDropPrivileges());
+        QCOMPARE(status, 0);
+        // Nothing was touched: the shut folders are still there and still shut.
+        struct stat shut { };
+        QCOMPARE(::stat((home + "/.npm").c_str(), &shut), 0);
+        QCOMPARE(shut.st_mode & 07777, 0u);
     }
 
     void groupCheckBoxes_data()

@@ -90,8 +90,10 @@ TestCase {
         return cacheCandidates().get(index).detail
     }
 
-    // The whole window, sheets included, in light and dark.
+    // The whole window, sheets included, in light and dark, once the tray bar's total has come to rest.
     function grabInAppearances(name) {
+        const bar = find("trayBar")
+        tryVerify(() => Math.abs(bar.shownTotal - AppModel.tray.totalBytes) < 1, 5000)
         for (const appearance of ["light", "dark"]) {
             ViewTest.setAppearance(appearance)
             wait(100)
