@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QQmlEngine>
 
-#include <ctime>
-#include <filesystem>
 #include <string>
 
 #include "App/Shell/AppModel.hpp"
@@ -35,18 +33,6 @@ void makeFile(const std::string& path, std::size_t bytes)
     ::close(fd);
 }
 
-// Sets the modification time of `path` and of everything below it `days` into the past.
-void age(const std::string& path, double days)
-{
-    const auto seconds = static_cast<time_t>(std::time(nullptr) - days * 86400);
-    const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
-    if (std::filesystem::is_directory(path)) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
-            ::utimensat(AT_FDCWD, entry.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
-    }
-    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-}
-
 void layOutHome(const std::string& home)
 {
     for (int index = 0; index < 30; ++index)
@@ -56,11 +42,11 @@ void layOutHome(const std::string& home)
     for (int index = 0; index < 40; ++index)
         makeFile(home + "/Projects/stale-app/node_modules/module" + std::to_string(index) + ".js",
             (40 + index * 9) * kB);
-    age(home + "/Projects/stale-app", 100);
+    test::backdate(home + "/Projects/stale-app", 100);
     for (int index = 0; index < 12; ++index)
         makeFile(home + "/Projects/site/src/part" + std::to_string(index) + ".cpp", (20 + index * 6) * kB);
     makeFile(home + "/Downloads/old-installer.zip", 1500 * kB);
-    age(home + "/Downloads/old-installer.zip", 200);
+    test::backdate(home + "/Downloads/old-installer.zip", 200);
     makeFile(home + "/Videos/holiday.mp4", 6000 * kB);
     makeFile(home + "/Videos/clip.mov", 1800 * kB);
     makeFile(home + "/Music/album.flac", 2400 * kB);
