@@ -18,6 +18,11 @@ ColumnLayout {
         explorer: list.explorer
     }
 
+    Connections {
+        target: childModel
+        function onCenterReplaced() { rows.positionViewAtBeginning() }
+    }
+
     RowLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 14

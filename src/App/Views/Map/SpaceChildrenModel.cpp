@@ -2,6 +2,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <vector>
+
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/MapText.hpp"
@@ -51,8 +54,8 @@ void SpaceChildrenModel::setExplorer(QObject* explorer)
     if (m_explorer) {
         connect(m_explorer, &SpaceExplorer::focusChanged, this, &SpaceChildrenModel::focusChanged);
         connect(m_explorer, &SpaceExplorer::treeChanged, this, &SpaceChildrenModel::reload);
-        connect(m_explorer, &SpaceExplorer::coloringChanged, this, &SpaceChildrenModel::reload);
-        connect(m_explorer, &SpaceExplorer::sizesChanged, this, &SpaceChildrenModel::reload);
+        connect(m_explorer, &SpaceExplorer::coloringChanged, this, &SpaceChildrenModel::refresh);
+        connect(m_explorer, &SpaceExplorer::sizesChanged, this, &SpaceChildrenModel::refresh);
     }
     Q_EMIT explorerChanged();
     reload();
@@ -61,7 +64,7 @@ void SpaceChildrenModel::setExplorer(QObject* explorer)
 void SpaceChildrenModel::focusChanged()
 {
     if (m_explorer && m_explorer->center() != m_center)
-        reload();
+        refresh();
     else
         Q_EMIT selectedRowChanged();
 }
@@ -69,24 +72,56 @@ void SpaceChildrenModel::focusChanged()
 void SpaceChildrenModel::reload()
 {
     beginResetModel();
-    m_rows.clear();
-    m_childCount = 0;
-    m_total = 0;
-    m_center = -1;
-    if (m_explorer && m_explorer->hasTree()) {
-        const ScanTree& tree = *m_explorer->tree();
-        m_center = m_explorer->center();
-        std::vector<std::int32_t> scratch;
-        const auto children
-            = OverlaidTree(tree, m_explorer->scanModel()->overlay()).visibleChildren(m_center, scratch);
-        m_childCount = static_cast<std::int64_t>(children.size());
-        m_rows.assign(children.begin(),
-            children.begin() + static_cast<std::ptrdiff_t>(std::min(children.size(), maxRows)));
-        m_total = m_explorer->effectiveSize(m_center);
-    }
+    m_rows = readRows();
     endResetModel();
     Q_EMIT rowsChanged();
     Q_EMIT selectedRowChanged();
+}
+
+void SpaceChildrenModel::refresh()
+{
+    const std::int32_t previousCenter = m_center;
+    replaceRows(readRows());
+    Q_EMIT rowsChanged();
+    if (m_center != previousCenter)
+        Q_EMIT centerReplaced();
+    Q_EMIT selectedRowChanged();
+}
+
+std::vector<std::int32_t> SpaceChildrenModel::readRows()
+{
+    m_childCount = 0;
+    m_total = 0;
+    m_center = -1;
+    if (!m_explorer || !m_explorer->hasTree())
+        return {};
+    const ScanTree& tree = *m_explorer->tree();
+    m_center = m_explorer->center();
+    std::vector<std::int32_t> scratch;
+    const auto children
+        = OverlaidTree(tree, m_explorer->scanModel()->overlay()).visibleChildren(m_center, scratch);
+    m_childCount = static_cast<std::int64_t>(children.size());
+    m_total = m_explorer->effectiveSize(m_center);
+    return { children.begin(),
+        children.begin() + static_cast<std::ptrdiff_t>(std::min(children.size(), maxRows)) };
+}
+
+void SpaceChildrenModel::replaceRows(std::vector<std::int32_t> rows)
+{
+    const std::size_t kept = std::min(rows.size(), m_rows.size());
+    if (rows.size() < m_rows.size()) {
+        beginRemoveRows({}, static_cast<int>(kept), static_cast<int>(m_rows.size()) - 1);
+        m_rows.resize(kept);
+        endRemoveRows();
+    }
+    std::copy(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(kept), m_rows.begin());
+    if (rows.size() > kept) {
+        beginInsertRows({}, static_cast<int>(kept), static_cast<int>(rows.size()) - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+    }
+    if (kept > 0)
+        Q_EMIT dataChanged(index(0), index(static_cast<int>(kept) - 1));
 }
 
 QString SpaceChildrenModel::countText() const

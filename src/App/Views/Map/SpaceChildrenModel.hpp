@@ -64,10 +64,18 @@ Q_SIGNALS:
     void explorerChanged();
     void rowsChanged();
     void selectedRowChanged();
+    // The rows now list another centre's children (the list starts again at the top).
+    void centerReplaced();
 
 private:
+    // A new tree resets the rows; otherwise they are replaced in place, so that the list keeps the items
+    // it shows them with instead of making each anew.
     void reload();
+    void refresh();
     void focusChanged();
+    // The centre's rows as the explorer shows it now; sets the count, the total and the centre.
+    [[nodiscard]] std::vector<std::int32_t> readRows();
+    void replaceRows(std::vector<std::int32_t> rows);
 
     QPointer<SpaceExplorer> m_explorer;
     std::vector<std::int32_t> m_rows;

@@ -89,6 +89,15 @@ TestCase {
         return Qt.point(Math.round(middle.x), Math.round(middle.y))
     }
 
+    // Every row item the list holds shows the child of its row.
+    function verifyRowsShowTheirChildren(rows) {
+        for (let row = 0; row < rows.count; ++row) {
+            const item = rows.itemAtIndex(row)
+            verify(item === null || (item.node === rows.model.nodeAt(row) && item.name === rows.model.data(rows.model.index(row, 0), 258)),
+                   "row " + row + " shows its child")
+        }
+    }
+
     function waitForZoom() {
         tryVerify(() => sunburst().progress === 1, 5000, "the zoom settled")
     }
@@ -129,6 +138,7 @@ TestCase {
         verify(crumbs[1].isLast)
         const rows = findChild(view, "childrenRows")
         compare(rows.count, MapFixture.visibleChildCount(projects))
+        verifyRowsShowTheirChildren(rows)
         const first = rows.model.nodeAt(0)
         compare(first === MapFixture.nodeAt("Projects/stale-app") || first === MapFixture.nodeAt("Projects/site"), true)
         // The inspector describes the centre while nothing is selected.
@@ -307,10 +317,12 @@ TestCase {
         compare(explorer.hovered, sunburst().segmentAt(point.x, point.y).node)
         compare(resets.count, 0, "hovering does not rebuild the list")
         compare(rows.contentY, 120, "the list keeps its place")
-        // A new centre does rebuild it, once.
+        // A new centre gives the rows its children, in place, and the list starts again at the top.
         explorer.zoomOut()
-        compare(resets.count, 1)
+        compare(resets.count, 0)
         compare(rows.count, MapFixture.visibleChildCount(0))
+        verifyRowsShowTheirChildren(rows)
+        verify(rows.atYBeginning, "the list starts at the top")
     }
 
     function test_bad_input_many_children_odd_names_and_a_tiny_window() {
