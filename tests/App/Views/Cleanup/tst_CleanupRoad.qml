@@ -304,4 +304,27 @@ TestCase {
         verify(AppModel.activity.transactions.rowCount() === historyBefore + 1)
         CleanupTest.release()
     }
+
+    function test_5_keeping_the_last_item_closes_the_review() {
+        // The analysis after the undo may have staged its old caches again: one item alone this time.
+        tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
+        AppModel.tray.unstageAll()
+        const kept = CleanupTest.path(".cache/app40")
+        AppModel.toggleStagedPath(kept)
+        compare(AppModel.tray.count, 1)
+        // The sheet of the cleanup before has faded out; until then its shade takes the clicks.
+        tryCompare(win.reviewSheet, "visible", false, 5000)
+        mouseClick(find("reviewButton"))
+        verify(AppModel.isConfirmingCleanup)
+        tryCompare(win.reviewSheet, "opened", true)
+        const sheet = shownSheet()
+        compare(find("reviewTitle", sheet).text, "Move 1 item to the Trash?")
+        verify(find("moveButton", sheet).enabled)
+        sheet.review.keep(kept)
+        tryCompare(AppModel, "isConfirmingCleanup", false, 5000)
+        tryCompare(win.reviewSheet, "opened", false, 5000)
+        verify(!AppModel.hasCompletion)
+        verify(CleanupTest.exists(".cache/app40"))
+        verify(!find("reviewButton").enabled)
+    }
 }
