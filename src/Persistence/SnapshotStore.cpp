@@ -74,9 +74,13 @@ Result<void> SnapshotStore::moveToTrash(const UUID& id) const
     if (!opened)
         return failure(opened.error());
     const auto moved = m_trash.moveToTrash(opened->get(), *folder, Paths::lastComponent(path), m_clock());
-    if (!moved)
-        return failure(
-            Error { ErrorCode::system, 0, path, "Cannot move the snapshot to the Trash: " + moved.error() });
+    if (!moved) {
+        Error error = moved.error();
+        const std::string what = "Cannot move the snapshot to the Trash";
+        error.detail = error.detail.empty() ? what : what + ": " + error.detail;
+        error.path = path;
+        return failure(std::move(error));
+    }
     return {};
 }
 

@@ -29,15 +29,10 @@ constexpr std::size_t nameLimit = 255; // NAME_MAX of every Linux file system we
 constexpr std::string_view infoSuffix = ".trashinfo";
 constexpr int nameAttempts = 10'000;
 
-// The system's sentence for an errno value.
-std::string reasonText(int error)
+// "What went wrong: the system's reason".
+Error failed(std::string_view what, int error)
 {
-    return Error::fromErrno(error, {}).message();
-}
-
-std::string sentence(std::string_view what, int error)
-{
-    return std::string(what) + ": " + reasonText(error);
+    return Error::fromErrno(error, {}, std::string(what));
 }
 
 // The name the item gets in the trash on the k-th try: its own, then "name.2", "name.3" … (as GNOME
@@ -57,19 +52,6 @@ std::string localTimeText(Date date)
     char text[32] = {};
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
     return text;
-}
-
-bool writeAll(int fd, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count
-            = retryOnInterrupt([&] { return ::write(fd, text.data() + written, text.size() - written); });
-        if (count <= 0)
-            return false;
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
 }
 
 std::optional<struct statx> linkStatus(const std::string& path)
@@ -117,24 +99,18 @@ std::string infoPath(const std::string& originalPath, const std::string& relativ
     return originalPath.substr(relativeTo.size() + 1);
 }
 
-struct MoveFailure {
-    int error = 0;
-    std::string message;
-};
-
-Result<UniqueFd, std::string> subfolder(int parentFd, const std::string& name, std::string_view what)
+Result<UniqueFd> subfolder(int parentFd, const std::string& name, std::string_view what)
 {
     if (::mkdirat(parentFd, name.c_str(), 0700) != 0 && errno != EEXIST)
-        return failure(sentence(what, errno));
+        return failure(failed(what, errno));
     auto folder = FolderAccess::openSubfolderNoFollow(parentFd, name);
     if (!folder)
-        return failure(sentence(what, folder.error().systemErrno));
+        return failure(failed(what, folder.error().systemErrno));
     return std::move(*folder);
 }
 
 // files/ and info/ of a trash folder, made when missing.
-Result<TrashFolder, std::string> trashFolder(
-    int folderFd, std::string path, std::string relativeTo, std::string_view what)
+Result<TrashFolder> trashFolder(int folderFd, std::string path, std::string relativeTo, std::string_view what)
 {
     auto files = subfolder(folderFd, "files", what);
     if (!files)
@@ -298,9 +274,8 @@ std::optional<ReachedFolder> reachThroughMountOf(
 // Reserves a free name by creating its .trashinfo exclusively, then renames the item onto that name
 // without replacing anything; a name taken in files/ (an entry left without its record) moves on to the
 // next one.
-Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const std::string& pathText,
-    int parentFd, const std::string& name, const FolderAccess::FileIdentity& identity, Date deletionDate,
-    MoveNote& note)
+Result<TrashedLocation> moveInto(const TrashFolder& trash, const std::string& pathText, int parentFd,
+    const std::string& name, const FolderAccess::FileIdentity& identity, Date deletionDate, MoveNote& note)
 {
     const int trashInfoFd = trash.info.get();
     const std::string info = FreedesktopTrash::trashInfo(pathText, deletionDate);
@@ -314,13 +289,15 @@ Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const st
         if (!infoFile) {
             if (errno == EEXIST)
                 continue;
-            return failure(MoveFailure { errno, sentence("The Trash can't record it", errno) });
+            return failure(failed("The Trash can't record it", errno));
         }
         note.record(trash.path + "/info/" + infoName, infoFile.get());
-        if (!writeAll(infoFile.get(), info) || ::fsync(infoFile.get()) != 0) {
-            const int error = errno;
+        int written = writeAll(infoFile.get(), info);
+        if (written == 0 && ::fsync(infoFile.get()) != 0)
+            written = errno;
+        if (written != 0) {
             ::unlinkat(trashInfoFd, infoName.c_str(), 0);
-            return failure(MoveFailure { error, sentence("The Trash can't record it", error) });
+            return failure(failed("The Trash can't record it", written));
         }
         infoFile.reset();
         const int error = FolderAccess::renameNoReplace(parentFd, name, trash.files.get(), candidate);
@@ -331,9 +308,9 @@ Result<TrashedLocation, MoveFailure> moveInto(const TrashFolder& trash, const st
         }
         ::unlinkat(trashInfoFd, infoName.c_str(), 0);
         if (error != EEXIST)
-            return failure(MoveFailure { error, reasonText(error) });
+            return failure(Error::fromErrno(error, {}));
     }
-    return failure(MoveFailure { EEXIST, "The Trash has no free name for it" });
+    return failure(failed("The Trash has no free name for it", EEXIST));
 }
 
 } // namespace
@@ -377,12 +354,12 @@ std::string FreedesktopTrash::homeTrashPath()
     return Paths::appending("Trash", UserDirectories::dataHome());
 }
 
-Result<TrashedLocation, std::string> FreedesktopTrash::moveToTrash(
+Result<TrashedLocation> FreedesktopTrash::moveToTrash(
     int parentFd, const std::string& parentPath, const std::string& name, Date deletionDate) const
 {
     const auto identity = FolderAccess::identityAt(parentFd, name);
     if (!identity)
-        return failure(reasonText(identity.error().systemErrno));
+        return failure(Error::fromErrno(identity.error().systemErrno, {}));
     const std::string originalPath = Paths::appending(name, parentPath);
 
     MoveNote note(m_movesFolder);
@@ -394,7 +371,7 @@ Result<TrashedLocation, std::string> FreedesktopTrash::moveToTrash(
         // The same file system seen through another mount (a bind mount) cannot be renamed across: the
         // item's folder is reached through the home trash's mount instead, and recorded by that path.
         std::optional<ReachedFolder> reached;
-        if (!moved && moved.error().error == EXDEV) {
+        if (!moved && moved.error().systemErrno == EXDEV) {
             reached = reachThroughMountOf(home->path, parentFd, parentPath);
             if (reached)
                 moved = moveInto(*home, Paths::appending(name, reached->path), reached->folder.get(), name,
@@ -405,8 +382,8 @@ Result<TrashedLocation, std::string> FreedesktopTrash::moveToTrash(
             return *moved;
         }
         // Where that mount does not show it, the mount's own trash can take it.
-        if (moved.error().error != EXDEV)
-            return failure(moved.error().message);
+        if (moved.error().systemErrno != EXDEV)
+            return failure(moved.error());
     }
     const std::string topdir = topFolder(parentPath, identity->device);
     auto volume = openVolumeTrash(topdir);
@@ -415,7 +392,7 @@ Result<TrashedLocation, std::string> FreedesktopTrash::moveToTrash(
     auto moved = moveInto(
         *volume, infoPath(originalPath, volume->relativeTo), parentFd, name, *identity, deletionDate, note);
     if (!moved)
-        return failure(moved.error().message);
+        return failure(moved.error());
     moved->originalPath = originalPath;
     return *moved;
 }
@@ -434,19 +411,19 @@ bool FreedesktopTrash::sharesHomeTrashVolume(std::uint64_t device) const
     }
 }
 
-Result<TrashFolder, std::string> FreedesktopTrash::openHomeTrash() const
+Result<TrashFolder> FreedesktopTrash::openHomeTrash() const
 {
     constexpr std::string_view what = "The Trash folder can't be made";
     if (auto made = FolderAccess::makeFolders(m_homeTrash, 0700); !made)
-        return failure(sentence(what, made.error().systemErrno));
+        return failure(failed(what, made.error().systemErrno));
     const std::string path = Paths::realPath(m_homeTrash).value_or(m_homeTrash);
     auto folder = FolderAccess::openFolderNoFollow(path);
     if (!folder)
-        return failure(sentence(what, folder.error().systemErrno));
+        return failure(failed(what, folder.error().systemErrno));
     return trashFolder(folder->get(), path, {}, what);
 }
 
-Result<UniqueFd, std::string> FreedesktopTrash::ownFolder(int parentFd, const std::string& name) const
+Result<UniqueFd> FreedesktopTrash::ownFolder(int parentFd, const std::string& name) const
 {
     constexpr std::string_view what = "Its volume has no usable Trash";
     auto folder = subfolder(parentFd, name, what);
@@ -455,18 +432,18 @@ Result<UniqueFd, std::string> FreedesktopTrash::ownFolder(int parentFd, const st
     // A trash folder that another user made would let them read what we put there.
     struct stat status { };
     if (::fstat(folder->get(), &status) != 0)
-        return failure(sentence(what, errno));
+        return failure(failed(what, errno));
     if (status.st_uid != m_uid)
-        return failure(sentence(what, EPERM));
+        return failure(failed(what, EPERM));
     return std::move(*folder);
 }
 
-Result<TrashFolder, std::string> FreedesktopTrash::openVolumeTrash(const std::string& topdir) const
+Result<TrashFolder> FreedesktopTrash::openVolumeTrash(const std::string& topdir) const
 {
     constexpr std::string_view what = "Its volume has no usable Trash";
     auto top = FolderAccess::openFolderNoFollow(topdir);
     if (!top)
-        return failure(sentence(what, top.error().systemErrno));
+        return failure(failed(what, top.error().systemErrno));
     const std::string uid = std::to_string(m_uid);
     const std::string base = topdir == "/" ? std::string() : topdir;
 

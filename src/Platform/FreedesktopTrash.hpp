@@ -61,8 +61,8 @@ public:
     static std::size_t recoverInterruptedMoves(const std::string& movesFolder);
 
     // Moves the entry `name` of the folder open as `parentFd`, whose path is `parentPath` (absolute, no
-    // symbolic links), into the trash of its volume. The failure is a sentence for people.
-    [[nodiscard]] Result<TrashedLocation, std::string> moveToTrash(
+    // symbolic links), into the trash of its volume. The failure's message() is a sentence for people.
+    [[nodiscard]] Result<TrashedLocation> moveToTrash(
         int parentFd, const std::string& parentPath, const std::string& name, Date deletionDate) const;
 
     // Removes the .trashinfo that belongs to `trashPath` (a ".../files/NAME" path) once the item has left
@@ -76,9 +76,9 @@ public:
     [[nodiscard]] static std::string percentEncoded(const std::string& bytes);
 
 private:
-    [[nodiscard]] Result<TrashFolder, std::string> openHomeTrash() const;
-    [[nodiscard]] Result<TrashFolder, std::string> openVolumeTrash(const std::string& topdir) const;
-    [[nodiscard]] Result<UniqueFd, std::string> ownFolder(int parentFd, const std::string& name) const;
+    [[nodiscard]] Result<TrashFolder> openHomeTrash() const;
+    [[nodiscard]] Result<TrashFolder> openVolumeTrash(const std::string& topdir) const;
+    [[nodiscard]] Result<UniqueFd> ownFolder(int parentFd, const std::string& name) const;
     [[nodiscard]] bool sharesHomeTrashVolume(std::uint64_t device) const;
 
     std::string m_homeTrash;

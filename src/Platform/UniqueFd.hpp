@@ -1,7 +1,9 @@
 #pragma once
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
 #include <utility>
 
 namespace spacehound {
@@ -58,6 +60,21 @@ template <class Call> auto retryOnInterrupt(Call&& call)
         result = call();
     } while (result == -1 && errno == EINTR);
     return result;
+}
+
+// Writes every byte, going on after short writes and interruptions: 0 when all was written, else the errno
+// (ENOSPC, EIO …).
+[[nodiscard]] inline int writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = retryOnInterrupt([&] { return ::write(fd, bytes.data(), bytes.size()); });
+        if (count < 0)
+            return errno;
+        if (count == 0)
+            return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return 0;
 }
 
 } // namespace spacehound

@@ -104,8 +104,7 @@ EntryInfo entryInfoFromStatx(const struct statx& status)
 
 std::string DirectoryReadError::message() const
 {
-    const char* text = ::strerrordesc_np(code);
-    return text ? text : "Unknown error " + std::to_string(code);
+    return Error::systemDescription(code);
 }
 
 BulkDirectoryReader::BulkDirectoryReader(std::size_t capacity)

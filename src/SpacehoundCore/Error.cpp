@@ -27,9 +27,15 @@ std::string Error::message() const
     if (systemErrno != 0) {
         if (!text.empty())
             text += ": ";
-        text += ::strerrordesc_np(systemErrno) ? ::strerrordesc_np(systemErrno) : "Unknown error";
+        text += systemDescription(systemErrno);
     }
     return text;
+}
+
+std::string Error::systemDescription(int error)
+{
+    const char* text = ::strerrordesc_np(error);
+    return text ? text : "Unknown error " + std::to_string(error);
 }
 
 } // namespace spacehound

@@ -26,6 +26,9 @@ struct Error {
     // One line for people: the detail, the path (decoded for display) and the system's reason.
     [[nodiscard]] std::string message() const;
 
+    // The system's sentence for an errno value ("Permission denied").
+    [[nodiscard]] static std::string systemDescription(int error);
+
     friend bool operator==(const Error&, const Error&) = default;
 };
 

@@ -1,11 +1,17 @@
 #include "SpacehoundCore/Text.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace spacehound::Text {
 namespace {
 
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+
+bool isContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Length of the well-formed UTF-8 sequence at the start of `bytes`, or 0 when it is not one
 // (overlong forms, surrogates and code points above U+10FFFF are not well formed).
@@ -65,7 +71,7 @@ std::string_view prefixWithin(std::string_view bytes, std::size_t limit)
         return bytes;
     std::size_t length = limit;
     if (isValidUtf8(bytes)) {
-        while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+        while (length > 0 && isContinuation(bytes[length]))
             --length;
     }
     return bytes.substr(0, length);
@@ -105,6 +111,12 @@ int hexDigitValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+std::size_t characterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !isContinuation(c); }));
 }
 
 } // namespace spacehound::Text

@@ -19,6 +19,9 @@ namespace spacehound::Text {
 // decoded for display as above.
 [[nodiscard]] std::string fromNulTerminated(const char* characters, std::size_t capacity);
 
+// Characters as people count them, approximated by UTF-8 code points (bytes that do not continue one).
+[[nodiscard]] std::size_t characterCount(std::string_view text);
+
 // The value of one hexadecimal digit (either case), or -1 for any other character.
 [[nodiscard]] int hexDigitValue(char c);
 

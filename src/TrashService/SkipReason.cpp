@@ -40,7 +40,7 @@ std::string SkipReason::summary() const
             },
             [](const InUse& inUse) { return "It's open in " + inUse.process + ". Quit it and try again."; },
             [](const TrashFailed& failed) {
-                return "macOS couldn't move it to the Trash: " + failed.message;
+                return "The system couldn't move it to the Trash: " + failed.message;
             },
         },
         value);

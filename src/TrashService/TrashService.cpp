@@ -18,13 +18,6 @@ constexpr std::size_t nameLimit = 255; // NAME_MAX of every Linux file system
 constexpr std::string_view linkOnThePath
     = "A folder on its path is a symbolic link, and Spacehound never moves an item through one.";
 
-// Characters as people count them, approximated by UTF-8 code points (bytes that do not continue one).
-std::size_t characterCount(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // Positions of `items` ordered by the character length of `pathOf(item)`, equal lengths in their order.
 template <class T, class PathOf>
 std::vector<std::size_t> shortestFirst(const std::vector<T>& items, PathOf pathOf)
@@ -32,15 +25,9 @@ std::vector<std::size_t> shortestFirst(const std::vector<T>& items, PathOf pathO
     std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), std::size_t { 0 });
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return characterCount(pathOf(items[a])) < characterCount(pathOf(items[b]));
+        return Text::characterCount(pathOf(items[a])) < Text::characterCount(pathOf(items[b]));
     });
     return order;
-}
-
-// The system's sentence for an errno value.
-std::string reasonText(int error)
-{
-    return Error::fromErrno(error, {}).message();
 }
 
 // Put backs and undos of every service in the process take turns, so two of them never race for one
@@ -67,10 +54,11 @@ Result<Place, SkipReason> openPlace(const std::string& path)
     const int error = folder.error().systemErrno;
     if (error == ENOENT || error == ENOTDIR)
         return failure(SkipReason::missing());
-    // A folder on the way is now a symbolic link: the item is no longer where it was checked.
+    // A folder on the way is a symbolic link, whether it always was or was swapped in since the scan: a
+    // rescan would not change that, and the move never goes through a link.
     if (error == ELOOP)
-        return failure(SkipReason::changedSinceScan());
-    return failure(SkipReason::trashFailed(reasonText(error)));
+        return failure(SkipReason::trashFailed(std::string(linkOnThePath)));
+    return failure(SkipReason::trashFailed(Error::systemDescription(error)));
 }
 
 // The folder path still leads, without links, to the opened folder, and the item in it is still `item`.
@@ -94,7 +82,7 @@ std::optional<SkipReason> absenceReason(const std::string& path)
         return std::nullopt;
     if (errno == ENOENT || errno == ENOTDIR)
         return SkipReason::missing();
-    return SkipReason::trashFailed(reasonText(errno));
+    return SkipReason::trashFailed(Error::systemDescription(errno));
 }
 
 // Moves an item that arrived in the Trash back to the name it left, and removes its record there.
@@ -146,16 +134,16 @@ Result<UniqueFd, TrashServiceError> openDestinationFolder(const std::string& fol
     const int error = folder.error().systemErrno;
     if (error == ELOOP)
         return failure(TrashServiceError::moveFailed(std::string(linkOnThePath)));
-    return failure(TrashServiceError::moveFailed(reasonText(error)));
+    return failure(TrashServiceError::moveFailed(Error::systemDescription(error)));
 }
 
 } // namespace
 
-TrashService::TrashService(SafetyGuard safety, OpenFiles openFiles, Clock clock)
+TrashService::TrashService(SafetyGuard safety, OpenFiles openFiles, FreedesktopTrash trash, Clock clock)
     : m_safety(std::move(safety))
     , m_openFiles(std::move(openFiles))
     , m_clock(std::move(clock))
-    , m_trash(FreedesktopTrash::forCurrentUser())
+    , m_trash(std::move(trash))
 {
 }
 
@@ -222,7 +210,7 @@ Result<TrashedItem, SkipReason> TrashService::trashOne(
     const Date now = m_clock();
     auto moved = m_trash.moveToTrash(place->folder.get(), place->folderPath, place->name, now);
     if (!moved)
-        return failure(SkipReason::trashFailed(std::move(moved.error())));
+        return failure(SkipReason::trashFailed(moved.error().message()));
     std::uint64_t allocatedSize = stats->allocatedSize;
     if (!moved->identity.isSameFile(*identity)) {
         // Another item took this one's place in the instant between the last check and the move, so what
@@ -293,14 +281,14 @@ Result<TrashedItem, TrashServiceError> TrashService::performRestore(const Trashe
         if (error == EEXIST)
             continue;
         if (error != 0)
-            return failure(TrashServiceError::moveFailed(reasonText(error)));
+            return failure(TrashServiceError::moveFailed(Error::systemDescription(error)));
         FreedesktopTrash::forgetEntry(item.trashPath);
         TrashedItem restored = item;
         restored.restoredPath = Paths::appending(candidate, folderPath);
         restored.restoredAt = m_clock();
         return restored;
     }
-    return failure(TrashServiceError::moveFailed(reasonText(EEXIST)));
+    return failure(TrashServiceError::moveFailed(Error::systemDescription(EEXIST)));
 }
 
 bool TrashService::isInTrash(const TrashedItem& item)
@@ -314,7 +302,7 @@ std::pair<std::string, std::string> TrashService::splitExtension(const std::stri
     if (dot == std::string::npos || dot == 0)
         return { name, {} };
     const std::string extension = name.substr(dot);
-    const std::size_t length = characterCount(extension);
+    const std::size_t length = Text::characterCount(extension);
     if (length < 2 || length > 12 || extension.find(' ') != std::string::npos)
         return { name, {} };
     return { name.substr(0, dot), extension };

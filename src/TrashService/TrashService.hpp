@@ -40,7 +40,9 @@ public:
         std::vector<RestoreFailure> failures;
     };
 
-    TrashService(SafetyGuard safety, OpenFiles openFiles, Clock clock = systemClock());
+    // `trash` is where moved items go; the current user's by default.
+    TrashService(SafetyGuard safety, OpenFiles openFiles,
+        FreedesktopTrash trash = FreedesktopTrash::forCurrentUser(), Clock clock = systemClock());
 
     // Moves the requests to the Trash, shortest path first (a folder before anything in it). A request
     // inside a folder this run already moved is dropped without a record. `progress` is called after

@@ -186,7 +186,7 @@ TEST(CleanupRecords, Sentences)
     EXPECT_EQ(
         SkipReason::changedSinceScan().summary(), "It changed since it was scanned. Rescan to include it.");
     EXPECT_EQ(SkipReason::inUse("Preview").summary(), "It's open in Preview. Quit it and try again.");
-    EXPECT_EQ(SkipReason::trashFailed("").summary(), "macOS couldn't move it to the Trash: ");
+    EXPECT_EQ(SkipReason::trashFailed("").summary(), "The system couldn't move it to the Trash: ");
     EXPECT_EQ(TrashServiceError::notInTrash("/home/me/Library/Caches").errorDescription(),
         "\u201cCaches\u201d is no longer in the Trash.");
     EXPECT_EQ(

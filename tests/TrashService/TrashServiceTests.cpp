@@ -151,7 +151,17 @@ protected:
     [[nodiscard]] TrashService service(
         TrashService::OpenFiles openFiles = [] { return OpenFileInspector().snapshot(); }) const
     {
-        return TrashService(SafetyGuard(home(), "/nonexistent/Spacehound.app"), std::move(openFiles));
+        return service(std::move(openFiles), trashAt(home() + "/.local/share/Trash"));
+    }
+    // The Trash at `folder`, keeping the notes of its moves in the data folder.
+    [[nodiscard]] FreedesktopTrash trashAt(const std::string& folder) const
+    {
+        return FreedesktopTrash(folder, ::getuid(), FreedesktopTrash::movesFolder(m_home.dataDirectory()));
+    }
+    [[nodiscard]] TrashService service(TrashService::OpenFiles openFiles, FreedesktopTrash trash) const
+    {
+        return TrashService(
+            SafetyGuard(home(), "/nonexistent/Spacehound.app"), std::move(openFiles), std::move(trash));
     }
 
     test::TemporaryHome m_home;
@@ -404,23 +414,34 @@ TEST_F(TrashHome, UnreadableProcessListLeavesEverythingInPlace)
         = service([] { return OpenFilesSnapshot::unknown(); }).trash({ request(path) }, "Find");
     ASSERT_EQ(transaction.skipped.size(), 1u);
     EXPECT_EQ(transaction.skipped[0].reason.summary(),
-        "macOS couldn't move it to the Trash: The running apps couldn't be checked, so it may still be in "
-        "use.");
+        "The system couldn't move it to the Trash: The running apps couldn't be checked, so it may still "
+        "be in use.");
     EXPECT_TRUE(exists(path));
 }
 
-TEST_F(TrashHome, ParentSwappedForALinkIsNotFollowed)
+TEST_F(TrashHome, LinkOnThePathIsNotFollowedAndSaysSo)
 {
-    const std::string path = make("work/dir/file.bin", "payload");
-    const TrashRequest staged = request(path);
-    // Same file, same fingerprint, but now reached through a link.
+    // Same file, same fingerprint, but now reached through a link that replaced its folder.
+    const std::string swapped = make("work/dir/file.bin", "payload");
+    const TrashRequest staged = request(swapped);
     ASSERT_EQ(::rename((home() + "/work/dir").c_str(), (home() + "/work/moved").c_str()), 0);
     test::makeSymlink(home() + "/work/moved", home() + "/work/dir");
+    // A path that always went through a link: a rescan would not change it, so "changed since it was
+    // scanned" would send the user round in circles.
+    make("real/notes.txt", "notes");
+    test::makeSymlink(home() + "/real", home() + "/linked");
+    const std::string throughLink = home() + "/linked/notes.txt";
 
-    const CleanupTransaction transaction = service().trash({ staged }, "Map");
-    ASSERT_EQ(transaction.skipped.size(), 1u);
-    EXPECT_EQ(transaction.skipped[0].reason, SkipReason::changedSinceScan());
+    const CleanupTransaction transaction = service().trash({ staged, request(throughLink) }, "Map");
+    ASSERT_EQ(transaction.skipped.size(), 2u);
+    for (const SkippedItem& skipped : transaction.skipped)
+        EXPECT_EQ(skipped.reason.summary(),
+            "The system couldn't move it to the Trash: A folder on its path is a symbolic link, and "
+            "Spacehound never moves an item through one.")
+            << skipped.path;
+    EXPECT_TRUE(transaction.items.empty());
     EXPECT_EQ(test::readFile(home() + "/work/moved/file.bin"), "payload");
+    EXPECT_EQ(test::readFile(home() + "/real/notes.txt"), "notes");
     EXPECT_FALSE(exists(trashFiles() + "/file.bin"));
 }
 
@@ -448,6 +469,7 @@ TEST_F(TrashHome, AnItemSwappedInBeforeTheMoveGoesBack)
     // The clock is read right before the move: the swap happens there.
     TrashService swapping(
         SafetyGuard(home(), "/nonexistent/Spacehound.app"), [] { return OpenFileInspector().snapshot(); },
+        trashAt(home() + "/.local/share/Trash"),
         [&] {
             if (!swapped) {
                 swapped = true;
@@ -570,10 +592,11 @@ TEST_F(TrashHome, NamesTakenInTheTrashAreLeftAlone)
 TEST_F(TrashHome, TrashThatCannotBeMadeSkipsWithItsReason)
 {
     const std::string blocker = make("blocker", "a file where a folder should be");
-    ASSERT_EQ(::setenv("XDG_DATA_HOME", blocker.c_str(), 1), 0);
     const std::string a = make("Downloads/a.txt", "a");
     const std::string b = make("Downloads/b.txt", "b");
-    const CleanupTransaction transaction = service().trash({ request(a), request(b) }, "Find");
+    const CleanupTransaction transaction
+        = service([] { return OpenFileInspector().snapshot(); }, trashAt(blocker + "/Trash"))
+              .trash({ request(a), request(b) }, "Find");
     ASSERT_EQ(transaction.skipped.size(), 2u);
     EXPECT_EQ(transaction.skipped[0].reason,
         SkipReason::trashFailed("The Trash folder can't be made: Not a directory"));
