@@ -48,7 +48,7 @@ struct NodeFlags {
     static const NodeFlags insidePackage; // everything below a package
     static const NodeFlags hardlinkDuplicate; // a further link to a file already counted; sizes 0
     static const NodeFlags compressed;
-    static const NodeFlags unreadable; // a folder whose entries could not be read
+    static const NodeFlags unreadable; // a folder whose entries, or an entry that, could not be read
     static const NodeFlags otherVolume; // a folder not entered: a mount point or another device
     static const NodeFlags dataless;
     static const NodeFlags clone;

@@ -182,6 +182,8 @@ void ScanSession::processDirectory(WorkItem& item, Worker& worker)
     sortSubfolders(item, directory.get(), worker);
     directory.reset();
     m_storage.append(batch, item.node, item.rootChild, item.insidePackage);
+    if (batch.failedCount != 0)
+        markFailedEntries(item, batch);
     const bool isPackage = (m_storage.flags(item.node) & NodeFlags::package.rawValue) != 0;
     m_filesScanned.fetch_add(batch.fileCount, std::memory_order_relaxed);
     for (std::size_t i = 0; i < worker.subfolders.size(); ++i) {
@@ -219,7 +221,7 @@ void ScanSession::sortSubfolders(const WorkItem& item, int directoryFd, Worker& 
     worker.subfolders.clear();
     worker.subfolderEntries.clear();
     for (std::size_t entry = 0; entry < batch.size(); ++entry) {
-        if (batch.infos[entry].kind != EntryKind::directory)
+        if (batch.infos[entry].kind != EntryKind::directory || batch.infos[entry].errorCode != 0)
             continue;
         std::string path = Paths::appending(batch.name(entry), item.path);
         if (m_excluded.contains(path)) {
@@ -240,6 +242,15 @@ void ScanSession::sortSubfolders(const WorkItem& item, int directoryFd, Worker& 
             worker.subfolders.push_back(std::move(subfolder));
             worker.subfolderEntries.push_back(entry);
         }
+    }
+}
+
+void ScanSession::markFailedEntries(const WorkItem& item, const EntryBatch& batch)
+{
+    for (std::size_t entry = 0; entry < batch.size(); ++entry) {
+        if (batch.infos[entry].errorCode != 0)
+            m_storage.markUnreadable(
+                batch.nodeIndexes[entry], Paths::appending(batch.name(entry), item.path));
     }
 }
 

@@ -60,6 +60,9 @@ private:
     // Marks the batch's subfolders that stay out and lists the others for queueing, opened from their
     // parent while few folders are held open.
     void sortSubfolders(const WorkItem& item, int directoryFd, Worker& worker);
+    // Entries that were listed but could not be examined (in a folder that can be listed but not searched)
+    // are unreadable items, recorded as unreadable folders are; a folder among them is not entered.
+    void markFailedEntries(const WorkItem& item, const EntryBatch& batch);
     [[nodiscard]] std::shared_ptr<const ScanTree> buildTree(std::optional<VolumeInfo> volume);
 
     ScanOptions m_options;

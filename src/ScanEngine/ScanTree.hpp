@@ -35,7 +35,7 @@ public:
         double duration = 0;
         std::optional<VolumeInfo> volume;
         NameTable names;
-        std::vector<std::string> inaccessiblePaths; // the first 500 folders that could not be read
+        std::vector<std::string> inaccessiblePaths; // the first 500 items that could not be read
         std::int64_t inaccessibleCount = 0;
         std::vector<std::int32_t> parents; // -1 for the root
         std::vector<std::int32_t> nameIDs;

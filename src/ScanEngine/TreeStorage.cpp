@@ -83,6 +83,7 @@ void EntryBatch::reset()
     accessed.clear();
     nodeIndexes.clear();
     fileCount = 0;
+    failedCount = 0;
 }
 
 void EntryBatch::list(std::string_view name, unsigned char type)
@@ -140,6 +141,8 @@ void EntryBatch::settle()
         }
         if (infos[kept].kind != EntryKind::directory)
             ++fileCount;
+        if (infos[kept].errorCode != 0)
+            ++failedCount;
         ++kept;
     }
     nameStarts.resize(kept);

@@ -36,6 +36,7 @@ struct EntryBatch {
     std::vector<std::int32_t> accessed;
     std::vector<std::int32_t> nodeIndexes; // the node each entry became
     std::int64_t fileCount = 0; // entries that are not folders
+    std::size_t failedCount = 0; // entries listed but not examined for another reason than vanishing
 
     void reset();
     void list(std::string_view name, unsigned char type);
@@ -44,7 +45,7 @@ struct EntryBatch {
     void examine(
         int directoryFd, std::size_t first, std::size_t last, WorkerNameTableBuilder& names, int worker);
     // Once every listed entry was examined: drops those that vanished, keeping the listing order, and counts
-    // the files.
+    // the files and the entries that could not be examined.
     void settle();
     [[nodiscard]] std::size_t listedCount() const { return nameStarts.size(); }
     // Entries of a settled batch.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <future>
 #include <thread>
@@ -348,6 +349,53 @@ TEST(ScanSession, UnreadableFoldersAreCountedAndTheFirst500Kept)
             }
             if (t.totalDirectories() != 512 || t.totalFiles() != 1 || t.totalAllocated() != 4096)
                 return 5;
+            return 0;
+        },
+        true);
+    EXPECT_EQ(status, 0);
+}
+
+TEST(ScanSession, EntriesThatCannotBeExaminedAreUnreadable)
+{
+    if (!test::canDropPrivileges())
+        GTEST_SKIP() << "needs root to drop to an unprivileged user";
+    test::TemporaryFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
+    // A folder that can be listed but not searched: its names are known, nothing about them is.
+    const std::string searchless = folder / "searchless";
+    test::makeFolder(searchless + "/sub");
+    test::writeFile(searchless + "/sub/inside", std::string(5000, 's'));
+    test::writeFile(searchless + "/file", std::string(5000, 'f'));
+    test::writeFile(folder / "plain", std::string(100, 'p'));
+    ::chmod(searchless.c_str(), 0444);
+
+    const int status = test::runInChild(
+        [&] {
+            const auto session = ScanSession::create(ScanOptions(folder.path(), {}, 2));
+            if (!session)
+                return 1;
+            const auto tree = (*session)->run();
+            if (!tree)
+                return 2;
+            const ScanTree& t = **tree;
+            if (t.inaccessibleCount() != 2)
+                return 3;
+            const std::vector<std::string> expected { searchless + "/file", searchless + "/sub" };
+            std::vector<std::string> paths = t.inaccessiblePaths();
+            std::sort(paths.begin(), paths.end());
+            if (paths != expected)
+                return 4;
+            for (const std::string& path : expected) {
+                const auto node = t.node(path);
+                if (!node || !t.flags(*node).contains(NodeFlags::unreadable)
+                    || t.flags(*node).contains(NodeFlags::otherVolume) || t.allocatedSize(*node) != 0)
+                    return 5;
+            }
+            const auto sub = t.node(searchless + "/sub");
+            if (!t.flags(*sub).contains(NodeFlags::directory) || t.childCount(*sub) != 0)
+                return 6;
+            if (t.details(0).unreadableFolders != 2)
+                return 7;
             return 0;
         },
         true);
