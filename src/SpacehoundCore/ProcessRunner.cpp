@@ -53,11 +53,11 @@ struct Pipe {
 
 // Both ends close on exec, so no other run's child inherits them; the child gets its end through dup2,
 // which clears the flag on the copy. That makes a process-wide launch lock unnecessary.
-std::optional<Pipe> makePipe()
+Result<Pipe> makePipe()
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        return std::nullopt;
+        return failure(Error::fromErrno(errno, {}, "Cannot make a pipe for the tool's output"));
     Pipe pipe { UniqueFd(ends[0]), UniqueFd(ends[1]) };
     // Only our end is non-blocking: the flag lives on the open file, and the tool's end is another one.
     ::fcntl(pipe.readEnd.get(), F_SETFL, O_NONBLOCK);
@@ -80,10 +80,10 @@ public:
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    // Standard input from /dev/null, output and error to the given descriptors. A process group of its
-    // own lets a time-out reach the tool's children too; signals start unblocked and at their defaults,
-    // whatever this process did with them.
-    bool configure(int outputFd, int errorFd)
+    // Standard input from /dev/null, output to the given descriptor, error there too when merged and to
+    // /dev/null otherwise. A process group of its own lets a time-out reach the tool's children too;
+    // signals start unblocked and at their defaults, whatever this process did with them.
+    bool configure(int outputFd, bool mergeStandardError)
     {
         sigset_t none;
         sigset_t all;
@@ -93,7 +93,10 @@ public:
         sigdelset(&all, SIGSTOP);
         return ::posix_spawn_file_actions_addopen(&m_actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0
             && ::posix_spawn_file_actions_adddup2(&m_actions, outputFd, STDOUT_FILENO) == 0
-            && ::posix_spawn_file_actions_adddup2(&m_actions, errorFd, STDERR_FILENO) == 0
+            && (mergeStandardError
+                    ? ::posix_spawn_file_actions_adddup2(&m_actions, outputFd, STDERR_FILENO) == 0
+                    : ::posix_spawn_file_actions_addopen(&m_actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0)
+                        == 0)
             && ::posix_spawnattr_setflags(
                    &m_attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)
             == 0
@@ -102,7 +105,7 @@ public:
             && ::posix_spawnattr_setsigdefault(&m_attributes, &all) == 0;
     }
 
-    std::optional<pid_t> spawn(const std::string& tool, const std::vector<std::string>& arguments)
+    Result<pid_t> spawn(const std::string& tool, const std::vector<std::string>& arguments)
     {
         std::vector<char*> argv;
         argv.reserve(arguments.size() + 2);
@@ -111,8 +114,9 @@ public:
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         pid_t pid = 0;
-        if (::posix_spawn(&pid, tool.c_str(), &m_actions, &m_attributes, argv.data(), environ) != 0)
-            return std::nullopt;
+        if (const int error
+            = ::posix_spawn(&pid, tool.c_str(), &m_actions, &m_attributes, argv.data(), environ))
+            return failure(Error::fromErrno(error, tool, "Cannot start the tool"));
         return pid;
     }
 
@@ -121,15 +125,14 @@ private:
     posix_spawnattr_t m_attributes;
 };
 
-// One started tool: drains its pipes, watches for its end through a pidfd, enforces the time-out and the
-// output limit, and reaps it.
+// One started tool: drains its output pipe, watches for its end through a pidfd, enforces the time-out and
+// the output limit, and reaps it.
 class ChildRun {
 public:
-    ChildRun(pid_t pid, UniqueFd pidFd, UniqueFd output, UniqueFd error)
+    ChildRun(pid_t pid, UniqueFd pidFd, UniqueFd output)
         : m_pid(pid)
         , m_pidFd(std::move(pidFd))
-        , m_streams { Stream { std::move(output), &m_result.stdout },
-            Stream { std::move(error), &m_result.stderr } }
+        , m_output(std::move(output))
     {
     }
 
@@ -140,8 +143,8 @@ public:
             m_result.timedOut = !m_overflowed;
             endGroup();
         }
-        pumpUntil(Clock::now() + readerGrace, [this] { return pipesClosed(); });
-        if (!pipesClosed())
+        pumpUntil(Clock::now() + readerGrace, [this] { return !m_output.isValid(); });
+        if (m_output.isValid())
             m_result.outputIncomplete = true;
         const int status = reap();
         m_result.status = m_result.timedOut ? -1 : status;
@@ -149,11 +152,6 @@ public:
     }
 
 private:
-    struct Stream {
-        UniqueFd fd;
-        std::string* sink;
-    };
-
     void endGroup()
     {
         ::kill(-m_pid, SIGTERM);
@@ -176,23 +174,16 @@ private:
         return -1;
     }
 
-    [[nodiscard]] bool pipesClosed() const
-    {
-        return std::none_of(
-            m_streams.begin(), m_streams.end(), [](const Stream& s) { return s.fd.isValid(); });
-    }
-
     // Reads what the tool writes and notes its end until `done` holds or `until` passes.
     template <class Done> void pumpUntil(Clock::time_point until, Done done)
     {
         while (!done()) {
-            std::array<pollfd, 3> watched {};
+            std::array<pollfd, 2> watched {};
             std::size_t count = 0;
             if (!m_exited)
                 watched[count++] = { m_pidFd.get(), POLLIN, 0 };
-            for (const auto& stream : m_streams)
-                if (stream.fd)
-                    watched[count++] = { stream.fd.get(), POLLIN, 0 };
+            if (m_output)
+                watched[count++] = { m_output.get(), POLLIN, 0 };
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
             if (count == 0 || left.count() <= 0)
                 return;
@@ -205,33 +196,32 @@ private:
         }
     }
 
-    void collect(const std::array<pollfd, 3>& watched, std::size_t count)
+    void collect(const std::array<pollfd, 2>& watched, std::size_t count)
     {
         for (std::size_t index = 0; index < count; ++index) {
             if (watched[index].revents == 0)
                 continue;
             if (watched[index].fd == m_pidFd.get())
                 m_exited = true;
-            for (auto& stream : m_streams)
-                if (stream.fd && stream.fd.get() == watched[index].fd)
-                    readFrom(stream);
+            else if (m_output && watched[index].fd == m_output.get())
+                readOutput();
         }
     }
 
-    void readFrom(Stream& stream)
+    void readOutput()
     {
         std::array<char, 65536> buffer;
-        const ssize_t got = ::read(stream.fd.get(), buffer.data(), buffer.size());
+        const ssize_t got = ::read(m_output.get(), buffer.data(), buffer.size());
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
             return;
         if (got <= 0) {
-            stream.fd.reset();
+            m_output.reset();
             return;
         }
-        const std::size_t room = outputLimit - std::min(outputLimit, m_kept);
+        std::string& kept = m_result.stdout;
+        const std::size_t room = outputLimit - std::min(outputLimit, kept.size());
         const std::size_t taken = std::min(room, static_cast<std::size_t>(got));
-        stream.sink->append(buffer.data(), taken);
-        m_kept += taken;
+        kept.append(buffer.data(), taken);
         if (taken < static_cast<std::size_t>(got)) {
             m_overflowed = true;
             m_result.outputIncomplete = true;
@@ -240,9 +230,8 @@ private:
 
     pid_t m_pid;
     UniqueFd m_pidFd;
+    UniqueFd m_output;
     Output m_result;
-    std::array<Stream, 2> m_streams;
-    std::size_t m_kept = 0;
     bool m_exited = false;
     bool m_overflowed = false;
 };
@@ -254,35 +243,33 @@ std::string Output::text() const
     return Text::displayString(stdout);
 }
 
-std::optional<Output> run(
-    const std::string& tool, const std::vector<std::string>& arguments, const Options& options)
+Result<Output> run(const std::string& tool, const std::vector<std::string>& arguments, const Options& options)
 {
-    if (tool.empty() || tool.front() != '/' || hasNulByte(tool)
-        || std::any_of(arguments.begin(), arguments.end(), hasNulByte))
-        return std::nullopt;
+    if (tool.empty() || tool.front() != '/' || hasNulByte(tool))
+        return failure(Error::fromErrno(EINVAL, tool, "A tool is started by its absolute path"));
+    if (std::any_of(arguments.begin(), arguments.end(), hasNulByte))
+        return failure(Error::fromErrno(EINVAL, tool, "An argument holds a NUL byte"));
     auto output = makePipe();
-    auto error = options.mergeStandardError ? std::optional<Pipe>(Pipe {}) : makePipe();
-    if (!output || !error)
-        return std::nullopt;
+    if (!output)
+        return failure(output.error());
     SpawnSetup setup;
-    const int errorFd = options.mergeStandardError ? output->writeEnd.get() : error->writeEnd.get();
-    if (!setup.configure(output->writeEnd.get(), errorFd))
-        return std::nullopt;
+    if (!setup.configure(output->writeEnd.get(), options.mergeStandardError))
+        return failure(Error::fromErrno(ENOMEM, tool, "Cannot prepare the tool's start"));
     const auto pid = setup.spawn(tool, arguments);
     if (!pid)
-        return std::nullopt;
-    // Our copies of the write ends must go, or the pipes never reach end of file.
+        return failure(pid.error());
+    // Our copy of the write end must go, or the pipe never reaches end of file.
     output->writeEnd.reset();
-    error->writeEnd.reset();
     UniqueFd pidFd(openPidFd(*pid));
     if (!pidFd) {
+        const int error = errno;
         // Without a way to see it end, the tool cannot be supervised; stop it rather than leave it running.
         ::kill(-*pid, SIGKILL);
         int status = 0;
         retryOnInterrupt([&] { return ::waitpid(*pid, &status, 0); });
-        return std::nullopt;
+        return failure(Error::fromErrno(error, tool, "Cannot watch the tool"));
     }
-    ChildRun child(*pid, std::move(pidFd), std::move(output->readEnd), std::move(error->readEnd));
+    ChildRun child(*pid, std::move(pidFd), std::move(output->readEnd));
     return child.finish(durationOf(options.timeout));
 }
 

@@ -13,11 +13,10 @@ namespace spacehound {
 [[nodiscard]] inline std::optional<ProcessRunner::Output> runDiskTool(
     const std::string& tool, const std::vector<std::string>& arguments)
 {
-    std::optional<ProcessRunner::Output> output
-        = ProcessRunner::run(tool, arguments, { .timeout = 15, .mergeStandardError = false });
+    auto output = ProcessRunner::run(tool, arguments, { .timeout = 15, .mergeStandardError = false });
     if (!output || !output->succeeded())
         return std::nullopt;
-    return output;
+    return std::move(*output);
 }
 
 } // namespace spacehound

@@ -64,12 +64,11 @@ TEST_F(ProcessRunnerTest, ReturnsStatusAndOutputs)
         bool merge;
         int status;
         std::string stdout;
-        std::string stderr;
     };
     const std::vector<Case> cases {
-        { {}, false, 0, "out\nmore\n", "err\n" },
-        { { "3" }, false, 3, "out\nmore\n", "err\n" },
-        { {}, true, 0, "out\nerr\nmore\n", "" },
+        { {}, false, 0, "out\nmore\n" },
+        { { "3" }, false, 3, "out\nmore\n" },
+        { {}, true, 0, "out\nerr\nmore\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.merge ? "merged" : "separate");
@@ -78,7 +77,6 @@ TEST_F(ProcessRunnerTest, ReturnsStatusAndOutputs)
         ASSERT_TRUE(output);
         EXPECT_EQ(output->status, c.status);
         EXPECT_EQ(output->stdout, c.stdout);
-        EXPECT_EQ(output->stderr, c.stderr);
         EXPECT_FALSE(output->timedOut);
         EXPECT_FALSE(output->outputIncomplete);
         EXPECT_EQ(output->succeeded(), c.status == 0);
@@ -102,12 +100,25 @@ TEST_F(ProcessRunnerTest, ToolThatCannotStartGivesNothing)
 {
     const std::string notExecutable = m_folder / "plain";
     test::writeFile(notExecutable, "#!/bin/sh\necho hi\n");
-    for (const std::string& path :
-        { m_folder / "missing", notExecutable, std::string("sh"), std::string(""), m_folder.path() }) {
-        SCOPED_TRACE(path);
-        EXPECT_FALSE(ProcessRunner::run(path, { "-c", "echo hi" }));
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        { m_folder / "missing", ENOENT },
+        { notExecutable, EACCES },
+        { "sh", EINVAL },
+        { "", EINVAL },
+        { m_folder.path(), EACCES },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto output = ProcessRunner::run(c.path, { "-c", "echo hi" });
+        ASSERT_FALSE(output);
+        EXPECT_EQ(output.error().systemErrno, c.error);
     }
-    EXPECT_FALSE(ProcessRunner::run("/bin/echo", { std::string("a\0b", 3) }));
+    const auto withNul = ProcessRunner::run("/bin/echo", { std::string("a\0b", 3) });
+    ASSERT_FALSE(withNul);
+    EXPECT_EQ(withNul.error().systemErrno, EINVAL);
     EXPECT_TRUE(hasNoChildLeft());
 }
 
@@ -151,6 +162,18 @@ TEST_F(ProcessRunnerTest, OutputBeyondTheLimitIsCutAndReported)
     EXPECT_TRUE(hasNoChildLeft());
 }
 
+// Standard error that nobody asked for goes nowhere, so however much of it a tool writes, its answer stays
+// whole.
+TEST_F(ProcessRunnerTest, UnmergedStandardErrorDoesNotCountAgainstTheLimit)
+{
+    const auto chatty = tool("chatty", "/usr/bin/head -c 104857600 /dev/zero >&2\necho answer\n");
+    const auto output = ProcessRunner::run(chatty, {}, { .timeout = 120 });
+    ASSERT_TRUE(output);
+    EXPECT_EQ(output->stdout, "answer\n");
+    EXPECT_FALSE(output->outputIncomplete);
+    EXPECT_TRUE(output->succeeded());
+}
+
 // The tool ends at once, but a child it left behind keeps the pipe open: the run gives up after the
 // reader's grace period and says the output may be incomplete.
 TEST_F(ProcessRunnerTest, PipeHeldByADescendantIsReportedIncomplete)
@@ -171,11 +194,11 @@ TEST_F(ProcessRunnerTest, PipeHeldByADescendantIsReportedIncomplete)
 // run's pipe (which would leave that run waiting and incomplete).
 TEST_F(ProcessRunnerTest, ConcurrentRunsKeepTheirOwnPipes)
 {
-    std::vector<std::future<std::optional<ProcessRunner::Output>>> sleepers;
+    std::vector<std::future<Result<ProcessRunner::Output>>> sleepers;
     for (int index = 0; index < 3; ++index)
         sleepers.push_back(std::async(
             std::launch::async, [] { return ProcessRunner::run("/bin/sleep", { "60" }, { .timeout = 7 }); }));
-    std::vector<std::future<std::optional<ProcessRunner::Output>>> talkers;
+    std::vector<std::future<Result<ProcessRunner::Output>>> talkers;
     for (int index = 0; index < 24; ++index)
         talkers.push_back(std::async(std::launch::async, [index] {
             return ProcessRunner::run("/bin/echo", { std::to_string(index) }, { .timeout = 30 });
