@@ -27,11 +27,11 @@ FieldGuide::FieldGuide(std::vector<FieldGuideEntry> entries, std::string home)
     }
 }
 
-const FieldGuide& FieldGuide::standard()
+FieldGuide FieldGuide::standard(std::string home)
 {
-    static const FieldGuide guide(
-        decode(Resources::fieldGuideJSON()).value_or(std::vector<FieldGuideEntry> {}), Paths::home());
-    return guide;
+    static const std::vector<FieldGuideEntry> shipped
+        = decode(Resources::fieldGuideJSON()).value_or(std::vector<FieldGuideEntry> {});
+    return FieldGuide(shipped, std::move(home));
 }
 
 Result<std::vector<FieldGuideEntry>> FieldGuide::decode(std::string_view bytes)

@@ -28,10 +28,10 @@ public:
     // `home` stands for "~" in the entries' path patterns.
     FieldGuide(std::vector<FieldGuideEntry> entries, std::string home);
 
-    // The guide of the compiled-in "fieldguide.json" with the user's home folder, built once on first use
-    // (thread-safe). Without entries when the resource cannot be decoded, which the tests of the shipped
-    // file rule out.
-    [[nodiscard]] static const FieldGuide& standard();
+    // The guide of the compiled-in "fieldguide.json" with `home` for "~"; the resource is decoded once, on
+    // first use (thread-safe). Without entries when the resource cannot be decoded, which the tests of the
+    // shipped file rule out.
+    [[nodiscard]] static FieldGuide standard(std::string home);
 
     // Decodes a whole resource and returns its entries; one malformed entry fails it all. The error names
     // the entry it was found in.

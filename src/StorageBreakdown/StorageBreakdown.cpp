@@ -1,5 +1,7 @@
 #include "StorageBreakdown/StorageBreakdown.hpp"
 
+#include "FieldGuide/FieldGuide.hpp"
+
 namespace spacehound {
 namespace {
 
@@ -43,6 +45,14 @@ StorageBreakdown::StorageBreakdown(std::string home, bool hasFullDiskAccess, Sou
     , m_hasFullDiskAccess(hasFullDiskAccess)
     , m_sources(std::move(sources))
 {
+    if (!m_sources.fieldGuideTitle) {
+        auto guide = std::make_shared<const FieldGuide>(FieldGuide::standard(m_home));
+        m_sources.fieldGuideTitle = [guide](const std::string& path) -> std::optional<std::string> {
+            if (const FieldGuideEntry* entry = guide->entry(path))
+                return entry->title;
+            return std::nullopt;
+        };
+    }
 }
 
 void StorageBreakdown::announce(const Progress& progress, const char* step)

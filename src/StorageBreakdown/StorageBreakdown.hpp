@@ -36,11 +36,10 @@ public:
         std::function<std::optional<VolumeInfo>(const std::string& path)> volumeForPath
             = [](const std::string& path) { return VolumeInfo::forPath(path); };
         // The installed simulator runtimes; none where the developer tools are missing.
-        std::function<std::vector<SimulatorRuntime>()> runtimes
-            = [] { return std::vector<SimulatorRuntime> {}; };
-        // The title the field guide gives exactly this path, if any.
-        std::function<std::optional<std::string>(const std::string& path)> fieldGuideTitle
-            = [](const std::string&) { return std::optional<std::string> {}; };
+        std::function<std::vector<SimulatorRuntime>()> runtimes = [] { return Simulators().runtimes(); };
+        // The title the field guide gives exactly this path, if any; when empty, the shipped guide's with
+        // the breakdown's home folder.
+        std::function<std::optional<std::string>(const std::string& path)> fieldGuideTitle;
         Measurer::PrivateSize privateSize = Measurer::defaultPrivateSize();
         Clock clock = systemClock();
     };

@@ -36,7 +36,9 @@ bool isSentence(const std::string& text)
 TEST(ShippedFieldGuide, DecodesAndIsTheStandardGuide)
 {
     ASSERT_FALSE(shipped().entries().empty());
-    EXPECT_EQ(FieldGuide::standard().entries(), shipped().entries());
+    const FieldGuide standard = FieldGuide::standard(home);
+    EXPECT_EQ(standard.entries(), shipped().entries());
+    EXPECT_EQ(standard.home(), home);
 }
 
 TEST(ShippedFieldGuide, EveryEntryIsCompleteAndReachable)

@@ -25,17 +25,6 @@ Measurer::Result measureHome(const std::shared_ptr<const ScanTree>& tree, const 
     return Measurer(tree).measure(home, Measurer::Clones::ignored);
 }
 
-StorageBreakdown breakdownFor(const std::string& home)
-{
-    StorageBreakdown::Sources sources;
-    sources.fieldGuideTitle = [home](const std::string& path) -> std::optional<std::string> {
-        if (path == home + "/.npm")
-            return "npm package cache";
-        return std::nullopt;
-    };
-    return StorageBreakdown(home, false, sources);
-}
-
 // A home folder on disk, with the sizes of its places given by a synthetic tree.
 class HomeGroups : public testing::Test {
 protected:
@@ -64,7 +53,9 @@ TEST_F(HomeGroups, YourFilesHasTheRowsThatExistAndTheLargestOtherChildren)
     synthetic.file(".npm/a", 100'000'000).file(".cargo/a", 99'999'999).file("seventh/a", 100'000'000);
     const auto tree = synthetic.build();
 
-    const StorageGroup group = breakdownFor(home).yourFilesGroup(measureHome(tree, home), home, false);
+    // The breakdown of this machine: its parts are explained by the shipped field guide.
+    const StorageGroup group
+        = StorageBreakdown(home, false).yourFilesGroup(measureHome(tree, home), home, false);
     EXPECT_EQ(group.id, "your-files");
     EXPECT_EQ(group.title, "Your files");
     EXPECT_EQ(group.explanation, "What you keep in your home folder, outside Library.");
@@ -94,7 +85,7 @@ TEST_F(HomeGroups, YourFilesHasTheRowsThatExistAndTheLargestOtherChildren)
     EXPECT_EQ(npm,
         (StorageItem { .id = "home-other-.npm",
             .title = ".npm",
-            .explanation = "npm package cache",
+            .explanation = "npm folder",
             .bytes = 100'000'000u,
             .path = home + "/.npm" }));
     EXPECT_EQ(other.parts.front().explanation, "");

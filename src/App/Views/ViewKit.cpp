@@ -11,6 +11,7 @@
 #include "DesktopAppearance.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 #include "IconCache.hpp"
+#include "SpacehoundCore/Paths.hpp"
 #include "SymbolGlyphs.hpp"
 #include "Typography.hpp"
 #include "ViewPalette.hpp"
@@ -90,7 +91,8 @@ ViewKit::ViewKit()
     m_typography = std::make_unique<Typography>(family, tabular);
     m_symbols = std::make_unique<SymbolGlyphs>(symbols);
     m_icons = std::make_unique<IconCache>();
-    m_text = std::make_unique<ViewText>(FieldGuide::standard());
+    m_fieldGuide = std::make_unique<FieldGuide>(FieldGuide::standard(Paths::home()));
+    m_text = std::make_unique<ViewText>(*m_fieldGuide);
 
     registerSingleton("AppPalette", *m_palette);
     registerSingleton("Typography", *m_typography);

@@ -7,6 +7,7 @@ class QQmlEngine;
 namespace spacehound {
 
 class DesktopAppearance;
+class FieldGuide;
 class IconCache;
 class SymbolGlyphs;
 class Typography;
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<Typography> m_typography;
     std::unique_ptr<SymbolGlyphs> m_symbols;
     std::unique_ptr<IconCache> m_icons;
+    std::unique_ptr<FieldGuide> m_fieldGuide; // the user's, read by m_text
     std::unique_ptr<ViewText> m_text;
 };
 

@@ -56,7 +56,8 @@ CleanupViewModel::CleanupViewModel(QObject* parent)
     : QObject(parent)
     , m_sections(sectionRoles)
     , m_otherItems(otherItemRoles)
-    , m_fieldGuide(FieldGuide::standard())
+    , m_guide(FieldGuide::standard(Paths::home()))
+    , m_fieldGuide(m_guide)
     , m_home(text(Paths::home()))
 {
 }

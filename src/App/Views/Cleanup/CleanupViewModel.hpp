@@ -12,6 +12,7 @@
 
 #include "App/ViewCore/FieldGuideNotes.hpp"
 #include "CleanupSections.hpp"
+#include "FieldGuide/FieldGuide.hpp"
 #include "KeyedListModel.hpp"
 
 namespace spacehound {
@@ -107,6 +108,7 @@ private:
     Children m_groupLists;
     Children m_resultLists;
     Children m_candidateLists;
+    FieldGuide m_guide; // before the cache, which refers to it
     FieldGuideMatchCache m_fieldGuide;
     QString m_home;
 };

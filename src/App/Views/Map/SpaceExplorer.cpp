@@ -9,6 +9,7 @@
 #include "App/ViewCore/TreemapTile.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 #include "SpacehoundCore/ByteFormat.hpp"
+#include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
 
@@ -48,7 +49,8 @@ SpaceExplorer::SpaceExplorer(QObject* parent)
     : QObject(parent)
     , m_coloring(std::make_shared<const MapColoring>())
     , m_preferences(AppSettings::standardFilePath(), QSettings::IniFormat)
-    , m_guide(FieldGuide::standard())
+    , m_fieldGuide(FieldGuide::standard(Paths::home()))
+    , m_guide(m_fieldGuide)
 {
     const QString stored = m_preferences.value(modeKey).toString();
     m_mode = stored == treemapMode ? treemapMode : sunburstMode;

@@ -20,6 +20,7 @@
 #include "App/ViewCore/MapFocus.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
 #include "App/Views/Charts/MapChartItem.hpp"
+#include "FieldGuide/FieldGuide.hpp"
 
 namespace spacehound {
 
@@ -167,6 +168,7 @@ private:
     QSettings m_preferences;
     QString m_mode;
     bool m_showInspector = true;
+    FieldGuide m_fieldGuide; // before the cache, which refers to it
     FieldGuideMatchCache m_guide;
 };
 
