@@ -151,6 +151,7 @@ void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> 
                 if (self) {
                     self->m_transactions.setRecords(transactions);
                     self->setSnapshots(std::move(snapshots));
+                    self->countRestorable();
                 }
                 if (loaded)
                     loaded(std::move(transactions));
@@ -162,6 +163,7 @@ void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> 
 void ActivityModel::record(const CleanupTransaction& transaction)
 {
     m_transactions.insert(0, transaction);
+    countRestorable();
     writeHistory([transaction](ActivityLog& log) { return log.record(transaction); });
 }
 
@@ -174,7 +176,7 @@ void ActivityModel::replace(const CleanupTransaction& transaction)
         m_transactions.replace(
             static_cast<int>(found - shown.begin()), withRestoreMarks(transaction, *found));
     }
-    raiseTrashRevision();
+    countRestorable();
     writeHistory([transaction](ActivityLog& log) { return log.update(transaction); });
 }
 
@@ -255,7 +257,7 @@ void ActivityModel::putBackItem(const TrashedItem& item, const CleanupTransactio
                     replace(copy);
                 } else {
                     setLastError(restored.error().errorDescription());
-                    raiseTrashRevision();
+                    countRestorable();
                 }
                 endTurn(now.id);
                 if (done)
@@ -266,7 +268,27 @@ void ActivityModel::putBackItem(const TrashedItem& item, const CleanupTransactio
 
 int ActivityModel::restorableCount(const CleanupTransaction& transaction) const
 {
-    return static_cast<int>(std::ranges::count_if(transaction.items, &TrashService::isInTrash));
+    const auto counted = m_restorable.find(transaction.id);
+    return counted == m_restorable.end() ? 0 : counted->second;
+}
+
+void ActivityModel::countRestorable()
+{
+    m_restorableCount.start(
+        [transactions = m_transactions.records()](std::stop_token stop) {
+            std::unordered_map<UUID, int> counts;
+            for (const CleanupTransaction& transaction : transactions) {
+                if (stop.stop_requested())
+                    break;
+                counts[transaction.id]
+                    = static_cast<int>(std::ranges::count_if(transaction.items, &TrashService::isInTrash));
+            }
+            return counts;
+        },
+        [this](std::unordered_map<UUID, int> counts) {
+            m_restorable = std::move(counts);
+            raiseTrashRevision();
+        });
 }
 
 int ActivityModel::restorableCount(const QString& transactionID) const

@@ -31,7 +31,8 @@ class TrashService;
 // mirrored from their stores so that views never wait; saving, forgetting and comparing snapshots; and the
 // page's one error line. Owned by the app model, on the main thread. Store work runs on the blocking-I/O
 // pool; the history writes run one at a time in call order and are finished before the model goes away. A
-// transaction saved again never loses a restore mark that the shown copy has.
+// transaction saved again never loses a restore mark that the shown copy has. What can still be put back
+// is counted off the main thread whenever the cleanups change, and views read the counts as cached.
 //
 // Only one put back runs per cleanup at a time: a second one waits for the first and then starts from the
 // cleanup as the first left it.
@@ -59,7 +60,8 @@ public:
     // A finished cleanup: shown at the top at once, written to the history after the writes before it.
     void record(const CleanupTransaction& transaction);
     // Puts the transaction in place of the one with its id, keeping the restore marks the shown copy
-    // already has, raises trashRevision (also when no id matched) and writes it to the history.
+    // already has, counts again what can be put back (also when no id matched) and writes it to the
+    // history.
     void replace(const CleanupTransaction& transaction);
 
     // Puts back every item of the cleanup not yet restored; `done` gets the original paths that this call
@@ -69,7 +71,9 @@ public:
     // Puts one item of the cleanup back; `done` gets whether it came back.
     void putBackItem(const TrashedItem& item, const CleanupTransaction& transaction,
         std::shared_ptr<TrashService> service, std::function<void(bool)> done = {});
-    // The items of the cleanup that can still be put back. Views read trashRevision with it.
+    // The items of the shown cleanup with this transaction's id that could still be put back when they were
+    // last counted (0 until then); touches no disk. trashRevision rises with every new count, so views read
+    // it with this.
     [[nodiscard]] int restorableCount(const CleanupTransaction& transaction) const;
     // The same for the shown cleanup with this id (0 when none is shown).
     Q_INVOKABLE int restorableCount(const QString& transactionID) const;
@@ -113,6 +117,9 @@ private:
     void setComparison(std::optional<SnapshotComparison> comparison);
     void setLastError(std::optional<std::string> error);
     void raiseTrashRevision();
+    // Counts off the main thread, for every shown cleanup, the items still in the Trash; then raises
+    // trashRevision.
+    void countRestorable();
     void writeHistory(std::function<Result<void>(ActivityLog&)> write);
     // The shown copy of this cleanup with every restore mark of either, or the given one if none is shown.
     [[nodiscard]] CleanupTransaction current(const CleanupTransaction& transaction) const;
@@ -127,6 +134,8 @@ private:
     std::optional<SnapshotComparison> m_comparison;
     std::optional<std::string> m_lastError;
     qint64 m_trashRevision = 0;
+    std::unordered_map<UUID, int> m_restorable; // by cleanup, as last counted
+    BackgroundTask m_restorableCount;
     // Put backs waiting for their cleanup's turn; a cleanup with an entry has one running.
     std::unordered_map<UUID, std::deque<std::function<void()>>> m_putBackTurns;
     SerialWriter m_historyWriter;

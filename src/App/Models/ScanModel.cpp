@@ -24,6 +24,10 @@ ScanModel::Options withDefaults(ScanModel::Options options)
         options.subtreeDetails = [](const ScanTree& tree, std::int32_t node) { return tree.details(node); };
     if (!options.warmUp)
         options.warmUp = [](const ScanTree& tree) { (void)tree.searchIndex(); };
+    if (!options.createSession)
+        options.createSession = [](const ScanOptions& scan) { return ScanSession::create(scan); };
+    if (!options.volumeForPath)
+        options.volumeForPath = [](const std::string& path) { return VolumeInfo::forPath(path); };
     return options;
 }
 
@@ -79,19 +83,30 @@ void ScanModel::start(
     const ScanTarget& target, const std::vector<std::string>& excluded, std::function<void(Tree)> onFinished)
 {
     cancel();
-    const std::string root = target.rootPath();
-    auto created = ScanSession::create(ScanOptions(root, excluded));
-    if (!created) {
-        setPhase({ PhaseKind::failed, created.error().description() });
-        return;
-    }
-    std::shared_ptr<ScanSession> session = *std::move(created);
-    m_session = session;
-    setTarget(target);
-    setVolume(VolumeInfo::forPath(root));
     setProgress({});
     setPhase({ PhaseKind::scanning, {} });
+    // Opening the root (realpath, lstat, open) and reading its volume (statvfs, the mount table) can hang
+    // on a network mount, so they run off the main thread like the scan itself.
+    m_runTask.start(
+        [options = m_options, root = target.rootPath(), excluded](std::stop_token) {
+            return Prepared { options.createSession(ScanOptions(root, excluded)),
+                options.volumeForPath(root) };
+        },
+        [this, target, onFinished = std::move(onFinished)](
+            Prepared prepared) mutable { startRun(target, std::move(prepared), std::move(onFinished)); });
+}
 
+void ScanModel::startRun(const ScanTarget& target, Prepared prepared, std::function<void(Tree)> onFinished)
+{
+    if (!prepared.session) {
+        setPhase({ PhaseKind::failed, prepared.session.error().description() });
+        return;
+    }
+    std::shared_ptr<ScanSession> session = *std::move(prepared.session);
+    m_session = session;
+    setTarget(target);
+    m_volumeTask.cancel(); // a reading of the previous target's volume
+    setVolume(std::move(prepared.volume));
     m_runTask.start([session](std::stop_token stop) { return session->run(stop); },
         [this, session, onFinished = std::move(onFinished)](
             RunResult result) { finishRun(session, std::move(result), onFinished); });
@@ -200,8 +215,11 @@ void ScanModel::restore(const std::vector<std::string>& paths)
 
 void ScanModel::refreshVolume()
 {
-    if (m_target)
-        setVolume(VolumeInfo::forPath(m_target->rootPath()));
+    if (!m_target)
+        return;
+    m_volumeTask.start([volumeForPath = m_options.volumeForPath, root = m_target->rootPath()](
+                           std::stop_token) { return volumeForPath(root); },
+        [this](std::optional<VolumeInfo> volume) { setVolume(std::move(volume)); });
 }
 
 void ScanModel::setPhase(Phase phase)

@@ -29,7 +29,8 @@ struct CleanupTransaction;
 // The model behind every page that shows the scan: it starts and stops the one running scan, publishes
 // its live progress, holds the tree of the last successful scan with the overlay that hides what later
 // went to the Trash, knows the volume of the target, and answers folder details with a cache per tree.
-// Lives on the main thread; the scan runs on the session's workers and the details on Qt's pool.
+// Lives on the main thread and never touches the disk there: opening the root, reading the volume, the
+// scan and the details all run off it (the scan on the session's workers, the rest on Qt's pool).
 class ScanModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(PhaseKind phase READ phaseKind NOTIFY phaseChanged)
@@ -61,20 +62,23 @@ public:
     using Details = ScanTree::SubtreeDetails;
     using Tree = std::shared_ptr<const ScanTree>;
 
-    // Engine calls a test may replace. `subtreeDetails` runs off the main thread; `warmUp` runs once per
-    // new tree at low priority so that the first search does not wait for the search index.
+    // Engine calls a test may replace, all run off the main thread. `warmUp` runs once per new tree at
+    // low priority so that the first search does not wait for the search index.
     struct Options {
         std::function<Details(const ScanTree&, std::int32_t)> subtreeDetails;
         std::function<void(const ScanTree&)> warmUp;
+        std::function<Result<std::unique_ptr<ScanSession>, ScanError>(const ScanOptions&)> createSession;
+        std::function<std::optional<VolumeInfo>(const std::string& path)> volumeForPath;
     };
 
     explicit ScanModel(QObject* parent = nullptr);
     ScanModel(Options options, QObject* parent);
     ~ScanModel() override;
 
-    // Starts a scan of `target` without entering `excluded`, after stopping the running one. `onFinished`
-    // gets the new tree on the main thread when this scan succeeds and no stop or newer start came first;
-    // never for a stopped, superseded or failed scan.
+    // Starts a scan of `target` without entering `excluded`, after stopping the running one: the phase is
+    // `scanning` at once; the target and its volume follow once the root is open, or the phase becomes
+    // `failed` when it cannot be. `onFinished` gets the new tree on the main thread when this scan succeeds
+    // and no stop or newer start came first; never for a stopped, superseded or failed scan.
     void start(const ScanTarget& target, const std::vector<std::string>& excluded,
         std::function<void(Tree)> onFinished = {});
     // Stops the running scan, if any: the previous tree shows as finished, or without one the scan shows
@@ -86,10 +90,10 @@ public:
     // folder of the tree, and when another tree was published meanwhile. Not called if the model goes away.
     void details(std::int32_t node, std::function<void(std::optional<Details>)> answer);
 
-    // After a cleanup: hides every moved item of the transaction that was not put back, then refreshes the
-    // volume. Does nothing without a tree.
+    // After a cleanup: hides every moved item of the transaction that was not put back, then reads the
+    // volume again (off the main thread). Does nothing without a tree.
     void apply(const CleanupTransaction& transaction);
-    // After an undo or a put back: shows the given paths again, then refreshes the volume. Does nothing
+    // After an undo or a put back: shows the given paths again, then reads the volume again. Does nothing
     // without a tree.
     void restore(const std::vector<std::string>& paths);
 
@@ -124,7 +128,13 @@ Q_SIGNALS:
 
 private:
     using RunResult = Result<Tree, ScanError>;
+    // A scan's session with its root open, and the root's volume.
+    struct Prepared {
+        Result<std::unique_ptr<ScanSession>, ScanError> session;
+        std::optional<VolumeInfo> volume;
+    };
 
+    void startRun(const ScanTarget& target, Prepared prepared, std::function<void(Tree)> onFinished);
     void finishRun(const std::shared_ptr<ScanSession>& session, RunResult result,
         const std::function<void(Tree)>& onFinished);
     void publishTree(Tree tree);
@@ -146,7 +156,8 @@ private:
     std::unordered_map<std::int32_t, Details> m_detailsCache;
     QTimer m_progressPoll;
     MainThreadPoster m_poster;
-    BackgroundTask m_runTask;
+    BackgroundTask m_runTask; // opens the root, then runs the scan
+    BackgroundTask m_volumeTask;
 };
 
 } // namespace spacehound

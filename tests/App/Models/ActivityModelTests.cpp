@@ -170,9 +170,29 @@ private Q_SLOTS:
         model.record(older);
         model.record(newer);
         QCOMPARE(idsOf(model.transactions()), (std::vector<UUID> { newer.id, older.id }));
-        QCOMPARE(model.restorableCount(newer), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(model.restorableCount(newer), 2, generousMs);
         QCOMPARE(model.restorableCount(QString::fromStdString(newer.id.uuidString())), 2);
+        QCOMPARE(model.restorableCount(older), 1);
         QCOMPARE(model.restorableCount(CleanupTransaction {}), 0);
+    }
+
+    // Views ask for the count while they draw, so reading it touches no disk: it is counted off the main
+    // thread when the cleanups change, and the views hear of each new count through trashRevision.
+    void whatCanComeBackIsCountedOffTheMainThread()
+    {
+        CleanupHome home;
+        const CleanupTransaction cleanup = home.cleanUp({ "a.txt", "b.txt" });
+        ActivityModel model(home.dataFolder());
+        QSignalSpy revision(&model, &ActivityModel::trashRevisionChanged);
+        model.record(cleanup);
+        QTRY_COMPARE_WITH_TIMEOUT(model.restorableCount(cleanup), 2, generousMs);
+        QCOMPARE(revision.count(), 1);
+
+        QCOMPARE(::unlink(cleanup.items[0].trashPath.c_str()), 0);
+        QCOMPARE(model.restorableCount(cleanup), 2);
+        model.replace(cleanup);
+        QTRY_COMPARE_WITH_TIMEOUT(model.restorableCount(cleanup), 1, generousMs);
+        QCOMPARE(revision.count(), 2);
     }
 
     void replacingNeverTakesAwayARestoreMarkAndAlwaysRaisesTheRevision()
@@ -187,12 +207,13 @@ private Q_SLOTS:
             model.replace(withItemRestored(cleanup, 1));
             model.replace(withItemRestored(cleanup, 0));
             QVERIFY(model.transactions()[0].isFullyRestored());
-            QCOMPARE(revision.count(), 2);
+            QTRY_VERIFY_WITH_TIMEOUT(revision.count() > 0, generousMs);
 
             // A cleanup that is not shown changes no row, and still makes the views ask the Trash again.
+            const qsizetype before = revision.count();
             model.replace(cleanupAt(3000, "Map"));
             QCOMPARE(idsOf(model.transactions()), std::vector<UUID> { cleanup.id });
-            QCOMPARE(revision.count(), 3);
+            QTRY_COMPARE_WITH_TIMEOUT(revision.count(), before + 1, generousMs);
         }
         // The history file has both marks too.
         ActivityLog log(home.dataDirectory());
@@ -222,15 +243,14 @@ private Q_SLOTS:
         const CleanupTransaction cleanup = home.cleanUp({ "a.txt", "b.txt", "c.txt" });
         ActivityModel model(home.dataFolder());
         model.record(cleanup);
-        QSignalSpy revision(&model, &ActivityModel::trashRevisionChanged);
+        QTRY_COMPARE_WITH_TIMEOUT(model.restorableCount(cleanup), 3, generousMs);
 
         // One item first, then the whole cleanup from the copy that does not know it.
         bool itemCameBack = false;
         model.putBackItem(
             cleanup.items[1], cleanup, home.service(), [&](bool cameBack) { itemCameBack = cameBack; });
         QTRY_VERIFY_WITH_TIMEOUT(itemCameBack, generousMs);
-        QCOMPARE(revision.count(), 1);
-        QCOMPARE(model.restorableCount(model.transactions()[0]), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(model.restorableCount(cleanup), 2, generousMs);
 
         QCOMPARE(putBack(model, cleanup, home),
             (std::vector<std::string> { cleanup.items[0].originalPath, cleanup.items[2].originalPath }));
@@ -240,10 +260,12 @@ private Q_SLOTS:
 
         // Nothing is left to bring back: nothing is returned and no error shown, but the Trash is asked
         // again.
+        QTRY_COMPARE_WITH_TIMEOUT(model.restorableCount(cleanup), 0, generousMs);
+        QSignalSpy revision(&model, &ActivityModel::trashRevisionChanged);
         QCOMPARE(putBack(model, model.transactions()[0], home), std::vector<std::string> {});
         QCOMPARE(model.lastError(), std::nullopt);
-        QCOMPARE(revision.count(), 3);
-        QCOMPARE(model.restorableCount(model.transactions()[0]), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(revision.count(), 1, generousMs);
+        QCOMPARE(model.restorableCount(cleanup), 0);
     }
 
     void failedPutBacksSayWhichItemsStayed_data()
@@ -289,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(*cameBack, false);
         QCOMPARE(model.lastErrorText(),
             QString::fromUtf8("\u201C%1\u201D is no longer in the Trash.").arg(firstName));
-        QCOMPARE(revision.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(revision.count() > 0, generousMs);
 
         // An item already back is refused with the service's own sentence.
         cameBack.reset();

@@ -84,7 +84,7 @@ struct SearchProbe {
 // A scan model that does not warm the search index, so the first search finds none.
 ScanModel::Options coldIndex()
 {
-    return { {}, [](const ScanTree&) {} };
+    return { {}, [](const ScanTree&) {}, {}, {} };
 }
 
 bool scan(ScanModel& scans, const std::string& root)

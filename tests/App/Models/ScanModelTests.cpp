@@ -1,11 +1,14 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <semaphore>
+#include <vector>
 
 #include "App/Models/ScanModel.hpp"
 #include "TrashService/CleanupTransaction.hpp"
@@ -41,13 +44,14 @@ struct DetailsProbe {
 
     ScanModel::Options options()
     {
-        return { [this](const ScanTree& tree, std::int32_t node) {
-                    ++calls;
-                    if (gated)
-                        release.acquire();
-                    return tree.details(node);
-                },
-            {} };
+        ScanModel::Options options;
+        options.subtreeDetails = [this](const ScanTree& tree, std::int32_t node) {
+            ++calls;
+            if (gated)
+                release.acquire();
+            return tree.details(node);
+        };
+        return options;
     }
 };
 
@@ -71,12 +75,12 @@ private Q_SLOTS:
         });
 
         QCOMPARE(model.phaseKind(), ScanModel::PhaseKind::scanning);
-        QCOMPARE(model.target(), ScanTarget::folder(folder.path()));
+        QVERIFY(model.progress() == ScanProgress {});
+        QTRY_COMPARE_WITH_TIMEOUT(model.target(), ScanTarget::folder(folder.path()), generousMs);
         const auto volume = VolumeInfo::forPath(folder.path());
         QVERIFY(volume.has_value());
         QVERIFY(model.volume().has_value());
         QCOMPARE(model.volume()->mountPath, volume->mountPath);
-        QVERIFY(model.progress() == ScanProgress {});
         QTRY_COMPARE_WITH_TIMEOUT(model.phaseKind(), ScanModel::PhaseKind::finished, generousMs);
 
         QCOMPARE(finished, 1);
@@ -168,19 +172,19 @@ private Q_SLOTS:
         const auto volume = model.volume();
 
         const std::string root = folder / relative.toStdString();
-        QSignalSpy phase(&model, &ScanModel::phaseChanged);
         QSignalSpy target(&model, &ScanModel::targetChanged);
-        model.start(ScanTarget::folder(root), {});
-        QCOMPARE(model.phaseKind(), ScanModel::PhaseKind::failed);
-        QCOMPARE(model.failureMessage(), message.arg(QString::fromStdString(root)));
-        QCOMPARE(model.target(), ScanTarget::folder(folder.path()));
-        QVERIFY(model.volume() == volume);
-        QCOMPARE(model.tree(), tree);
+        QSignalSpy volumeChanges(&model, &ScanModel::volumeChanged);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            model.start(ScanTarget::folder(root), {});
+            QCOMPARE(model.phaseKind(), ScanModel::PhaseKind::scanning);
+            QTRY_COMPARE_WITH_TIMEOUT(model.phaseKind(), ScanModel::PhaseKind::failed, generousMs);
+            QCOMPARE(model.failureMessage(), message.arg(QString::fromStdString(root)));
+            QCOMPARE(model.target(), ScanTarget::folder(folder.path()));
+            QVERIFY(model.volume() == volume);
+            QCOMPARE(model.tree(), tree);
+        }
         QCOMPARE(target.count(), 0);
-
-        // The same failure again is no change of phase.
-        model.start(ScanTarget::folder(root), {});
-        QCOMPARE(phase.count(), 1);
+        QCOMPARE(volumeChanges.count(), 0);
     }
 
     void detailsAreCachedForTheTreeTheyWereAskedOf()
@@ -257,6 +261,43 @@ private Q_SLOTS:
         QCOMPARE(overlay.count(), 3);
         QCOMPARE(model.overlay().revision, 2);
         QVERIFY(model.overlay().hidden.empty());
+    }
+
+    // A hung network mount must never freeze the window: opening the root and reading the volume, at the
+    // start and after a cleanup, happen off the main thread.
+    void theMainThreadNeverTouchesTheDisk()
+    {
+        test::TemporaryFolder folder;
+        layOut(folder.path());
+        std::mutex mutex;
+        std::vector<QThread*> threads;
+        const auto noteThread = [&] {
+            const std::lock_guard lock(mutex);
+            threads.push_back(QThread::currentThread());
+        };
+        ScanModel::Options options;
+        options.createSession = [&](const ScanOptions& scan) {
+            noteThread();
+            return ScanSession::create(scan);
+        };
+        options.volumeForPath = [&](const std::string& path) {
+            noteThread();
+            return VolumeInfo::forPath(path);
+        };
+        ScanModel model(options, nullptr);
+        QSignalSpy volume(&model, &ScanModel::volumeChanged);
+        model.start(ScanTarget::folder(folder.path()), {});
+        QTRY_COMPARE_WITH_TIMEOUT(model.phaseKind(), ScanModel::PhaseKind::finished, generousMs);
+        QCOMPARE(volume.count(), 1);
+        CleanupTransaction transaction;
+        transaction.items.resize(1);
+        transaction.items[0].originalPath = folder / "top";
+        model.apply(transaction);
+        settle();
+        const std::lock_guard lock(mutex);
+        QCOMPARE(threads.size(), 3u);
+        for (QThread* thread : threads)
+            QVERIFY(thread != QThread::currentThread());
     }
 
     void deletingTheModelWhileItWorksIsSafe()

@@ -76,8 +76,12 @@ private Q_SLOTS:
         m_delegate->open(paths(items));
         QVERIFY(!m_model->hasAlert());
         QCOMPARE(m_model->scan()->phaseKind(), ScanModel::PhaseKind::scanning);
-        QVERIFY(m_model->scan()->target());
-        QCOMPARE(QByteArray::fromStdString(m_model->scan()->target()->path), scanned);
+        // The target follows once its folder is open, which happens off the main thread.
+        const auto target = [&] {
+            const auto current = m_model->scan()->target();
+            return current ? QByteArray::fromStdString(current->path) : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(target(), scanned, 20'000);
     }
 
     void anythingButAFolderIsExplained_data()

@@ -147,14 +147,14 @@ TestCase {
         AppModel.scanFolder(WindowTest.path("Projects"))
         compare(AppModel.scan.phase, ScanModel.PhaseKind.scanning)
         verify(stop.visible && spinner.visible && spinner.running)
-        compare(MainWindowModel.scanningTooltip, "Scanning Projects")
+        tryCompare(MainWindowModel, "scanningTooltip", "Scanning Projects")
         stop.clicked()
         compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
         verify(AppModel.scan.hasTree)
         verify(!stop.visible && !spinner.visible)
 
         AppModel.scanHome()
-        compare(MainWindowModel.scanningTooltip, "Scanning Home folder")
+        tryCompare(MainWindowModel, "scanningTooltip", "Scanning Home folder")
         waitForScan()
     }
 
@@ -166,7 +166,8 @@ TestCase {
         verify(win.handleDrop([WindowTest.url("Projects/site"), WindowTest.url("Documents")]))
         compare(AppModel.scan.phase, ScanModel.PhaseKind.scanning)
         compare(AppModel.section, AppModel.AppSection.map)
-        compare(AppModel.scan.target.kind, "folder")
+        // The target follows once its folder is open, which happens off the main thread.
+        tryVerify(() => AppModel.scan.target && AppModel.scan.target.kind === "folder")
         compare(AppModel.scan.target.path, WindowTest.home + "/Projects/site")
         waitForScan()
         verify(!AppModel.hasAlert)
