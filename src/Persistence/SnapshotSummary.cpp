@@ -1,12 +1,13 @@
 #include "Persistence/SnapshotSummary.hpp"
 
+#include "ScanEngine/VolumeInfo.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
 
 std::string SnapshotSummary::rootName() const
 {
-    return rootPath == "/" ? "Macintosh HD" : Paths::lastComponent(rootPath);
+    return rootPath == "/" ? std::string(VolumeInfo::unnamed) : Paths::lastComponent(rootPath);
 }
 
 void to_json(JSON& json, const SnapshotSummary& summary)

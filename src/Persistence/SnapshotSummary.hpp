@@ -20,7 +20,7 @@ struct SnapshotSummary {
     std::int64_t folderCount = 0;
     std::optional<std::string> label; // the only field that may change after saving
 
-    // "Macintosh HD" for "/", else the root folder's name.
+    // "Disk" for "/", else the root folder's name.
     [[nodiscard]] std::string rootName() const;
 
     friend bool operator==(const SnapshotSummary&, const SnapshotSummary&) = default;

@@ -13,21 +13,20 @@ constexpr std::array<ReasonText, 18> texts { {
     { "notAbsolute", "Not a valid location." },
     { "traversal", "Paths with \u201c..\u201d or \u201c.\u201d are never accepted." },
     { "doesNotExist", "This item no longer exists." },
-    { "systemLocation", "Part of macOS. Spacehound never touches system files." },
+    { "systemLocation", "Part of the system. Spacehound never touches system files." },
     { "protectedFolder",
-        "A top-level folder macOS and you rely on. Its contents can be reviewed, the folder itself can't be "
-        "removed." },
+        "A top-level folder the system and you rely on. Its contents can be reviewed, the folder itself "
+        "can't be removed." },
     { "keychain", "Keychains hold your passwords and are always protected." },
     { "mailStore", "Your Mail database is always protected." },
     { "photosLibrary", "Photos libraries are only handled as a whole, never from the inside." },
     { "cloudStorage",
         "Items in iCloud Drive and other cloud folders sync deletions to every device, so Spacehound leaves "
-        "them "
-        "alone." },
-    { "cloudPlaceholder", "This is a cloud placeholder that isn't stored on this Mac." },
+        "them alone." },
+    { "cloudPlaceholder", "This is a cloud placeholder that isn't stored on this computer." },
     { "volumeRoot", "The root of a disk can't be removed." },
     { "appItself", "Spacehound doesn't remove itself or its own records." },
-    { "appleApp", "Apps that come with macOS are protected." },
+    { "appleApp", "Apps that come with the system are protected." },
     { "insideAppBundle", "Removing files from inside an app would break it." },
     { "sipProtected", "Protected by System Integrity Protection." },
     { "locked", "This item is locked." },

@@ -16,9 +16,6 @@ constexpr double referenceDateOffset = 978'307'200;
 // Trees with more nodes than this sort their children on every processor.
 constexpr std::size_t parallelSortThreshold = 20'000;
 
-// Used as a root name when "/" is scanned and its volume could not be read.
-constexpr std::string_view defaultStartupDiskName = "Macintosh HD";
-
 bool isUnreservedInURL(unsigned char byte)
 {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
@@ -79,7 +76,7 @@ std::string ScanTree::name(std::int32_t node) const
     if (node != 0)
         return m_contents.names.string(nameID(node));
     if (m_contents.rootPath == "/")
-        return m_contents.volume ? m_contents.volume->name : std::string(defaultStartupDiskName);
+        return m_contents.volume ? m_contents.volume->name : std::string(VolumeInfo::unnamed);
     return Paths::lastComponent(m_contents.rootPath);
 }
 

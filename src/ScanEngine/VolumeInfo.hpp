@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/BlockDevices.hpp"
@@ -19,8 +20,11 @@ struct VolumeSources {
 
 // The volume (mounted file system) that holds a path, with its capacity and kind.
 struct VolumeInfo {
-    // For display (UTF-8): the file-system label, else the mount folder's name, else "Disk".
-    std::string name = "Disk";
+    // The name of a volume without a label or a folder name of its own ("/"), also where none was read.
+    static constexpr std::string_view unnamed = "Disk";
+
+    // For display (UTF-8): the file-system label, else the mount folder's name, else `unnamed`.
+    std::string name = std::string(unnamed);
     std::string mountPath = "/";
     std::uint64_t totalCapacity = 0;
     std::uint64_t availableCapacity = 0;

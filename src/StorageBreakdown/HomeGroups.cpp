@@ -60,12 +60,12 @@ const std::array<Row, 10>& libraryRows()
         { "Developer", "Developer", "Xcode's build data, simulators and device support files.",
             { Note::hasSuggestions } },
         { "Mobile Documents", "iCloud Drive",
-            "iCloud Drive files downloaded to this Mac. Files Finder shows with a cloud icon take almost no "
-            "space.",
+            "iCloud Drive files downloaded to this computer. Files the file manager shows with a cloud icon "
+            "take almost no space.",
             {} },
         { "CloudStorage", "Cloud storage",
             "Files from Dropbox, Google Drive, OneDrive and similar services that are downloaded to this "
-            "Mac.",
+            "computer.",
             {} },
         { "Mail", "Mail", "Your email, stored so you can read it offline.", {} },
         { "Messages", "Messages", "Your messages, and the photos and videos in them.", {} },
@@ -96,8 +96,8 @@ const std::array<LibraryPart, 7>& libraryParts()
             { Note::hasSuggestions } },
         { "Application Support", "ios-backups", "Application Support/MobileSync/Backup",
             "iPhone and iPad backups",
-            "Backups Finder made of your devices. Manage them in Finder, from your device's Manage Backups "
-            "button.",
+            "Backups the file manager made of your devices. Manage them in the file manager, from your "
+            "device's Manage Backups button.",
             {} },
         { "Developer", "derived-data", "Developer/Xcode/DerivedData", "Xcode build data",
             "Build products and indexes. Xcode rebuilds them the next time you build.", {} },
@@ -266,7 +266,7 @@ StorageGroup StorageBreakdown::libraryGroup(
         .path = library });
     StorageItem::sortBySize(items);
     return { "library", "App data in your Library",
-        "Apps keep their caches, settings and data in your Library folder. Much of what System Settings "
+        "Apps keep their caches, settings and data in your Library folder. Much of what Settings "
         "calls System Data is here.",
         std::move(items) };
 }

@@ -32,7 +32,7 @@ struct LargePlace {
 
 constexpr std::array<LargePlace, 2> largePlaces { {
     { "software-updates", "/System/Volumes/Data/MobileSoftwareUpdate", "Software update files",
-        "macOS updates that were downloaded. macOS clears them away after installing." },
+        "System updates that were downloaded. The system clears them away after installing." },
     { "core-dumps", "/cores", "Crash memory dumps",
         "Copies of memory saved when a program crashed, if a developer turned them on." },
 } };
@@ -71,8 +71,9 @@ public:
         const Measurer::Result measured = m_measurer.measure(library, Clones::counted);
         StorageItem item { .id = "shared-library",
             .title = "Shared app data",
-            .explanation = "Data installed for everyone on this Mac, like sound libraries, printer drivers, "
-                           "fonts and simulator runtimes.",
+            .explanation
+            = "Data installed for everyone on this computer, like sound libraries, printer drivers, "
+              "fonts and simulator runtimes.",
             .bytes = measured.bytes,
             .path = library,
             .notes = unreadableNote(wasUnreadable(measured)),
@@ -96,10 +97,11 @@ public:
     StorageItem downloadedAssets(const std::vector<SimulatorRuntime>& runtimes) const
     {
         StorageItem item { .id = "macos-assets",
-            .title = "Downloaded macOS assets",
-            .explanation = "Voices, dictionaries, language and Apple Intelligence models, and simulator "
-                           "runtimes macOS downloaded. macOS manages these and removes what it no longer "
-                           "needs.",
+            .title = "Downloaded system assets",
+            .explanation
+            = "Voices, dictionaries, language and Apple Intelligence models, and simulator "
+              "runtimes the system downloaded. The system manages these and removes what it no longer "
+              "needs.",
             .bytes = 0,
             .path = place(assetFolders.front()),
             .notes = { Note::managedElsewhere },
@@ -121,9 +123,10 @@ public:
     {
         const Measurer::Result measured = m_measurer.measure(place("/private"), Clones::counted);
         StorageItem item { .id = "macos-working-files",
-            .title = "macOS working files",
-            .explanation = "Temporary files, caches and logs macOS keeps while it runs. It clears most of "
-                           "them on its own.",
+            .title = "System working files",
+            .explanation
+            = "Temporary files, caches and logs the system keeps while it runs. It clears most of "
+              "them on its own.",
             .bytes = measured.bytes,
             .path = place("/private/var"),
             .notes = { Note::freesOnItsOwn },
@@ -172,8 +175,9 @@ public:
         }
         return StorageItem { .id = "other-users",
             .title = "Other users and Shared",
-            .explanation = "The Shared folder, and the home folders of other people on this Mac, which only "
-                           "they can read.",
+            .explanation
+            = "The Shared folder, and the home folders of other people on this computer, which only "
+              "they can read.",
             .bytes = bytes,
             .path = users,
             .notes = unreadableNote(unreadable) };
@@ -214,9 +218,9 @@ StorageGroup StorageBreakdown::sharedGroup(const Measurer& measurer,
     std::vector<StorageItem> items;
     announce(progress, "Measuring shared app data");
     items.push_back(rows.sharedLibrary(runtimes));
-    announce(progress, "Measuring downloaded macOS assets");
+    announce(progress, "Measuring downloaded system assets");
     items.push_back(rows.downloadedAssets(runtimes));
-    announce(progress, "Measuring macOS working files");
+    announce(progress, "Measuring system working files");
     items.push_back(rows.workingFiles());
     announce(progress, "Measuring command-line tools");
     if (auto item = rows.commandLineTools())
@@ -229,7 +233,8 @@ StorageGroup StorageBreakdown::sharedGroup(const Measurer& measurer,
     }
     StorageItem::sortBySize(items);
     return { "shared", "Shared and system data",
-        "Data outside your home folder: things installed for every user, and files macOS keeps for itself.",
+        "Data outside your home folder: things installed for every user, and files the system keeps for "
+        "itself.",
         std::move(items) };
 }
 

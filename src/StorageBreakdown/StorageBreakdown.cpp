@@ -21,7 +21,7 @@ void accountForDataVolume(
 void setVolumeFigures(
     StorageReport& report, const std::optional<VolumeInfo>& volume, const std::optional<APFSUsage>& apfs)
 {
-    report.volumeName = "Macintosh HD";
+    report.volumeName = std::string(VolumeInfo::unnamed);
     if (volume) {
         report.volumeName = volume->name;
         report.capacity = volume->totalCapacity;

@@ -43,21 +43,23 @@ std::optional<StorageGroup> StorageBreakdown::macosGroup(
     std::vector<StorageItem> items;
     if (std::any_of(candidates.begin(), candidates.end(), isSystem))
         items.push_back({ .id = "macos-system",
-            .title = "macOS",
-            .explanation = "The signed, read-only copy of macOS. Updates replace it as a whole, and nothing "
-                           "can change it in between.",
+            .title = "Operating system",
+            .explanation
+            = "The signed, read-only copy of the system. Updates replace it as a whole, and nothing "
+              "can change it in between.",
             .bytes = totalBytes(candidates, isSystem) });
     if (std::any_of(candidates.begin(), candidates.end(), isStartupVolume))
         items.push_back({ .id = "macos-startup",
             .title = "Startup and recovery",
-            .explanation = "What your Mac needs to start up, install updates and run Recovery.",
+            .explanation = "What your computer needs to start up, install updates and run Recovery.",
             .bytes = totalBytes(candidates, isStartupVolume) });
     if (std::any_of(candidates.begin(), candidates.end(), isSwap))
         items.push_back({ .id = "macos-swap",
             .title = "Swap and sleep image",
-            .explanation = "Memory macOS writes to disk when apps need more than your Mac has, and a copy of "
-                           "memory kept while it sleeps. It shrinks on its own as memory frees up, and after "
-                           "a restart.",
+            .explanation
+            = "Memory the system writes to disk when apps need more than your computer has, and a copy of "
+              "memory kept while it sleeps. It shrinks on its own as memory frees up, and after "
+              "a restart.",
             .bytes = totalBytes(candidates, isSwap),
             .notes = { StorageItem::Note::freesOnItsOwn } });
     for (const Volume& volume : candidates) {
@@ -65,12 +67,12 @@ std::optional<StorageGroup> StorageBreakdown::macosGroup(
             continue;
         items.push_back({ .id = "volume-" + volume.device,
             .title = volume.name,
-            .explanation = "Another volume sharing this disk's space, like a second copy of macOS.",
+            .explanation = "Another volume sharing this disk's space, like a second copy of the system.",
             .bytes = volume.bytes });
     }
-    return StorageGroup { "macos", "macOS",
-        "macOS lives on its own volumes, apart from your files. Spacehound can't change them, and doesn't "
-        "need to.",
+    return StorageGroup { "macos", "The system",
+        "The system lives on its own volumes, apart from your files. Spacehound can't change them, and "
+        "doesn't need to.",
         std::move(items) };
 }
 
@@ -95,7 +97,7 @@ StorageGroup StorageBreakdown::appsGroup(const Measurer& measurer) const
             .path = child.path });
     }
     return { "apps", "Apps",
-        "Apps installed for everyone on this Mac. Applications shows each one with the files it keeps "
+        "Apps installed for everyone on this computer. Applications shows each one with the files it keeps "
         "elsewhere.",
         { std::move(item) } };
 }

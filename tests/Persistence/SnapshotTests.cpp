@@ -117,7 +117,7 @@ TEST(SnapshotComparison, NamesAndDepths)
     EXPECT_EQ((FolderChange { "", 0, 0 }).depth(), 0);
     EXPECT_EQ((FolderChange { "Library/Caches", 0, 0 }).name(), "Caches");
     EXPECT_EQ((FolderChange { "Library/Caches", 0, 0 }).depth(), 2);
-    EXPECT_EQ(snapshot({}, "/").summary.rootName(), "Macintosh HD");
+    EXPECT_EQ(snapshot({}, "/").summary.rootName(), "Disk");
     EXPECT_EQ(snapshot({}, "/home/me").summary.rootName(), "me");
 }
 

@@ -345,8 +345,8 @@ TEST(DenialReason, RawValuesSentencesAndJson)
     EXPECT_EQ(explanation(DenialReason::traversal),
         "Paths with \u201c..\u201d or \u201c.\u201d are never accepted.");
     EXPECT_EQ(explanation(DenialReason::protectedFolder),
-        "A top-level folder macOS and you rely on. Its contents can be reviewed, the folder itself can't be "
-        "removed.");
+        "A top-level folder the system and you rely on. Its contents can be reviewed, the folder itself "
+        "can't be removed.");
     EXPECT_FALSE(denialReasonFromRaw("Keychain"));
     EXPECT_FALSE(decode<DenialReason>(JSON("unknown")));
     EXPECT_FALSE(decode<DenialReason>(JSON(3)));

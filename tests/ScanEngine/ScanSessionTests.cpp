@@ -452,7 +452,7 @@ TEST(ScanSession, WholeComputerStaysOffPseudoFileSystems)
         EXPECT_EQ(tree->path(node), pseudo);
     }
     EXPECT_TRUE(tree->flags(nodeAt(*tree, "/usr")).contains(NodeFlags::excluded));
-    EXPECT_EQ(tree->name(0), tree->volume() ? tree->volume()->name : "Macintosh HD");
+    EXPECT_EQ(tree->name(0), tree->volume() ? tree->volume()->name : "Disk");
 }
 
 TEST(ScanSession, UsrTotalsEqualAnLstatReference)

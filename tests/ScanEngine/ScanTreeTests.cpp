@@ -77,7 +77,7 @@ TEST(ScanTree, NamesPathsAndURLs)
     EXPECT_EQ(onStartupDisk->url(0), "file:///");
     EXPECT_EQ(onStartupDisk->url(1), "file:///etc/");
     EXPECT_EQ(onStartupDisk->url(2), "file:///etc/a%20b%25%FF");
-    EXPECT_EQ(makeTree("/", {})->name(0), "Macintosh HD") << "no volume record";
+    EXPECT_EQ(makeTree("/", {})->name(0), "Disk") << "no volume record";
 
     const auto tree = makeTree("/home/me", { { 0, "file", 10, file }, { 0, "empty", 0, folder } });
     EXPECT_EQ(tree->name(0), "me");

@@ -51,8 +51,8 @@ TEST_F(SharedGroup, WithoutATreeEveryPlaceThatExistsIsScanned)
 
     const StorageGroup group = build(nullptr);
     EXPECT_EQ(steps,
-        (std::vector<std::string> { "Measuring shared app data", "Measuring downloaded macOS assets",
-            "Measuring macOS working files", "Measuring command-line tools" }));
+        (std::vector<std::string> { "Measuring shared app data", "Measuring downloaded system assets",
+            "Measuring system working files", "Measuring command-line tools" }));
     EXPECT_EQ(group.id, "shared");
     EXPECT_EQ(group.title, "Shared and system data");
     EXPECT_EQ(ids(group.items),

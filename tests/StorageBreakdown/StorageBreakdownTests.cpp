@@ -20,8 +20,8 @@ const std::vector<std::string> everyStep {
     "Measuring Applications",
     "Adding up your home folder",
     "Measuring shared app data",
-    "Measuring downloaded macOS assets",
-    "Measuring macOS working files",
+    "Measuring downloaded system assets",
+    "Measuring system working files",
     "Measuring command-line tools",
 };
 
@@ -118,7 +118,7 @@ TEST_F(Report, AccountsForTheDataVolumeInUse)
         EXPECT_EQ(report.snapshots.size(), 2u);
         EXPECT_EQ(report.date, Date { 1'700'000'000 });
         // Without the volume's own figures, the container's.
-        EXPECT_EQ(report.volumeName, "Macintosh HD");
+        EXPECT_EQ(report.volumeName, "Disk");
         EXPECT_EQ(report.capacity, 500 * GB);
         EXPECT_EQ(report.used, 350 * GB);
         EXPECT_EQ(report.purgeable, 0u);
@@ -136,7 +136,7 @@ TEST_F(Report, WithoutATreeOrDiskToolsTheHomeGroupsAndTheAccountingAreLeftOut)
     EXPECT_EQ(report.unaccounted, std::nullopt);
     EXPECT_EQ(report.overlap, 0u);
     EXPECT_TRUE(report.snapshots.empty());
-    EXPECT_EQ(report.volumeName, "Macintosh HD");
+    EXPECT_EQ(report.volumeName, "Disk");
     EXPECT_EQ(report.capacity, 0u);
     EXPECT_EQ(report.used, 0u);
     EXPECT_EQ(report.purgeable, 0u);

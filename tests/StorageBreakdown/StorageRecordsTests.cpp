@@ -51,7 +51,7 @@ TEST(StorageTotals, AbsentSizesCountAsZeroAndPartsAreNeverAdded)
 
     StorageReport report;
     EXPECT_EQ(report.accounted(), 0u);
-    report.groups = { group, StorageGroup { "macos", "macOS", "", { item("macos-system", 100) } } };
+    report.groups = { group, StorageGroup { "macos", "The system", "", { item("macos-system", 100) } } };
     EXPECT_EQ(report.accounted(), 115u);
 
     const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();

@@ -25,7 +25,7 @@ TEST(MacOSGroup, TheStartupContainerGivesSystemStartupAndSwap)
     const auto group = StorageBreakdown::macosGroup(usage->volumes, usage->dataDevice);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->id, "macos");
-    EXPECT_EQ(group->title, "macOS");
+    EXPECT_EQ(group->title, "The system");
     ASSERT_EQ(
         ids(group->items), (std::vector<std::string> { "macos-system", "macos-startup", "macos-swap" }));
     EXPECT_EQ(group->items[0].bytes, 11'200'000'000u);
@@ -57,7 +57,7 @@ TEST(MacOSGroup, VolumesOfNoKnownRoleAreListedOneByOne)
     EXPECT_EQ(group->items[2].title, "Scratch");
     EXPECT_EQ(group->items[2].bytes, 40u);
     EXPECT_EQ(group->items[2].explanation,
-        "Another volume sharing this disk's space, like a second copy of macOS.");
+        "Another volume sharing this disk's space, like a second copy of the system.");
 
     // Without a data device the data volume itself is another volume.
     const auto unknownData = StorageBreakdown::macosGroup({ volumes[0] }, std::nullopt);
