@@ -304,11 +304,11 @@ void ActivityModel::saveSnapshot(std::shared_ptr<const ScanTree> tree, std::opti
     runThenApply(
         m_poster.handle(),
         [store = m_store, tree = std::move(tree), label = std::move(label)] {
-            // A snapshot that cannot be saved is dropped; the list is read again all the same.
-            (void)store->save(ScanSnapshot::make(*tree, snapshotMinimumSize, label));
-            return store->list();
+            const auto saved = store->save(ScanSnapshot::make(*tree, snapshotMinimumSize, label));
+            return SnapshotsAfter { store->list(),
+                saved ? std::nullopt : std::optional<std::string>(snapshotSaveFailed) };
         },
-        [this](std::vector<SnapshotSummary> snapshots) { setSnapshots(std::move(snapshots)); });
+        [this](SnapshotsAfter after) { applySnapshots(std::move(after)); });
 }
 
 void ActivityModel::forgetSnapshot(const SnapshotSummary& summary)
@@ -316,11 +316,12 @@ void ActivityModel::forgetSnapshot(const SnapshotSummary& summary)
     runThenApply(
         m_poster.handle(),
         [store = m_store, id = summary.id] {
-            (void)store->discard(id);
-            return store->list();
+            const auto discarded = store->discard(id);
+            return SnapshotsAfter { store->list(),
+                discarded ? std::nullopt : std::optional<std::string>(snapshotDiscardFailed) };
         },
-        [this, id = summary.id](std::vector<SnapshotSummary> snapshots) {
-            setSnapshots(std::move(snapshots));
+        [this, id = summary.id](SnapshotsAfter after) {
+            applySnapshots(std::move(after));
             if (m_comparison && (m_comparison->older.id == id || m_comparison->newer.id == id))
                 setComparison(std::nullopt);
         });
@@ -396,6 +397,13 @@ void ActivityModel::dismissError()
 void ActivityModel::setSnapshots(std::vector<SnapshotSummary> snapshots)
 {
     m_snapshots.setRecords(std::move(snapshots));
+}
+
+void ActivityModel::applySnapshots(SnapshotsAfter after)
+{
+    setSnapshots(std::move(after.snapshots));
+    if (after.error)
+        setLastError(std::move(after.error));
 }
 
 void ActivityModel::setComparison(std::optional<SnapshotComparison> comparison)

@@ -49,6 +49,8 @@ public:
     // undone after a restart.
     static constexpr const char* historyWriteFailed = "The cleanup couldn't be saved to the history.";
     static constexpr const char* snapshotUnreadable = "That snapshot couldn't be read.";
+    static constexpr const char* snapshotSaveFailed = "The snapshot couldn't be saved.";
+    static constexpr const char* snapshotDiscardFailed = "The snapshot couldn't be removed.";
 
     // The stores of `dataFolder` (the data folder, normally StorageLocation::applicationSupport()).
     explicit ActivityModel(const std::string& dataFolder, QObject* parent = nullptr);
@@ -78,8 +80,10 @@ public:
     // The same for the shown cleanup with this id (0 when none is shown).
     Q_INVOKABLE int restorableCount(const QString& transactionID) const;
 
-    // Records every folder of at least 1,000,000 bytes of the tree as a new snapshot.
+    // Records every folder of at least 1,000,000 bytes of the tree as a new snapshot. A failure shows in
+    // lastError; the list is read again either way.
     void saveSnapshot(std::shared_ptr<const ScanTree> tree, std::optional<std::string> label = {});
+    // Takes the snapshot off the list and moves its file to the Trash; a failure shows in lastError.
     void forgetSnapshot(const SnapshotSummary& summary);
     // Compares the two snapshots, the older one (the second on equal dates) first.
     void compareSnapshots(const SnapshotSummary& a, const SnapshotSummary& b);
@@ -114,6 +118,12 @@ Q_SIGNALS:
 private:
     [[nodiscard]] std::optional<SnapshotSummary> listedSnapshot(const QString& id) const;
     void setSnapshots(std::vector<SnapshotSummary> snapshots);
+    // The list read again after a change of the store, with the error line when the change failed.
+    struct SnapshotsAfter {
+        std::vector<SnapshotSummary> snapshots;
+        std::optional<std::string> error;
+    };
+    void applySnapshots(SnapshotsAfter after);
     void setComparison(std::optional<SnapshotComparison> comparison);
     void setLastError(std::optional<std::string> error);
     void raiseTrashRevision();

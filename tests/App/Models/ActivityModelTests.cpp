@@ -413,6 +413,29 @@ private Q_SLOTS:
         QCOMPARE(model.comparison(), std::nullopt);
     }
 
+    void snapshotsThatCannotBeSavedOrRemovedSaySo()
+    {
+        test::TemporaryHome home;
+        ActivityModel model(home.dataDirectory());
+        QSignalSpy listed(model.snapshotList(), &QAbstractItemModel::modelReset);
+        // A file where the Trash should be: a forgotten snapshot's file cannot go there.
+        test::writeFile(home.home() + "/.local/share/Trash", "not a folder");
+        model.saveSnapshot(treeOf("/data", 20 * megabyte, 1000));
+        QVERIFY(listed.wait(generousMs));
+        QCOMPARE(model.lastError(), std::nullopt);
+        model.forgetSnapshot(model.snapshots()[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.lastErrorText(), QString(ActivityModel::snapshotDiscardFailed), generousMs);
+        model.dismissError();
+
+        // A file where the snapshots folder should be: nothing can be saved.
+        test::removeTree(home.dataDirectory() + "/Snapshots");
+        test::writeFile(home.dataDirectory() + "/Snapshots", "not a folder");
+        model.saveSnapshot(treeOf("/data", 20 * megabyte, 2000));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.lastErrorText(), QString(ActivityModel::snapshotSaveFailed), generousMs);
+    }
+
     void onEqualDatesTheSecondSnapshotIsTheOlder()
     {
         test::TemporaryHome home;
