@@ -11,6 +11,7 @@
 #include "Platform/PlistDictionary.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Text.hpp"
 
 namespace spacehound {
 namespace {
@@ -60,13 +61,6 @@ bool isSameOrBelow(std::string_view identifier, std::string_view prefix)
 {
     return identifier.starts_with(prefix)
         && (identifier.size() == prefix.size() || identifier[prefix.size()] == '.');
-}
-
-// Characters, not bytes, for the length rule of names (continuation bytes of UTF-8 are not counted).
-std::size_t characterCount(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The ".app" bundles one application folder offers: its own entries ending in ".app" (hidden ones
@@ -204,7 +198,7 @@ std::vector<Leftover> AppInventoryService::matchLeftovers(
     const std::optional<std::string> bundle
         = app.bundleID ? std::optional(InventoryText::lowercased(*app.bundleID)) : std::nullopt;
     const std::string name = InventoryText::lowercased(app.name);
-    const bool mayMatchName = characterCount(name) >= 4 && !isGenericName(name);
+    const bool mayMatchName = Text::characterCount(name) >= 4 && !isGenericName(name);
     std::vector<Leftover> leftovers;
     for (const LeftoverIndex::Entry& entry : index.entries) {
         const std::string fileName = InventoryText::lowercased(entry.name);

@@ -1,14 +1,8 @@
 #include "AppInventory/InstalledApp.hpp"
 
+#include "SpacehoundCore/Saturating.hpp"
+
 namespace spacehound {
-namespace {
-
-std::uint64_t saturatingAdd(std::uint64_t total, std::uint64_t value)
-{
-    return value > UINT64_MAX - total ? UINT64_MAX : total + value;
-}
-
-} // namespace
 
 std::uint64_t InstalledApp::leftoverBytes() const
 {

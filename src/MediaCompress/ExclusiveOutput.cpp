@@ -49,14 +49,9 @@ ExclusiveOutput::~ExclusiveOutput()
 
 Result<void> ExclusiveOutput::writeAll(const void* bytes, std::size_t count)
 {
-    const auto* cursor = static_cast<const char*>(bytes);
-    while (count > 0) {
-        const ssize_t written = retryOnInterrupt([&] { return ::write(m_fd.get(), cursor, count); });
-        if (written < 0)
-            return failure(Error::fromErrno(errno, m_path, "Cannot write the copy"));
-        cursor += written;
-        count -= static_cast<std::size_t>(written);
-    }
+    if (const int error
+        = spacehound::writeAll(m_fd.get(), std::string_view(static_cast<const char*>(bytes), count)))
+        return failure(Error::fromErrno(error, m_path, "Cannot write the copy"));
     return {};
 }
 

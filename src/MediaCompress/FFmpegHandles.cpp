@@ -21,6 +21,19 @@ std::string errorText(int code)
     return text;
 }
 
+IOContextPtr makeIOContext(int bufferSize, bool writable, void* opaque,
+    int (*read)(void*, std::uint8_t*, int), int (*write)(void*, std::uint8_t*, int),
+    std::int64_t (*seek)(void*, std::int64_t, int))
+{
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(static_cast<std::size_t>(bufferSize)));
+    if (!buffer)
+        return nullptr;
+    IOContextPtr io(avio_alloc_context(buffer, bufferSize, writable ? 1 : 0, opaque, read, write, seek));
+    if (!io)
+        av_free(buffer);
+    return io;
+}
+
 std::int64_t seekDescriptor(int fd, std::int64_t offset, int whence)
 {
     if (whence & AVSEEK_SIZE) {

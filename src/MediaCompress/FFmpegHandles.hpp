@@ -33,6 +33,22 @@ struct ResamplerDeleter {
 struct AudioFifoDeleter {
     void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
 };
+// An opened input's context (avformat_open_input).
+struct InputFormatDeleter {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+// An output's context (avformat_alloc_output_context2); its custom I/O context is freed apart.
+struct OutputFormatDeleter {
+    void operator()(AVFormatContext* context) const { avformat_free_context(context); }
+};
+// A custom I/O context with the buffer it was given.
+struct IOContextDeleter {
+    void operator()(AVIOContext* io) const
+    {
+        av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+};
 
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
@@ -40,6 +56,15 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
 using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerDeleter>;
 using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
+using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
+using OutputFormatPtr = std::unique_ptr<AVFormatContext, OutputFormatDeleter>;
+using IOContextPtr = std::unique_ptr<AVIOContext, IOContextDeleter>;
+
+// A custom I/O context with a buffer of `bufferSize` bytes, calling back with `opaque`; null when out of
+// memory.
+[[nodiscard]] IOContextPtr makeIOContext(int bufferSize, bool writable, void* opaque,
+    int (*read)(void*, std::uint8_t*, int), int (*write)(void*, std::uint8_t*, int),
+    std::int64_t (*seek)(void*, std::int64_t, int));
 
 // Quiets FFmpeg's own logging once for the process: the compressor reports every failure itself, and a
 // damaged file would otherwise print to the terminal on each look.

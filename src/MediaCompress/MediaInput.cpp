@@ -42,37 +42,26 @@ std::unique_ptr<MediaInput> MediaInput::open(const std::string& path)
     if (!input->m_fd)
         return nullptr;
 
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(ioBufferSize));
-    if (!buffer)
-        return nullptr;
     // The descriptor's address is stable: the input never moves (it lives behind the unique_ptr).
-    input->m_io = avio_alloc_context(buffer, ioBufferSize, 0, &input->m_fd, readPacket, nullptr, seekTo);
-    if (!input->m_io) {
-        av_free(buffer);
+    input->m_io = ffmpeg::makeIOContext(ioBufferSize, false, &input->m_fd, readPacket, nullptr, seekTo);
+    if (!input->m_io)
         return nullptr;
-    }
-    input->m_format = avformat_alloc_context();
-    if (!input->m_format)
+    AVFormatContext* format = avformat_alloc_context();
+    if (!format)
         return nullptr;
-    input->m_format->pb = input->m_io;
-    input->m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    input->m_format->io_open = refuseNestedOpen;
+    format->pb = input->m_io.get();
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format->io_open = refuseNestedOpen;
     // On failure avformat_open_input frees the context it was given.
-    if (avformat_open_input(&input->m_format, nullptr, nullptr, nullptr) < 0)
+    if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0)
         return nullptr;
-    if (avformat_find_stream_info(input->m_format, nullptr) < 0)
+    input->m_format.reset(format);
+    if (avformat_find_stream_info(input->m_format.get(), nullptr) < 0)
         return nullptr;
     return input;
 }
 
-MediaInput::~MediaInput()
-{
-    avformat_close_input(&m_format);
-    if (m_io) {
-        av_freep(&m_io->buffer);
-        avio_context_free(&m_io);
-    }
-}
+MediaInput::~MediaInput() = default;
 
 AVStream* MediaInput::videoStream() const
 {

@@ -21,7 +21,7 @@ public:
     MediaInput& operator=(const MediaInput&) = delete;
     ~MediaInput();
 
-    [[nodiscard]] AVFormatContext* format() const { return m_format; }
+    [[nodiscard]] AVFormatContext* format() const { return m_format.get(); }
 
     // The first real video stream (cover art and other attached pictures do not count), or null.
     [[nodiscard]] AVStream* videoStream() const;
@@ -34,8 +34,8 @@ private:
     MediaInput() = default;
 
     UniqueFd m_fd;
-    AVIOContext* m_io = nullptr;
-    AVFormatContext* m_format = nullptr;
+    ffmpeg::IOContextPtr m_io;
+    ffmpeg::InputFormatPtr m_format; // reads through m_io, so it goes first
 };
 
 } // namespace spacehound

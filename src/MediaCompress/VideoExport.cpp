@@ -149,15 +149,6 @@ public:
     Exporter(const Exporter&) = delete;
     Exporter& operator=(const Exporter&) = delete;
 
-    ~Exporter()
-    {
-        avformat_free_context(m_output);
-        if (m_io) {
-            av_freep(&m_io->buffer);
-            avio_context_free(&m_io);
-        }
-    }
-
     ExportResult run(const AVCodec& encoder, const std::stop_token& stop)
     {
         if (auto opened = openOutput(encoder); !opened)
@@ -191,18 +182,15 @@ private:
 
     ExportResult openOutput(const AVCodec& encoder)
     {
-        if (avformat_alloc_output_context2(&m_output, movieFormat(), nullptr, nullptr) < 0 || !m_output)
+        AVFormatContext* output = nullptr;
+        if (avformat_alloc_output_context2(&output, movieFormat(), nullptr, nullptr) < 0 || !output)
             return failure(CompressionError { CompressionError::Code::exportUnavailable });
+        m_output.reset(output);
         constexpr int bufferSize = 256 * 1024;
-        auto* buffer = static_cast<std::uint8_t*>(av_malloc(bufferSize));
-        m_io = buffer
-            ? avio_alloc_context(buffer, bufferSize, 1, &m_outputFile, nullptr, writePacket, seekOutput)
-            : nullptr;
-        if (!m_io) {
-            av_free(buffer);
+        m_io = ffmpeg::makeIOContext(bufferSize, true, &m_outputFile, nullptr, writePacket, seekOutput);
+        if (!m_io)
             return failedWith("Out of memory");
-        }
-        m_output->pb = m_io;
+        m_output->pb = m_io.get();
         m_output->flags |= AVFMT_FLAG_CUSTOM_IO;
         av_dict_copy(&m_output->metadata, m_input.format()->metadata, 0);
 
@@ -210,7 +198,7 @@ private:
             return opened;
         if (auto added = addAudioStreams(); !added)
             return added;
-        const int written = avformat_write_header(m_output, nullptr);
+        const int written = avformat_write_header(m_output.get(), nullptr);
         return written < 0 ? failed(written) : ExportResult {};
     }
 
@@ -246,7 +234,7 @@ private:
         if (opened < 0)
             return failed(opened);
 
-        m_videoOut = avformat_new_stream(m_output, nullptr);
+        m_videoOut = avformat_new_stream(m_output.get(), nullptr);
         if (!m_videoOut || avcodec_parameters_from_context(m_videoOut->codecpar, encoder) < 0)
             return failedWith("Out of memory");
         // Apple's players want the parameter sets in the sample description, which the hvc1 tag says.
@@ -290,7 +278,7 @@ private:
         for (const VideoPlan::Audio& track : m_plan.audio) {
             AudioRoute route;
             if (track.copied) {
-                route.copy = avformat_new_stream(m_output, nullptr);
+                route.copy = avformat_new_stream(m_output.get(), nullptr);
                 if (!route.copy || avcodec_parameters_copy(route.copy->codecpar, track.stream->codecpar) < 0)
                     return failedWith("Out of memory");
                 route.copy->codecpar->codec_tag = 0;
@@ -322,7 +310,7 @@ private:
             &packet, m_input.format()->streams[packet.stream_index]->time_base, out->time_base);
         packet.stream_index = out->index;
         packet.pos = -1;
-        const int written = av_interleaved_write_frame(m_output, &packet);
+        const int written = av_interleaved_write_frame(m_output.get(), &packet);
         return written < 0 ? failed(written) : ExportResult {};
     }
 
@@ -430,7 +418,7 @@ private:
                 packet->duration = frameDuration();
             av_packet_rescale_ts(packet.get(), m_encoder->time_base, m_videoOut->time_base);
             packet->stream_index = m_videoOut->index;
-            const int written = av_interleaved_write_frame(m_output, packet.get());
+            const int written = av_interleaved_write_frame(m_output.get(), packet.get());
             if (written < 0)
                 return failed(written);
         }
@@ -450,10 +438,10 @@ private:
             if (auto sent = audio.reencoder->send(nullptr); !sent)
                 return failedWith(sent.error());
         }
-        const int trailer = av_write_trailer(m_output);
+        const int trailer = av_write_trailer(m_output.get());
         if (trailer < 0)
             return failed(trailer);
-        avio_flush(m_io);
+        avio_flush(m_io.get());
         return m_io->error < 0 ? failed(m_io->error) : ExportResult {};
     }
 
@@ -466,8 +454,8 @@ private:
     const VideoPlan& m_plan;
     ExclusiveOutput& m_outputFile;
     std::atomic<double>& m_fraction;
-    AVFormatContext* m_output = nullptr;
-    AVIOContext* m_io = nullptr;
+    ffmpeg::IOContextPtr m_io;
+    ffmpeg::OutputFormatPtr m_output; // writes through m_io, so it goes first
     ffmpeg::CodecContextPtr m_decoder;
     ffmpeg::CodecContextPtr m_encoder;
     ffmpeg::ScalerPtr m_scaler;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Persistence/Lzfse.hpp"
+#include "Platform/FolderAccess.hpp"
 #include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/BulkDirectoryReader.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -39,38 +40,6 @@ Result<std::string> readWholeFile(const std::string& path)
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
-}
-
-// mkdir -p: an existing folder is fine, anything else in the way is an error.
-Result<void> makeFolders(const std::string& path)
-{
-    if (path.empty() || path == "/" || path == ".")
-        return {};
-    if (::mkdir(path.c_str(), 0777) == 0)
-        return {};
-    int error = errno;
-    if (error == ENOENT) {
-        if (auto made = makeFolders(Paths::parent(path)); !made)
-            return made;
-        if (::mkdir(path.c_str(), 0777) == 0)
-            return {};
-        error = errno;
-    }
-    struct stat info { };
-    if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return {};
-    return failure(Error::fromErrno(error == EEXIST ? ENOTDIR : error, path, "Cannot create the folder"));
-}
-
-Result<void> writeAll(int fd, std::string_view bytes, const std::string& path)
-{
-    while (!bytes.empty()) {
-        const ssize_t count = retryOnInterrupt([&] { return ::write(fd, bytes.data(), bytes.size()); });
-        if (count < 0)
-            return failure(Error::fromErrno(errno, path, "Cannot write the file"));
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return {};
 }
 
 constexpr std::string_view temporaryMarker = ".tmp-";
@@ -134,7 +103,9 @@ Result<void> replaceDurably(const std::string& path, std::string_view bytes)
     if (!file)
         return failure(Error::fromErrno(EEXIST, path, "Cannot create a temporary file for"));
 
-    Result<void> written = writeAll(file.get(), bytes, path);
+    Result<void> written;
+    if (const int error = writeAll(file.get(), bytes))
+        written = failure(Error::fromErrno(error, path, "Cannot write the file"));
     if (written && ::fsync(file.get()) != 0)
         written = failure(Error::fromErrno(errno, path, "Cannot flush the file"));
     if (written && ::close(file.release()) != 0)
@@ -197,8 +168,9 @@ std::size_t removeAbandonedTemporaries(const std::string& folder)
 
 Result<void> writeJSON(const JSON& value, const std::string& path)
 {
-    if (auto made = makeFolders(Paths::parent(path)); !made)
-        return made;
+    if (auto made = FolderAccess::makeFolders(Paths::parent(path), 0777); !made)
+        return failure(
+            Error::fromErrno(made.error().systemErrno, made.error().path, "Cannot create the folder"));
     const Result<std::string> bytes = encodeJSON(value);
     if (!bytes)
         return failure(withPath(bytes.error(), path));

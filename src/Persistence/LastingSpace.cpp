@@ -6,16 +6,12 @@
 #include "SpacehoundCore/BulkDirectoryReader.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 
 namespace spacehound::LastingSpace {
 namespace {
 
 constexpr double secondsPerDay = 86'400;
-
-std::uint64_t plus(std::uint64_t total, std::uint64_t value)
-{
-    return total + std::min(value, std::numeric_limits<std::uint64_t>::max() - total);
-}
 
 // Seconds after trashing when the next check falls due, given the latest check's day; nothing when the
 // record is finished.
@@ -131,13 +127,13 @@ std::vector<Summary> summarize(
             summaries.push_back(Summary { key, record.ruleID, record.category });
         Summary& summary = summaries[slot->second];
         if (const std::optional<RegrowthRecord::Check> latest = record.latest()) {
-            summary.freed = plus(summary.freed, record.freed);
-            summary.cameBack = plus(summary.cameBack, record.cameBack());
+            summary.freed = saturatingAdd(summary.freed, record.freed);
+            summary.cameBack = saturatingAdd(summary.cameBack, record.cameBack());
             summary.measuredItems += 1;
             summary.latestDay = std::max(summary.latestDay, latest->day);
         } else {
             summary.waitingItems += 1;
-            summary.waitingBytes = plus(summary.waitingBytes, record.freed);
+            summary.waitingBytes = saturatingAdd(summary.waitingBytes, record.freed);
         }
     }
     std::sort(summaries.begin(), summaries.end(), [](const Summary& a, const Summary& b) {
@@ -154,9 +150,9 @@ Totals totals(const std::vector<Summary>& summaries)
 {
     Totals result;
     for (const Summary& summary : summaries) {
-        result.freed = plus(result.freed, summary.freed);
-        result.cameBack = plus(result.cameBack, summary.cameBack);
-        result.waitingBytes = plus(result.waitingBytes, summary.waitingBytes);
+        result.freed = saturatingAdd(result.freed, summary.freed);
+        result.cameBack = saturatingAdd(result.cameBack, summary.cameBack);
+        result.waitingBytes = saturatingAdd(result.waitingBytes, summary.waitingBytes);
         result.measuredItems += summary.measuredItems;
     }
     return result;

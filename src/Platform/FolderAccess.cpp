@@ -120,14 +120,15 @@ Result<void> makeFolders(const std::string& path, mode_t mode)
 {
     std::string partial;
     for (const std::string& component : Paths::components(path)) {
-        partial += '/';
+        if (!partial.empty() || path.starts_with('/'))
+            partial += '/';
         partial += component;
         if (::mkdir(partial.c_str(), mode) == 0 || errno == EEXIST)
             continue;
         return failure(Error::fromErrno(errno, partial));
     }
     struct stat status { };
-    if (::stat(normalized(path).c_str(), &status) != 0)
+    if (::stat(path.empty() ? "." : path.c_str(), &status) != 0)
         return failure(Error::fromErrno(errno, path));
     if (!S_ISDIR(status.st_mode))
         return failure(Error::fromErrno(ENOTDIR, path));

@@ -53,7 +53,8 @@ struct FileIdentity {
 // not even to make a folder.
 [[nodiscard]] Result<UniqueFd> openOrMakeFolderNoFollow(const std::string& path, mode_t mode);
 
-// mkdir -p: makes every missing folder of an absolute path with `mode` (less the umask).
+// mkdir -p: makes every missing folder of a path (a relative one from the working folder) with `mode`
+// (less the umask). An existing folder is fine; a file in the way fails with ENOTDIR.
 [[nodiscard]] Result<void> makeFolders(const std::string& path, mode_t mode);
 
 // The absolute path rebuilt from its non-empty components ("/a//b/" becomes "/a/b", "" becomes "/").

@@ -187,8 +187,7 @@ std::optional<Date> PlistDictionary::date(const std::string& key) const
     std::int32_t microseconds = 0;
     ::plist_get_date_val(node, &seconds, &microseconds);
     // Property-list dates count from 2001-01-01 UTC.
-    constexpr double referenceDate = 978'307'200;
-    return Date { referenceDate + seconds + microseconds / 1e6 };
+    return Date::fromSecondsSince2001(static_cast<double>(seconds) + microseconds / 1e6);
 }
 
 } // namespace spacehound

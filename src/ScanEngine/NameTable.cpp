@@ -133,150 +133,171 @@ NameTable WorkerNameTableBuilder::freeze(std::vector<std::int32_t>& scanIDs, int
     return std::move(joined.table);
 }
 
-WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
+namespace {
+
+// How far ahead of the name being joined its record and bytes are asked for.
+constexpr std::uint32_t prefetchDistance = 8;
+
+} // namespace
+
+std::size_t WorkerNameTableBuilder::partitionOf(std::uint32_t hash)
 {
-    // The names are split by hash into partitions small enough for a processor's cache, each joined by one
-    // thread, which keeps every name once and notes for every place in a list the name's id within the
-    // partition; the partitions then go end to end into the joined table.
-    constexpr unsigned partitionBits = 8;
-    constexpr std::uint32_t prefetchDistance = 8;
-    constexpr std::size_t partitionCount = std::size_t { 1 } << partitionBits;
-    const auto partitionOf
-        = [](std::uint32_t hash) { return static_cast<std::size_t>(hash >> (32 - partitionBits)); };
-    const std::size_t listCount = m_lists.size();
+    return static_cast<std::size_t>(hash >> (32 - partitionBits));
+}
 
-    // Each list's places, partition after partition.
-    using Starts = std::array<std::uint32_t, partitionCount + 1>;
-    std::vector<std::vector<std::uint32_t>> sorted(listCount);
-    std::vector<Starts> starts(listCount);
-    Joined result;
-    result.listBits = m_listBits;
-    std::vector<std::vector<std::int32_t>>& ids
-        = result.ids; // list place → id within its partition, then joined
-    ids.resize(listCount);
-    boundedConcurrentFor(listCount, threadCount, [&](std::size_t list) {
-        const std::vector<Listed>& names = m_lists[list]->names;
-        Starts& start = starts[list];
-        start.fill(0);
-        for (const Listed& name : names)
-            ++start[partitionOf(name.hash) + 1];
-        for (std::size_t partition = 0; partition < partitionCount; ++partition)
-            start[partition + 1] += start[partition];
-        sorted[list].resize(names.size());
-        ids[list].resize(names.size());
-        Starts cursor = start;
-        for (std::size_t place = 0; place < names.size(); ++place)
-            sorted[list][cursor[partitionOf(names[place].hash)]++] = static_cast<std::uint32_t>(place);
-    });
+WorkerNameTableBuilder::ListOrder WorkerNameTableBuilder::orderByPartition(const List& list)
+{
+    ListOrder order;
+    for (const Listed& name : list.names)
+        ++order.starts[partitionOf(name.hash) + 1];
+    for (std::size_t partition = 0; partition < partitionCount; ++partition)
+        order.starts[partition + 1] += order.starts[partition];
+    order.places.resize(list.names.size());
+    std::array<std::uint32_t, partitionCount + 1> cursor = order.starts;
+    for (std::size_t place = 0; place < list.names.size(); ++place)
+        order.places[cursor[partitionOf(list.names[place].hash)]++] = static_cast<std::uint32_t>(place);
+    return order;
+}
 
-    struct Partition {
-        std::vector<std::string_view> names;
-        std::vector<std::uint32_t> hashes;
-        std::size_t bytes = 0;
-    };
-    std::vector<Partition> partitions(partitionCount);
-    boundedConcurrentFor(partitionCount, threadCount, [&](std::size_t number) {
-        Partition& partition = partitions[number];
-        std::size_t placeCount = 0;
-        for (std::size_t list = 0; list < listCount; ++list)
-            placeCount += starts[list][number + 1] - starts[list][number];
-        std::vector<std::int32_t> slots(std::bit_ceil(std::max<std::size_t>(2 * placeCount, 1)), -1);
-        partition.names.reserve(placeCount);
-        partition.hashes.reserve(placeCount);
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t list = 0; list < listCount; ++list) {
-            const List& names = *m_lists[list];
-            const std::uint32_t end = starts[list][number + 1];
-            for (std::uint32_t at = starts[list][number]; at < end; ++at) {
-                // The places of a partition lie far apart in the list: ask for the records and the bytes of
-                // the names a little ahead, which no prefetcher of the processor would guess.
-                if (at + 2 * prefetchDistance < end)
-                    __builtin_prefetch(&names.names[sorted[list][at + 2 * prefetchDistance]]);
-                if (at + prefetchDistance < end)
-                    __builtin_prefetch(
-                        names.bytes.data() + names.names[sorted[list][at + prefetchDistance]].offset);
-                const std::uint32_t place = sorted[list][at];
-                const Listed listed = names.names[place];
-                const std::uint32_t hash = listed.hash;
-                const std::string_view name(names.bytes.data() + listed.offset, listed.length);
-                std::size_t slot = hash & mask;
-                while (slots[slot] >= 0) {
-                    const auto id = static_cast<std::size_t>(slots[slot]);
-                    if (partition.hashes[id] == hash && partition.names[id] == name)
-                        break;
-                    slot = (slot + 1) & mask;
-                }
-                if (slots[slot] < 0) {
-                    slots[slot] = static_cast<std::int32_t>(partition.names.size());
-                    partition.names.push_back(name);
-                    partition.hashes.push_back(hash);
-                    partition.bytes += name.size();
-                }
-                ids[list][place] = slots[slot];
-            }
+WorkerNameTableBuilder::Partition WorkerNameTableBuilder::joinPartition(std::size_t number,
+    const std::vector<ListOrder>& orders, std::vector<std::vector<std::int32_t>>& ids) const
+{
+    Partition partition;
+    std::size_t placeCount = 0;
+    for (const ListOrder& order : orders)
+        placeCount += order.starts[number + 1] - order.starts[number];
+    std::vector<std::int32_t> slots(std::bit_ceil(std::max<std::size_t>(2 * placeCount, 1)), -1);
+    partition.names.reserve(placeCount);
+    partition.hashes.reserve(placeCount);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t list = 0; list < orders.size(); ++list) {
+        const List& names = *m_lists[list];
+        const std::vector<std::uint32_t>& places = orders[list].places;
+        const std::uint32_t end = orders[list].starts[number + 1];
+        for (std::uint32_t at = orders[list].starts[number]; at < end; ++at) {
+            // The places of a partition lie far apart in the list: ask for the records and the bytes of the
+            // names a little ahead, which no prefetcher of the processor would guess.
+            if (at + 2 * prefetchDistance < end)
+                __builtin_prefetch(&names.names[places[at + 2 * prefetchDistance]]);
+            if (at + prefetchDistance < end)
+                __builtin_prefetch(names.bytes.data() + names.names[places[at + prefetchDistance]].offset);
+            const std::uint32_t place = places[at];
+            const Listed listed = names.names[place];
+            const std::string_view name(names.bytes.data() + listed.offset, listed.length);
+            ids[list][place] = partition.idOf(name, listed.hash, slots, mask);
         }
-    });
-
-    // The partitions end to end: partition p's names take the ids from firstIDs[p] and its bytes go from
-    // firstBytes[p]. Slots of the joined table are claimed atomically, as several threads fill it at once.
-    std::array<std::size_t, partitionCount + 1> firstIDs {};
-    std::array<std::size_t, partitionCount + 1> firstBytes {};
-    for (std::size_t partition = 0; partition < partitionCount; ++partition) {
-        firstIDs[partition + 1] = firstIDs[partition] + partitions[partition].names.size();
-        firstBytes[partition + 1] = firstBytes[partition] + partitions[partition].bytes;
     }
-    const std::size_t total = firstIDs[partitionCount];
-    NameTable& joined = result.table;
+    return partition;
+}
+
+std::int32_t WorkerNameTableBuilder::Partition::idOf(
+    std::string_view name, std::uint32_t hash, std::vector<std::int32_t>& slots, std::size_t mask)
+{
+    std::size_t slot = hash & mask;
+    while (slots[slot] >= 0) {
+        const auto id = static_cast<std::size_t>(slots[slot]);
+        if (hashes[id] == hash && names[id] == name)
+            return slots[slot];
+        slot = (slot + 1) & mask;
+    }
+    slots[slot] = static_cast<std::int32_t>(names.size());
+    names.push_back(name);
+    hashes.push_back(hash);
+    bytes += name.size();
+    return slots[slot];
+}
+
+WorkerNameTableBuilder::Layout WorkerNameTableBuilder::layOut(const std::vector<Partition>& partitions)
+{
+    Layout layout;
+    for (std::size_t partition = 0; partition < partitionCount; ++partition) {
+        layout.firstIDs[partition + 1] = layout.firstIDs[partition] + partitions[partition].names.size();
+        layout.firstBytes[partition + 1] = layout.firstBytes[partition] + partitions[partition].bytes;
+    }
+    return layout;
+}
+
+void WorkerNameTableBuilder::makeArrays(NameTable& table, const Layout& layout, int threadCount)
+{
+    const std::size_t total = layout.firstIDs[partitionCount];
     const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * total, 1));
-    joined.m_mask = slotCount - 1;
+    table.m_mask = slotCount - 1;
     // Each array on a thread of its own: most of this time goes to the kernel backing their pages.
     boundedConcurrentFor(4, threadCount, [&](std::size_t which) {
         switch (which) {
         case 0:
-            joined.m_slots.assign(slotCount, -1);
+            table.m_slots.assign(slotCount, -1);
             break;
         case 1:
-            joined.m_bytes.resize(firstBytes[partitionCount]);
+            table.m_bytes.resize(layout.firstBytes[partitionCount]);
             break;
         case 2:
-            joined.m_offsets.resize(total);
+            table.m_offsets.resize(total);
             break;
         default:
-            joined.m_lengths.resize(total);
+            table.m_lengths.resize(total);
             break;
         }
     });
-    boundedConcurrentFor(partitionCount, threadCount, [&](std::size_t number) {
-        const Partition& partition = partitions[number];
-        std::size_t offset = firstBytes[number];
-        for (std::size_t id = 0; id < partition.names.size(); ++id) {
-            if (id + prefetchDistance < partition.names.size()) {
-                __builtin_prefetch(partition.names[id + prefetchDistance].data());
-                __builtin_prefetch(
-                    &joined.m_slots[partition.hashes[id + prefetchDistance] & joined.m_mask], 1);
-            }
-            const std::string_view name = partition.names[id];
-            const std::size_t global = firstIDs[number] + id;
-            std::copy(name.begin(), name.end(), joined.m_bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-            joined.m_offsets[global] = static_cast<std::uint32_t>(offset);
-            joined.m_lengths[global] = static_cast<std::uint16_t>(name.size());
-            offset += name.size();
-            // The short hash holds every bit of a place in the joined table (at most 2^32 slots).
-            std::size_t slot = partition.hashes[id] & joined.m_mask;
-            for (;;) {
-                std::int32_t empty = -1;
-                if (std::atomic_ref(joined.m_slots[slot])
-                        .compare_exchange_strong(empty, static_cast<std::int32_t>(global)))
-                    break;
-                slot = (slot + 1) & joined.m_mask;
-            }
+}
+
+void WorkerNameTableBuilder::copyPartition(
+    NameTable& table, const Partition& partition, std::size_t firstID, std::size_t firstByte)
+{
+    std::size_t offset = firstByte;
+    for (std::size_t id = 0; id < partition.names.size(); ++id) {
+        if (id + prefetchDistance < partition.names.size()) {
+            __builtin_prefetch(partition.names[id + prefetchDistance].data());
+            __builtin_prefetch(&table.m_slots[partition.hashes[id + prefetchDistance] & table.m_mask], 1);
         }
+        const std::string_view name = partition.names[id];
+        const std::size_t global = firstID + id;
+        std::copy(name.begin(), name.end(), table.m_bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+        table.m_offsets[global] = static_cast<std::uint32_t>(offset);
+        table.m_lengths[global] = static_cast<std::uint16_t>(name.size());
+        offset += name.size();
+        // The short hash holds every bit of a place in the joined table (at most 2^32 slots). Several
+        // threads fill the table at once, so a slot is claimed atomically.
+        std::size_t slot = partition.hashes[id] & table.m_mask;
+        for (;;) {
+            std::int32_t empty = -1;
+            if (std::atomic_ref(table.m_slots[slot])
+                    .compare_exchange_strong(empty, static_cast<std::int32_t>(global)))
+                break;
+            slot = (slot + 1) & table.m_mask;
+        }
+    }
+}
+
+WorkerNameTableBuilder::Joined WorkerNameTableBuilder::join(int threadCount) &&
+{
+    // The names are split by hash into partitions small enough for a processor's cache, each joined by one
+    // thread, which keeps every name once and notes for every place in a list the name's id within the
+    // partition; the partitions then go end to end into the joined table, and the ids are moved on by
+    // where their partition starts.
+    const std::size_t listCount = m_lists.size();
+    Joined result;
+    result.listBits = m_listBits;
+    result.ids.resize(listCount);
+    std::vector<ListOrder> orders(listCount);
+    boundedConcurrentFor(listCount, threadCount, [&](std::size_t list) {
+        orders[list] = orderByPartition(*m_lists[list]);
+        result.ids[list].resize(m_lists[list]->names.size());
+    });
+    std::vector<Partition> partitions(partitionCount);
+    boundedConcurrentFor(partitionCount, threadCount,
+        [&](std::size_t number) { partitions[number] = joinPartition(number, orders, result.ids); });
+    const Layout layout = layOut(partitions);
+    makeArrays(result.table, layout, threadCount);
+    boundedConcurrentFor(partitionCount, threadCount, [&](std::size_t number) {
+        copyPartition(result.table, partitions[number], layout.firstIDs[number], layout.firstBytes[number]);
+        const auto firstID = static_cast<std::int32_t>(layout.firstIDs[number]);
         for (std::size_t list = 0; list < listCount; ++list) {
-            for (std::uint32_t at = starts[list][number]; at < starts[list][number + 1]; ++at)
-                ids[list][sorted[list][at]] += static_cast<std::int32_t>(firstIDs[number]);
+            const ListOrder& order = orders[list];
+            for (std::uint32_t at = order.starts[number]; at < order.starts[number + 1]; ++at)
+                result.ids[list][order.places[at]] += firstID;
         }
     });
-
     m_lists.clear();
     return result;
 }

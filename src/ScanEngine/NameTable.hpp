@@ -139,6 +139,41 @@ private:
         std::vector<Listed> names;
     };
 
+    // Joining splits the names by the top bits of their hash into partitions.
+    static constexpr unsigned partitionBits = 8;
+    static constexpr std::size_t partitionCount = std::size_t { 1 } << partitionBits;
+    // One list's places, partition after partition, and where each partition's run starts.
+    struct ListOrder {
+        std::vector<std::uint32_t> places;
+        std::array<std::uint32_t, partitionCount + 1> starts {};
+    };
+    // The distinct names of one partition, in the order first seen; ids count from 0 within it.
+    struct Partition {
+        std::vector<std::string_view> names;
+        std::vector<std::uint32_t> hashes;
+        std::size_t bytes = 0;
+
+        // The id of the name in the partition, adding it when new; `slots` is the partition's hash table.
+        std::int32_t idOf(
+            std::string_view name, std::uint32_t hash, std::vector<std::int32_t>& slots, std::size_t mask);
+    };
+    // Where each partition's names and bytes start in the joined table.
+    struct Layout {
+        std::array<std::size_t, partitionCount + 1> firstIDs {};
+        std::array<std::size_t, partitionCount + 1> firstBytes {};
+    };
+
+    [[nodiscard]] static std::size_t partitionOf(std::uint32_t hash);
+    [[nodiscard]] static ListOrder orderByPartition(const List& list);
+    // Keeps each name of partition `number` once, noting each place's id within the partition in `ids`.
+    [[nodiscard]] Partition joinPartition(std::size_t number, const std::vector<ListOrder>& orders,
+        std::vector<std::vector<std::int32_t>>& ids) const;
+    [[nodiscard]] static Layout layOut(const std::vector<Partition>& partitions);
+    static void makeArrays(NameTable& table, const Layout& layout, int threadCount);
+    // Partitions are copied at once by several threads, each into its own range.
+    static void copyPartition(
+        NameTable& table, const Partition& partition, std::size_t firstID, std::size_t firstByte);
+
     std::vector<std::unique_ptr<List>> m_lists; // apart, so that workers do not share cache lines
     // The low bits of a scan id that name its list; the rest leave room for 2^26 names in one list even with
     // 32 lists, and 2^28 with 8.

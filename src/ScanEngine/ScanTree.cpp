@@ -10,9 +10,6 @@
 namespace spacehound {
 namespace {
 
-// Seconds from 1970-01-01 to 2001-01-01, the epoch of the tree's time columns.
-constexpr double referenceDateOffset = 978'307'200;
-
 // Trees with more nodes than this sort their children on every processor.
 constexpr std::size_t parallelSortThreshold = 20'000;
 
@@ -133,12 +130,12 @@ std::int64_t ScanTree::fileCount(std::int32_t node) const
 
 Date ScanTree::modifiedDate(std::int32_t node) const
 {
-    return Date { referenceDateOffset + m_contents.modified[index(node)] };
+    return Date::fromSecondsSince2001(m_contents.modified[index(node)]);
 }
 
 Date ScanTree::lastUsedDate(std::int32_t node) const
 {
-    return Date { referenceDateOffset + m_contents.accessed[index(node)] };
+    return Date::fromSecondsSince2001(m_contents.accessed[index(node)]);
 }
 
 FileKind ScanTree::kind(std::int32_t node) const

@@ -13,7 +13,6 @@ namespace spacehound {
 namespace {
 
 constexpr std::size_t fewExactNames = 20; // below this, a fuzzy query also looks for letters in order
-constexpr double referenceDateOffset = 978'307'200; // seconds from 1970 to 2001, the tree's time epoch
 
 // Work is split into parts that run at the same time once there is enough of it to pay for the
 // hand-over: at least this many bytes of names, names or nodes per part.
@@ -153,7 +152,7 @@ public:
         if (m_tree.allocated()[at] < m_query.minimumSize)
             return false;
         if (m_cutoff) {
-            const double modified = referenceDateOffset + m_tree.modified()[at];
+            const double modified = Date::fromSecondsSince2001(m_tree.modified()[at]).secondsSince1970;
             const bool older = m_query.date == SearchQuery::DateFilter::olderThanYear;
             if (older ? modified > *m_cutoff : modified < *m_cutoff)
                 return false;

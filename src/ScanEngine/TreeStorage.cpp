@@ -7,12 +7,12 @@
 #include "ScanEngine/NameText.hpp"
 #include "ScanEngine/NodeFlags.hpp"
 #include "SpacehoundCore/BlockingIO.hpp"
+#include "SpacehoundCore/Time.hpp"
 
 namespace spacehound {
 namespace {
 
 constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
-constexpr std::int64_t referenceDateSeconds = 978'307'200; // 2001-01-01 UTC
 constexpr std::size_t longestPackageExtension = 20;
 
 constexpr std::array<std::string_view, 57> packageExtensions = { "app", "bundle", "framework", "plugin",
@@ -60,7 +60,7 @@ std::int32_t treeSeconds(std::int64_t nanosecondsSince1970)
 {
     // Divide before subtracting the epoch so nothing overflows near the ends of the 64-bit range, then
     // correct the quotient where the remainder would have carried it toward zero.
-    std::int64_t seconds = nanosecondsSince1970 / nanosecondsPerSecond - referenceDateSeconds;
+    std::int64_t seconds = nanosecondsSince1970 / nanosecondsPerSecond - secondsFrom1970To2001;
     if (seconds < 0 && nanosecondsSince1970 % nanosecondsPerSecond > 0)
         seconds += 1;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -190,25 +190,23 @@ void HardlinkSet::grow()
 // One chunk of every column; the arrays are left unwritten until their nodes are recorded.
 struct TreeStorage::Chunk {
     template <class T> using Part = std::unique_ptr<T[]>;
-    Part<std::int32_t> parents { new std::int32_t[chunkSize] };
-    Part<std::int32_t> names { new std::int32_t[chunkSize] };
-    Part<std::uint64_t> allocated { new std::uint64_t[chunkSize] };
-    Part<std::uint64_t> logical { new std::uint64_t[chunkSize] };
-    Part<std::int32_t> modified { new std::int32_t[chunkSize] };
-    Part<std::int32_t> accessed { new std::int32_t[chunkSize] };
-    Part<std::uint16_t> flags { new std::uint16_t[chunkSize] };
+    template <class T> static Part<T> part() { return std::make_unique_for_overwrite<T[]>(chunkSize); }
+    Part<std::int32_t> parents = part<std::int32_t>();
+    Part<std::int32_t> names = part<std::int32_t>();
+    Part<std::uint64_t> allocated = part<std::uint64_t>();
+    Part<std::uint64_t> logical = part<std::uint64_t>();
+    Part<std::int32_t> modified = part<std::int32_t>();
+    Part<std::int32_t> accessed = part<std::int32_t>();
+    Part<std::uint16_t> flags = part<std::uint16_t>();
 };
 
 TreeStorage::TreeStorage()
     : m_chunks(std::make_unique<std::atomic<Chunk*>[]>(chunkLimit))
+    , m_chunkOwners(std::make_unique<std::unique_ptr<Chunk>[]>(chunkLimit))
 {
 }
 
-TreeStorage::~TreeStorage()
-{
-    for (std::size_t chunk = 0; chunk < chunkLimit; ++chunk)
-        delete m_chunks[chunk].load(std::memory_order_relaxed);
-}
+TreeStorage::~TreeStorage() = default;
 
 void TreeStorage::makeChunks(std::size_t first, std::size_t last)
 {
@@ -216,8 +214,10 @@ void TreeStorage::makeChunks(std::size_t first, std::size_t last)
         if (m_chunks[chunk].load(std::memory_order_acquire) != nullptr)
             continue;
         const std::lock_guard lock(m_chunkMutex);
-        if (m_chunks[chunk].load(std::memory_order_relaxed) == nullptr)
-            m_chunks[chunk].store(new Chunk, std::memory_order_release);
+        if (m_chunks[chunk].load(std::memory_order_relaxed) != nullptr)
+            continue;
+        m_chunkOwners[chunk] = std::make_unique<Chunk>();
+        m_chunks[chunk].store(m_chunkOwners[chunk].get(), std::memory_order_release);
     }
 }
 
@@ -408,8 +408,10 @@ TreeStorage::Finished TreeStorage::finish(int threadCount)
             break;
         }
     });
-    for (std::size_t chunk = 0; chunk < chunkCount; ++chunk)
-        delete m_chunks[chunk].exchange(nullptr, std::memory_order_relaxed);
+    for (std::size_t chunk = 0; chunk < chunkCount; ++chunk) {
+        m_chunks[chunk].store(nullptr, std::memory_order_relaxed);
+        m_chunkOwners[chunk].reset();
+    }
     m_hardlinks = HardlinkSet();
 
     // A node is always recorded after its parent, so walking from the last node back completes each node's

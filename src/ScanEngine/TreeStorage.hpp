@@ -160,7 +160,8 @@ private:
     }
 
     std::atomic<std::size_t> m_nodeCount = 0;
-    std::unique_ptr<std::atomic<Chunk*>[]> m_chunks;
+    std::unique_ptr<std::atomic<Chunk*>[]> m_chunks; // read without a lock; owned by m_chunkOwners
+    std::unique_ptr<std::unique_ptr<Chunk>[]> m_chunkOwners;
     std::mutex m_chunkMutex; // held while a chunk is made
 
     std::mutex m_hardlinkMutex;

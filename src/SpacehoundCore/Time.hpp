@@ -23,11 +23,18 @@ inline constexpr std::int64_t secondsLimit = 9'000'000'000;
     return nanoseconds(static_cast<std::int64_t>(time.tv_sec), static_cast<std::int64_t>(time.tv_nsec));
 }
 
+// Seconds from 1970-01-01 to 2001-01-01 UTC, the time base of scan trees and property lists.
+inline constexpr std::int64_t secondsFrom1970To2001 = 978'307'200;
+
 // A point in time as stored in records: seconds since 1970 with a fraction.
 struct Date {
     double secondsSince1970 = 0;
 
     [[nodiscard]] static Date now();
+    [[nodiscard]] static constexpr Date fromSecondsSince2001(double seconds)
+    {
+        return Date { static_cast<double>(secondsFrom1970To2001) + seconds };
+    }
     [[nodiscard]] static constexpr Date fromNanosecondsSince1970(std::int64_t ns)
     {
         return Date { static_cast<double>(ns) / 1e9 };

@@ -5,6 +5,7 @@
 
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
 
 namespace spacehound {
@@ -199,13 +200,13 @@ StorageGroup StorageBreakdown::yourFilesGroup(
     for (const Row& row : homeRows()) {
         excluded.push_back(Paths::appending(row.folder, home));
         if (auto item = places.row("home-", row, home)) {
-            rowsSum = addingBytes(rowsSum, item->bytes.value_or(0));
+            rowsSum = saturatingAdd(rowsSum, item->bytes.value_or(0));
             items.push_back(std::move(*item));
         }
     }
     const std::string library = Paths::appending("Library", home);
     excluded.push_back(library);
-    const std::uint64_t accountedFor = addingBytes(rowsSum, places.readableBytes(library).value_or(0));
+    const std::uint64_t accountedFor = saturatingAdd(rowsSum, places.readableBytes(library).value_or(0));
     const std::uint64_t homeBytes = measured.bytes.value_or(0);
 
     StorageItem other { .id = "home-other",
@@ -249,7 +250,7 @@ StorageGroup StorageBreakdown::libraryGroup(
         auto item = places.row("library-", row, library);
         if (!item)
             continue;
-        rowsSum = addingBytes(rowsSum, item->bytes.value_or(0));
+        rowsSum = saturatingAdd(rowsSum, item->bytes.value_or(0));
         for (const auto& [partRow, part] : parts) {
             if (partRow == row.folder)
                 item->parts.push_back(part);

@@ -9,6 +9,7 @@
 #include "Platform/Threads.hpp"
 #include "ScanEngine/ScanSession.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 #include "StorageBreakdown/StorageGroup.hpp"
 
 namespace spacehound {
@@ -31,7 +32,7 @@ std::uint64_t chunkSharedBytes(const ScanTree& tree, const std::vector<std::int3
         const std::uint64_t allocated = tree.allocatedSize(files[index]);
         const std::optional<std::uint64_t> privateBytes = privateSize(tree.path(files[index]));
         if (privateBytes)
-            sum = addingBytes(sum, allocated - std::min(*privateBytes, allocated));
+            sum = saturatingAdd(sum, allocated - std::min(*privateBytes, allocated));
     }
     return sum;
 }
@@ -114,7 +115,7 @@ std::uint64_t Measurer::cloneSharedBytes(
         for (std::size_t chunk = nextChunk++; chunk < chunks; chunk = nextChunk++) {
             const std::uint64_t sum = chunkSharedBytes(tree, files, chunk, privateSize);
             const std::lock_guard lock(totalMutex);
-            total = addingBytes(total, sum);
+            total = saturatingAdd(total, sum);
         }
     };
     const std::size_t threadCount = std::min<std::size_t>(chunks, Platform::activeProcessorCount());

@@ -5,6 +5,7 @@
 #include "SpacehoundCore/BulkDirectoryReader.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
 
 namespace spacehound {
@@ -109,8 +110,8 @@ public:
         bool unreadable = false;
         for (const std::string_view folder : assetFolders) {
             const Measurer::Result measured = m_measurer.measure(place(folder), Clones::counted);
-            item.bytes = addingBytes(*item.bytes, measured.bytes.value_or(0));
-            item.sharedWithClones = addingBytes(item.sharedWithClones, measured.sharedWithClones);
+            item.bytes = saturatingAdd(*item.bytes, measured.bytes.value_or(0));
+            item.sharedWithClones = saturatingAdd(item.sharedWithClones, measured.sharedWithClones);
             unreadable = unreadable || wasUnreadable(measured);
         }
         if (unreadable)
@@ -141,7 +142,7 @@ public:
     {
         const Measurer::Result opt = m_measurer.measure(place("/opt"), Clones::counted);
         const Measurer::Result local = m_measurer.measure(place("/usr/local"), Clones::counted);
-        const std::uint64_t total = addingBytes(opt.bytes.value_or(0), local.bytes.value_or(0));
+        const std::uint64_t total = saturatingAdd(opt.bytes.value_or(0), local.bytes.value_or(0));
         if (total == 0)
             return std::nullopt;
         const std::string homebrew = place("/opt/homebrew");
@@ -150,7 +151,7 @@ public:
             .explanation = "Tools installed with Homebrew and other installers.",
             .bytes = total,
             .path = ItemInspector::exists(homebrew) ? homebrew : place("/usr/local"),
-            .sharedWithClones = addingBytes(opt.sharedWithClones, local.sharedWithClones) };
+            .sharedWithClones = saturatingAdd(opt.sharedWithClones, local.sharedWithClones) };
     }
 
     // Every folder in "/Users" but the user's own home folder and hidden ones.
@@ -170,7 +171,7 @@ public:
         bool unreadable = false;
         for (const std::string& folder : folders) {
             const Measurer::Result measured = m_measurer.measure(folder, Clones::ignored);
-            bytes = addingBytes(bytes, measured.bytes.value_or(0));
+            bytes = saturatingAdd(bytes, measured.bytes.value_or(0));
             unreadable = unreadable || wasUnreadable(measured);
         }
         return StorageItem { .id = "other-users",

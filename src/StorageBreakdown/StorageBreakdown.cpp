@@ -1,6 +1,7 @@
 #include "StorageBreakdown/StorageBreakdown.hpp"
 
 #include "FieldGuide/FieldGuide.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 
 namespace spacehound {
 namespace {
@@ -12,7 +13,7 @@ void accountForDataVolume(
 {
     std::uint64_t accounted = 0;
     for (const StorageGroup& group : accountedGroups)
-        accounted = addingBytes(accounted, group.total());
+        accounted = saturatingAdd(accounted, group.total());
     const std::uint64_t common = std::min(accounted, inUse);
     report.unaccounted = inUse - common;
     report.overlap = accounted - common;

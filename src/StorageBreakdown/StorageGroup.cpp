@@ -1,20 +1,14 @@
 #include "StorageBreakdown/StorageGroup.hpp"
 
-#include <limits>
+#include "SpacehoundCore/Saturating.hpp"
 
 namespace spacehound {
-
-std::uint64_t addingBytes(std::uint64_t total, std::uint64_t more)
-{
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
-    return more > limit - total ? limit : total + more;
-}
 
 std::uint64_t StorageGroup::total() const
 {
     std::uint64_t sum = 0;
     for (const StorageItem& item : items)
-        sum = addingBytes(sum, item.bytes.value_or(0));
+        sum = saturatingAdd(sum, item.bytes.value_or(0));
     return sum;
 }
 

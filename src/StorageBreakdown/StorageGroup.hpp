@@ -25,7 +25,4 @@ struct StorageGroup {
 
 void to_json(JSON& json, const StorageGroup& group);
 
-// Sums byte counts without wrapping: a sum at the 64-bit limit stays there.
-[[nodiscard]] std::uint64_t addingBytes(std::uint64_t total, std::uint64_t more);
-
 } // namespace spacehound

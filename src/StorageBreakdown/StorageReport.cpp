@@ -1,4 +1,5 @@
 #include "StorageBreakdown/StorageReport.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@ std::uint64_t StorageReport::accounted() const
 {
     std::uint64_t sum = 0;
     for (const StorageGroup& group : groups)
-        sum = addingBytes(sum, group.total());
+        sum = saturatingAdd(sum, group.total());
     return sum;
 }
 

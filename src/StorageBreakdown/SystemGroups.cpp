@@ -4,6 +4,7 @@
 
 #include "Platform/LocaleDates.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
 
 namespace spacehound {
@@ -22,7 +23,7 @@ std::uint64_t totalBytes(const std::vector<Volume>& volumes, bool (*belongs)(con
     std::uint64_t sum = 0;
     for (const Volume& volume : volumes) {
         if (belongs(volume))
-            sum = addingBytes(sum, volume.bytes);
+            sum = saturatingAdd(sum, volume.bytes);
     }
     return sum;
 }

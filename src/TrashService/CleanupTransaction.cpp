@@ -1,17 +1,15 @@
 #include "TrashService/CleanupTransaction.hpp"
 
+#include "SpacehoundCore/Saturating.hpp"
 #include <algorithm>
-#include <limits>
 
 namespace spacehound {
 
 std::uint64_t CleanupTransaction::totalBytes() const
 {
     std::uint64_t total = 0;
-    for (const TrashedItem& item : items) {
-        const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - total;
-        total += std::min(item.allocatedSize, room);
-    }
+    for (const TrashedItem& item : items)
+        total = saturatingAdd(total, item.allocatedSize);
     return total;
 }
 

@@ -8,6 +8,7 @@
 #include "Persistence/StoreFile.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 
 namespace spacehound {
 
@@ -237,12 +238,8 @@ std::vector<CleanupTray::Section> CleanupTray::sections() const
 std::uint64_t CleanupTray::totalBytes() const
 {
     std::uint64_t total = 0;
-    for (const StagedItem& item : m_items) {
-        const std::uint64_t size = item.stats.allocatedSize;
-        total = size > std::numeric_limits<std::uint64_t>::max() - total
-            ? std::numeric_limits<std::uint64_t>::max()
-            : total + size;
-    }
+    for (const StagedItem& item : m_items)
+        total = saturatingAdd(total, item.stats.allocatedSize);
     return total;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ScanEngine/ScanTree.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 
 namespace spacehound {
 
@@ -13,12 +14,6 @@ template <class Body> void forEachAncestor(std::int32_t node, const ScanTree& tr
 {
     for (auto ancestor = tree.parent(node); ancestor; ancestor = tree.parent(*ancestor))
         body(*ancestor);
-}
-
-std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b)
-{
-    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max()
-                                                             : a + b;
 }
 
 template <class Map> auto valueOr0(const Map& map, std::int32_t node) -> typename Map::mapped_type
