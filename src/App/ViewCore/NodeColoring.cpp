@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ScanEngine/ScanTree.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 
 namespace spacehound {
 
@@ -16,12 +17,6 @@ struct CategoryTotals {
     std::array<std::uint64_t, categoryCount> bytes {};
     std::array<bool, categoryCount> present {};
 };
-
-std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b)
-{
-    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max()
-                                                             : a + b;
-}
 
 // The folders above `node`, nearest first; empty when one of them is categorised itself (its bytes
 // already count through that folder).

@@ -6,6 +6,7 @@
 
 #include "App/ViewCore/NodeColoring.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 
 namespace spacehound {
 
@@ -23,8 +24,7 @@ struct Folding {
 
 void addFolded(Folding& folding, std::uint64_t bytes)
 {
-    const std::uint64_t room = UINT64_MAX - folding.foldedBytes;
-    folding.foldedBytes += std::min(bytes, room);
+    folding.foldedBytes = saturatingAdd(folding.foldedBytes, bytes);
 }
 
 } // namespace
