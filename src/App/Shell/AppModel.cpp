@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -13,6 +15,7 @@
 #include "App/Models/ModelText.hpp"
 #include "Persistence/CrashRecovery.hpp"
 #include "Persistence/StorageLocation.hpp"
+#include "Platform/FreedesktopTrash.hpp"
 #include "SafetyGuard/OpenFileInspector.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -373,7 +376,10 @@ SafetyGuard AppModel::makeGuard() const
 
 std::shared_ptr<TrashService> AppModel::makeTrashService() const
 {
-    return std::make_shared<TrashService>(makeGuard(), m_options.openFiles);
+    // The moves are noted in this model's own data folder, where the next start's crash recovery looks.
+    FreedesktopTrash trash(
+        FreedesktopTrash::homeTrashPath(), ::getuid(), FreedesktopTrash::movesFolder(m_options.dataFolder));
+    return std::make_shared<TrashService>(makeGuard(), m_options.openFiles, std::move(trash));
 }
 
 // Staging.

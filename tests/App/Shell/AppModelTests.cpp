@@ -511,6 +511,25 @@ private Q_SLOTS:
             std::set<std::string>(paths.begin(), paths.end()));
     }
 
+    // The crash recovery of the next start reads the notes of moves from the model's data folder, so the
+    // moves of its cleanups must be noted there, not in the environment's.
+    void movesAreNotedInTheModelsOwnDataFolder()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        const std::string dataFolder = fixture.at("own-data");
+        AppModel::Options options;
+        options.dataFolder = dataFolder;
+        AppModel model(std::move(options), nullptr);
+        QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+        waitForAutoStage(autoStaged, 1);
+        model.tray()->unstageAll();
+        QCOMPARE(stage(model, { fixture.at("Documents/keep-a.txt") }, "Map"), 1);
+        QCOMPARE(cleanUp(model).items.size(), 1u);
+        QVERIFY(exists(FreedesktopTrash::movesFolder(dataFolder)));
+        QVERIFY(!exists(FreedesktopTrash::movesFolder(fixture.dataFolder())));
+    }
+
     void badFoldersAndStoppedScansKeepThePreviousTree()
     {
         FixtureHome fixture;
