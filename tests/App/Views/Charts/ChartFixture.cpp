@@ -69,14 +69,14 @@ void layOutHome(const std::string& root)
 ChartFixture::ChartFixture(QObject* parent)
     : QObject(parent)
 {
-    layOutHome(m_folder.path().toStdString());
+    layOutHome(m_folder.path());
     m_otherTree = test::makeTree("/other", 0, 0, {});
     connect(&m_scan, &ScanModel::treeChanged, this, &ChartFixture::buildColoring);
 }
 
 void ChartFixture::start()
 {
-    m_scan.start(ScanTarget::folder(m_folder.path().toStdString()), {});
+    m_scan.start(ScanTarget::folder(m_folder.path()), {});
 }
 
 void ChartFixture::buildColoring()
@@ -84,7 +84,7 @@ void ChartFixture::buildColoring()
     const auto& tree = m_scan.tree();
     if (!tree)
         return;
-    const std::string root = m_folder.path().toStdString();
+    const std::string root = m_folder.path();
     const auto coloring = std::make_shared<const MapColoring>(MapColoring { tree,
         NodeColoring::build(*tree,
             { { root + "/Projects/app/node_modules", ReclaimCategory::developer },
@@ -100,7 +100,7 @@ int ChartFixture::nodeAt(const QString& relativePath) const
     const auto& tree = m_scan.tree();
     if (!tree)
         return -1;
-    const auto node = tree->node(m_folder.path().toStdString() + "/" + relativePath.toStdString());
+    const auto node = tree->node(m_folder.path() + "/" + relativePath.toStdString());
     return node ? *node : -1;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include "App/Models/ScanModel.hpp"
+#include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
 
@@ -47,7 +47,7 @@ Q_SIGNALS:
 private:
     void buildColoring();
 
-    QTemporaryDir m_folder;
+    test::TemporaryFolder m_folder; // removes names that are not UTF-8 too
     std::shared_ptr<const ScanTree> m_otherTree;
     ScanModel m_scan;
     QVariant m_coloring;
