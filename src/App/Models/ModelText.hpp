@@ -12,7 +12,7 @@
 // views as exact QByteArrays (to be handed back unchanged) and, decoded lossily, as QStrings for display.
 // Sizes become text here only, through the engine's byte formatter with the decimal separator of the
 // current default locale (QLocale()), so a change of locale shows at the next call; views that bind to
-// such a text also read SizeFormatter's revision, which changes with the locale.
+// such a text also read SizeFormatter's revision (ViewText.sizeRevision), which changes with the locale.
 namespace spacehound::ModelText {
 
 // For people only; never turned back into a path.

@@ -8,7 +8,8 @@ namespace spacehound {
 
 // The views' way to ModelText's size texts. A binding that calls bytes() also reads `revision`, which
 // changes when the locale does (the application's LocaleChange event, or setLocale), so every size on
-// screen follows a new decimal separator. One per application, made in main(); main thread.
+// screen follows a new decimal separator. One per application, held by the views' text singleton; main
+// thread.
 class SizeFormatter : public QObject {
     Q_OBJECT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)

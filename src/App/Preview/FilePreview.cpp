@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "App/Models/ModelText.hpp"
 #include "App/Preview/PreviewLoader.hpp"
 #include "App/Views/Files/PathValue.hpp"
-#include "SpacehoundCore/ByteFormat.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
 
@@ -15,7 +15,7 @@ namespace {
 
 QString byteText(std::uint64_t bytes)
 {
-    return QString::fromStdString(ByteFormat::string(bytes, QLocale().decimalPoint().toStdString()));
+    return ModelText::bytes(bytes);
 }
 
 QVariantMap fact(const QString& label, const QString& value)

@@ -1,13 +1,11 @@
 #include "ViewText.hpp"
 
-#include <QLocale>
-
 #include <cmath>
 #include <limits>
 
+#include "App/Models/ModelText.hpp"
 #include "App/ViewCore/RelativeDate.hpp"
 #include "App/ViewCore/SizeBarFill.hpp"
-#include "SpacehoundCore/ByteFormat.hpp"
 
 namespace spacehound {
 
@@ -28,31 +26,26 @@ std::uint64_t wholeBytes(double bytes)
     return static_cast<std::uint64_t>(rounded);
 }
 
-std::string decimalSeparator()
-{
-    return QLocale().decimalPoint().toStdString();
-}
-
 } // namespace
 
 ViewText::ViewText(const FieldGuide& guide, QObject* parent)
     : QObject(parent)
     , m_matches(guide)
 {
+    connect(&m_sizes, &SizeFormatter::revisionChanged, this, &ViewText::sizeRevisionChanged);
 }
 
 QVariantMap ViewText::byteParts(double bytes) const
 {
     const std::uint64_t whole = wholeBytes(bytes);
-    const std::string separator = decimalSeparator();
-    const ByteFormat::Components parts = ByteFormat::components(whole, separator);
-    return { { QStringLiteral("value"), text(parts.value) }, { QStringLiteral("unit"), text(parts.unit) },
-        { QStringLiteral("text"), text(ByteFormat::string(whole, separator)) } };
+    const ModelText::ByteParts parts = ModelText::byteParts(whole);
+    return { { QStringLiteral("value"), parts.value }, { QStringLiteral("unit"), parts.unit },
+        { QStringLiteral("text"), ModelText::bytes(whole) } };
 }
 
 QString ViewText::bytes(double bytes) const
 {
-    return text(ByteFormat::string(wholeBytes(bytes), decimalSeparator()));
+    return m_sizes.bytes(bytes);
 }
 
 double ViewText::sizeBarFill(double fraction, double width, double height) const

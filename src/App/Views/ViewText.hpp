@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "App/Models/SizeFormatter.hpp"
 #include "App/ViewCore/FieldGuideNotes.hpp"
 
 namespace spacehound {
@@ -15,9 +16,13 @@ namespace spacehound {
 // main() (or a test's setup), GUI thread only.
 class ViewText : public QObject {
     Q_OBJECT
+    // Changes with the locale: a binding that calls bytes() or byteParts() reads it too.
+    Q_PROPERTY(int sizeRevision READ sizeRevision NOTIFY sizeRevisionChanged)
 
 public:
     explicit ViewText(const FieldGuide& guide, QObject* parent = nullptr);
+
+    [[nodiscard]] int sizeRevision() const { return m_sizes.revision(); }
 
     // A byte count for a figure: rounded to whole bytes (halves away from zero; negative and not-a-number
     // as 0) and split into {"value", "unit", "text"} ("1.5", "KB", "1.5 KB").
@@ -38,9 +43,13 @@ public:
     Q_INVOKABLE [[nodiscard]] QString fieldGuideNote(const QVariant& path);
     Q_INVOKABLE [[nodiscard]] QString fieldGuideShortNote(const QVariant& path);
 
+Q_SIGNALS:
+    void sizeRevisionChanged();
+
 private:
     [[nodiscard]] const std::optional<FieldGuideMatch>& match(const QVariant& path);
 
+    SizeFormatter m_sizes;
     FieldGuideMatchCache m_matches;
 };
 

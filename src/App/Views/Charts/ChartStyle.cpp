@@ -1,7 +1,6 @@
 #include "ChartStyle.hpp"
 
-#include <QLocale>
-
+#include "App/Models/ModelText.hpp"
 #include "App/ViewCore/ChartColours.hpp"
 #include "Typography.hpp"
 #include "ViewPalette.hpp"
@@ -53,7 +52,7 @@ ChartStyle ChartStyle::of(const ViewPalette* palette, const Typography* typograp
     style.windowBackground = source.windowBackground();
     if (typography)
         style.family = typography->family();
-    style.decimalSeparator = QLocale().decimalPoint();
+    style.decimalSeparator = QString::fromStdString(ModelText::decimalSeparator());
     return style;
 }
 

@@ -1,8 +1,8 @@
 #include "DiskBreakdownModel.hpp"
 
-#include <QLocale>
 #include <QQmlEngine>
 
+#include "App/Models/ModelText.hpp"
 #include "ChartStyle.hpp"
 #include "ViewPalette.hpp"
 
@@ -74,7 +74,7 @@ void DiskBreakdownModel::rebuild()
         if (const auto category = reclaimCategoryFromRaw(entry.key().toStdString()))
             bytes[*category] = bytesOf(entry.value());
     }
-    m_breakdown = DiskBreakdown::build(volumeOf(m_volume), bytes, QLocale().decimalPoint().toStdString());
+    m_breakdown = DiskBreakdown::build(volumeOf(m_volume), bytes, ModelText::decimalSeparator());
     Q_EMIT breakdownChanged();
 }
 

@@ -7,7 +7,6 @@
 #include "AppBinding.hpp"
 #include "CleanupTexts.hpp"
 #include "FieldGuide/FieldGuide.hpp"
-#include "SpacehoundCore/ByteFormat.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -32,7 +31,7 @@ QString text(const std::string& utf8)
 
 QString bytesText(std::uint64_t bytes)
 {
-    return text(ByteFormat::string(bytes, QLocale().decimalPoint().toStdString()));
+    return ModelText::bytes(bytes);
 }
 
 std::string grouped(std::int64_t count)

@@ -1,12 +1,10 @@
 #include "CompletionModel.hpp"
 
 #include <QAccessible>
-#include <QLocale>
 
 #include "App/Models/ModelText.hpp"
 #include "AppBinding.hpp"
 #include "CleanupTexts.hpp"
-#include "SpacehoundCore/ByteFormat.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -75,8 +73,7 @@ bool CompletionModel::showsUndo() const
 QString CompletionModel::announcement() const
 {
     const std::uint64_t bytes = m_transaction ? m_transaction->totalBytes() : 0;
-    return QString::fromStdString(
-        CleanupTexts::announcement(ByteFormat::string(bytes, QLocale().decimalPoint().toStdString())));
+    return QString::fromStdString(CleanupTexts::announcement(ModelText::bytes(bytes).toStdString()));
 }
 
 void CompletionModel::undo()

@@ -1,13 +1,10 @@
 #include "ConfirmCleanupModel.hpp"
 
-#include <QLocale>
-
 #include <algorithm>
 
 #include "App/Models/ModelText.hpp"
 #include "AppBinding.hpp"
 #include "CleanupTexts.hpp"
-#include "SpacehoundCore/ByteFormat.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -18,7 +15,7 @@ const QStringList itemRoles { "path", "name", "detail", "sizeText", "section", "
 
 QString bytesText(std::uint64_t bytes)
 {
-    return QString::fromStdString(ByteFormat::string(bytes, QLocale().decimalPoint().toStdString()));
+    return ModelText::bytes(bytes);
 }
 
 } // namespace

@@ -10,7 +10,10 @@ RowLayout {
     property real bytes
     property font valueFont: Qt.font({ pixelSize: Typography.title, weight: Font.DemiBold })
     property font unitFont: Qt.font({ pixelSize: Typography.callout, weight: Font.Medium })
-    readonly property var parts: ViewText.byteParts(bytes)
+    readonly property var parts: {
+        ViewText.sizeRevision // a new locale gives new parts
+        return ViewText.byteParts(bytes)
+    }
 
     spacing: 4
     Accessible.role: Accessible.StaticText

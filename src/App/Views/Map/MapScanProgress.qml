@@ -28,7 +28,10 @@ Card {
             }
             Item { Layout.fillWidth: true }
             Text {
-                text: ViewText.bytes(AppModel.scan.bytesCounted)
+                text: {
+                    ViewText.sizeRevision // a new locale gives a new text
+                    return ViewText.bytes(AppModel.scan.bytesCounted)
+                }
                 font.family: Typography.tabularFamily
                 font.pixelSize: Typography.headline
                 color: AppPalette.secondaryText

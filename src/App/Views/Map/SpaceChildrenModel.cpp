@@ -10,7 +10,6 @@
 #include "App/ViewCore/MapText.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "SpaceExplorer.hpp"
-#include "SpacehoundCore/ByteFormat.hpp"
 
 namespace spacehound {
 
@@ -23,7 +22,7 @@ QString text(const std::string& bytes)
 
 QString bytesText(std::uint64_t bytes)
 {
-    return text(ByteFormat::string(bytes, QLocale().decimalPoint().toStdString()));
+    return ModelText::bytes(bytes);
 }
 
 QString countText(std::int64_t count)

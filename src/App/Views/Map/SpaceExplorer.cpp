@@ -1,14 +1,11 @@
 #include "SpaceExplorer.hpp"
 
-#include <QLocale>
-
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/MapText.hpp"
 #include "App/ViewCore/SunburstLayout.hpp"
 #include "App/ViewCore/TreemapTile.hpp"
 #include "FieldGuide/FieldGuide.hpp"
-#include "SpacehoundCore/ByteFormat.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -21,11 +18,6 @@ const QString treemapMode = QStringLiteral("treemap");
 QString text(std::string_view bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string decimalSeparator()
-{
-    return QLocale().decimalPoint().toStdString();
 }
 
 QString categoryName(std::optional<ReclaimCategory> category)
@@ -279,7 +271,7 @@ std::uint64_t SpaceExplorer::effectiveSize(std::int32_t node) const
 
 QString SpaceExplorer::centerSizeText() const
 {
-    return text(ByteFormat::string(effectiveSize(m_focus.center), decimalSeparator()));
+    return ModelText::bytes(effectiveSize(m_focus.center));
 }
 
 bool SpaceExplorer::canZoomOut() const
@@ -380,7 +372,7 @@ QVariantMap SpaceExplorer::tooltip(const QVariant& hit)
     QString guide;
     if (item)
         guide = text(fieldGuideShortNote(m_guide.match(m_tree->path(node))).value_or(std::string()));
-    const std::string figures = ByteFormat::string(size, decimalSeparator()) + " · "
+    const std::string figures = ModelText::bytes(size).toStdString() + " · "
         + MapText::percent(size, effectiveSize(m_focus.center));
     return { { "title", item ? ModelText::display(m_tree->name(node)) : QStringLiteral("Smaller items") },
         { "symbol", item && m_tree->isDirectory(node) ? "folder.fill" : "doc.fill" },

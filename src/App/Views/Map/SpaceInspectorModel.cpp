@@ -7,7 +7,6 @@
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/MapText.hpp"
 #include "SpaceExplorer.hpp"
-#include "SpacehoundCore/ByteFormat.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -21,8 +20,7 @@ QString text(std::string_view bytes)
 
 MapText::Separators separators()
 {
-    const QLocale locale;
-    return { locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString() };
+    return { ModelText::decimalSeparator(), QLocale().groupSeparator().toStdString() };
 }
 
 QVariantMap fact(const QString& label, const QString& value)

@@ -5,7 +5,6 @@
 #include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Models/ScanModel.hpp"
-#include "SpacehoundCore/ByteFormat.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -14,7 +13,7 @@ namespace {
 
 QString byteText(std::uint64_t bytes)
 {
-    return QString::fromStdString(ByteFormat::string(bytes, QLocale().decimalPoint().toStdString()));
+    return ModelText::bytes(bytes);
 }
 
 QVariantList numbers(std::initializer_list<int> values)
