@@ -11,6 +11,7 @@
 #include "App/Shell/Updater.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "App/Views/ViewPalette.hpp"
+#include "Milestones.hpp"
 #include "ScreenshotTour.hpp"
 #include "WindowCapture.hpp"
 
@@ -45,6 +46,7 @@ bool AppDelegate::launch(const LaunchArguments& arguments)
     m_engine.load(mainWindowFile);
     if (!mainWindow())
         return false;
+    m_milestones = Milestones::fromEnvironment(*mainWindow(), *m_model.scan());
     showMainWindow();
     // Without a menu-bar panel (none is shown yet) closing the last window ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(true);

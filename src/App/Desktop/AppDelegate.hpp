@@ -15,6 +15,7 @@ class QQuickWindow;
 namespace spacehound {
 
 class AppModel;
+class Milestones;
 class ScreenshotTour;
 class SingleInstance;
 class Updater;
@@ -58,6 +59,7 @@ private:
     WindowServices m_services;
     QQmlApplicationEngine m_engine;
     std::unique_ptr<ScreenshotTour> m_tour;
+    std::unique_ptr<Milestones> m_milestones;
 };
 
 } // namespace spacehound

@@ -1,8 +1,13 @@
 // The real program on a real X display (Xvfb): it starts, shows its main window and quits from the File
-// menu's Quit without a word on its error output.
+// menu's Quit without a word on its error output. Offscreen: it notes the moments the app benchmark times.
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <fstream>
+#include <map>
+#include <string>
 
 #include "ProgramEnvironment.hpp"
 
@@ -33,6 +38,42 @@ private Q_SLOTS:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
+    }
+
+    // Handed a folder with SPACEHOUND_MILESTONES set, the program notes its first frame, the scan's start,
+    // the tree's publication and the first frame after it, in that order, on the shared monotonic clock.
+    void notesTheMomentsOfAStartWhenAsked()
+    {
+        const test::TemporaryFolder root;
+        QProcessEnvironment environment = test::programEnvironment(root);
+        QSettings(QString::fromStdString(root / "config/Spacehound/Spacehound.conf"), QSettings::IniFormat)
+            .setValue("hasCompletedOnboarding", true);
+        test::makeFolder(root / "scanned/inner");
+        test::writeFile(root / "scanned/inner/notes.txt", "notes");
+        const std::string milestones = root / "milestones";
+        environment.insert("SPACEHOUND_MILESTONES", QString::fromStdString(milestones));
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(SPACEHOUND_PROGRAM, { QString::fromStdString(root / "scanned") });
+        QVERIFY(program.waitForStarted());
+        std::map<std::string, double> moments;
+        const auto read = [&] {
+            std::ifstream in(milestones);
+            std::string name;
+            double seconds = 0;
+            while (in >> name >> seconds)
+                moments[name] = seconds;
+            return moments.contains("tree-frame") && moments.contains("first-frame");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(read() || program.state() == QProcess::NotRunning, 120'000);
+        program.kill();
+        program.waitForFinished();
+        QVERIFY2(moments.contains("tree-frame"), program.readAllStandardError().constData());
+        QCOMPARE(moments.size(), 4u);
+        QVERIFY(moments["scan-started"] < moments["tree-published"]);
+        QVERIFY(moments["tree-published"] < moments["tree-frame"]);
+        QVERIFY(moments["first-frame"] <= moments["tree-frame"]);
     }
 };
 
