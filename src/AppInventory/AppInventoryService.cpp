@@ -8,9 +8,11 @@
 #include "AppInventory/InventoryText.hpp"
 #include "AppInventory/KnownApplications.hpp"
 #include "AppInventory/NaturalOrder.hpp"
+#include "AppInventory/PackagedApps.hpp"
 #include "Platform/PlistDictionary.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Saturating.hpp"
 #include "SpacehoundCore/Text.hpp"
 
 namespace spacehound {
@@ -87,6 +89,88 @@ void collectCandidates(const std::string& folder, std::vector<std::string>& cand
     }
 }
 
+// The sum of two items' figures, as one item: what a Snap's package files take together.
+ItemStats combined(const ItemStats& left, const ItemStats& right)
+{
+    ItemStats total = left;
+    total.isDirectory = false;
+    total.allocatedSize = saturatingAdd(left.allocatedSize, right.allocatedSize);
+    total.logicalSize = saturatingAdd(left.logicalSize, right.logicalSize);
+    total.fileCount = left.fileCount + right.fileCount;
+    total.directoryCount = left.directoryCount + right.directoryCount;
+    total.modifiedNS = std::max(left.modifiedNS, right.modifiedNS);
+    total.newestModifiedNS = std::max(left.newestModifiedNS, right.newestModifiedNS);
+    return total;
+}
+
+// Decides, entry by entry, what of the index belongs to one application, and by what it was tied to it.
+class LeftoverMatcher {
+public:
+    explicit LeftoverMatcher(const InstalledApp& app)
+        : m_app(app)
+        , m_name(InventoryText::lowercased(app.name))
+        , m_mayMatchName(Text::characterCount(m_name) >= 4 && !isGenericName(m_name))
+    {
+        if (app.bundleID)
+            m_bundle = InventoryText::lowercased(*app.bundleID);
+    }
+
+    [[nodiscard]] std::optional<std::string> match(const LeftoverIndex::Entry& entry) const
+    {
+        switch (m_app.kind) {
+        case AppKind::bundle:
+            return matchBundle(entry);
+        case AppKind::flatpak:
+            return matchDataFolder(entry, LeftoverLocation::flatpakData);
+        case AppKind::snap:
+            return matchDataFolder(entry, LeftoverLocation::snapData);
+        case AppKind::appImage:
+            return matchAppImage(entry);
+        }
+        return std::nullopt;
+    }
+
+private:
+    [[nodiscard]] std::optional<std::string> matchBundle(const LeftoverIndex::Entry& entry) const
+    {
+        if (!isLibrary(entry.location))
+            return std::nullopt;
+        const std::string fileName = InventoryText::lowercased(entry.name);
+        if (m_bundle && entry.identifier
+            && isSameOrBelow(InventoryText::lowercased(*entry.identifier), *m_bundle))
+            return m_app.bundleID;
+        if (m_bundle && isSameOrBelow(fileName, *m_bundle))
+            return m_app.bundleID;
+        if (m_mayMatchName && isNameMatchLocation(entry.location) && fileName == m_name)
+            return m_app.name;
+        return std::nullopt;
+    }
+
+    // The data folder is named exactly after the application's id or name.
+    [[nodiscard]] std::optional<std::string> matchDataFolder(
+        const LeftoverIndex::Entry& entry, LeftoverLocation location) const
+    {
+        if (entry.location != location || !m_app.bundleID || entry.name != *m_app.bundleID)
+            return std::nullopt;
+        return m_app.bundleID;
+    }
+
+    // As a bundle's files match by name: never by a short or generic word.
+    [[nodiscard]] std::optional<std::string> matchAppImage(const LeftoverIndex::Entry& entry) const
+    {
+        const bool xdgFolder = entry.location == LeftoverLocation::configHome
+            || entry.location == LeftoverLocation::dataHome || entry.location == LeftoverLocation::cacheHome;
+        if (!xdgFolder || !m_mayMatchName || InventoryText::lowercased(entry.name) != m_name)
+            return std::nullopt;
+        return m_app.name;
+    }
+
+    const InstalledApp& m_app;
+    std::optional<std::string> m_bundle;
+    std::string m_name;
+    bool m_mayMatchName;
+};
+
 } // namespace
 
 AppInventoryService::AppInventoryService(
@@ -109,23 +193,49 @@ std::array<std::string, 2> AppInventoryService::applicationFolders() const
     return { m_systemRoot + "/Applications", m_home + "/Applications" };
 }
 
-std::vector<InstalledApp> AppInventoryService::installedApps() const
+std::array<std::string, 2> AppInventoryService::flatpakInstallations() const
 {
+    return { m_systemRoot + "/var/lib/flatpak", m_home + "/.local/share/flatpak" };
+}
+
+std::string AppInventoryService::snapFolder() const
+{
+    return m_systemRoot + "/snap";
+}
+
+std::array<std::string, 3> AppInventoryService::appImageFolders() const
+{
+    return { m_home + "/Applications", m_home + "/.local/bin", m_home + "/Downloads" };
+}
+
+AppListing AppInventoryService::listApps() const
+{
+    AppListing listing;
     std::vector<std::string> candidates;
     for (const std::string& folder : applicationFolders())
         collectCandidates(folder, candidates);
-    std::vector<InstalledApp> apps;
     std::unordered_set<std::string> visited;
     for (const std::string& path : candidates) {
         if (!visited.insert(path).second)
             continue;
         if (auto app = readApp(path))
-            apps.push_back(std::move(*app));
+            listing.apps.push_back(std::move(*app));
     }
-    std::stable_sort(apps.begin(), apps.end(), [](const InstalledApp& left, const InstalledApp& right) {
-        return NaturalOrder::compareNames(left.name, right.name) < 0;
-    });
-    return apps;
+    for (const std::string& installation : flatpakInstallations())
+        PackagedApps::addFlatpaks(installation, listing);
+    PackagedApps::addSnaps(snapFolder(), listing);
+    const auto appImageFolders = this->appImageFolders();
+    PackagedApps::addAppImages({ appImageFolders.begin(), appImageFolders.end() }, listing);
+    std::stable_sort(
+        listing.apps.begin(), listing.apps.end(), [](const InstalledApp& left, const InstalledApp& right) {
+            return NaturalOrder::compareNames(left.name, right.name) < 0;
+        });
+    return listing;
+}
+
+std::vector<InstalledApp> AppInventoryService::installedApps() const
+{
+    return listApps().apps;
 }
 
 std::optional<InstalledApp> AppInventoryService::readApp(const std::string& bundlePath) const
@@ -151,7 +261,7 @@ std::optional<InstalledApp> AppInventoryService::readApp(const std::string& bund
 InstalledApp AppInventoryService::measure(const InstalledApp& app, const LeftoverIndex& index) const
 {
     InstalledApp measured = app;
-    measured.bundleStats = ItemInspector::stats(app.path);
+    measured.bundleStats = appStats(app);
     measured.leftovers.clear();
     for (Leftover& leftover : matchLeftovers(app, index)) {
         leftover.stats = ItemInspector::stats(leftover.path);
@@ -161,6 +271,30 @@ InstalledApp AppInventoryService::measure(const InstalledApp& app, const Leftove
     std::stable_sort(measured.leftovers.begin(), measured.leftovers.end(),
         [](const Leftover& a, const Leftover& b) { return a.stats->allocatedSize > b.stats->allocatedSize; });
     return measured;
+}
+
+std::optional<ItemStats> AppInventoryService::appStats(const InstalledApp& app) const
+{
+    if (app.kind != AppKind::snap || !app.bundleID)
+        return ItemInspector::stats(app.path);
+    // Each revision kept is one package file, "<name>_<revision>.snap" (a local install's revision is
+    // "x" and a number).
+    const std::string packages = m_systemRoot + "/var/lib/snapd/snaps";
+    const std::string prefix = *app.bundleID + "_";
+    std::optional<ItemStats> total;
+    for (const std::string& name : listFolder(packages).value_or(std::vector<std::string> {})) {
+        if (!name.starts_with(prefix) || !name.ends_with(".snap"))
+            continue;
+        std::string_view revision(name);
+        revision = revision.substr(prefix.size(), revision.size() - prefix.size() - 5);
+        if (revision.starts_with('x'))
+            revision.remove_prefix(1);
+        if (revision.empty() || !std::ranges::all_of(revision, [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (const auto stats = ItemInspector::stats(Paths::appending(name, packages)))
+            total = total ? combined(*total, *stats) : *stats;
+    }
+    return total ? total : ItemInspector::stats(app.path);
 }
 
 LeftoverIndex AppInventoryService::buildLeftoverIndex() const
@@ -195,22 +329,10 @@ std::vector<Leftover> AppInventoryService::matchLeftovers(
 {
     if (app.isApple)
         return {};
-    const std::optional<std::string> bundle
-        = app.bundleID ? std::optional(InventoryText::lowercased(*app.bundleID)) : std::nullopt;
-    const std::string name = InventoryText::lowercased(app.name);
-    const bool mayMatchName = Text::characterCount(name) >= 4 && !isGenericName(name);
+    const LeftoverMatcher matcher(app);
     std::vector<Leftover> leftovers;
     for (const LeftoverIndex::Entry& entry : index.entries) {
-        const std::string fileName = InventoryText::lowercased(entry.name);
-        std::optional<std::string> matched;
-        if (bundle && entry.identifier
-            && isSameOrBelow(InventoryText::lowercased(*entry.identifier), *bundle))
-            matched = app.bundleID;
-        else if (bundle && isSameOrBelow(fileName, *bundle))
-            matched = app.bundleID;
-        else if (mayMatchName && isNameMatchLocation(entry.location) && fileName == name)
-            matched = app.name;
-        if (matched)
+        if (auto matched = matcher.match(entry))
             leftovers.push_back(Leftover { .path = entry.path,
                 .location = entry.location,
                 .matchedIdentifier = std::move(*matched),
@@ -232,7 +354,7 @@ std::vector<Leftover> AppInventoryService::orphanedLeftovers(
     }
     std::vector<Leftover> orphans;
     for (const LeftoverIndex::Entry& entry : index.entries) {
-        if (isOrphan(entry, installed, vendors))
+        if (isOrphan(entry, installed, vendors) || isPackagedDataOrphan(entry))
             orphans.push_back(Leftover { .path = entry.path,
                 .location = entry.location,
                 .matchedIdentifier = *entry.identifier,
@@ -245,7 +367,7 @@ std::vector<Leftover> AppInventoryService::orphanedLeftovers(
 bool AppInventoryService::isOrphan(const LeftoverIndex::Entry& entry,
     const std::vector<std::string>& installed, const std::unordered_set<std::string>& vendors) const
 {
-    if (isSystem(entry.location) || !entry.identifier)
+    if (!isLibrary(entry.location) || isSystem(entry.location) || !entry.identifier)
         return false;
     const std::string identifier = InventoryText::lowercased(*entry.identifier);
     if (identifier.starts_with("com.apple.") || identifier.starts_with("apple."))
@@ -257,6 +379,22 @@ bool AppInventoryService::isOrphan(const LeftoverIndex::Entry& entry,
     if (belongsToInstalled || vendors.contains(vendorPrefix(identifier)) || isIgnoredIdentifier(identifier))
         return false;
     return !m_isKnownApplication(*entry.identifier) && m_safety.check(entry.path).isAllowed();
+}
+
+// A Flatpak's data folder outlives the application in every installation; a Snap's, the package.
+bool AppInventoryService::isPackagedDataOrphan(const LeftoverIndex::Entry& entry) const
+{
+    bool installed = false;
+    if (entry.location == LeftoverLocation::flatpakData) {
+        installed = std::ranges::any_of(flatpakInstallations(), [&](const std::string& installation) {
+            return ItemInspector::exists(installation + "/app/" + entry.name);
+        });
+    } else if (entry.location == LeftoverLocation::snapData) {
+        installed = ItemInspector::exists(Paths::appending(entry.name, snapFolder()));
+    } else {
+        return false;
+    }
+    return !installed && m_safety.check(entry.path).isAllowed();
 }
 
 std::string AppInventoryService::vendorPrefix(std::string_view identifier)

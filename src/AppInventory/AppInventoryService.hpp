@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "AppInventory/AppListing.hpp"
 #include "AppInventory/InstalledApp.hpp"
 #include "AppInventory/Leftover.hpp"
 #include "AppInventory/LeftoverIndex.hpp"
@@ -15,10 +16,12 @@
 
 namespace spacehound {
 
-// Finds the installed applications, reads and measures them with the support files they left in the
-// Library folders, and collects the support files of applications that are gone. An immutable value made
-// per load of the applications page; every operation blocks on the file system, reports no errors (what
-// cannot be read is left out) and may run on any number of threads at once.
+// Finds the installed applications (bundles, Flatpak and Snap applications, AppImages), reads and measures
+// them with their support files (in the Library folders for a bundle, in its data folder for a Flatpak or
+// Snap, in the XDG folders named after it for an AppImage), and collects the support files of applications
+// that are gone. An immutable value made per load of the applications page; every operation blocks on the
+// file system, reports no errors (what cannot be read is left out) and may run on any number of threads at
+// once.
 class AppInventoryService {
 public:
     // Whether the system knows an application with this bundle identifier (as derived, case as written).
@@ -58,8 +61,9 @@ public:
     };
 
     // `home` is the user's home folder, absolute; `safety` judges every would-be orphan. `systemRoot` is
-    // prefixed to the machine-wide folders ("/Applications", "/Library/…"): empty on a real system, a fixture
-    // folder in tests. Without `isKnownApplication` the bundles below the application folders answer
+    // prefixed to the machine-wide folders ("/Applications", "/Library/…", "/var/lib/flatpak", "/snap"):
+    // empty on a real system, a fixture folder in tests. Without `isKnownApplication` the bundles below the
+    // application folders answer
     // (`KnownApplications`).
     AppInventoryService(std::string home, SafetyGuard safety, std::string systemRoot = {},
         ApplicationLookup isKnownApplication = {});
@@ -68,21 +72,36 @@ public:
     [[nodiscard]] const SafetyGuard& safety() const { return m_safety; }
     // systemRoot + "/Applications", then home + "/Applications", searched in that order.
     [[nodiscard]] std::array<std::string, 2> applicationFolders() const;
+    // The system's Flatpak installation, then the user's.
+    [[nodiscard]] std::array<std::string, 2> flatpakInstallations() const;
+    // Where Snap packages are mounted.
+    [[nodiscard]] std::string snapFolder() const;
+    // The folders whose ".AppImage" files are listed: ~/Applications, ~/.local/bin, ~/Downloads.
+    [[nodiscard]] std::array<std::string, 3> appImageFolders() const;
 
-    // The applications of both folders, unmeasured, in natural name order.
+    // Every application, unmeasured, in natural name order (equal names in the order found: bundles,
+    // Flatpaks of the system then of the user, Snaps, AppImages), with those that could not be listed.
+    [[nodiscard]] AppListing listApps() const;
+    // The applications of listApps.
     [[nodiscard]] std::vector<InstalledApp> installedApps() const;
     // The application at one bundle path, or nothing when its Info.plist cannot be read as a dictionary.
     [[nodiscard]] std::optional<InstalledApp> readApp(const std::string& bundlePath) const;
-    // A copy with the bundle's stats and its measured leftovers, largest first. Only reads the index.
+    // A copy with the application's stats and its measured leftovers, largest first. A Snap measures as
+    // its package files in /var/lib/snapd/snaps, the folders under /snap being mounts of them. Only reads
+    // the index.
     [[nodiscard]] InstalledApp measure(const InstalledApp& app, const LeftoverIndex& index) const;
 
     [[nodiscard]] LeftoverIndex buildLeftoverIndex() const;
-    // The application's support files, unmeasured, in index order; none for an Apple application.
+    // The application's support files, unmeasured, in index order; none for an Apple application. A
+    // bundle's are matched in the Library folders; a Flatpak's or Snap's is its data folder; an AppImage's
+    // are the entries of the XDG folders named as it is, ignoring case.
     [[nodiscard]] std::vector<Leftover> matchLeftovers(
         const InstalledApp& app, const LeftoverIndex& index) const;
     // The support files in the user's own locations that belong to no installed application and to no
     // application the system knows, that the safety guard allows, each measured (stats absent when it could
-    // not be), in index order. Reads only the applications' bundle identifiers.
+    // not be), in index order: in the Library folders by the bundle identifiers of `apps`; in ~/.var/app and
+    // ~/snap the data folders whose id no Flatpak installation, or whose name no Snap, has. Entries of the
+    // XDG folders are never orphans: nothing records that an AppImage was there.
     [[nodiscard]] std::vector<Leftover> orphanedLeftovers(
         const std::vector<InstalledApp>& apps, const LeftoverIndex& index) const;
 
@@ -92,6 +111,8 @@ public:
     [[nodiscard]] static bool isIgnoredIdentifier(std::string_view loweredIdentifier);
 
 private:
+    [[nodiscard]] std::optional<ItemStats> appStats(const InstalledApp& app) const;
+    [[nodiscard]] bool isPackagedDataOrphan(const LeftoverIndex::Entry& entry) const;
     [[nodiscard]] bool isOrphan(const LeftoverIndex::Entry& entry, const std::vector<std::string>& installed,
         const std::unordered_set<std::string>& vendors) const;
 

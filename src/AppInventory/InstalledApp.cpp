@@ -17,4 +17,19 @@ std::uint64_t InstalledApp::totalBytes() const
     return saturatingAdd(allocatedSize().value_or(0), leftoverBytes());
 }
 
+std::string_view rawValue(AppKind kind)
+{
+    switch (kind) {
+    case AppKind::bundle:
+        return "bundle";
+    case AppKind::flatpak:
+        return "flatpak";
+    case AppKind::snap:
+        return "snap";
+    case AppKind::appImage:
+        return "appimage";
+    }
+    return "bundle";
+}
+
 } // namespace spacehound

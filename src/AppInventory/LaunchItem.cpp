@@ -1,6 +1,5 @@
 #include "AppInventory/LaunchItem.hpp"
 
-#include "AppInventory/InventoryText.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -12,10 +11,9 @@ struct ScopeText {
 };
 
 // Indexed by the enumeration's value.
-constexpr std::array<ScopeText, 3> scopeTexts { {
+constexpr std::array<ScopeText, 2> scopeTexts { {
     { "userAgent", "Your login items" },
     { "systemAgent", "All users" },
-    { "systemDaemon", "System services" },
 } };
 
 } // namespace
@@ -46,9 +44,7 @@ std::string_view title(LaunchItem::Scope scope)
 
 std::string LaunchItemError::errorDescription() const
 {
-    if (kind == Kind::notAllowed)
-        return "Only your own login agents can be turned on or off from Spacehound.";
-    return "launchctl reported: " + std::string(InventoryText::trimmed(text));
+    return "Couldn't write the autostart entry: " + reason;
 }
 
 } // namespace spacehound

@@ -7,28 +7,26 @@
 
 namespace spacehound {
 
-// One background job's property list in a launch-agents or launch-daemons folder, identified by
+// One program that starts when the user logs in: an XDG autostart entry (a .desktop file), identified by
 // `plistPath`. Only `isDisabled` may change after it was read.
 struct LaunchItem {
-    // The folder it was found in. Stored as its raw text (the case name).
+    // The folder the entry comes from. Stored as its raw text (the case name).
     enum class Scope {
-        userAgent, // the user's own agents
-        systemAgent, // agents of every user
-        systemDaemon, // system services
+        userAgent, // the user's own entries, ~/.config/autostart
+        systemAgent, // entries of every user, /etc/xdg/autostart
     };
 
-    std::string label;
+    std::string label; // the entry's Name, else its file name without ".desktop"
+    // The entry's file: for an entry of every user the system's file, also when the user's copy of it (which
+    // switching writes) overrides it.
     std::string plistPath;
-    std::optional<std::string> program;
+    std::optional<std::string> program; // the first word of its Exec
     Scope scope = Scope::userAgent;
-    bool runAtLoad = false;
-    bool keepAlive = false; // launchd keeps the job running
-    bool isDisabled = false; // launchd will not start the job
+    bool runAtLoad = true; // every autostart entry runs at login
+    bool keepAlive = false; // nothing restarts it when it ends
+    bool isDisabled = false; // Hidden=true, or X-GNOME-Autostart-enabled=false
 
     [[nodiscard]] const std::string& id() const { return plistPath; }
-    [[nodiscard]] bool isApple() const { return label.starts_with("com.apple."); }
-    // Exactly the items that switching accepts: the user's own agents that are not Apple's.
-    [[nodiscard]] bool canToggle() const { return scope == Scope::userAgent && !isApple(); }
     [[nodiscard]] std::optional<std::string> programName() const;
 
     friend bool operator==(const LaunchItem&, const LaunchItem&) = default;
@@ -36,10 +34,9 @@ struct LaunchItem {
 
 namespace LaunchItemScopes {
 
-inline constexpr std::array<LaunchItem::Scope, 3> allCases {
+inline constexpr std::array<LaunchItem::Scope, 2> allCases {
     LaunchItem::Scope::userAgent,
     LaunchItem::Scope::systemAgent,
-    LaunchItem::Scope::systemDaemon,
 };
 
 } // namespace LaunchItemScopes
@@ -48,21 +45,9 @@ inline constexpr std::array<LaunchItem::Scope, 3> allCases {
 [[nodiscard]] std::optional<LaunchItem::Scope> launchItemScopeFromRaw(std::string_view raw);
 [[nodiscard]] std::string_view title(LaunchItem::Scope scope); // the section heading
 
-// Why a login item could not be switched.
+// Why a login item could not be switched: the user's copy of its entry could not be written.
 struct LaunchItemError {
-    enum class Kind {
-        launchctl, // `text`: what the tool printed, or why it could not run
-        notAllowed, // only the user's own agents may be switched
-    };
-
-    Kind kind = Kind::launchctl;
-    std::string text;
-
-    [[nodiscard]] static LaunchItemError launchctl(std::string text)
-    {
-        return { Kind::launchctl, std::move(text) };
-    }
-    [[nodiscard]] static LaunchItemError notAllowed() { return { Kind::notAllowed, {} }; }
+    std::string reason;
 
     // The sentence shown to the user.
     [[nodiscard]] std::string errorDescription() const;

@@ -1,110 +1,168 @@
 #include "AppInventory/LaunchItems.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <unordered_set>
 
 #include "AppInventory/FolderListing.hpp"
-#include "AppInventory/InventoryText.hpp"
 #include "AppInventory/NaturalOrder.hpp"
-#include "Platform/PlistDictionary.hpp"
+#include "Platform/FolderAccess.hpp"
+#include "Platform/KeyFile.hpp"
+#include "Platform/PseudoFiles.hpp"
+#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/Error.hpp"
 #include "SpacehoundCore/Paths.hpp"
-#include "SpacehoundCore/ProcessRunner.hpp"
 
 namespace spacehound {
 namespace {
 
-using DisabledMap = std::unordered_map<std::string, bool>;
+using Platform::KeyFile;
 
-std::string userDomain()
+constexpr std::string_view group = KeyFile::desktopEntryGroup;
+constexpr std::string_view gnomeEnabled = "X-GNOME-Autostart-enabled";
+constexpr std::string_view ending = ".desktop";
+
+std::vector<std::string> entryNames(const std::string& folder)
 {
-    return "gui/" + std::to_string(::getuid());
+    std::vector<std::string> names;
+    for (std::string& name : listFolder(folder).value_or(std::vector<std::string> {})) {
+        if (name.size() > ending.size() && name.ends_with(ending))
+            names.push_back(std::move(name));
+    }
+    return names;
 }
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separator)
+std::optional<std::string> readEntryText(const std::string& path)
 {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t found; (found = text.find(separator, start)) != std::string_view::npos;
-         start = found + separator.size())
-        parts.push_back(text.substr(start, found - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
-std::optional<std::string> programOf(const PlistDictionary& job)
-{
-    if (auto program = job.string("Program"))
-        return program;
-    auto arguments = job.stringArray("ProgramArguments");
-    if (!arguments || arguments->empty())
+    auto text = Platform::readRegularFile(path, KeyFile::sizeLimit);
+    if (!text || !KeyFile::parse(*text).hasGroup(group))
         return std::nullopt;
-    return std::move(arguments->front());
+    return text;
 }
 
-bool keepsAlive(const PlistDictionary& job)
+LaunchItem makeItem(
+    std::string_view text, std::string path, std::string_view fileName, LaunchItem::Scope scope)
 {
-    if (const auto value = job.boolean("KeepAlive"))
-        return *value;
-    return job.isDictionary("KeepAlive"); // conditions under which to keep it running
-}
-
-// One job list, or nothing when the file is not a readable dictionary.
-std::optional<LaunchItem> readItem(
-    const std::string& path, std::string_view fileName, LaunchItem::Scope scope, const DisabledMap& disabled)
-{
-    const auto job = PlistDictionary::read(path);
-    if (!job)
-        return std::nullopt;
+    const KeyFile entry = KeyFile::parse(text);
     LaunchItem item;
-    item.label = job->string("Label").value_or(std::string(fileName.substr(0, fileName.size() - 6)));
-    item.plistPath = path;
-    item.program = programOf(*job);
+    const auto name = entry.string(group, "Name");
+    item.label
+        = name && !name->empty() ? *name : std::string(fileName.substr(0, fileName.size() - ending.size()));
+    item.plistPath = std::move(path);
+    item.program = KeyFile::firstWord(entry.string(group, "Exec").value_or(""));
     item.scope = scope;
-    item.runAtLoad = job->boolean("RunAtLoad").value_or(false);
-    item.keepAlive = keepsAlive(*job);
-    const auto override = disabled.find(item.label);
-    item.isDisabled
-        = override != disabled.end() ? override->second : job->boolean("Disabled").value_or(false);
+    item.isDisabled = entry.boolean(group, "Hidden") == true || entry.boolean(group, gnomeEnabled) == false;
     return item;
 }
 
+LaunchItemError writeError(int error)
+{
+    return { Error::systemDescription(error) };
+}
+
+// The bytes in place of `name` inside the folder: a new file, flushed and renamed over the old name, so a
+// reader sees the old entry or the new one, and a link at the name is replaced rather than written
+// through. 0 on success, else the errno.
+int replaceFile(int folder, const std::string& name, std::string_view bytes)
+{
+    const std::string temporary = "." + name + ".tmp-" + std::to_string(::getpid());
+    UniqueFd file(retryOnInterrupt([&] {
+        return ::openat(
+            folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }));
+    if (!file)
+        return errno;
+    int error = writeAll(file.get(), bytes);
+    if (error == 0 && ::fsync(file.get()) != 0)
+        error = errno;
+    if (error == 0 && ::close(file.release()) != 0)
+        error = errno;
+    if (error == 0 && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return error;
+    }
+    return ::fsync(folder) == 0 ? 0 : errno;
+}
+
+// The user's autostart folder, made when it is missing; never a link, so that no file is written where the
+// link leads (the system's folder, say).
+Result<UniqueFd, LaunchItemError> openUserFolder(const std::string& path)
+{
+    const auto open = [&] {
+        return UniqueFd(retryOnInterrupt(
+            [&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
+    };
+    UniqueFd folder = open();
+    if (!folder && errno == ENOENT) {
+        if (auto made = FolderAccess::makeFolders(path, 0700); !made)
+            return failure(writeError(made.error().systemErrno));
+        folder = open();
+    }
+    if (folder)
+        return folder;
+    const int error = errno;
+    struct stat status { };
+    if (error == ELOOP || (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)))
+        return failure(LaunchItemError { "your autostart folder is a symbolic link" });
+    return failure(writeError(error));
+}
+
+// The nearest folder on the way to `path` that exists, `path` itself included.
+std::string nearestExisting(std::string path)
+{
+    struct stat status { };
+    while (path.size() > 1 && ::lstat(path.c_str(), &status) != 0)
+        path = Paths::parent(path);
+    return path;
+}
+
 } // namespace
+
+LaunchItems::Locations LaunchItems::Locations::forHome(const std::string& home, const std::string& systemRoot)
+{
+    return { home + "/.config/autostart", systemRoot + "/etc/xdg/autostart" };
+}
 
 LaunchItems::LaunchItems(Locations locations)
     : m_locations(std::move(locations))
 {
 }
 
-std::string LaunchItems::folder(LaunchItem::Scope scope) const
+const std::string& LaunchItems::folder(LaunchItem::Scope scope) const
 {
-    switch (scope) {
-    case LaunchItem::Scope::userAgent:
-        return m_locations.home + "/Library/LaunchAgents";
-    case LaunchItem::Scope::systemAgent:
-        return m_locations.systemRoot + "/Library/LaunchAgents";
-    case LaunchItem::Scope::systemDaemon:
-        return m_locations.systemRoot + "/Library/LaunchDaemons";
-    }
-    return {};
+    return scope == LaunchItem::Scope::userAgent ? m_locations.userFolder : m_locations.systemFolder;
 }
 
 std::vector<LaunchItem> LaunchItems::list() const
 {
-    const DisabledMap userMap = disabledLabels(userDomain());
-    const DisabledMap machineMap = disabledLabels("system");
+    const std::vector<std::string> userNames = entryNames(m_locations.userFolder);
+    const std::vector<std::string> systemNames = entryNames(m_locations.systemFolder);
+    const std::unordered_set<std::string> systemSet(systemNames.begin(), systemNames.end());
     std::vector<LaunchItem> items;
-    for (const LaunchItem::Scope scope : LaunchItemScopes::allCases) {
-        const std::string directory = folder(scope);
-        const DisabledMap& disabled = scope == LaunchItem::Scope::userAgent ? userMap : machineMap;
-        for (const std::string& name : listFolder(directory).value_or(std::vector<std::string> {})) {
-            if (!name.ends_with(".plist"))
-                continue;
-            if (auto item = readItem(Paths::appending(name, directory), name, scope, disabled))
-                items.push_back(std::move(*item));
-        }
+    for (const std::string& name : userNames) {
+        const std::string path = Paths::appending(name, m_locations.userFolder);
+        const auto text = systemSet.contains(name) ? std::nullopt : readEntryText(path);
+        if (text)
+            items.push_back(makeItem(*text, path, name, LaunchItem::Scope::userAgent));
     }
-    std::stable_sort(items.begin(), items.end(), [](const LaunchItem& left, const LaunchItem& right) {
+    const std::unordered_set<std::string> userSet(userNames.begin(), userNames.end());
+    for (const std::string& name : systemNames) {
+        // The user's copy, when it reads, is what runs; the system's file stays the item's identity.
+        const std::string path = Paths::appending(name, m_locations.systemFolder);
+        auto text = userSet.contains(name) ? readEntryText(Paths::appending(name, m_locations.userFolder))
+                                           : std::nullopt;
+        if (!text)
+            text = readEntryText(path);
+        if (text)
+            items.push_back(makeItem(*text, path, name, LaunchItem::Scope::systemAgent));
+    }
+    std::ranges::stable_sort(items, [](const LaunchItem& left, const LaunchItem& right) {
         return NaturalOrder::compareNames(left.label, right.label) < 0;
     });
     return items;
@@ -112,41 +170,45 @@ std::vector<LaunchItem> LaunchItems::list() const
 
 Result<void, LaunchItemError> LaunchItems::setEnabled(bool enabled, const LaunchItem& item) const
 {
-    if (!item.canToggle())
-        return failure(LaunchItemError::notAllowed());
-    // The label comes from a file in the user's own folder. It travels as part of one argument after the
-    // user's domain, so whatever it holds (spaces, ";", a leading "-") it can only name a job in that
-    // domain; it never reaches a shell or becomes an option.
-    const auto output = ProcessRunner::run(m_locations.launchctl,
-        { enabled ? "enable" : "disable", userDomain() + "/" + item.label },
-        { .timeout = toolTimeoutSeconds, .mergeStandardError = true });
-    if (!output)
-        return failure(LaunchItemError::launchctl("launchctl couldn't be started."));
-    if (output->status != 0)
-        return failure(LaunchItemError::launchctl(output->text()));
+    const std::string name = Paths::lastComponent(item.plistPath);
+    const std::string userPath = Paths::appending(name, m_locations.userFolder);
+    // The user's copy when there is one, else the system's entry it is made from.
+    auto text = readEntryText(userPath);
+    if (!text)
+        text = readEntryText(item.plistPath);
+    if (!text)
+        return failure(LaunchItemError { "the entry can no longer be read" });
+    const auto folder = openUserFolder(m_locations.userFolder);
+    if (!folder)
+        return failure(folder.error());
+    if (const int error
+        = replaceFile(folder->get(), name, enabled ? enabledText(*text) : disabledText(*text)))
+        return failure(writeError(error));
     return {};
 }
 
-DisabledMap LaunchItems::disabledLabels(const std::string& domain) const
+std::optional<std::string> LaunchItems::writeBlockReason() const
 {
-    // Whatever the tool wrote counts, whatever its status, even when the time-out stopped it.
-    const auto output = ProcessRunner::run(m_locations.launchctl, { "print-disabled", domain },
-        { .timeout = toolTimeoutSeconds, .mergeStandardError = true });
-    return output ? parseDisabled(output->text()) : DisabledMap {};
+    struct stat status { };
+    if (::lstat(m_locations.userFolder.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+        return "Your autostart folder is a symbolic link.";
+    const std::string folder = nearestExisting(m_locations.userFolder);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "Your autostart folder can't be written: " + Error::systemDescription(errno);
+    return std::nullopt;
 }
 
-DisabledMap LaunchItems::parseDisabled(std::string_view text)
+std::string LaunchItems::enabledText(std::string_view text)
 {
-    DisabledMap disabled;
-    for (const std::string_view line : split(text, "\n")) {
-        const auto parts = split(line, "=>");
-        if (line.empty() || parts.size() != 2)
-            continue;
-        const std::string_view label = InventoryText::trimmed(InventoryText::trimmed(parts[0], " \t"), "\"");
-        const std::string_view state = InventoryText::trimmed(parts[1], " \t");
-        disabled[std::string(label)] = state == "disabled" || state == "true";
-    }
-    return disabled;
+    std::string enabled = KeyFile::withoutKey(text, group, "Hidden");
+    if (KeyFile::parse(enabled).boolean(group, gnomeEnabled) == false)
+        enabled = KeyFile::withKey(enabled, group, gnomeEnabled, "true");
+    return enabled;
+}
+
+std::string LaunchItems::disabledText(std::string_view text)
+{
+    return KeyFile::withKey(text, group, "Hidden", "true");
 }
 
 } // namespace spacehound

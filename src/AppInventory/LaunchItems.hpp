@@ -1,8 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "AppInventory/LaunchItem.hpp"
@@ -10,40 +10,42 @@
 
 namespace spacehound {
 
-// Lists the background jobs that start at login or at boot, from the property lists of the three launch
-// folders, with launchd's own record of disabled jobs taking precedence over each list's "Disabled" key;
-// and turns the user's own agents on or off. Talks to launchd through its command-line tool, run by full
-// path with the arguments as separate list elements, never through a shell. Where the tool is absent (as on
-// Linux) the listing falls back to the lists' keys and switching fails with a message. Stateless and
-// blocking: callers run it off the main thread.
+// The programs that start at login: the XDG autostart entries of the user's folder and of the system's,
+// where a user's entry overrides the system's entry of the same file name. Switching one follows the XDG
+// rule and writes only the user's copy of the entry: off sets Hidden=true in it (made from the system's
+// entry when the user has none), on takes Hidden out again and sets X-GNOME-Autostart-enabled=true where
+// it read false. A system file is never written and no file is ever removed. Stateless and blocking:
+// callers run it off the main thread.
 class LaunchItems {
 public:
     struct Locations {
-        std::string home; // the user's agents are in home + "/Library/LaunchAgents"
-        std::string systemRoot; // prefixed to "/Library/LaunchAgents" and "/Library/LaunchDaemons"
-        std::string launchctl = "/bin/launchctl";
-    };
+        std::string userFolder; // ~/.config/autostart
+        std::string systemFolder; // /etc/xdg/autostart
 
-    static constexpr double toolTimeoutSeconds = 10;
+        // The folders for a home folder, the system's under `systemRoot` (empty on a real system).
+        [[nodiscard]] static Locations forHome(const std::string& home, const std::string& systemRoot = {});
+    };
 
     explicit LaunchItems(Locations locations);
 
-    [[nodiscard]] std::string folder(LaunchItem::Scope scope) const;
+    [[nodiscard]] const std::string& folder(LaunchItem::Scope scope) const;
 
-    // Every readable job list of the three folders, in natural label order (equal labels in the order
-    // found). Never fails: what cannot be read is left out.
+    // Every readable entry of the two folders, in natural label order (equal labels in the order found: the
+    // user's own, then the system's). An entry that cannot be read as a desktop entry is left out.
     [[nodiscard]] std::vector<LaunchItem> list() const;
 
-    // Runs "enable" or "disable" for the user's own agent. `notAllowed` without running anything for any
-    // other item; `launchctl` when the tool cannot start or ends otherwise than with status 0.
+    // Writes the user's copy of the item's entry with the item switched on or off, durably (a new file
+    // renamed into place, so a link standing there is replaced, never followed), making the user's folder
+    // when it is missing.
     [[nodiscard]] Result<void, LaunchItemError> setEnabled(bool enabled, const LaunchItem& item) const;
 
-    // launchd's disabled flags of one domain ("gui/<uid>" or "system"); empty when the tool cannot start.
-    [[nodiscard]] std::unordered_map<std::string, bool> disabledLabels(const std::string& domain) const;
+    // Why nothing can be switched: the user's autostart folder (or, while it is missing, the folder it
+    // would be made in) cannot be written, or is a symbolic link. Nothing when it can be written.
+    [[nodiscard]] std::optional<std::string> writeBlockReason() const;
 
-    // Reads the output of "print-disabled": lines holding "=>" exactly once map a label (white space and
-    // double quotes around it trimmed) to true when the state is "disabled" or "true".
-    [[nodiscard]] static std::unordered_map<std::string, bool> parseDisabled(std::string_view text);
+    // The entry's text switched on or off; every other byte stays.
+    [[nodiscard]] static std::string enabledText(std::string_view text);
+    [[nodiscard]] static std::string disabledText(std::string_view text);
 
 private:
     Locations m_locations;

@@ -61,6 +61,12 @@ bool isVendorPart(std::string_view part)
 
 std::optional<std::string> LeftoverIndex::identifier(std::string_view name, LeftoverLocation location)
 {
+    // A Flatpak or Snap data folder is named exactly after its application; the XDG folders hold names of
+    // every kind, none of which is taken for an identifier.
+    if (location == LeftoverLocation::flatpakData || location == LeftoverLocation::snapData)
+        return std::string(name);
+    if (!isLibrary(location))
+        return std::nullopt;
     std::string_view text = name;
     for (const std::string_view suffix : { ".plist", ".savedState", ".binarycookies" })
         removeSuffix(text, suffix);

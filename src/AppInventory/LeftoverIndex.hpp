@@ -9,7 +9,7 @@
 
 namespace spacehound {
 
-// The direct entries of every Library location, listed once per load of the applications page and only
+// The direct entries of every support-file location, listed once per load of the applications page and only
 // read afterwards, so any number of threads may match against one index at once.
 struct LeftoverIndex {
     struct Entry {
@@ -27,7 +27,8 @@ struct LeftoverIndex {
     std::vector<LeftoverLocation> blockedLocations;
 
     // The reverse-domain identifier a support file's name carries ("com.example.Editor" from
-    // "com.example.Editor.plist"), or nothing when the name carries none.
+    // "com.example.Editor.plist"), or nothing when the name carries none. A Flatpak or Snap data folder's
+    // name is its application's id or name; the XDG folders' names carry none.
     [[nodiscard]] static std::optional<std::string> identifier(
         std::string_view name, LeftoverLocation location);
 

@@ -10,7 +10,7 @@ struct LocationText {
 };
 
 // Indexed by the enumeration's value.
-constexpr std::array<LocationText, 17> texts { {
+constexpr std::array<LocationText, 22> texts { {
     { "applicationSupport", "Application Support", "/Library/Application Support" },
     { "caches", "Caches", "/Library/Caches" },
     { "containers", "Containers", "/Library/Containers" },
@@ -28,6 +28,11 @@ constexpr std::array<LocationText, 17> texts { {
     { "systemLogs", "Logs", "/Library/Logs" },
     { "systemLaunchAgents", "Launch Agents", "/Library/LaunchAgents" },
     { "systemLaunchDaemons", "Launch Daemons", "/Library/LaunchDaemons" },
+    { "flatpakData", "App data", "/.var/app" },
+    { "snapData", "App data", "/snap" },
+    { "configHome", "Settings", "/.config" },
+    { "dataHome", "App data", "/.local/share" },
+    { "cacheHome", "Caches", "/.cache" },
 } };
 
 const LocationText& textsOf(LeftoverLocation location)
@@ -59,6 +64,11 @@ std::string_view title(LeftoverLocation location)
 bool isSystem(LeftoverLocation location)
 {
     return rawValue(location).starts_with("system");
+}
+
+bool isLibrary(LeftoverLocation location)
+{
+    return location <= LeftoverLocation::systemLaunchDaemons;
 }
 
 std::string path(LeftoverLocation location, std::string_view home, std::string_view systemRoot)

@@ -9,9 +9,11 @@
 
 namespace spacehound {
 
-// A Library folder where applications leave support files. The first eleven lie in the user's home
-// folder, the last six (raw values beginning with "system") are shared by every user. Stored as its raw
-// text (the case name).
+// A folder where applications leave support files. The seventeen Library folders come first: eleven in
+// the user's home folder, then six (raw values beginning with "system") shared by every user. The last five
+// are the Linux desktop's places in the home folder: the data folders of Flatpak and Snap applications, and
+// the XDG configuration, data and cache folders where an AppImage keeps its files. Stored as its raw text
+// (the case name).
 enum class LeftoverLocation {
     applicationSupport,
     caches,
@@ -30,11 +32,16 @@ enum class LeftoverLocation {
     systemLogs,
     systemLaunchAgents,
     systemLaunchDaemons,
+    flatpakData, // ~/.var/app/<id>
+    snapData, // ~/snap/<name>
+    configHome, // ~/.config
+    dataHome, // ~/.local/share
+    cacheHome, // ~/.cache
 };
 
 namespace LeftoverLocations {
 
-inline constexpr std::array<LeftoverLocation, 17> allCases {
+inline constexpr std::array<LeftoverLocation, 22> allCases {
     LeftoverLocation::applicationSupport,
     LeftoverLocation::caches,
     LeftoverLocation::containers,
@@ -52,6 +59,11 @@ inline constexpr std::array<LeftoverLocation, 17> allCases {
     LeftoverLocation::systemLogs,
     LeftoverLocation::systemLaunchAgents,
     LeftoverLocation::systemLaunchDaemons,
+    LeftoverLocation::flatpakData,
+    LeftoverLocation::snapData,
+    LeftoverLocation::configHome,
+    LeftoverLocation::dataHome,
+    LeftoverLocation::cacheHome,
 };
 
 } // namespace LeftoverLocations
@@ -60,6 +72,8 @@ inline constexpr std::array<LeftoverLocation, 17> allCases {
 [[nodiscard]] std::optional<LeftoverLocation> leftoverLocationFromRaw(std::string_view raw);
 [[nodiscard]] std::string_view title(LeftoverLocation location);
 [[nodiscard]] bool isSystem(LeftoverLocation location);
+// One of the seventeen Library folders, where bundles leave their files.
+[[nodiscard]] bool isLibrary(LeftoverLocation location);
 
 // The folder that holds the location's entries: under `home` for the user's own locations, under
 // `systemRoot` + "/Library" for the shared ones (`systemRoot` is empty on a real system; tests point it at a

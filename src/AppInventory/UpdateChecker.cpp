@@ -40,6 +40,10 @@ std::optional<URLRequest> feedRequest(const InstalledApp& app)
 
 UpdateStatus check(const InstalledApp& app, const URLSession& session)
 {
+    if (app.kind == AppKind::flatpak)
+        return UpdateStatus::updatedByManager("Flatpak");
+    if (app.kind == AppKind::snap)
+        return UpdateStatus::updatedByManager("Snap");
     if (app.isAppStore)
         return UpdateStatus::managedByAppStore();
     const auto request = feedRequest(app);

@@ -17,7 +17,9 @@ inline constexpr const char* userAgent = "Spacehound (update check)";
 // "https" or "http".
 [[nodiscard]] std::optional<URLRequest> feedRequest(const InstalledApp& app);
 
-// `managedByAppStore` without a request for App Store applications, `noFeed` without a usable feed, else
+// `updatedByManager` without a request for Flatpak and Snap applications, which their package manager
+// updates; `managedByAppStore` without a request for App Store applications, `noFeed` without a usable
+// feed (every AppImage), else
 // the outcome of fetching and reading the feed. Never fails otherwise: every error becomes `failed` with a
 // message for the user.
 [[nodiscard]] UpdateStatus check(const InstalledApp& app, const URLSession& session);

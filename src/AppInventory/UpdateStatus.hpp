@@ -13,6 +13,7 @@ struct UpdateStatus {
         available, // `text`: the newer version
         managedByAppStore, // no request is sent for App Store applications
         noFeed, // no feed, or one whose scheme is neither "https" nor "http"
+        updatedByManager, // `text`: the package manager that updates it ("Flatpak", "Snap"); no request sent
         failed, // `text`: the message shown to the user unchanged
     };
 
@@ -30,6 +31,10 @@ struct UpdateStatus {
     }
     [[nodiscard]] static UpdateStatus managedByAppStore() { return { Kind::managedByAppStore, {} }; }
     [[nodiscard]] static UpdateStatus noFeed() { return { Kind::noFeed, {} }; }
+    [[nodiscard]] static UpdateStatus updatedByManager(std::string manager)
+    {
+        return { Kind::updatedByManager, std::move(manager) };
+    }
     [[nodiscard]] static UpdateStatus failed(std::string message)
     {
         return { Kind::failed, std::move(message) };

@@ -1,41 +1,14 @@
 #include "Platform/PlistDictionary.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cmath>
 #include <limits>
 
 #include <plist/plist.h>
 
-#include "Platform/UniqueFd.hpp"
+#include "Platform/PseudoFiles.hpp"
 
 namespace spacehound {
 namespace {
-
-// The whole regular file, or nothing. O_NONBLOCK keeps a FIFO put in the file's place from blocking the
-// open; it is then refused as not a regular file.
-std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit)
-{
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file)
-        return std::nullopt;
-    struct stat status { };
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    std::string contents;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = retryOnInterrupt([&] { return ::read(file.get(), buffer, sizeof buffer); });
-        if (count < 0)
-            return std::nullopt;
-        if (count == 0)
-            return contents;
-        contents.append(buffer, static_cast<std::size_t>(count));
-        if (contents.size() > limit)
-            return std::nullopt;
-    }
-}
 
 std::optional<std::string> stringValue(plist_t node)
 {
@@ -84,7 +57,7 @@ void PlistDictionary::Free::operator()(void* node) const
 
 std::optional<PlistDictionary> PlistDictionary::read(const std::string& path)
 {
-    const auto contents = readRegularFile(path, sizeLimit);
+    const auto contents = Platform::readRegularFile(path, sizeLimit);
     if (!contents)
         return std::nullopt;
     return parse(*contents);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 
+#include "Platform/KeyFile.hpp"
 #include "Platform/PseudoFiles.hpp"
 
 namespace spacehound::Platform {
@@ -215,6 +216,37 @@ std::optional<std::string> ProcFileSystem::executablePath(pid_t pid) const
     if (target.ends_with(deletedSuffix))
         target.resize(target.size() - deletedSuffix.size());
     return target;
+}
+
+std::optional<std::string> ProcFileSystem::flatpakApplication(pid_t pid) const
+{
+    // The file is the sandbox's own, written by Flatpak as it starts the application; a few hundred bytes.
+    const auto text = readRegularFile(processFile(pid, "root/.flatpak-info"), 64 * 1024);
+    if (!text)
+        return std::nullopt;
+    auto name = KeyFile::parse(*text).string("Application", "name");
+    return name && !name->empty() ? name : std::nullopt;
+}
+
+std::optional<std::string> ProcFileSystem::controlGroups(pid_t pid) const
+{
+    return readSmallFile(processFile(pid, "cgroup"));
+}
+
+std::optional<std::string> ProcFileSystem::environmentVariable(pid_t pid, std::string_view name) const
+{
+    const auto text = readSmallFile(processFile(pid, "environ"));
+    if (!text)
+        return std::nullopt;
+    // NAME=value entries, each ended by a NUL.
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::string_view entry = rest.substr(0, rest.find('\0'));
+        if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=')
+            return std::string(entry.substr(name.size() + 1));
+        rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
+    }
+    return std::nullopt;
 }
 
 } // namespace spacehound::Platform

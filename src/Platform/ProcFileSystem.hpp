@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace spacehound::Platform {
@@ -76,6 +77,15 @@ public:
     // Where the process's executable is (the exe link; " (deleted)" taken off when the file was replaced or
     // removed); nothing for another user's process or a kernel thread.
     [[nodiscard]] std::optional<std::string> executablePath(pid_t pid) const;
+    // The application id of the Flatpak sandbox the process runs in: "name" of the "[Application]" group
+    // of the ".flatpak-info" file at the root of the process's file-system view (its root link). Nothing
+    // outside a sandbox, and for another user's process, whose root cannot be followed.
+    [[nodiscard]] std::optional<std::string> flatpakApplication(pid_t pid) const;
+    // The control groups the process belongs to (the cgroup file's text); nothing when it cannot be read.
+    [[nodiscard]] std::optional<std::string> controlGroups(pid_t pid) const;
+    // One variable of the environment the process started with; nothing when it has none by that name or
+    // the environment cannot be read (another user's process).
+    [[nodiscard]] std::optional<std::string> environmentVariable(pid_t pid, std::string_view name) const;
 
     [[nodiscard]] static std::uint64_t ticksPerSecond();
 

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 
 #include "Platform/UniqueFd.hpp"
@@ -23,23 +25,40 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(whiteSpace) - first + 1);
 }
 
+// Everything left to read, or nothing on a read error or past `limit` bytes.
+std::optional<std::string> readToEnd(int fd, std::size_t limit)
+{
+    std::string contents;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = retryOnInterrupt([&] { return ::read(fd, buffer, sizeof buffer); });
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            return contents;
+        contents.append(buffer, static_cast<std::size_t>(count));
+        if (contents.size() > limit)
+            return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::optional<std::string> readSmallFile(const std::string& path)
 {
     UniqueFd fd(retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
-    if (!fd)
+    return fd ? readToEnd(fd.get(), std::numeric_limits<std::size_t>::max()) : std::nullopt;
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit)
+{
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file)
         return std::nullopt;
-    std::string contents;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = retryOnInterrupt([&] { return ::read(fd.get(), buffer, sizeof buffer); });
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            return contents;
-        contents.append(buffer, static_cast<std::size_t>(got));
-    }
+    struct stat status { };
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return readToEnd(file.get(), limit);
 }
 
 std::optional<std::string> readTrimmed(const std::string& path)

@@ -13,6 +13,10 @@ namespace spacehound::Platform {
 // The file's bytes; nothing when it cannot be opened or read.
 [[nodiscard]] std::optional<std::string> readSmallFile(const std::string& path);
 
+// The whole regular file (a final symbolic link followed), or nothing when it is missing, unreadable, not a
+// regular file or holds more than `limit` bytes. A FIFO put in the file's place does not block the open.
+[[nodiscard]] std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit);
+
 // The file's text without surrounding white space; nothing when it cannot be read.
 [[nodiscard]] std::optional<std::string> readTrimmed(const std::string& path);
 

@@ -81,4 +81,41 @@ inline InstalledApp appRecord(std::string name, std::optional<std::string> bundl
     return app;
 }
 
+// A Flatpak application deployed in `installation` as Flatpak lays it out: app/<id>/current leads to the
+// branch, whose "active" leads to the deployed commit with its files and exports. Returns the commit's
+// folder. `desktop` and `metainfo`, when not empty, are written as the exported desktop entry and the
+// metainfo.
+inline std::string makeFlatpak(const std::string& installation, const std::string& id,
+    std::string_view desktop, std::string_view metainfo = {})
+{
+    const std::string app = installation + "/app/" + id;
+    const std::string commit = app + "/x86_64/stable/0123abcd";
+    writeFileAt(commit + "/files/bin/run", std::string(12000, 'f'));
+    makeSymlink("0123abcd", app + "/x86_64/stable/active");
+    makeSymlink("x86_64/stable", app + "/current");
+    if (!desktop.empty())
+        writeFileAt(commit + "/export/share/applications/" + id + ".desktop", desktop);
+    if (!metainfo.empty())
+        writeFileAt(commit + "/files/share/metainfo/" + id + ".metainfo.xml", metainfo);
+    return commit;
+}
+
+// A Snap package mounted at <root>/snap/<name>, revision 12 current, its package file in
+// <root>/var/lib/snapd/snaps. `yaml`, when not empty, is its meta/snap.yaml. Returns the revision's folder.
+inline std::string makeSnap(const std::string& root, const std::string& name, std::string_view yaml)
+{
+    const std::string revision = root + "/snap/" + name + "/12";
+    makeFolder(revision + "/meta");
+    makeSymlink("12", root + "/snap/" + name + "/current");
+    if (!yaml.empty())
+        writeFileAt(revision + "/meta/snap.yaml", yaml);
+    writeFileAt(root + "/var/lib/snapd/snaps/" + name + "_12.snap", std::string(24000, 's'));
+    return revision;
+}
+
+inline std::string desktopEntry(std::string_view name, std::string_view more = {})
+{
+    return "[Desktop Entry]\nType=Application\nName=" + std::string(name) + "\n" + std::string(more);
+}
+
 } // namespace spacehound::test

@@ -75,6 +75,9 @@ TEST_F(InstalledAppsTest, ListsBundlesOfBothFoldersInNaturalNameOrder)
             .isApple = false,
             .isAppStore = false,
             .feedURL = "https://example.com/appcast.xml",
+            .kind = AppKind::bundle,
+            .iconPath = std::nullopt,
+            .desktopEntry = std::nullopt,
             .bundleStats = std::nullopt,
             .leftovers = {},
         }));

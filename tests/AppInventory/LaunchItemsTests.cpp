@@ -3,181 +3,214 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "AppInventory/Fixture.hpp"
+#include "AppInventory/FolderListing.hpp"
 #include "AppInventory/LaunchItems.hpp"
+#include "Platform/PseudoFiles.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
+#include "support/ChildProcess.hpp"
 
 namespace spacehound {
 namespace {
 
-using test::PlistFormat;
-using test::plistString;
+using test::makeFolder;
 using test::writeFileAt;
-using test::writePlist;
 using Scope = LaunchItem::Scope;
 
-const std::string uid = std::to_string(::getuid());
-
-TEST(LaunchItems, ParsesDisabledJobs)
+std::string contents(const std::string& path)
 {
-    const auto parsed = LaunchItems::parseDisabled("disabled services = {\n"
-                                                   "\t\"sample.agent\" => disabled\n"
-                                                   "\t\"on.agent\" => enabled\n"
-                                                   "  old.style => true\n"
-                                                   "\"false.agent\"=>false\n"
-                                                   "\"odd.agent\" => maybe\n"
-                                                   "\"twice\" => disabled => enabled\n"
-                                                   "\"again.agent\" => enabled\n"
-                                                   "\"again.agent\" => disabled\n"
-                                                   "\"crlf.agent\" => disabled\r\n"
-                                                   "\n}\n");
-    EXPECT_EQ(parsed,
-        (std::unordered_map<std::string, bool> { { "sample.agent", true }, { "on.agent", false },
-            { "old.style", true }, { "false.agent", false }, { "odd.agent", false }, { "again.agent", true },
-            { "crlf.agent", false } }));
-    EXPECT_TRUE(LaunchItems::parseDisabled("").empty());
+    return Platform::readRegularFile(path, 1 << 20).value_or("<unreadable>");
 }
 
-TEST(LaunchItem, DerivedValuesAndTexts)
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder)
 {
-    LaunchItem item { .label = "com.apple.x", .plistPath = "/L/x.plist", .program = "/usr/libexec/tool/" };
-    EXPECT_TRUE(item.isApple());
-    EXPECT_FALSE(item.canToggle());
-    EXPECT_EQ(item.programName(), "");
-    item.label = "com.applesoft.x";
-    EXPECT_TRUE(item.canToggle());
-    item.scope = Scope::systemAgent;
-    EXPECT_FALSE(item.canToggle());
+    std::vector<std::string> names = listFolder(folder).value_or(std::vector<std::string> {});
+    std::ranges::sort(names);
+    return names;
+}
+
+TEST(LaunchItem, ScopesAndTexts)
+{
     EXPECT_EQ(title(Scope::userAgent), "Your login items");
-    EXPECT_EQ(title(Scope::systemDaemon), "System services");
+    EXPECT_EQ(title(Scope::systemAgent), "All users");
     EXPECT_EQ(launchItemScopeFromRaw("systemAgent"), Scope::systemAgent);
-    EXPECT_EQ(launchItemScopeFromRaw("SystemAgent"), std::nullopt);
-    EXPECT_EQ(LaunchItemError::launchctl(" msg\n").errorDescription(), "launchctl reported: msg");
-    EXPECT_EQ(LaunchItemError::launchctl("").errorDescription(), "launchctl reported: ");
-    EXPECT_EQ(LaunchItemError::notAllowed().errorDescription(),
-        "Only your own login agents can be turned on or off from Spacehound.");
+    EXPECT_EQ(launchItemScopeFromRaw("systemDaemon"), std::nullopt);
+    EXPECT_EQ(LaunchItemError { "Permission denied" }.errorDescription(),
+        "Couldn't write the autostart entry: Permission denied");
+    const LaunchItem item { .label = "x", .plistPath = "/a/x.desktop", .program = "/usr/bin/tool" };
+    EXPECT_EQ(item.programName(), "tool");
 }
 
-// A home with job lists in the three folders, and a fake launchctl that records its arguments and answers
-// from files the test writes.
+TEST(LaunchItems, SwitchingChangesOnlyTheKeysThatSayWhetherItRuns)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        // text, switched off, switched back on
+        { "[Desktop Entry]\nName=A\nExec=a\n", "[Desktop Entry]\nName=A\nExec=a\nHidden=true\n",
+            "[Desktop Entry]\nName=A\nExec=a\n" },
+        { "# c\n[Desktop Entry]\nName=A\nHidden=false\n\n[Desktop Action New]\nName=N\n",
+            "# c\n[Desktop Entry]\nName=A\nHidden=true\n\n[Desktop Action New]\nName=N\n",
+            "# c\n[Desktop Entry]\nName=A\n\n[Desktop Action New]\nName=N\n" },
+        { "[Desktop Entry]\r\nName=A\r\nX-GNOME-Autostart-enabled=false\r\n",
+            "[Desktop Entry]\r\nName=A\r\nX-GNOME-Autostart-enabled=false\r\nHidden=true\n",
+            "[Desktop Entry]\r\nName=A\r\nX-GNOME-Autostart-enabled=true\r\n" },
+        { "[Desktop Entry]\nName=A", "[Desktop Entry]\nName=A\nHidden=true\n", "[Desktop Entry]\nName=A" },
+    };
+    for (const auto& [text, off, on] : cases) {
+        EXPECT_EQ(LaunchItems::disabledText(text), off) << text;
+        EXPECT_EQ(LaunchItems::enabledText(text), on) << text;
+    }
+}
+
+// A home with a user autostart folder and a system one under the machine's root.
 class LaunchItemsTest : public test::TemporaryMachine {
 protected:
-    std::string tool = folder / "bin/launchctl";
-    std::string userAgents = home + "/Library/LaunchAgents";
+    std::string userFolder = home + "/.config/autostart";
+    std::string systemFolder = root + "/etc/xdg/autostart";
+    std::string systemEntry
+        = test::desktopEntry("Clipboard Manager", "Exec=\"/usr/lib/clip board/clipd\" --daemon\n");
 
-    LaunchItems items(std::string launchctl) const
-    {
-        return LaunchItems({ .home = home, .systemRoot = root, .launchctl = std::move(launchctl) });
-    }
+    LaunchItems items() const { return LaunchItems(LaunchItems::Locations::forHome(home, root)); }
 
-    void installTool(std::string_view script)
+    void SetUp() override
     {
+        writeFileAt(userFolder + "/sync.desktop", test::desktopEntry("Sync", "Exec=/opt/sync/run %U\n"));
         writeFileAt(
-            tool, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + folder / "calls" + "\"\n" + std::string(script));
-        ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+            userFolder + "/notes.desktop", "[Desktop Entry]\nExec=notes\nX-GNOME-Autostart-enabled=false\n");
+        writeFileAt(userFolder + "/broken.desktop", "no group here\n");
+        writeFileAt(userFolder + "/readme.txt", "[Desktop Entry]\nName=Not an entry\n");
+        writeFileAt(systemFolder + "/clip.desktop", systemEntry);
+        writeFileAt(systemFolder + "/tracker.desktop", test::desktopEntry("Tracker", "Exec=tracker\n"));
+        writeFileAt(
+            userFolder + "/tracker.desktop", test::desktopEntry("Tracker", "Exec=tracker\nHidden=true\n"));
     }
 
-    std::string calls() const
+    const LaunchItem& item(const std::vector<LaunchItem>& list, std::string_view label) const
     {
-        return ::access((folder / "calls").c_str(), F_OK) == 0 ? test::readFile(folder / "calls") : "";
-    }
-
-    void writeJobs()
-    {
-        writePlist(
-            userAgents + "/sample.agent.plist", "<key>RunAtLoad</key><true/><key>Disabled</key><false/>");
-        writePlist(userAgents + "/.plist", "<key>Program</key><string>/opt/tool/bin/run</string>",
-            PlistFormat::binary);
-        writePlist(userAgents + "/upper.PLIST", plistString("Label", "upper"));
-        writePlist(userAgents + "/kept.plist",
-            plistString("Label", "b.kept")
-                + "<key>Disabled</key><true/>"
-                  "<key>KeepAlive</key><dict><key>SuccessfulExit</key><false/></dict>"
-                  "<key>ProgramArguments</key><array><string>/usr/bin/kept</string><string>-x</string></"
-                  "array>");
-        writePlist(userAgents + "/text.plist",
-            plistString("Label", "a.text") + plistString("KeepAlive", "true")
-                + "<key>ProgramArguments</key><array/>");
-        writeFileAt(userAgents + "/damaged.plist", "<plist><dict><key>Label</key>");
-        writePlist(userAgents + "/list.plist", "<string>a</string>", PlistFormat::xml, "array");
-        writePlist(root + "/Library/LaunchAgents/shared.plist",
-            plistString("Label", "sample.agent") + "<key>Disabled</key><true/>");
-        writePlist(root + "/Library/LaunchDaemons/daemon.plist",
-            plistString("Label", "c.daemon") + "<key>KeepAlive</key><true/>");
+        const auto found = std::ranges::find(list, label, &LaunchItem::label);
+        EXPECT_NE(found, list.end()) << label;
+        return *found;
     }
 };
 
-TEST_F(LaunchItemsTest, ListsTheJobsOfTheThreeFoldersWithLaunchdOverrides)
+TEST_F(LaunchItemsTest, ListsTheUsersAndTheSystemsEntries)
 {
-    writeJobs();
-    installTool("case \"$2\" in\n"
-                "gui/*) printf '\\t\"sample.agent\" => disabled\\n\\t\"b.kept\" => enabled\\n' ;;\n"
-                "system) printf '\\t\"c.daemon\" => disabled\\n'; exit 3 ;;\n"
-                "esac\n");
-
-    const auto listed = items(tool).list();
-
-    EXPECT_EQ(listed,
-        (std::vector<LaunchItem> {
-            { "", userAgents + "/.plist", "/opt/tool/bin/run", Scope::userAgent, false, false, false },
-            { "a.text", userAgents + "/text.plist", std::nullopt, Scope::userAgent, false, false, false },
-            { "b.kept", userAgents + "/kept.plist", "/usr/bin/kept", Scope::userAgent, false, true, false },
-            { "c.daemon", root + "/Library/LaunchDaemons/daemon.plist", std::nullopt, Scope::systemDaemon,
-                false, true, true },
-            { "sample.agent", userAgents + "/sample.agent.plist", std::nullopt, Scope::userAgent, true, false,
-                true },
-            { "sample.agent", root + "/Library/LaunchAgents/shared.plist", std::nullopt, Scope::systemAgent,
-                false, false, true },
-        }));
-    EXPECT_EQ(calls(), "print-disabled\ngui/" + uid + "\nprint-disabled\nsystem\n");
+    const std::vector<LaunchItem> list = items().list();
+    std::vector<std::string> labels;
+    for (const LaunchItem& entry : list)
+        labels.push_back(entry.label + "|" + std::string(rawValue(entry.scope)) + "|"
+            + (entry.isDisabled ? "off" : "on") + "|" + entry.programName().value_or("-"));
+    EXPECT_EQ(labels,
+        (std::vector<std::string> { "Clipboard Manager|systemAgent|on|clipd", "notes|userAgent|off|notes",
+            "Sync|userAgent|on|run", "Tracker|systemAgent|off|tracker" }));
+    // The user's copy decides whether a system entry runs; the item stays the system's entry.
+    EXPECT_EQ(item(list, "Tracker").plistPath, systemFolder + "/tracker.desktop");
+    EXPECT_EQ(item(list, "Clipboard Manager").program, "/usr/lib/clip board/clipd");
+    EXPECT_TRUE(item(list, "Sync").runAtLoad);
+    EXPECT_FALSE(item(list, "Sync").keepAlive);
 }
 
-TEST_F(LaunchItemsTest, FallsBackToTheListsWithoutTheTool)
+TEST_F(LaunchItemsTest, SwitchingWritesExactlyTheUsersCopyAndBackRestoresTheEntry)
 {
-    writeJobs();
-    const auto listed = items(folder / "bin/missing").list();
-    ASSERT_EQ(listed.size(), 6u);
-    EXPECT_EQ(listed[2].label, "b.kept");
-    EXPECT_TRUE(listed[2].isDisabled);
-    EXPECT_EQ(listed[4].label, "sample.agent");
-    EXPECT_FALSE(listed[4].isDisabled);
-    EXPECT_TRUE(LaunchItems({ .home = folder / "nowhere", .systemRoot = folder / "nowhere" }).list().empty());
+    const LaunchItems service = items();
+    const std::vector<std::string> userBefore = namesIn(userFolder);
+    const std::string syncBefore = contents(userFolder + "/sync.desktop");
+
+    const LaunchItem clip = item(service.list(), "Clipboard Manager");
+    ASSERT_TRUE(service.setEnabled(false, clip));
+    EXPECT_EQ(contents(systemFolder + "/clip.desktop"), systemEntry);
+    EXPECT_EQ(contents(userFolder + "/clip.desktop"), LaunchItems::disabledText(systemEntry));
+    std::vector<std::string> expected = userBefore;
+    expected.push_back("clip.desktop");
+    std::ranges::sort(expected);
+    EXPECT_EQ(namesIn(userFolder), expected);
+    EXPECT_TRUE(item(service.list(), "Clipboard Manager").isDisabled);
+
+    ASSERT_TRUE(service.setEnabled(true, clip));
+    EXPECT_EQ(contents(userFolder + "/clip.desktop"), systemEntry);
+    EXPECT_EQ(item(service.list(), "Clipboard Manager"), clip);
+
+    const LaunchItem sync = item(service.list(), "Sync");
+    ASSERT_TRUE(service.setEnabled(false, sync));
+    EXPECT_TRUE(item(service.list(), "Sync").isDisabled);
+    ASSERT_TRUE(service.setEnabled(true, sync));
+    EXPECT_EQ(contents(userFolder + "/sync.desktop"), syncBefore);
+    EXPECT_EQ(namesIn(userFolder), expected) << "no temporary file is left behind";
+
+    // Switched off by GNOME's key, on again by it.
+    ASSERT_TRUE(service.setEnabled(true, item(service.list(), "notes")));
+    EXPECT_FALSE(item(service.list(), "notes").isDisabled);
+    EXPECT_EQ(contents(systemFolder + "/clip.desktop"), systemEntry);
 }
 
-TEST_F(LaunchItemsTest, SwitchesOnlyTheUsersOwnAgents)
+TEST_F(LaunchItemsTest, AMissingUserFolderIsMade)
 {
-    installTool("case \"$1\" in\n"
-                "enable) echo 'warning: this is a fake'; exit 0 ;;\n"
-                "disable) echo 'Could not disable the service.'; exit 1 ;;\n"
-                "esac\n");
-    LaunchItem agent {
-        .label = "sample.agent", .plistPath = userAgents + "/sample.agent.plist", .program = {}
-    };
+    test::removeTree(home + "/.config");
+    const LaunchItems service = items();
+    EXPECT_EQ(service.writeBlockReason(), std::nullopt);
+    ASSERT_TRUE(service.setEnabled(false, item(service.list(), "Tracker")));
+    EXPECT_TRUE(item(service.list(), "Tracker").isDisabled);
+    EXPECT_EQ(namesIn(userFolder), (std::vector<std::string> { "tracker.desktop" }));
+}
 
-    EXPECT_TRUE(items(tool).setEnabled(true, agent));
-    const auto refused = items(tool).setEnabled(false, agent);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().errorDescription(), "launchctl reported: Could not disable the service.");
-    EXPECT_EQ(calls(), "enable\ngui/" + uid + "/sample.agent\ndisable\ngui/" + uid + "/sample.agent\n");
+TEST_F(LaunchItemsTest, AnAutostartFolderThatIsALinkIsNeverWrittenThrough)
+{
+    // The user's folder leads to the system's: switching must not write a system file.
+    test::removeTree(userFolder);
+    test::makeSymlink(systemFolder, userFolder);
+    const LaunchItems service = items();
+    EXPECT_EQ(service.writeBlockReason(), "Your autostart folder is a symbolic link.");
+    const LaunchItem clip = item(service.list(), "Clipboard Manager");
+    const auto switched = service.setEnabled(false, clip);
+    ASSERT_FALSE(switched);
+    EXPECT_EQ(switched.error().errorDescription(),
+        "Couldn't write the autostart entry: your autostart folder is a symbolic link");
+    EXPECT_EQ(contents(systemFolder + "/clip.desktop"), systemEntry);
+    EXPECT_EQ(namesIn(systemFolder), (std::vector<std::string> { "clip.desktop", "tracker.desktop" }));
+}
 
-    LaunchItem hostile = agent;
-    hostile.label = "x; touch " + folder / "owned" + " -w";
-    EXPECT_TRUE(items(tool).setEnabled(true, hostile));
-    EXPECT_NE(calls().find("\ngui/" + uid + "/" + hostile.label + "\n"), std::string::npos);
-    EXPECT_NE(::access((folder / "owned").c_str(), F_OK), 0);
+TEST_F(LaunchItemsTest, AUserCopyThatIsALinkToTheSystemsEntryIsReplacedNotFollowed)
+{
+    test::makeSymlink(systemFolder + "/clip.desktop", userFolder + "/clip.desktop");
+    const LaunchItems service = items();
+    ASSERT_TRUE(service.setEnabled(false, item(service.list(), "Clipboard Manager")));
+    EXPECT_EQ(contents(systemFolder + "/clip.desktop"), systemEntry);
+    struct stat status { };
+    ASSERT_EQ(::lstat((userFolder + "/clip.desktop").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_TRUE(item(service.list(), "Clipboard Manager").isDisabled);
+}
 
-    const std::string before = calls();
-    LaunchItem shared = agent;
-    shared.scope = Scope::systemAgent;
-    LaunchItem daemon = agent;
-    daemon.scope = Scope::systemDaemon;
-    LaunchItem apple = agent;
-    apple.label = "com.apple.Safari.agent";
-    for (const LaunchItem& item : { shared, daemon, apple })
-        EXPECT_EQ(items(tool).setEnabled(false, item), failure(LaunchItemError::notAllowed())) << item.label;
-    EXPECT_EQ(calls(), before);
-
-    EXPECT_EQ(items(folder / "bin/missing").setEnabled(true, agent).error().errorDescription(),
-        "launchctl reported: launchctl couldn't be started.");
+TEST_F(LaunchItemsTest, AReadOnlyAutostartFolderSaysWhy)
+{
+    if (!test::canDropPrivileges())
+        GTEST_SKIP() << "needs root to drop to an unprivileged user";
+    // The whole machine belongs to the unprivileged user, but its autostart folder is read-only.
+    ASSERT_EQ(::chown(folder.path().c_str(), test::unprivilegedId, test::unprivilegedId), 0);
+    for (const std::string& path :
+        { home, home + "/.config", userFolder, root, root + "/etc", root + "/etc/xdg", systemFolder })
+        ASSERT_EQ(::chown(path.c_str(), test::unprivilegedId, test::unprivilegedId), 0);
+    ASSERT_EQ(::chmod(userFolder.c_str(), 0555), 0);
+    const LaunchItems service = items();
+    const LaunchItem clip = item(service.list(), "Clipboard Manager");
+    const int status = test::runInChild(
+        [&] {
+            const auto reason = service.writeBlockReason();
+            if (reason != "Your autostart folder can't be written: Permission denied")
+                return 1;
+            const auto switched = service.setEnabled(false, clip);
+            if (switched
+                || switched.error().errorDescription()
+                    != "Couldn't write the autostart entry: Permission denied")
+                return 2;
+            return 0;
+        },
+        true);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(ItemInspector::exists(userFolder + "/clip.desktop"));
+    EXPECT_EQ(contents(systemFolder + "/clip.desktop"), systemEntry);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ using Location = LeftoverLocation;
 
 TEST(LeftoverLocation, RawValuesTitlesAndFolders)
 {
-    EXPECT_EQ(LeftoverLocations::allCases.size(), 17u);
+    EXPECT_EQ(LeftoverLocations::allCases.size(), 22u);
     for (const LeftoverLocation location : LeftoverLocations::allCases)
         EXPECT_EQ(leftoverLocationFromRaw(rawValue(location)), location);
     EXPECT_EQ(leftoverLocationFromRaw("Caches"), std::nullopt);
@@ -30,6 +30,12 @@ TEST(LeftoverLocation, RawValuesTitlesAndFolders)
     EXPECT_EQ(path(Location::systemCaches, "/home/a", "/fixture"), "/fixture/Library/Caches");
     EXPECT_TRUE(isSystem(Location::systemLogs));
     EXPECT_FALSE(isSystem(Location::launchAgents));
+    EXPECT_EQ(path(Location::flatpakData, "/home/a", "/fixture"), "/home/a/.var/app");
+    EXPECT_EQ(path(Location::cacheHome, "/home/a"), "/home/a/.cache");
+    EXPECT_EQ(title(Location::snapData), "App data");
+    EXPECT_EQ(title(Location::configHome), "Settings");
+    EXPECT_TRUE(isLibrary(Location::systemLaunchDaemons));
+    EXPECT_FALSE(isLibrary(Location::dataHome) || isSystem(Location::dataHome));
     EXPECT_EQ(JSON(Location::groupContainers), JSON("groupContainers"));
     EXPECT_EQ(JSON("webKit").get<LeftoverLocation>(), Location::webKit);
     EXPECT_THROW((void)JSON("WebKit").get<LeftoverLocation>(), JSONDecodeError);

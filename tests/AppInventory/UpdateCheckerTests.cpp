@@ -88,6 +88,13 @@ TEST_F(UpdateCheckerTest, SendsNothingWithoutAnHTTPFeed)
         { "file:///etc/passwd", "ftp://127.0.0.1/feed", "HTTP://127.0.0.1/feed", "127.0.0.1/feed" })
         EXPECT_EQ(UpdateChecker::check(app(feed), session), UpdateStatus::noFeed()) << feed;
     EXPECT_EQ(UpdateChecker::check(app(std::nullopt), session), UpdateStatus::noFeed());
+    // Flatpak and Snap update their applications themselves, whatever feed the metadata might name.
+    for (const auto& [kind, manager] :
+        { std::pair(AppKind::flatpak, "Flatpak"), std::pair(AppKind::snap, "Snap") }) {
+        InstalledApp packaged = app(server.url("/feed"));
+        packaged.kind = kind;
+        EXPECT_EQ(UpdateChecker::check(packaged, session), UpdateStatus::updatedByManager(manager));
+    }
     EXPECT_TRUE(server.requests().empty());
 }
 

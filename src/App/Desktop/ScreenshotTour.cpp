@@ -166,7 +166,7 @@ std::optional<std::string> ScreenshotTour::largestRunningApplication() const
     AppsModel::sortBySize(apps);
     std::vector<Platform::ApplicationBundle> bundles;
     for (const InstalledApp& app : apps)
-        bundles.push_back({ app.path, app.name, app.bundleID });
+        bundles.push_back({ app.path, app.name, app.bundleID, app.kind });
     std::set<std::string> running;
     for (const Platform::RunningApplication& application :
         Platform::runningApplications(Platform::ProcFileSystem(), bundles)) {

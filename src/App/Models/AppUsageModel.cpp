@@ -44,7 +44,7 @@ std::shared_ptr<MonitorService> AppUsageModel::makeMonitorService(const std::str
     sources.runningApplications = [inventory, proc = sources.proc] {
         std::vector<Platform::ApplicationBundle> bundles;
         for (const InstalledApp& app : inventory->installedApps())
-            bundles.push_back({ app.path, app.name, app.bundleID });
+            bundles.push_back({ app.path, app.name, app.bundleID, app.kind });
         return Platform::runningApplications(proc, bundles);
     };
     return std::make_shared<MonitorService>(historyLimit, std::move(sources));

@@ -1,6 +1,6 @@
 #include "App/Models/AppsModel.hpp"
 
-#include <QVariantList>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -33,25 +33,28 @@ QVariant optionalBytes(const std::optional<std::uint64_t>& value)
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
-QVariantMap leftoverMap(const Leftover& leftover)
+// Launch agents and daemons start unchecked, so uninstalling does not take background helpers by surprise.
+bool startsUnchecked(const Leftover& leftover)
 {
-    return {
-        { "path", ModelText::exactBytes(leftover.path) },
-        { "displayPath", ModelText::display(leftover.path) },
-        { "name", ModelText::display(Paths::lastComponent(leftover.path)) },
-        { "location", ModelText::display(rawValue(leftover.location)) },
-        { "matchedIdentifier", ModelText::display(leftover.matchedIdentifier) },
-        { "allocatedSize", optionalBytes(leftover.allocatedSize()) },
-    };
+    return leftover.location == LeftoverLocation::launchAgents
+        || leftover.location == LeftoverLocation::systemLaunchAgents
+        || leftover.location == LeftoverLocation::systemLaunchDaemons;
 }
 
 std::vector<RecordListModel<Leftover>::Role> leftoverRoles()
 {
-    std::vector<RecordListModel<Leftover>::Role> roles;
-    for (const QString& key : leftoverMap({}).keys())
-        roles.push_back(
-            { key.toUtf8(), [key](const Leftover& leftover) { return leftoverMap(leftover).value(key); } });
-    return roles;
+    using Item = Leftover;
+    return {
+        { "path", [](const Item& item) { return QVariant(ModelText::exactBytes(item.path)); } },
+        { "displayPath", [](const Item& item) { return QVariant(ModelText::display(item.path)); } },
+        { "name",
+            [](const Item& item) { return QVariant(ModelText::display(Paths::lastComponent(item.path))); } },
+        { "location",
+            [](const Item& item) { return QVariant(ModelText::display(rawValue(item.location))); } },
+        { "place", [](const Item& item) { return QVariant(ModelText::display(title(item.location))); } },
+        { "allocatedSize", [](const Item& item) { return optionalBytes(item.allocatedSize()); } },
+        { "startsUnchecked", [](const Item& item) { return QVariant(startsUnchecked(item)); } },
+    };
 }
 
 std::vector<RecordListModel<LaunchItem>::Role> launchItemRoles()
@@ -66,27 +69,51 @@ std::vector<RecordListModel<LaunchItem>::Role> launchItemRoles()
         { "runAtLoad", [](const Item& item) { return QVariant(item.runAtLoad); } },
         { "keepAlive", [](const Item& item) { return QVariant(item.keepAlive); } },
         { "isDisabled", [](const Item& item) { return QVariant(item.isDisabled); } },
-        { "canToggle", [](const Item& item) { return QVariant(item.canToggle()); } },
     };
 }
 
-std::string_view updateKindName(UpdateStatus::Kind kind)
+AppsModel::UpdateState updateState(const UpdateStatus* status)
 {
-    switch (kind) {
+    using State = AppsModel::UpdateState;
+    if (!status)
+        return State::none;
+    switch (status->kind) {
     case UpdateStatus::Kind::checking:
-        return "checking";
+        return State::checking;
     case UpdateStatus::Kind::upToDate:
-        return "upToDate";
+        return State::upToDate;
     case UpdateStatus::Kind::available:
-        return "available";
+        return State::available;
     case UpdateStatus::Kind::managedByAppStore:
-        return "managedByAppStore";
+        return State::managedByAppStore;
     case UpdateStatus::Kind::noFeed:
-        return "noFeed";
+        return State::noFeed;
+    case UpdateStatus::Kind::updatedByManager:
+        return State::updatedByManager;
     case UpdateStatus::Kind::failed:
-        return "failed";
+        return State::failed;
     }
-    return "checking";
+    return State::none;
+}
+
+QVariant updateText(const UpdateStatus* status)
+{
+    if (!status)
+        return {};
+    if (status->kind == UpdateStatus::Kind::updatedByManager)
+        return ModelText::display("Updated by " + status->text);
+    return ModelText::display(status->text);
+}
+
+QVariant iconSource(const InstalledApp& app)
+{
+    return app.iconPath ? QVariant(QUrl::fromLocalFile(QString::fromStdString(*app.iconPath)))
+                        : QVariant(QUrl());
+}
+
+QVariant removalNoteText(const InstalledApp& app)
+{
+    return ModelText::display(AppsModel::removalNote(app).value_or(""));
 }
 
 // The rows also show each application's update state from `updates`, which outlives the list.
@@ -101,32 +128,25 @@ std::vector<RecordListModel<InstalledApp>::Role> appRoles(
     return {
         { "path", [](const App& app) { return QVariant(ModelText::exactBytes(app.path)); } },
         { "name", [](const App& app) { return QVariant(ModelText::display(app.name)); } },
+        { "kind",
+            [](const App& app) { return QVariant::fromValue(static_cast<AppsModel::Kind>(app.kind)); } },
         { "bundleID", [](const App& app) { return optionalText(app.bundleID); } },
         { "version", [](const App& app) { return optionalText(app.version); } },
         { "build", [](const App& app) { return optionalText(app.build); } },
         { "isApple", [](const App& app) { return QVariant(app.isApple); } },
         { "isAppStore", [](const App& app) { return QVariant(app.isAppStore); } },
+        { "iconSource", iconSource },
+        { "desktopEntry",
+            [](const App& app) { return QVariant(ModelText::exactBytes(app.desktopEntry.value_or(""))); } },
         { "isMeasured", [](const App& app) { return QVariant(app.isMeasured()); } },
         { "allocatedSize", [](const App& app) { return optionalBytes(app.allocatedSize()); } },
         { "leftoverBytes", [](const App& app) { return QVariant::fromValue(app.leftoverBytes()); } },
         { "totalBytes", [](const App& app) { return QVariant::fromValue(app.totalBytes()); } },
-        { "leftovers",
-            [](const App& app) {
-                QVariantList list;
-                for (const Leftover& leftover : app.leftovers)
-                    list.append(leftoverMap(leftover));
-                return QVariant(list);
-            } },
-        { "update",
-            [update](const App& app) {
-                const UpdateStatus* status = update(app);
-                return status ? QVariant(ModelText::display(updateKindName(status->kind))) : QVariant();
-            } },
-        { "updateText",
-            [update](const App& app) {
-                const UpdateStatus* status = update(app);
-                return status ? QVariant(ModelText::display(status->text)) : QVariant();
-            } },
+        { "leftoverCount", [](const App& app) { return QVariant(static_cast<int>(app.leftovers.size())); } },
+        { "canMoveAppToTrash", [](const App& app) { return QVariant(!app.isRemovedByItsManager()); } },
+        { "removalNote", removalNoteText },
+        { "update", [update](const App& app) { return QVariant::fromValue(updateState(update(app))); } },
+        { "updateText", [update](const App& app) { return updateText(update(app)); } },
     };
 }
 
@@ -169,6 +189,7 @@ AppsModel::AppsModel(Environment environment, QObject* parent)
     , m_environment(std::move(environment))
     , m_apps(appRoles(m_updates))
     , m_orphans(leftoverRoles())
+    , m_selectedLeftovers(leftoverRoles())
     , m_launchItems(launchItemRoles())
 {
     if (m_environment.home.empty())
@@ -189,8 +210,10 @@ void AppsModel::load(bool force, const SafetyGuard& safety)
     auto service = std::make_shared<const AppInventoryService>(
         m_environment.home, safety, m_environment.systemRoot, m_environment.isKnownApplication);
     auto showInstalled = [this, number](std::vector<InstalledApp> installed) {
-        if (number == m_loadNumber && m_apps.setRecords(std::move(installed)))
+        if (number == m_loadNumber && m_apps.setRecords(std::move(installed))) {
             Q_EMIT appsChanged();
+            refreshSelectedLeftovers();
+        }
     };
     auto showMeasured = [this, number](InstalledApp app) { publishMeasured(number, std::move(app)); };
     m_loadTask.start(
@@ -211,8 +234,10 @@ void AppsModel::load(bool force, const SafetyGuard& safety)
             return std::pair(std::move(measured), std::move(orphans));
         },
         [this](std::pair<std::vector<InstalledApp>, std::vector<Leftover>> loaded) {
-            if (m_apps.setRecords(std::move(loaded.first)))
+            if (m_apps.setRecords(std::move(loaded.first))) {
                 Q_EMIT appsChanged();
+                refreshSelectedLeftovers();
+            }
             if (m_orphans.setRecords(std::move(loaded.second)))
                 Q_EMIT orphansChanged();
             setIsLoading(false);
@@ -229,6 +254,7 @@ void AppsModel::publishMeasured(std::uint64_t number, InstalledApp measured)
     if (found != apps().end()) {
         m_apps.replace(static_cast<int>(found - apps().begin()), std::move(measured));
         Q_EMIT appsChanged();
+        refreshSelectedLeftovers();
     }
     setMeasuredCount(m_measuredCount + 1);
 }
@@ -288,16 +314,21 @@ void AppsModel::setEnabled(bool enabled, const LaunchItem& item)
 
 void AppsModel::reloadLaunchItems()
 {
-    m_launchItemsTask.start([service = launchItemsService()](std::stop_token) { return service.list(); },
-        [this](std::vector<LaunchItem> items) {
-            if (m_launchItems.setRecords(std::move(items)))
+    m_launchItemsTask.start(
+        [service = launchItemsService()](
+            std::stop_token) { return std::pair(service.list(), service.writeBlockReason()); },
+        [this](std::pair<std::vector<LaunchItem>, std::optional<std::string>> listed) {
+            const bool itemsChanged = m_launchItems.setRecords(std::move(listed.first));
+            const bool lockChanged = listed.second != m_launchItemsLockReason;
+            m_launchItemsLockReason = std::move(listed.second);
+            if (itemsChanged || lockChanged)
                 Q_EMIT launchItemsChanged();
         });
 }
 
 LaunchItems AppsModel::launchItemsService() const
 {
-    return LaunchItems({ m_environment.home, m_environment.systemRoot, m_environment.launchctl });
+    return LaunchItems(LaunchItems::Locations::forHome(m_environment.home, m_environment.systemRoot));
 }
 
 std::optional<std::string> AppsModel::uninstallBlockReason(
@@ -306,17 +337,31 @@ std::optional<std::string> AppsModel::uninstallBlockReason(
     if (app.isApple)
         return app.name + " comes with the system and is protected.";
     if (app.bundleID) {
-        const auto running
-            = Platform::runningApplications(m_environment.proc, { { app.path, app.name, app.bundleID } });
+        const auto running = Platform::runningApplications(
+            m_environment.proc, { { app.path, app.name, app.bundleID, app.kind } });
         if (std::ranges::any_of(running, [&](const Platform::RunningApplication& application) {
                 return application.bundleIdentifier == app.bundleID;
             }))
             return app.name + " is open. Quit it first, then uninstall.";
     }
+    if (app.isRemovedByItsManager())
+        return std::nullopt;
     const SafetyGuard::Verdict verdict = safety.check(app.path);
     if (verdict.isAllowed())
         return std::nullopt;
     return std::string(explanation(*verdict.reason));
+}
+
+std::optional<std::string> AppsModel::removalNote(const InstalledApp& app)
+{
+    if (!app.isRemovedByItsManager())
+        return std::nullopt;
+    const bool flatpak = app.kind == AppKind::flatpak;
+    const std::string command
+        = (flatpak ? "flatpak uninstall " : "snap remove ") + app.bundleID.value_or(app.name);
+    return app.name + " is a " + (flatpak ? "Flatpak" : "Snap")
+        + " app: remove it with the software centre or “" + command
+        + "”. Only its data folder can go to the Trash from here.";
 }
 
 void AppsModel::sortBySize(std::vector<InstalledApp>& apps)
@@ -353,6 +398,14 @@ void AppsModel::setSelectedPath(std::optional<std::string> path)
         return;
     m_selectedPath = std::move(path);
     Q_EMIT selectedPathChanged();
+    refreshSelectedLeftovers();
+}
+
+void AppsModel::refreshSelectedLeftovers()
+{
+    const auto found
+        = m_selectedPath ? std::ranges::find(apps(), *m_selectedPath, &InstalledApp::path) : apps().end();
+    (void)m_selectedLeftovers.setRecords(found == apps().end() ? std::vector<Leftover> {} : found->leftovers);
 }
 
 std::uint64_t AppsModel::orphanBytes() const
@@ -422,6 +475,11 @@ QByteArray AppsModel::selectedPathBytes() const
 void AppsModel::setSelectedPathBytes(const QByteArray& path)
 {
     setSelectedPath(path.isEmpty() ? std::nullopt : std::optional(ModelText::path(path)));
+}
+
+QString AppsModel::launchItemsLockReasonText() const
+{
+    return m_launchItemsLockReason ? ModelText::display(*m_launchItemsLockReason) : QString();
 }
 
 QString AppsModel::launchItemErrorText() const

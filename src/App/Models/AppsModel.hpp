@@ -24,11 +24,22 @@
 
 namespace spacehound {
 
-// The model behind the applications page and its four tabs: the installed applications with their support
-// files, measured as they finish; the support files of applications that are gone; each application's
-// update state from its own feed; and the login items, which can be turned on or off. It also says why an
-// application may not be uninstalled. Owned by the app model, on the main thread; listing, measuring,
-// feeds and login items run off it, and whatever a replaced load reports is dropped.
+// The model behind the applications page and its four tabs: the installed applications (bundles, Flatpak
+// and Snap applications, AppImages) with their support files, measured as they finish; the support files of
+// applications that are gone; each application's update state; and the login items (autostart entries),
+// which can be turned on or off. It also says why an application may not be uninstalled, and what of it
+// uninstalling may move. Owned by the app model, on the main thread; listing, measuring, feeds and login
+// items run off it, and whatever a replaced load reports is dropped.
+//
+// Rows of `apps`: path (bytes), name, kind (Kind), bundleID (the Flatpak id, Snap name or AppImage path for
+// those kinds), version, build, isApple, isAppStore, iconSource (a file URL, or empty), desktopEntry (the
+// .desktop file that starts a Flatpak or Snap, bytes, else empty), isMeasured, allocatedSize (empty until
+// measured), leftoverBytes, totalBytes, leftoverCount, canMoveAppToTrash (false for Flatpak and Snap),
+// removalNote (how such an application is removed, else empty), update (UpdateState), updateText (the
+// version, the failure, or "Updated by Flatpak"/"Updated by Snap"). Rows of `orphans` and
+// `selectedLeftovers`: path (bytes), displayPath, name, location (raw value), place (the location's title),
+// allocatedSize (empty without stats), startsUnchecked (launch agents and daemons). Rows of `launchItems`:
+// plistPath (bytes), label, program, scope (raw value), scopeTitle, runAtLoad, keepAlive, isDisabled.
 class AppsModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString tab READ tabTitle WRITE setTabTitle NOTIFY tabChanged)
@@ -41,12 +52,31 @@ class AppsModel : public QObject {
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(int measuredCount READ measuredCount NOTIFY measuredCountChanged)
     Q_PROPERTY(bool isCheckingUpdates READ isCheckingUpdates NOTIFY isCheckingUpdatesChanged)
+    Q_PROPERTY(QAbstractItemModel* selectedLeftovers READ selectedLeftoverList CONSTANT)
     Q_PROPERTY(QAbstractItemModel* launchItems READ launchItemList CONSTANT)
     Q_PROPERTY(QString launchItemError READ launchItemErrorText NOTIFY launchItemErrorChanged)
+    // Why no login item can be switched (the user's autostart folder cannot be written); "" when they can.
+    Q_PROPERTY(QString launchItemsLockReason READ launchItemsLockReasonText NOTIFY launchItemsChanged)
 
 public:
     // The page's tabs; the raw value is the title.
     enum class Tab { apps, leftovers, updates, loginItems };
+
+    // How an application is installed (AppKind, for the views).
+    enum class Kind { bundle, flatpak, snap, appImage };
+    Q_ENUM(Kind)
+    // An application's update state; `none` before it was asked for.
+    enum class UpdateState {
+        none,
+        checking,
+        upToDate,
+        available,
+        managedByAppStore,
+        noFeed,
+        updatedByManager,
+        failed
+    };
+    Q_ENUM(UpdateState)
 
     static constexpr int measureLimit = 6; // applications measured at once
     static constexpr int feedLimit = 6; // update feeds fetched at once
@@ -56,7 +86,6 @@ public:
         std::string home; // the user's home folder; Paths::home() when empty
         std::string systemRoot; // prefixed to "/Applications" and "/Library/…"; empty on a real system
         AppInventoryService::ApplicationLookup isKnownApplication; // the inventory's own when empty
-        std::string launchctl = "/bin/launchctl";
         std::shared_ptr<const URLSession> session; // a default session when empty
         Platform::ProcFileSystem proc; // where running applications are found
     };
@@ -78,9 +107,14 @@ public:
     Q_INVOKABLE void reloadLaunchItems();
 
     // Why the application cannot be uninstalled, or nothing when it can: it comes with the system, it is
-    // open, or the safety guard refuses its bundle. Reads the running processes and the bundle's folder.
+    // open, or the safety guard refuses its bundle or AppImage. A Flatpak or Snap application itself is never
+    // moved (only its data folder may be), so its own path is not judged. Reads the running processes and
+    // the application's folder.
     [[nodiscard]] std::optional<std::string> uninstallBlockReason(
         const InstalledApp& app, const SafetyGuard& safety) const;
+    // For a Flatpak or Snap application, the sentence that says uninstalling moves only its data folder and
+    // how the application itself is removed; nothing for the kinds whose file or folder goes to the Trash.
+    [[nodiscard]] static std::optional<std::string> removalNote(const InstalledApp& app);
     // Largest total first (bundle and support files); equal totals keep their order.
     static void sortBySize(std::vector<InstalledApp>& apps);
 
@@ -112,8 +146,14 @@ public:
     void setSelectedPathBytes(const QByteArray& path);
     [[nodiscard]] QAbstractItemModel* appList() { return &m_apps; }
     [[nodiscard]] QAbstractItemModel* orphanList() { return &m_orphans; }
+    [[nodiscard]] QAbstractItemModel* selectedLeftoverList() { return &m_selectedLeftovers; }
     [[nodiscard]] QAbstractItemModel* launchItemList() { return &m_launchItems; }
     [[nodiscard]] QString launchItemErrorText() const;
+    [[nodiscard]] const std::optional<std::string>& launchItemsLockReason() const
+    {
+        return m_launchItemsLockReason;
+    }
+    [[nodiscard]] QString launchItemsLockReasonText() const;
 
 Q_SIGNALS:
     void tabChanged();
@@ -133,6 +173,8 @@ private:
     void setIsLoading(bool isLoading);
     void setMeasuredCount(int count);
     void setIsCheckingUpdates(bool isChecking);
+    // The support files of the selected application, as its row now reads.
+    void refreshSelectedLeftovers();
     [[nodiscard]] LaunchItems launchItemsService() const;
 
     Environment m_environment;
@@ -141,11 +183,13 @@ private:
     std::unordered_map<std::string, UpdateStatus> m_updates; // read by the rows of m_apps
     RecordListModel<InstalledApp> m_apps;
     RecordListModel<Leftover> m_orphans;
+    RecordListModel<Leftover> m_selectedLeftovers;
     bool m_isLoading = false;
     int m_measuredCount = 0;
     bool m_isCheckingUpdates = false;
     RecordListModel<LaunchItem> m_launchItems;
     std::optional<std::string> m_launchItemError;
+    std::optional<std::string> m_launchItemsLockReason;
     bool m_hasLoaded = false;
     std::optional<SafetyGuard> m_safety; // of the latest load
     // What a replaced load reports is dropped.

@@ -1,10 +1,14 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <filesystem>
 #include <memory>
 
 #include "App/Models/AppUsageModel.hpp"
@@ -130,6 +134,29 @@ private Q_SLOTS:
         const std::size_t recorded = monitor->history(editor).size();
         settle();
         QCOMPARE(monitor->history(editor).size(), recorded);
+    }
+
+    // The monitor the app model makes knows every kind of application: an AppImage that runs (a real
+    // process whose executable is the file) is among the running ones, with a history of its own.
+    void theMonitorFollowsARunningAppImage()
+    {
+        test::TemporaryFolder home;
+        const std::string appImage = home / "Applications/Tool-1.0-x86_64.AppImage";
+        test::makeFolder(home / "Applications");
+        std::filesystem::copy_file("/bin/sleep", appImage);
+        QCOMPARE(::chmod(appImage.c_str(), 0755), 0);
+        QProcess tool;
+        tool.start(QString::fromStdString(appImage), { "1000" });
+        QVERIFY(tool.waitForStarted(generousMs));
+
+        AppUsageModel model(AppUsageModel::makeMonitorService(home.path()), 5ms, nullptr);
+        model.setBundleID(appImage);
+        model.startSampling();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return model.running().contains(appImage) && !model.history().empty(); }, generousMs));
+        model.stopSampling();
+        tool.kill();
+        tool.waitForFinished(generousMs);
     }
 };
 

@@ -11,9 +11,12 @@
 #include <semaphore>
 
 #include "App/Models/AppsModel.hpp"
+#include "App/Models/ModelText.hpp"
 #include "AppInventory/Fixture.hpp"
 #include "AppInventory/LocalHTTPServer.hpp"
+#include "Platform/PseudoFiles.hpp"
 #include "SafetyGuard/DenialReason.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SystemMonitor/FakeSystem.hpp"
 
@@ -92,7 +95,6 @@ class AppsModelTests : public QObject {
         made.home = m_home;
         made.systemRoot = m_root;
         made.isKnownApplication = lookup ? std::move(lookup) : [](const std::string&) { return false; };
-        made.launchctl = m_folder->path() + "/bin/launchctl";
         return made;
     }
 
@@ -121,8 +123,7 @@ private Q_SLOTS:
             m_home + "/Library/Application Support/com.example.Editor/state", std::string(30000, 's'));
         writeFileAt(m_home + "/Library/Containers/com.gone.tool/data", std::string(40000, 'x'));
         writeFileAt(m_home + "/Library/Preferences/com.gone.small.plist", "p");
-        test::writePlist(m_home + "/Library/LaunchAgents/com.example.agent.plist",
-            test::plistString("Label", "com.example.agent"));
+        writeFileAt(m_home + "/.config/autostart/agent.desktop", test::desktopEntry("Agent", "Exec=agent\n"));
     }
 
     void cleanup()
@@ -231,29 +232,40 @@ private Q_SLOTS:
         QCOMPARE(model.updates().at(app("Editor")), UpdateStatus::available("3.1"));
     }
 
-    void aLoginItemThatCannotBeSwitchedSaysWhy()
+    void switchingALoginItemListsThemAgainOrSaysWhy()
     {
+        const std::string systemEntry = m_root + "/etc/xdg/autostart/clip.desktop";
+        writeFileAt(systemEntry, test::desktopEntry("Clipboard", "Exec=clipd\n"));
         AppsModel model(environment(), nullptr);
+        QAbstractItemModelTester tester(
+            model.launchItemList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.reloadLaunchItems();
-        QTRY_COMPARE_WITH_TIMEOUT(model.launchItems().size(), 1u, generousMs);
-        const LaunchItem agent = model.launchItems()[0];
-        QSignalSpy errorChanged(&model, &AppsModel::launchItemErrorChanged);
+        QTRY_COMPARE_WITH_TIMEOUT(model.launchItems().size(), 2u, generousMs);
+        QCOMPARE(model.launchItemsLockReason(), std::nullopt);
+        const LaunchItem clip = model.launchItems()[1];
+        QCOMPARE(clip.label, "Clipboard");
 
-        model.setEnabled(false, agent);
+        // A switch that works lists the login items again; only the user's copy is written.
+        model.setEnabled(false, ModelText::exactBytes(clip.plistPath));
+        QTRY_VERIFY_WITH_TIMEOUT(model.launchItems()[1].isDisabled, generousMs);
+        QVERIFY(ItemInspector::exists(m_home + "/.config/autostart/clip.desktop"));
+        QCOMPARE(
+            Platform::readRegularFile(systemEntry, 4096), test::desktopEntry("Clipboard", "Exec=clipd\n"));
+
+        // An autostart folder that leads elsewhere is locked, and a switch says why.
+        test::removeTree(m_home + "/.config/autostart");
+        test::makeSymlink(m_root + "/etc/xdg/autostart", m_home + "/.config/autostart");
+        model.reloadLaunchItems();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.launchItemsLockReasonText(), "Your autostart folder is a symbolic link.", generousMs);
+        QSignalSpy errorChanged(&model, &AppsModel::launchItemErrorChanged);
+        model.setEnabled(true, model.launchItems()[0]);
         QVERIFY(errorChanged.wait(generousMs));
-        QCOMPARE(model.launchItemError(), "launchctl reported: launchctl couldn't be started.");
+        QCOMPARE(model.launchItemError(),
+            "Couldn't write the autostart entry: your autostart folder is a symbolic link");
         model.setLaunchItemError(model.launchItemError());
         QCOMPARE(errorChanged.count(), 1);
         model.dismissLaunchItemError();
-        QCOMPARE(model.launchItemError(), std::nullopt);
-
-        // A switch that works lists the login items again.
-        writeFileAt(m_folder->path() + "/bin/launchctl", "#!/bin/sh\nexit 0\n");
-        QCOMPARE(::chmod((m_folder->path() + "/bin/launchctl").c_str(), 0755), 0);
-        test::writePlist(m_home + "/Library/LaunchAgents/com.example.second.plist",
-            test::plistString("Label", "com.example.second"));
-        model.setEnabled(false, agent);
-        QTRY_COMPARE_WITH_TIMEOUT(model.launchItems().size(), 2u, generousMs);
         QCOMPARE(model.launchItemError(), std::nullopt);
     }
 
@@ -288,6 +300,69 @@ private Q_SLOTS:
         const SafetyGuard protecting = guard({ plain.path });
         QCOMPARE(model.uninstallBlockReason(plain, protecting),
             std::string(explanation(*protecting.check(plain.path).reason)));
+    }
+
+    // A Flatpak, a Snap and an AppImage: listed with the bundles, updated by their manager or not at all,
+    // and uninstalled as their kind allows.
+    void linuxApplicationsAreListedCheckedAndGuarded()
+    {
+        test::makeFlatpak(
+            m_root + "/var/lib/flatpak", "org.gimp.GIMP", test::desktopEntry("GIMP", "Icon=gimp\n"));
+        writeFileAt(m_home + "/.var/app/org.gimp.GIMP/config", std::string(5000, 'g'));
+        test::makeSnap(m_root, "firefox", "name: firefox\nversion: 121.0\n");
+        const std::string appImage = m_home + "/Downloads/Tool-2.0.AppImage";
+        writeFileAt(appImage, std::string(8000, 'a'));
+        AppsModel model(environment(), nullptr);
+        QAbstractItemModelTester selected(
+            model.selectedLeftoverList(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSelectedPath(m_root + "/var/lib/flatpak/app/org.gimp.GIMP");
+        QVERIFY(loadAndWait(model, guard()));
+        QCOMPARE(namesOf(model.apps()),
+            (std::vector<std::string> {
+                "Broken", "Editor", "Empty", "firefox", "GIMP", "Notes", "Plain", "Tool" }));
+
+        // The detail pane's support files follow the selected application as it is measured.
+        QCOMPARE(model.selectedLeftoverList()->rowCount(), 1);
+        const QModelIndex first = model.selectedLeftoverList()->index(0, 0);
+        const auto role
+            = [&](QAbstractItemModel* list, const QByteArray& name) { return list->roleNames().key(name); };
+        QCOMPARE(first.data(role(model.selectedLeftoverList(), "place")).toString(), "App data");
+        QCOMPARE(first.data(role(model.selectedLeftoverList(), "startsUnchecked")).toBool(), false);
+        model.setSelectedPath(std::nullopt);
+        QCOMPARE(model.selectedLeftoverList()->rowCount(), 0);
+
+        const QModelIndex gimpRow = model.appList()->index(4, 0);
+        QCOMPARE(
+            gimpRow.data(role(model.appList(), "kind")).value<AppsModel::Kind>(), AppsModel::Kind::flatpak);
+        QCOMPARE(gimpRow.data(role(model.appList(), "canMoveAppToTrash")).toBool(), false);
+        QVERIFY(gimpRow.data(role(model.appList(), "removalNote"))
+                    .toString()
+                    .contains("flatpak uninstall org.gimp.GIMP"));
+
+        model.checkUpdates();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isCheckingUpdates(); }, generousMs));
+        QCOMPARE(model.updates().at(model.apps()[4].path), UpdateStatus::updatedByManager("Flatpak"));
+        QCOMPARE(model.updates().at(model.apps()[3].path), UpdateStatus::updatedByManager("Snap"));
+        QCOMPARE(model.updates().at(appImage), UpdateStatus::noFeed());
+        QCOMPARE(gimpRow.data(role(model.appList(), "update")).value<AppsModel::UpdateState>(),
+            AppsModel::UpdateState::updatedByManager);
+        QCOMPARE(gimpRow.data(role(model.appList(), "updateText")).toString(), "Updated by Flatpak");
+        QCOMPARE(m_server->requests().size(), 3u);
+
+        // A Flatpak's own folder is the system's, yet it is not judged: only its data folder moves. An
+        // AppImage the user protects is refused like a bundle.
+        const InstalledApp& gimp = model.apps()[4];
+        QCOMPARE(model.uninstallBlockReason(gimp, guard()), std::nullopt);
+        QCOMPARE(AppsModel::removalNote(gimp),
+            "GIMP is a Flatpak app: remove it with the software centre or “flatpak uninstall org.gimp.GIMP”. "
+            "Only "
+            "its data folder can go to the Trash from here.");
+        QCOMPARE(AppsModel::removalNote(model.apps()[3]).value_or("").substr(0, 38),
+            "firefox is a Snap app: remove it with ");
+        QCOMPARE(AppsModel::removalNote(model.apps()[7]), std::nullopt);
+        const SafetyGuard protecting = guard({ appImage });
+        QCOMPARE(model.uninstallBlockReason(model.apps()[7], protecting),
+            std::string(explanation(*protecting.check(appImage).reason)));
     }
 
     void sortingBySizeIsStable()
