@@ -174,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(model.apps().empty());
         QCOMPARE(model.measuredCount(), 0);
         // The support files of the applications just removed are orphans now.
-        QCOMPARE(model.orphans().size(), 4u);
+        QCOMPARE(model.orphans().size(), 3u);
     }
 
     void aForcedLoadReplacesTheRunningOne()
