@@ -31,6 +31,7 @@
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "App/ViewCore/SunburstLayout.hpp"
 #include "App/Views/Map/SpaceExplorer.hpp"
+#include "App/Views/QmlSingleton.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "Bench.hpp"
 #include "SunburstChartItem.hpp"
@@ -50,9 +51,12 @@ Window {
     color: AppPalette.pageBackground
     visible: true
     readonly property Item page: page
-    SpaceView {
+    MapPage {
         id: page
         anchors.fill: parent
+        presenter: SpaceExplorer {
+            app: AppModel
+        }
     }
 }
 )";
@@ -138,7 +142,7 @@ private:
 // The window's point in the middle of the first ring's largest folder, or none when it has no folder.
 std::optional<QPointF> largestFolderPoint(const SpaceExplorer& explorer, const SunburstChartItem& chart)
 {
-    const auto* overlay = &explorer.scanModel()->overlay();
+    const auto* overlay = &explorer.scan()->overlay();
     const SunburstLayout layout
         = SunburstLayout::build(explorer.center(), OverlaidTree(*explorer.tree(), *overlay), {});
     const SunburstSegment* largest = nullptr;
@@ -234,7 +238,7 @@ struct MapWindow {
 
     [[nodiscard]] SpaceExplorer* explorer() const
     {
-        return page->property("explorer").value<SpaceExplorer*>();
+        return page->property("presenter").value<SpaceExplorer*>();
     }
     [[nodiscard]] SunburstChartItem* chart() const
     {
@@ -332,7 +336,7 @@ int mapZoom(const Arguments& arguments)
     ViewKit::prepareApplication();
     ViewKit kit;
     AppModel model;
-    qmlRegisterSingletonInstance("Spacehound", 1, 0, "AppModel", &model);
+    QmlSingleton<AppModel>::publish(&model);
     return measure(*options, model, kit);
 }
 

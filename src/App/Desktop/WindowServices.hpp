@@ -7,14 +7,15 @@ namespace spacehound {
 class AppModel;
 class FileActions;
 class MainWindowModel;
+class PagePresenters;
 class QuickLookState;
 class Updater;
 
-// The main window's singletons besides the view kit's, registered in the QML module "Spacehound":
-// "AppModel", "Updater", "QuickLookState", "FileActions" and "MainWindowModel", the model types whose
-// enumerations QML compares with ("ScanModel"), and the preview sheet's model type "FilePreview". main() (and
-// the window tests' setup) makes the one of the process after the view kit, and keeps it, with the app model,
-// longer than any engine. GUI thread only.
+// The objects behind the main window's singletons besides the view kit's, published to the QML module
+// "Spacehound" (QmlSingleton): "AppModel", "Updater", "QuickLookState", "FileActions", "MainWindowModel" and
+// "PagePresenters".
+// main() (and the window tests' setup) makes the one of the process after the view kit, and keeps it, with
+// the app model, longer than any engine. GUI thread only.
 class WindowServices {
 public:
     WindowServices(AppModel& model, Updater& updater);
@@ -28,6 +29,7 @@ private:
     std::unique_ptr<QuickLookState> m_quickLook;
     std::unique_ptr<FileActions> m_fileActions;
     std::unique_ptr<MainWindowModel> m_mainWindow;
+    std::unique_ptr<PagePresenters> m_presenters;
 };
 
 } // namespace spacehound

@@ -37,7 +37,8 @@ class ScanModel : public QObject {
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY phaseChanged)
     Q_PROPERTY(qint64 filesScanned READ filesScanned NOTIFY progressChanged)
     Q_PROPERTY(qint64 directoriesScanned READ directoriesScanned NOTIFY progressChanged)
-    Q_PROPERTY(quint64 bytesCounted READ bytesCounted NOTIFY progressChanged)
+    // A number for QML, which has no 64-bit integers.
+    Q_PROPERTY(double bytesCounted READ bytesCountedFigure NOTIFY progressChanged)
     Q_PROPERTY(QString currentPath READ currentPath NOTIFY progressChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY progressChanged)
     Q_PROPERTY(qint64 inaccessibleCount READ inaccessibleCount NOTIFY progressChanged)
@@ -109,6 +110,7 @@ public:
     [[nodiscard]] qint64 filesScanned() const { return m_progress.filesScanned; }
     [[nodiscard]] qint64 directoriesScanned() const { return m_progress.directoriesScanned; }
     [[nodiscard]] quint64 bytesCounted() const { return m_progress.bytesCounted; }
+    [[nodiscard]] double bytesCountedFigure() const { return static_cast<double>(m_progress.bytesCounted); }
     [[nodiscard]] QString currentPath() const;
     [[nodiscard]] double elapsed() const { return m_progress.elapsed; }
     [[nodiscard]] qint64 inaccessibleCount() const { return m_progress.inaccessibleCount; }

@@ -7,9 +7,10 @@ import Spacehound
 // the drop target for folders, and every sheet and alert of the window. It keeps no state of its own but
 // whether a drag is over it; everything else is read from the models and handed back to them.
 //
-// Pages: one file per section in Pages/ (OverviewView … ActivityView), built afresh each time their
-// section is chosen and sized to the page area. The review sheet shows Sheets/ConfirmCleanupSheet, or
-// Sheets/CompletionSheet once AppModel.completion is set.
+// Pages: one folder per sidebar section (Map/MapPage.qml, Suggestions/SuggestionsPage.qml …), the page
+// built afresh each time its section is chosen and sized to the page area. A page's presenter is made once
+// for the run (PagePresenters) and handed to the page, so a page shown again finds it as it was left. The review sheet shows
+// Sheets/ConfirmCleanupSheet, or Sheets/CompletionSheet once AppModel.completion is set.
 ApplicationWindow {
     id: window
 
@@ -41,7 +42,7 @@ ApplicationWindow {
         buttonText: AppPalette.primaryText
         brightText: AppPalette.primaryText
         highlight: AppPalette.accent
-        highlightedText: "white"
+        highlightedText: AppPalette.onAccent
         toolTipBase: AppPalette.cardBackground
         toolTipText: AppPalette.primaryText
         placeholderText: AppPalette.tertiaryText
@@ -116,15 +117,15 @@ ApplicationWindow {
 
     // In AppModel.AppSection order.
     readonly property list<Component> pages: [
-        Component { OverviewView {} },
-        Component { BreakdownView {} },
-        Component { SpaceView {} },
-        Component { FindView {} },
-        Component { CleanupView {} },
-        Component { DuplicatesView {} },
-        Component { ApplicationsView {} },
-        Component { CompressView {} },
-        Component { ActivityView {} }
+        Component { OverviewPage {} },
+        Component { BreakdownPage {} },
+        Component { MapPage { presenter: PagePresenters.map } },
+        Component { FindPage {} },
+        Component { SuggestionsPage { presenter: PagePresenters.suggestions } },
+        Component { DuplicatesPage {} },
+        Component { ApplicationsPage {} },
+        Component { CompressPage {} },
+        Component { HistoryPage {} }
     ]
 
     DropHighlight {
@@ -149,19 +150,20 @@ ApplicationWindow {
         shown: AppModel.isConfirmingCleanup
         // Nothing closes the review while its items move to the Trash.
         dismissable: !AppModel.isCleaning
-        onClosed: AppModel.dismissCompletion()
+        onDismissed: AppModel.dismissCompletion()
         Loader {
             sourceComponent: AppModel.hasCompletion ? completionSheet : confirmSheet
             focus: true
+
+            Component {
+                id: confirmSheet
+                ConfirmCleanupSheet {}
+            }
+            Component {
+                id: completionSheet
+                CompletionSheet {}
+            }
         }
-    }
-    Component {
-        id: confirmSheet
-        ConfirmCleanupSheet {}
-    }
-    Component {
-        id: completionSheet
-        CompletionSheet {}
     }
 
     Sheet {
@@ -188,7 +190,6 @@ ApplicationWindow {
         onDismissed: QuickLookState.close()
         PreviewSheet {
             path: QuickLookState.path
-            onDone: QuickLookState.close()
         }
     }
 
@@ -199,7 +200,6 @@ ApplicationWindow {
         onDismissed: AppModel.helpTopic = ""
         HelpSheet {
             topic: AppModel.helpTopic
-            onDone: AppModel.helpTopic = ""
         }
     }
 

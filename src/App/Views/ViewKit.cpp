@@ -11,6 +11,7 @@
 #include "DesktopAppearance.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 #include "IconCache.hpp"
+#include "QmlSingleton.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SymbolGlyphs.hpp"
 #include "Typography.hpp"
@@ -20,8 +21,6 @@
 namespace spacehound {
 
 namespace {
-
-constexpr const char* moduleUri = "Spacehound";
 
 // Inter is taken from its installed files; the build makes "Inter Tabular" from them and compiles it in.
 const QString interFolder = QStringLiteral("/usr/share/fonts/opentype/inter");
@@ -51,11 +50,6 @@ QStringList inFolder(const QString& folder, const QStringList& names)
     for (const QString& name : names)
         paths.append(folder + QLatin1Char('/') + name);
     return paths;
-}
-
-template <class T> void registerSingleton(const char* name, T& instance)
-{
-    qmlRegisterSingletonInstance(moduleUri, 1, 0, name, &instance);
 }
 
 } // namespace
@@ -94,11 +88,11 @@ ViewKit::ViewKit()
     m_fieldGuide = std::make_unique<FieldGuide>(FieldGuide::standard(Paths::home()));
     m_text = std::make_unique<ViewText>(*m_fieldGuide);
 
-    registerSingleton("AppPalette", *m_palette);
-    registerSingleton("Typography", *m_typography);
-    registerSingleton("Symbols", *m_symbols);
-    registerSingleton("IconCache", *m_icons);
-    registerSingleton("ViewText", *m_text);
+    QmlSingleton<ViewPalette>::publish(m_palette.get());
+    QmlSingleton<Typography>::publish(m_typography.get());
+    QmlSingleton<SymbolGlyphs>::publish(m_symbols.get());
+    QmlSingleton<IconCache>::publish(m_icons.get());
+    QmlSingleton<ViewText>::publish(m_text.get());
 }
 
 ViewKit::~ViewKit() = default;

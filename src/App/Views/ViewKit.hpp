@@ -14,18 +14,18 @@ class Typography;
 class ViewPalette;
 class ViewText;
 
-// Everything the views need before the first QML file loads: the fonts, the singletons "AppPalette",
-// "Typography", "Symbols", "IconCache" and "ViewText" of the module "Spacehound", and the file-icon image
-// provider. main() (and the view tests' setup) makes the one of the process after the application object,
-// keeps it for the whole run and installs it in each engine; the shell binds the appearance setting to
-// `palette()`. GUI thread only.
+// Everything the views need before the first QML file loads: the fonts, the objects behind the singletons
+// "AppPalette", "Typography", "Symbols", "IconCache" and "ViewText" of the module "Spacehound" (published
+// through QmlSingleton), and the file-icon image provider. main() (and the view tests' setup) makes the one
+// of the process after the application object, keeps it for the whole run and installs it in each engine; the
+// shell binds the appearance setting to `palette()`. GUI thread only.
 class ViewKit {
 public:
     // Call once, after the application object exists and before any engine: the Basic controls style and
     // the icon theme.
     static void prepareApplication();
 
-    // Loads the fonts and registers the singletons, which are process-wide: make only one.
+    // Loads the fonts and makes and publishes the singletons, which are process-wide: make only one.
     ViewKit();
     ~ViewKit();
     ViewKit(const ViewKit&) = delete;

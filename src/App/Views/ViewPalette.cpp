@@ -143,4 +143,34 @@ QColor ViewPalette::focusRing() const
     return withAlpha(colour(focus), 0.5);
 }
 
+QColor ViewPalette::modalShade() const
+{
+    return withAlpha(Qt::black, isDark() ? 0.45 : 0.25);
+}
+
+QColor ViewPalette::shadow()
+{
+    return withAlpha(Qt::black, 0.12);
+}
+
+QColor ViewPalette::segmentTrack() const
+{
+    return isDark() ? withAlpha(Qt::white, 0.08) : withAlpha(Qt::black, 0.06);
+}
+
+QColor ViewPalette::segmentThumb() const
+{
+    return isDark() ? withAlpha(Qt::white, 0.2) : cardBackground();
+}
+
+QColor ViewPalette::tint(const QColor& colour, double alpha)
+{
+    return withAlpha(colour, alpha);
+}
+
+QColor ViewPalette::pressed(const QColor& colour)
+{
+    return colour.darker(115);
+}
+
 } // namespace spacehound

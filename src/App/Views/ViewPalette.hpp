@@ -60,6 +60,16 @@ class ViewPalette : public QObject {
     Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY appearanceChanged)
     Q_PROPERTY(QColor focusRing READ focusRing NOTIFY appearanceChanged)
 
+    // The views' own colours beyond the palette: text and symbols on the accent or prominent fill, no
+    // colour, the shade over the window behind a modal sheet or alert, a floating card's shadow, and the
+    // track and thumb of the segmented picker.
+    Q_PROPERTY(QColor onAccent READ onAccent CONSTANT)
+    Q_PROPERTY(QColor clear READ clear CONSTANT)
+    Q_PROPERTY(QColor modalShade READ modalShade NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor shadow READ shadow CONSTANT)
+    Q_PROPERTY(QColor segmentTrack READ segmentTrack NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor segmentThumb READ segmentThumb NOTIFY appearanceChanged)
+
 public:
     explicit ViewPalette(QObject* parent = nullptr);
 
@@ -106,6 +116,17 @@ public:
     [[nodiscard]] QColor quaternaryText() const;
     [[nodiscard]] QColor windowBackground() const;
     [[nodiscard]] QColor focusRing() const;
+    [[nodiscard]] static QColor onAccent() { return Qt::white; }
+    [[nodiscard]] static QColor clear() { return Qt::transparent; }
+    [[nodiscard]] QColor modalShade() const;
+    [[nodiscard]] static QColor shadow();
+    [[nodiscard]] QColor segmentTrack() const;
+    [[nodiscard]] QColor segmentThumb() const;
+
+    // A token's colour at `alpha` (0 to 1): the tints of fills, highlights and hovers.
+    Q_INVOKABLE [[nodiscard]] static QColor tint(const QColor& colour, double alpha);
+    // A fill as it is drawn while pressed.
+    Q_INVOKABLE [[nodiscard]] static QColor pressed(const QColor& colour);
 
 Q_SIGNALS:
     // Every colour may have changed; painted items repaint on it.

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ namespace spacehound {
 // engine) it draws in the light appearance. GUI thread only.
 class ChartItem : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     explicit ChartItem(QQuickItem* parent = nullptr);

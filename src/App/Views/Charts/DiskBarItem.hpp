@@ -10,7 +10,8 @@ namespace spacehound {
 
 // The stacked bar of a disk: one piece per segment from the leading edge, each at least 2 wide, over a
 // background in the free-space colour. A highlighted id dims every other piece.
-class DiskBarItem : public ChartItem {
+// The base is named in full: the QML type registrar finds a base class only by its qualified name.
+class DiskBarItem : public spacehound::ChartItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(DiskBar)
     // Each entry: { id: string, title: string, bytes: number, color: color }.

@@ -16,9 +16,8 @@ MapChartItem::MapChartItem(QQuickItem* parent)
 {
 }
 
-void MapChartItem::setScan(QObject* scan)
+void MapChartItem::setScan(ScanModel* model)
 {
-    auto* model = qobject_cast<ScanModel*>(scan);
     if (model == m_scan)
         return;
     if (m_scan)

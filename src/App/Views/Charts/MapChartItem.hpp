@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <memory>
@@ -26,9 +27,11 @@ using SharedColoring = std::shared_ptr<const MapColoring>;
 // centre folder, the colouring, and the hovered and selected nodes (a number, or undefined for none).
 // The layout is rebuilt when the tree, the overlay, the colouring or the centre changes, never per frame;
 // a new tree puts the centre back at its root and forgets the hovered and selected nodes.
-class MapChartItem : public ChartItem {
+// The base is named in full: the QML type registrar finds a base class only by its qualified name.
+class MapChartItem : public spacehound::ChartItem {
     Q_OBJECT
-    Q_PROPERTY(QObject* scan READ scan WRITE setScan NOTIFY scanChanged)
+    QML_ANONYMOUS
+    Q_PROPERTY(spacehound::ScanModel* scan READ scan WRITE setScan NOTIFY scanChanged)
     Q_PROPERTY(int center READ center WRITE setCenter NOTIFY centerChanged)
     Q_PROPERTY(QVariant coloring READ coloring WRITE setColoring NOTIFY coloringChanged)
     Q_PROPERTY(QVariant hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
@@ -37,8 +40,8 @@ class MapChartItem : public ChartItem {
 public:
     explicit MapChartItem(QQuickItem* parent = nullptr);
 
-    [[nodiscard]] QObject* scan() const { return m_scan; }
-    void setScan(QObject* scan);
+    [[nodiscard]] ScanModel* scan() const { return m_scan; }
+    void setScan(ScanModel* scan);
     [[nodiscard]] int center() const { return m_center; }
     void setCenter(int center);
     [[nodiscard]] QVariant coloring() const { return QVariant::fromValue(m_coloring); }

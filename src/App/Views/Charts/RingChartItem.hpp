@@ -12,7 +12,8 @@ namespace spacehound {
 // The ring chart: any list of slices as consecutive arcs of one ring, clockwise from twelve o'clock, over
 // a faint track, with an optional lime bracket over some of them. It has no pointer handling: the caller
 // decides which slice is highlighted. The middle is left for the caller's own items.
-class RingChartItem : public ChartItem {
+// The base is named in full: the QML type registrar finds a base class only by its qualified name.
+class RingChartItem : public spacehound::ChartItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(RingChart)
     // Each entry: { id: string, label: string, value: number, color: color, detail: string }.

@@ -15,7 +15,8 @@ namespace spacehound {
 // `progress` to 0 and says `transitionStarted`; when `animated` the item moves `progress` to 1 itself
 // with the zoom's spring, else whoever set the centre does (or sets it at once). Setting `progress`, a new
 // tree, overlay or colouring ends a running animation.
-class SunburstChartItem : public MapChartItem {
+// The base is named in full: the QML type registrar finds a base class only by its qualified name.
+class SunburstChartItem : public spacehound::MapChartItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SunburstChart)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)

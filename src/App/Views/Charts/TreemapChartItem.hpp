@@ -11,7 +11,8 @@ namespace spacehound {
 
 // The treemap of the map: the centre's children as tiles filling the item, large folders framing their
 // own children. The tiles are built for the item's size and kept until an input or the size changes.
-class TreemapChartItem : public MapChartItem {
+// The base is named in full: the QML type registrar finds a base class only by its qualified name.
+class TreemapChartItem : public spacehound::MapChartItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(TreemapChart)
     Q_PROPERTY(int tileCount READ tileCount NOTIFY tilesChanged)

@@ -16,29 +16,12 @@ Button {
     bottomPadding: 5
     Accessible.name: text
 
-    contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
+    contentItem: ButtonLabel {
+        symbol: button.symbol
+        text: button.text
+        font: button.font
+        centered: true
         opacity: button.enabled ? 1 : 0.4
-
-        Row {
-            id: label
-            anchors.centerIn: parent
-            spacing: 5
-            SymbolIcon {
-                visible: button.symbol.length > 0
-                symbol: button.symbol
-                size: Typography.body
-                color: AppPalette.primaryText
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                text: button.text
-                font: button.font
-                color: AppPalette.primaryText
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
     }
     background: Rectangle {
         implicitHeight: 28

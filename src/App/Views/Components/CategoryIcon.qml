@@ -15,7 +15,7 @@ Rectangle {
     implicitWidth: size
     implicitHeight: size
     radius: size * 0.28
-    color: Qt.rgba(fill.r, fill.g, fill.b, 0.16)
+    color: AppPalette.tint(fill, 0.16)
     Accessible.ignored: true
 
     SymbolIcon {

@@ -20,7 +20,7 @@ Item {
     Accessible.name: figure.Accessible.name
     // Counts once it is on screen, after creation, so the first value animates too; the initial value is
     // not a change.
-    Component.onCompleted: Qt.callLater(() => {
+    Component.onCompleted: Qt.callLater(() => { // qmllint disable type
         started = true
         shown = bytes
     })

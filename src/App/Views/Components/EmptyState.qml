@@ -30,7 +30,7 @@ Item {
         Text {
             text: state.title
             color: AppPalette.primaryText
-            font.pixelSize: 20
+            font.pixelSize: Typography.stateTitle
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight

@@ -15,7 +15,7 @@ Rectangle {
     implicitWidth: 280
     implicitHeight: column.implicitHeight + 24
     radius: 10
-    color: Qt.rgba(AppPalette.primaryText.r, AppPalette.primaryText.g, AppPalette.primaryText.b, 0.04)
+    color: AppPalette.tint(AppPalette.primaryText, 0.04)
     visible: !!match
     Accessible.role: Accessible.StaticText
     Accessible.name: match ? [match.title, match.subtitle, match.what, match.regrowth, match.withoutIt,

@@ -18,7 +18,8 @@ Item {
         id: image
         anchors.fill: parent
         source: IconCache.source(icon.path)
-        sourceSize: Qt.size(icon.size * 2, icon.size * 2)
+        sourceSize.width: icon.size * 2
+        sourceSize.height: icon.size * 2
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

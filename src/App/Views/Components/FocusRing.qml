@@ -6,7 +6,7 @@ Rectangle {
     anchors.fill: parent
     anchors.margins: -6
     radius: height / 2
-    color: "transparent"
+    color: AppPalette.clear
     border.width: 3
     border.color: AppPalette.focusRing
 }

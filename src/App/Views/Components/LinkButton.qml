@@ -15,23 +15,16 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Link
     Accessible.name: text
+    font.pixelSize: size
+    font.underline: hovered
 
-    contentItem: Row {
+    contentItem: ButtonLabel {
+        symbol: link.symbol
+        symbolSize: link.size
+        text: link.text
+        font: link.font
+        color: AppPalette.accent
         spacing: 3
-        SymbolIcon {
-            visible: link.symbol.length > 0
-            symbol: link.symbol
-            size: link.size
-            color: AppPalette.accent
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            text: link.text
-            color: AppPalette.accent
-            font.pixelSize: link.size
-            font.underline: link.hovered
-            anchors.verticalCenter: parent.verticalCenter
-        }
     }
     background: FocusRing {
         visible: link.visualFocus

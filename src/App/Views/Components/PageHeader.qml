@@ -22,7 +22,7 @@ RowLayout {
             id: titleText
             text: header.title
             color: AppPalette.primaryText
-            font.pixelSize: 28
+            font.pixelSize: Typography.pageTitle
             font.weight: Font.Bold
             font.letterSpacing: -0.4
             elide: Text.ElideRight

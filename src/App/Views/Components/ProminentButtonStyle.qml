@@ -17,33 +17,18 @@ Button {
     topPadding: 7
     bottomPadding: 7
 
-    contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
-
-        Row {
-            id: label
-            anchors.centerIn: parent
-            spacing: 6
-            SymbolIcon {
-                visible: button.symbol.length > 0
-                symbol: button.symbol
-                size: Typography.body
-                color: "white"
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                text: button.text
-                font: button.font
-                color: "white"
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
+    contentItem: ButtonLabel {
+        symbol: button.symbol
+        text: button.text
+        font: button.font
+        color: AppPalette.onAccent
+        spacing: 6
+        centered: true
     }
     background: Rectangle {
         implicitHeight: 30
         radius: height / 2
-        color: button.down ? Qt.darker(button.tint, 1.15) : button.tint
+        color: button.down ? AppPalette.pressed(button.tint) : button.tint
         opacity: button.enabled ? 1 : 0.4
 
         FocusRing {

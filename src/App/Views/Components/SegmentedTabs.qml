@@ -15,7 +15,7 @@ Rectangle {
     implicitWidth: segments.implicitWidth + 4
     implicitHeight: 24
     radius: 7
-    color: AppPalette.isDark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.06)
+    color: AppPalette.segmentTrack
     Accessible.role: Accessible.PageTabList
     Accessible.name: "Show"
 
@@ -25,6 +25,8 @@ Rectangle {
         y: 2
         height: parent.height - 4
 
+        // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+        // qmllint disable unqualified
         Repeater {
             model: tabs.tabs
 
@@ -66,7 +68,7 @@ Rectangle {
                 background: Rectangle {
                     radius: 5
                     visible: segment.selected
-                    color: AppPalette.isDark ? Qt.rgba(1, 1, 1, 0.2) : AppPalette.cardBackground
+                    color: AppPalette.segmentThumb
                     border.width: AppPalette.isDark ? 0 : 1
                     border.color: AppPalette.cardStroke
 
@@ -78,5 +80,6 @@ Rectangle {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -17,8 +17,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: Qt.rgba(AppPalette.quaternaryText.r, AppPalette.quaternaryText.g, AppPalette.quaternaryText.b,
-                       AppPalette.quaternaryText.a * 0.6)
+        color: AppPalette.tint(AppPalette.quaternaryText, AppPalette.quaternaryText.a * 0.6)
     }
     Rectangle {
         height: parent.height

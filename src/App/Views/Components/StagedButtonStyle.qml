@@ -17,21 +17,11 @@ Button {
     bottomPadding: 5
     opacity: down ? 0.85 : 1
 
-    contentItem: Row {
-        spacing: 5
-        SymbolIcon {
-            visible: button.symbol.length > 0
-            symbol: button.symbol
-            size: Typography.body
-            color: AppPalette.onStaged
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            text: button.text
-            font: button.font
-            color: AppPalette.onStaged
-            anchors.verticalCenter: parent.verticalCenter
-        }
+    contentItem: ButtonLabel {
+        symbol: button.symbol
+        text: button.text
+        font: button.font
+        color: AppPalette.onStaged
     }
     background: Rectangle {
         radius: height / 2

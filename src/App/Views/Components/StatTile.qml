@@ -15,7 +15,8 @@ Card {
 
     padding: 14
     Accessible.role: Accessible.StaticText
-    Accessible.name: [title, value, detail].filter(t => t.length > 0).join(", ")
+    Accessible.name: title + (title.length > 0 && value.length > 0 ? ", " : "") + value
+                     + ((title + value).length > 0 && detail.length > 0 ? ", " : "") + detail
 
     RowLayout {
         spacing: 5
@@ -38,7 +39,7 @@ Card {
         text: tile.value
         color: AppPalette.primaryText
         font.family: Typography.tabularFamily
-        font.pixelSize: 22
+        font.pixelSize: Typography.title
         font.weight: Font.DemiBold
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: Math.floor(22 * 0.7)

@@ -12,13 +12,25 @@ PreviewPicture::PreviewPicture(QQuickItem* parent)
     setAntialiasing(true);
 }
 
+void PreviewPicture::setPreview(FilePreview* preview)
+{
+    if (preview == m_preview)
+        return;
+    if (m_preview)
+        disconnect(m_preview, nullptr, this, nullptr);
+    m_preview = preview;
+    if (m_preview)
+        connect(m_preview, &FilePreview::contentChanged, this, [this] { setImage(m_preview->picture()); });
+    setImage(m_preview ? m_preview->picture() : QImage());
+    Q_EMIT previewChanged();
+}
+
 void PreviewPicture::setImage(const QImage& image)
 {
     if (image == m_image)
         return;
     m_image = image;
     setImplicitSize(image.width() / image.devicePixelRatio(), image.height() / image.devicePixelRatio());
-    Q_EMIT imageChanged();
     Q_EMIT paintedSizeChanged();
     update();
 }

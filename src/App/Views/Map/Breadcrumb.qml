@@ -21,6 +21,8 @@ ListView {
     Accessible.role: Accessible.List
     Accessible.name: "Path"
 
+    // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+    // qmllint disable unqualified
     delegate: Row {
         id: crumb
 
@@ -69,12 +71,12 @@ ListView {
             }
             background: Rectangle {
                 radius: 5
-                color: button.hovered ? Qt.rgba(AppPalette.primaryText.r, AppPalette.primaryText.g,
-                                                AppPalette.primaryText.b, 0.06) : "transparent"
+                color: button.hovered ? AppPalette.tint(AppPalette.primaryText, 0.06) : AppPalette.clear
                 FocusRing {
                     visible: button.visualFocus
                 }
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -34,7 +34,7 @@ Item {
             width: parent.width
             text: label.sizeText
             font.family: Typography.tabularFamily
-            font.pixelSize: 15
+            font.pixelSize: Typography.title3
             font.weight: Font.DemiBold
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 9

@@ -30,7 +30,7 @@ Rectangle {
         anchors.topMargin: 2
         anchors.bottomMargin: -2
         radius: parent.radius
-        color: Qt.rgba(0, 0, 0, 0.12)
+        color: AppPalette.shadow
     }
 
     ColumnLayout {

@@ -66,22 +66,24 @@ ColumnLayout {
 
         highlight: Rectangle {
             radius: 6
-            color: Qt.rgba(AppPalette.accent.r, AppPalette.accent.g, AppPalette.accent.b, 0.16)
+            color: AppPalette.tint(AppPalette.accent, 0.16)
         }
 
+        // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+        // qmllint disable unqualified
         delegate: ChildRow {
-            width: rows.width
+            width: ListView.view.width
             onClicked: (mouse) => {
                 rows.forceActiveFocus()
                 list.explorer.selected = node
                 if (mouse.button === Qt.RightButton)
-                    menu.openFor(node)
+                    menu.openForNode(node)
             }
             onDoubleClicked: list.explorer.zoom(node)
         }
 
         footer: Item {
-            width: rows.width
+            width: ListView.view.width
             height: childModel.leftOutText.length > 0 ? leftOut.implicitHeight + 12 : 0
             Text {
                 id: leftOut
@@ -93,6 +95,7 @@ ColumnLayout {
                 color: AppPalette.secondaryText
             }
         }
+        // qmllint enable unqualified
     }
 
     NodeMenu {

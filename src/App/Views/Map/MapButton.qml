@@ -22,28 +22,18 @@ Button {
     ToolTip.text: help
     Accessible.name: text
 
-    contentItem: Row {
+    contentItem: ButtonLabel {
+        symbol: button.symbol
+        symbolColor: button.checked ? AppPalette.accent : AppPalette.primaryText
+        text: button.text
+        font: button.font
         spacing: 6
-        SymbolIcon {
-            visible: button.symbol.length > 0
-            symbol: button.symbol
-            size: Typography.body
-            color: button.checked ? AppPalette.accent : AppPalette.primaryText
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            text: button.text
-            font: button.font
-            color: AppPalette.primaryText
-            elide: Text.ElideRight
-            anchors.verticalCenter: parent.verticalCenter
-        }
     }
     background: Rectangle {
         implicitHeight: button.large ? 30 : 24
         radius: 6
-        color: button.down ? Qt.rgba(AppPalette.primaryText.r, AppPalette.primaryText.g, AppPalette.primaryText.b, 0.10)
-             : button.checked ? Qt.rgba(AppPalette.accent.r, AppPalette.accent.g, AppPalette.accent.b, 0.12)
+        color: button.down ? AppPalette.tint(AppPalette.primaryText, 0.10)
+             : button.checked ? AppPalette.tint(AppPalette.accent, 0.12)
              : AppPalette.cardBackground
         border.width: 1
         border.color: AppPalette.cardStroke

@@ -37,14 +37,8 @@ SpaceChildrenModel::SpaceChildrenModel(QObject* parent)
 {
 }
 
-QObject* SpaceChildrenModel::explorer() const
+void SpaceChildrenModel::setExplorer(SpaceExplorer* next)
 {
-    return m_explorer;
-}
-
-void SpaceChildrenModel::setExplorer(QObject* explorer)
-{
-    auto* next = qobject_cast<SpaceExplorer*>(explorer);
     if (next == m_explorer)
         return;
     if (m_explorer)
@@ -98,7 +92,7 @@ std::vector<std::int32_t> SpaceChildrenModel::readRows()
     m_center = m_explorer->center();
     std::vector<std::int32_t> scratch;
     const auto children
-        = OverlaidTree(tree, m_explorer->scanModel()->overlay()).visibleChildren(m_center, scratch);
+        = OverlaidTree(tree, m_explorer->scan()->overlay()).visibleChildren(m_center, scratch);
     m_childCount = static_cast<std::int64_t>(children.size());
     m_total = m_explorer->effectiveSize(m_center);
     return { children.begin(),

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace spacehound {
+#include "App/Views/Map/SpaceExplorer.hpp"
 
-class SpaceExplorer;
+namespace spacehound {
 
 // The children list of the map: the explorer's centre folder, child by child as the overlay shows them
 // (largest first, without what went to the Trash), at most 300 rows; the rest are counted in one
@@ -19,7 +19,7 @@ class SpaceExplorer;
 class SpaceChildrenModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* explorer READ explorer WRITE setExplorer NOTIFY explorerChanged)
+    Q_PROPERTY(spacehound::SpaceExplorer* explorer READ explorer WRITE setExplorer NOTIFY explorerChanged)
     // "1,234 items": every visible child, not only the rows.
     Q_PROPERTY(QString countText READ countText NOTIFY rowsChanged)
     Q_PROPERTY(QString sizeText READ sizeText NOTIFY rowsChanged)
@@ -45,8 +45,8 @@ public:
 
     explicit SpaceChildrenModel(QObject* parent = nullptr);
 
-    [[nodiscard]] QObject* explorer() const;
-    void setExplorer(QObject* explorer);
+    [[nodiscard]] SpaceExplorer* explorer() const { return m_explorer; }
+    void setExplorer(SpaceExplorer* explorer);
     [[nodiscard]] QString countText() const;
     [[nodiscard]] QString sizeText() const;
     [[nodiscard]] QString leftOutText() const;

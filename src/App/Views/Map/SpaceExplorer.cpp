@@ -52,14 +52,8 @@ SpaceExplorer::SpaceExplorer(QObject* parent)
 
 SpaceExplorer::~SpaceExplorer() = default;
 
-QObject* SpaceExplorer::app() const
+void SpaceExplorer::setApp(AppModel* model)
 {
-    return m_app;
-}
-
-void SpaceExplorer::setApp(QObject* app)
-{
-    auto* model = qobject_cast<AppModel*>(app);
     if (model == m_app)
         return;
     if (m_app) {
@@ -80,17 +74,12 @@ void SpaceExplorer::setApp(QObject* app)
     takeTree();
 }
 
-QObject* SpaceExplorer::scan() const
-{
-    return scanModel();
-}
-
 bool SpaceExplorer::isScanning() const
 {
     return m_app && m_app->scan()->phaseKind() == ScanModel::PhaseKind::scanning;
 }
 
-ScanModel* SpaceExplorer::scanModel() const
+ScanModel* SpaceExplorer::scan() const
 {
     return m_app ? m_app->scan() : nullptr;
 }

@@ -34,9 +34,9 @@ namespace spacehound {
 class SpaceExplorer : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
     // The scan model, for the charts.
-    Q_PROPERTY(QObject* scan READ scan NOTIFY appChanged)
+    Q_PROPERTY(spacehound::ScanModel* scan READ scan NOTIFY appChanged)
     Q_PROPERTY(bool hasTree READ hasTree NOTIFY treeChanged)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY scanningChanged)
     Q_PROPERTY(int center READ center NOTIFY centerChanged)
@@ -70,11 +70,9 @@ public:
     explicit SpaceExplorer(QObject* parent = nullptr);
     ~SpaceExplorer() override;
 
-    [[nodiscard]] QObject* app() const;
-    void setApp(QObject* app);
-    [[nodiscard]] AppModel* appModel() const { return m_app; }
-    [[nodiscard]] QObject* scan() const;
-    [[nodiscard]] ScanModel* scanModel() const;
+    [[nodiscard]] AppModel* app() const { return m_app; }
+    void setApp(AppModel* app);
+    [[nodiscard]] ScanModel* scan() const;
     [[nodiscard]] const ScanModel::Tree& tree() const { return m_tree; }
     [[nodiscard]] bool hasTree() const { return m_tree != nullptr; }
     [[nodiscard]] bool isScanning() const;

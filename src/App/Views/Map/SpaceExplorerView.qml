@@ -11,11 +11,11 @@ Item {
 
     required property SpaceExplorer explorer
     // The chart pane shown (SunburstPane or TreemapPane).
-    readonly property Item pane: chartArea.item
+    readonly property Item pane: chartArea.item as Item
 
     // Ctrl+Up and Escape zoom out, as the hole of the sunburst does.
     Shortcut {
-        sequences: ["Ctrl+Up", StandardKey.Cancel]
+        sequences: ["Ctrl+Up", "Escape"]
         enabled: view.visible && view.explorer.hasTree
         onActivated: view.explorer.zoomOut()
     }
@@ -104,12 +104,18 @@ Item {
         }
     }
 
+    // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+    // qmllint disable unqualified
     Component {
         id: sunburstPane
         SunburstPane { explorer: view.explorer }
     }
+    // qmllint enable unqualified
+    // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+    // qmllint disable unqualified
     Component {
         id: treemapPane
         TreemapPane { explorer: view.explorer }
     }
+    // qmllint enable unqualified
 }

@@ -70,8 +70,8 @@ ScrollView {
             Layout.fillWidth: true
             CountingBytes {
                 bytes: details.size
-                valueFont: Qt.font({ pixelSize: 30, weight: Font.Bold })
-                unitFont: Qt.font({ pixelSize: 15, weight: Font.DemiBold })
+                valueFont: Qt.font({ pixelSize: Typography.figure, weight: Font.Bold })
+                unitFont: Qt.font({ pixelSize: Typography.title3, weight: Font.DemiBold })
             }
             Text {
                 visible: details.sizeNote.length > 0

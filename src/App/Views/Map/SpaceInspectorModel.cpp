@@ -40,21 +40,15 @@ SpaceInspectorModel::SpaceInspectorModel(QObject* parent)
 {
 }
 
-QObject* SpaceInspectorModel::explorer() const
+void SpaceInspectorModel::setExplorer(SpaceExplorer* next)
 {
-    return m_explorer;
-}
-
-void SpaceInspectorModel::setExplorer(QObject* explorer)
-{
-    auto* next = qobject_cast<SpaceExplorer*>(explorer);
     if (next == m_explorer)
         return;
     if (m_explorer) {
         disconnect(m_explorer, nullptr, this, nullptr);
-        if (m_explorer->appModel()) {
-            disconnect(m_explorer->appModel()->cleanup(), nullptr, this, nullptr);
-            disconnect(m_explorer->appModel()->settings(), nullptr, this, nullptr);
+        if (m_explorer->app()) {
+            disconnect(m_explorer->app()->cleanup(), nullptr, this, nullptr);
+            disconnect(m_explorer->app()->settings(), nullptr, this, nullptr);
         }
     }
     m_explorer = next;
@@ -67,7 +61,7 @@ void SpaceInspectorModel::setExplorer(QObject* explorer)
             if (m_explorer->inspected() != m_node)
                 refresh();
         });
-        if (AppModel* app = m_explorer->appModel()) {
+        if (AppModel* app = m_explorer->app()) {
             connect(app->cleanup(), &CleanupModel::analysisChanged, this, &SpaceInspectorModel::refresh);
             connect(app->settings(), &AppSettings::excludedFoldersChanged, this, [this] {
                 m_verdictPath.clear();
@@ -122,7 +116,7 @@ QVariantList SpaceInspectorModel::factsOf(const ScanTree& tree) const
     const std::string grouping = locale.groupSeparator().toStdString();
     QVariantList facts;
     if (tree.isDirectory(m_node)) {
-        const std::int64_t files = m_explorer->scanModel()->overlay().effectiveFiles(m_node, tree);
+        const std::int64_t files = m_explorer->scan()->overlay().effectiveFiles(m_node, tree);
         facts.append(fact(QStringLiteral("Files"), text(MapText::groupedInteger(files, grouping))));
         facts.append(fact(
             QStringLiteral("Folders"), text(MapText::groupedInteger(tree.directoryCount(m_node), grouping))));
@@ -151,7 +145,7 @@ void SpaceInspectorModel::describeCategory(const ScanTree& tree)
         return;
     m_reclaimTitle = m_isStaged ? QStringLiteral("In the Cleanup tray")
                                 : QStringLiteral("Reclaimable · ") + text(spacehound::title(*category));
-    const auto& analysis = m_explorer->appModel()->cleanup()->analysis();
+    const auto& analysis = m_explorer->app()->cleanup()->analysis();
     if (!analysis)
         return;
     for (const CleanupCandidate& candidate : analysis->allCandidates()) {
@@ -172,7 +166,7 @@ void SpaceInspectorModel::askDetails()
     const std::uint64_t generation = ++m_detailsGeneration;
     if (!m_tree)
         return;
-    m_explorer->scanModel()->details(
+    m_explorer->scan()->details(
         m_node, [self = QPointer(this), generation](std::optional<ScanTree::SubtreeDetails> details) {
             if (!self || generation != self->m_detailsGeneration || !details)
                 return;
@@ -191,11 +185,11 @@ void SpaceInspectorModel::askVerdict()
     m_verdict.reset();
     m_verdictPath = m_path;
     Q_EMIT verdictChanged();
-    if (m_path.empty() || !m_explorer || !m_explorer->appModel()) {
+    if (m_path.empty() || !m_explorer || !m_explorer->app()) {
         m_verdictTask.cancel();
         return;
     }
-    m_verdictTask.start([guard = m_explorer->appModel()->makeGuard(), path = m_path](
+    m_verdictTask.start([guard = m_explorer->app()->makeGuard(), path = m_path](
                             std::stop_token) { return guard.check(path); },
         [this](SafetyGuard::Verdict verdict) {
             m_verdict = verdict;

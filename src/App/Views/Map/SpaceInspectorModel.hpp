@@ -14,12 +14,11 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
+#include "App/Views/Map/SpaceExplorer.hpp"
 #include "SafetyGuard/SafetyGuard.hpp"
 #include "ScanEngine/ScanTree.hpp"
 
 namespace spacehound {
-
-class SpaceExplorer;
 
 // The inspector of the map: everything its column says of the explorer's selected node (else its
 // centre): name, path, size as shown after cleanups and as measured, counts, kind and dates, why it is
@@ -29,7 +28,7 @@ class SpaceExplorer;
 class SpaceInspectorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* explorer READ explorer WRITE setExplorer NOTIFY explorerChanged)
+    Q_PROPERTY(spacehound::SpaceExplorer* explorer READ explorer WRITE setExplorer NOTIFY explorerChanged)
     Q_PROPERTY(bool hasNode READ hasNode NOTIFY changed)
     Q_PROPERTY(int node READ node NOTIFY changed)
     Q_PROPERTY(QByteArray path READ path NOTIFY changed)
@@ -55,8 +54,8 @@ class SpaceInspectorModel : public QObject {
 public:
     explicit SpaceInspectorModel(QObject* parent = nullptr);
 
-    [[nodiscard]] QObject* explorer() const;
-    void setExplorer(QObject* explorer);
+    [[nodiscard]] SpaceExplorer* explorer() const { return m_explorer; }
+    void setExplorer(SpaceExplorer* explorer);
     [[nodiscard]] bool hasNode() const { return m_node >= 0; }
     [[nodiscard]] int node() const { return m_node; }
     [[nodiscard]] QByteArray path() const;

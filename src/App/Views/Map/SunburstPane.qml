@@ -65,7 +65,7 @@ Item {
         onClicked: (mouse) => {
             if (mouse.button === Qt.RightButton) {
                 pane.track(mouse.x, mouse.y)
-                menu.openFor(pane.explorer.menuNode)
+                menu.openForNode(pane.explorer.menuNode)
             } else {
                 pane.explorer.clickSunburst(chart.segmentAt(mouse.x, mouse.y), chart.holeContains(mouse.x, mouse.y))
             }

@@ -50,7 +50,7 @@ Item {
         onClicked: (mouse) => {
             if (mouse.button === Qt.RightButton) {
                 pane.track(mouse.x, mouse.y)
-                menu.openFor(pane.explorer.menuNode)
+                menu.openForNode(pane.explorer.menuNode)
             } else {
                 pane.explorer.clickTile(chart.tileAt(mouse.x, mouse.y))
             }

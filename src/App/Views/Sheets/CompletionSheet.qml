@@ -64,7 +64,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
-                color: Qt.rgba(AppPalette.good.r, AppPalette.good.g, AppPalette.good.b, 0.12)
+                color: AppPalette.tint(AppPalette.good, 0.12)
                 scale: sheet.popped ? 1 : 0.6
                 Behavior on scale {
                     enabled: !sheet.reduceMotion
@@ -88,7 +88,7 @@ Item {
                 objectName: "completionTitle"
                 text: completion.title
                 color: AppPalette.secondaryText
-                font.pixelSize: 15
+                font.pixelSize: Typography.title3
                 font.weight: Font.DemiBold
                 Layout.alignment: Qt.AlignHCenter
             }
@@ -96,8 +96,8 @@ Item {
                 objectName: "completionBytes"
                 bytes: completion.totalBytes
                 reduceMotion: sheet.reduceMotion
-                valueFont: Qt.font({ pixelSize: 44, weight: Font.Bold })
-                unitFont: Qt.font({ pixelSize: 20, weight: Font.DemiBold })
+                valueFont: Qt.font({ pixelSize: Typography.figureLarge, weight: Font.Bold })
+                unitFont: Qt.font({ pixelSize: Typography.figureSmall, weight: Font.DemiBold })
                 Layout.alignment: Qt.AlignHCenter
             }
             Text {
@@ -111,75 +111,68 @@ Item {
             }
         }
 
-        Rectangle {
+        NoteBox {
             objectName: "skippedBox"
             visible: completion.skipped.count > 0
-            radius: 10
-            color: Qt.rgba(AppPalette.warning.r, AppPalette.warning.g, AppPalette.warning.b, 0.12)
-            implicitHeight: skippedColumn.implicitHeight + 24
             Layout.fillWidth: true
 
-            ColumnLayout {
-                id: skippedColumn
-                x: 12
-                y: 12
-                width: parent.width - 24
+            RowLayout {
                 spacing: 6
-                RowLayout {
-                    spacing: 6
-                    SymbolIcon {
-                        symbol: "exclamationmark.shield"
-                        size: Typography.callout
-                        color: AppPalette.warning
-                    }
-                    Text {
-                        objectName: "skippedTitle"
-                        text: completion.skippedTitle
-                        color: AppPalette.warning
-                        font.pixelSize: Typography.callout
-                        font.weight: Font.DemiBold
-                    }
+                SymbolIcon {
+                    symbol: "exclamationmark.shield"
+                    size: Typography.callout
+                    color: AppPalette.warning
                 }
-                Flickable {
-                    id: skippedList
-                    objectName: "skippedList"
-                    clip: true
-                    contentHeight: entries.implicitHeight
-                    implicitHeight: Math.min(130, entries.implicitHeight)
-                    boundsBehavior: Flickable.StopAtBounds
-                    Layout.fillWidth: true
-                    ScrollBar.vertical: ScrollBar {
-                        policy: entries.implicitHeight > 130 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-                    }
+                Text {
+                    objectName: "skippedTitle"
+                    text: completion.skippedTitle
+                    color: AppPalette.warning
+                    font.pixelSize: Typography.callout
+                    font.weight: Font.DemiBold
+                }
+            }
+            Flickable {
+                id: skippedList
+                objectName: "skippedList"
+                clip: true
+                contentHeight: entries.implicitHeight
+                implicitHeight: Math.min(130, entries.implicitHeight)
+                boundsBehavior: Flickable.StopAtBounds
+                Layout.fillWidth: true
+                ScrollBar.vertical: ScrollBar {
+                    policy: entries.implicitHeight > 130 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                }
 
-                    Column {
-                        id: entries
-                        width: skippedList.width - 12
-                        spacing: 6
-                        Repeater {
-                            model: completion.skipped
-                            Column {
-                                required property string name
-                                required property string reason
-                                width: entries.width
-                                spacing: 1
-                                Text {
-                                    text: parent.name
-                                    width: parent.width
-                                    color: AppPalette.primaryText
-                                    font.pixelSize: Typography.callout
-                                    elide: Text.ElideMiddle
-                                }
-                                Text {
-                                    text: parent.reason
-                                    width: parent.width
-                                    color: AppPalette.secondaryText
-                                    font.pixelSize: Typography.caption
-                                    wrapMode: Text.Wrap
-                                }
+                Column {
+                    id: entries
+                    width: skippedList.width - 12
+                    spacing: 6
+                    // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+                    // qmllint disable unqualified
+                    Repeater {
+                        model: completion.skipped
+                        Column {
+                            required property string name
+                            required property string reason
+                            width: entries.width
+                            spacing: 1
+                            Text {
+                                text: parent.name
+                                width: parent.width
+                                color: AppPalette.primaryText
+                                font.pixelSize: Typography.callout
+                                elide: Text.ElideMiddle
+                            }
+                            Text {
+                                text: parent.reason
+                                width: parent.width
+                                color: AppPalette.secondaryText
+                                font.pixelSize: Typography.caption
+                                wrapMode: Text.Wrap
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }

@@ -35,7 +35,7 @@ Item {
                 objectName: "reviewTitle"
                 text: review.title
                 color: AppPalette.primaryText
-                font.pixelSize: 22
+                font.pixelSize: Typography.title
                 font.weight: Font.Bold
                 Layout.fillWidth: true
             }
@@ -63,6 +63,8 @@ Item {
             ScrollBar.vertical: ScrollBar {}
 
             section.property: "section"
+            // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+            // qmllint disable unqualified
             section.delegate: RowLayout {
                 id: header
 
@@ -98,17 +100,26 @@ Item {
                     Layout.topMargin: 10
                 }
             }
+            // qmllint enable unqualified
+            // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+            // qmllint disable unqualified
             delegate: StagedRow {
                 width: ListView.view.width
                 disabled: review.isCleaning
+                fileMenu: stagedMenu
                 onKeep: review.keep(path)
             }
+            // qmllint enable unqualified
             remove: Transition {
                 NumberAnimation { property: "opacity"; to: 0; duration: 180 }
             }
             displaced: Transition {
                 NumberAnimation { property: "y"; duration: 180; easing.type: Easing.OutCubic }
             }
+        }
+        // The menu of every staged row.
+        FileMenu {
+            id: stagedMenu
         }
         Rectangle {
             implicitHeight: 1
@@ -151,7 +162,7 @@ Item {
                     text: review.totalText
                     color: AppPalette.primaryText
                     font.family: Typography.tabularFamily
-                    font.pixelSize: 20
+                    font.pixelSize: Typography.figureSmall
                     font.weight: Font.Bold
                 }
             }

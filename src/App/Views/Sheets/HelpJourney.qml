@@ -15,6 +15,8 @@ ColumnLayout {
         spacing: 0
         Layout.fillWidth: true
 
+        // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+        // qmllint disable unqualified
         Repeater {
             id: steps
             model: [
@@ -52,7 +54,7 @@ ColumnLayout {
                         radius: 16
                         color: step.modelData.staged
                                ? AppPalette.staged
-                               : Qt.rgba(AppPalette.accent.r, AppPalette.accent.g, AppPalette.accent.b, 0.12)
+                               : AppPalette.tint(AppPalette.accent, 0.12)
                         SymbolIcon {
                             anchors.centerIn: parent
                             symbol: step.modelData.symbol
@@ -94,5 +96,6 @@ ColumnLayout {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

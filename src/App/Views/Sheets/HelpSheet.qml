@@ -42,12 +42,13 @@ Item {
     // Scrolls to the topic when the sheet comes on screen, and again while its text is still being laid
     // out, until the person scrolls.
     property bool scrolledByPerson: false
-    Component.onCompleted: Qt.callLater(scrollToTopic)
+    // Qt 6.4's linter takes Qt.callLater for a property.
+    Component.onCompleted: Qt.callLater(scrollToTopic) // qmllint disable type
     Connections {
         target: scroller
         function onMovementStarted() { help.scrolledByPerson = true }
-        function onContentHeightChanged() { if (!help.scrolledByPerson) Qt.callLater(help.scrollToTopic) }
-        function onHeightChanged() { if (!help.scrolledByPerson) Qt.callLater(help.scrollToTopic) }
+        function onContentHeightChanged() { if (!help.scrolledByPerson) Qt.callLater(help.scrollToTopic) } // qmllint disable type
+        function onHeightChanged() { if (!help.scrolledByPerson) Qt.callLater(help.scrollToTopic) } // qmllint disable type
     }
 
     ColumnLayout {
@@ -76,7 +77,7 @@ Item {
                     Text {
                         text: "How Spacehound decides what's safe"
                         color: AppPalette.primaryText
-                        font.pixelSize: 26
+                        font.pixelSize: Typography.largeTitle
                         font.weight: Font.Bold
                         font.letterSpacing: -0.4
                         wrapMode: Text.Wrap
@@ -120,16 +121,17 @@ Item {
                                   detail: "The system hides these folders until you allow access, so Spacehound can't measure them yet." }
                             ]
                             RowLayout {
+                                id: journeyStep
                                 required property var modelData
                                 spacing: 12
                                 Layout.fillWidth: true
                                 Accessible.role: Accessible.StaticText
-                                Accessible.name: modelData.title + ". " + modelData.detail
+                                Accessible.name: journeyStep.modelData.title + ". " + journeyStep.modelData.detail
 
                                 SymbolIcon {
-                                    symbol: modelData.symbol
+                                    symbol: journeyStep.modelData.symbol
                                     size: Typography.body
-                                    color: modelData.accent ? AppPalette.accent : AppPalette.secondaryText
+                                    color: journeyStep.modelData.accent ? AppPalette.accent : AppPalette.secondaryText
                                     Layout.preferredWidth: 20
                                     Layout.alignment: Qt.AlignTop
                                 }
@@ -137,14 +139,14 @@ Item {
                                     spacing: 2
                                     Layout.fillWidth: true
                                     Text {
-                                        text: modelData.title
+                                        text: journeyStep.modelData.title
                                         color: AppPalette.primaryText
                                         font.pixelSize: Typography.headline
                                         font.weight: Font.DemiBold
                                         Layout.fillWidth: true
                                     }
                                     Text {
-                                        text: modelData.detail
+                                        text: journeyStep.modelData.detail
                                         color: AppPalette.secondaryText
                                         font.pixelSize: Typography.body
                                         wrapMode: Text.Wrap
@@ -154,18 +156,12 @@ Item {
                             }
                         }
                     }
-                    Rectangle {
-                        radius: 10
-                        color: Qt.rgba(AppPalette.warning.r, AppPalette.warning.g, AppPalette.warning.b, 0.12)
-                        implicitHeight: note.implicitHeight + 24
+                    NoteBox {
                         Layout.fillWidth: true
 
                         RowLayout {
-                            id: note
-                            x: 12
-                            y: 12
-                            width: parent.width - 24
                             spacing: 8
+                            Layout.fillWidth: true
                             SymbolIcon {
                                 symbol: "info.circle"
                                 size: Typography.callout
@@ -210,20 +206,21 @@ Item {
                                 { symbol: "hand.raised", text: "Folders you exclude in Settings" }
                             ]
                             RowLayout {
+                                id: promise
                                 required property var modelData
                                 spacing: 10
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1 // two equal, flexible columns
                                 Layout.alignment: Qt.AlignTop | Qt.AlignLeft
                                 SymbolIcon {
-                                    symbol: modelData.symbol
+                                    symbol: promise.modelData.symbol
                                     size: Typography.callout
                                     color: AppPalette.good
                                     Layout.preferredWidth: 20
                                     Layout.alignment: Qt.AlignTop
                                 }
                                 Text {
-                                    text: modelData.text
+                                    text: promise.modelData.text
                                     color: AppPalette.primaryText
                                     font.pixelSize: Typography.callout
                                     wrapMode: Text.Wrap
@@ -246,7 +243,7 @@ Item {
                     HelpHeading { title: "Full Disk Access" }
                     Rectangle {
                         radius: height / 2
-                        color: Qt.rgba(accessSection.tone.r, accessSection.tone.g, accessSection.tone.b, 0.12)
+                        color: AppPalette.tint(accessSection.tone, 0.12)
                         implicitWidth: badge.implicitWidth + 20
                         implicitHeight: badge.implicitHeight + 10
                         Row {

@@ -70,7 +70,7 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 16
                 visible: preview.state === FilePreview.Picture
-                image: preview.picture
+                preview: preview
             }
 
             ColumnLayout {

@@ -29,7 +29,7 @@ Dialog {
     onClosed: if (shown) dismissed()
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, AppPalette.isDark ? 0.45 : 0.25)
+        color: AppPalette.modalShade
     }
 
     background: Rectangle {
@@ -39,7 +39,8 @@ Dialog {
         border.color: AppPalette.cardStroke
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 8
 
         Text {

@@ -19,7 +19,7 @@ Item {
         anchors.fill: parent
         anchors.margins: 8
         radius: 16
-        fill: Qt.rgba(AppPalette.accent.r, AppPalette.accent.g, AppPalette.accent.b, 0.06)
+        fill: AppPalette.tint(AppPalette.accent, 0.06)
         stroke: AppPalette.accent
         lineWidth: 3
         dash: 10
@@ -31,7 +31,7 @@ Item {
         width: label.implicitWidth + 40
         height: label.implicitHeight + 24
         radius: height / 2
-        color: Qt.rgba(AppPalette.cardBackground.r, AppPalette.cardBackground.g, AppPalette.cardBackground.b, 0.85)
+        color: AppPalette.tint(AppPalette.cardBackground, 0.85)
         border.width: 1
         border.color: AppPalette.cardStroke
 
@@ -48,7 +48,7 @@ Item {
             Text {
                 text: "Drop to scan this folder"
                 color: AppPalette.primaryText
-                font.pixelSize: 20
+                font.pixelSize: Typography.stateTitle
                 font.weight: Font.DemiBold
                 anchors.verticalCenter: parent.verticalCenter
             }

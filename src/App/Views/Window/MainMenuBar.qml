@@ -89,11 +89,12 @@ MenuBar {
         Instantiator {
             model: AppModel.sections
             delegate: MenuItem {
+                id: goItem
                 required property var modelData
                 action: Action {
-                    text: modelData.title
-                    shortcut: "Ctrl+" + modelData.shortcutDigit
-                    onTriggered: AppModel.section = modelData.section
+                    text: goItem.modelData.title
+                    shortcut: "Ctrl+" + goItem.modelData.shortcutDigit
+                    onTriggered: AppModel.section = goItem.modelData.section
                 }
             }
             onObjectAdded: (index, object) => goMenu.insertItem(index, object)

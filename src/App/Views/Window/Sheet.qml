@@ -3,10 +3,21 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic
 import Spacehound
 
-// A modal sheet of the main window: attached under the menu bar at the top centre, over the dimmed window, at
-// most as large as the window allows. `shown` follows the model's state; when the person closes the sheet
-// (Escape, where `dismissable`), `dismissed` asks the model to clear that state. The content (the
-// children) is built afresh each time the sheet opens.
+// A modal sheet of the main window, the one every sheet uses: attached under the menu bar at the top
+// centre, over the dimmed window, at most as large as the window allows. The content (the child, a
+// component) is built afresh each time the sheet opens.
+//
+// Opening and closing go one way: `shown` follows a model's state, and the sheet opens and closes with it.
+// Whatever the person does to close it, Escape (where `dismissable`) or the content's own `done()` signal
+// (its Done or Close button, Return), comes out as `dismissed`, once, while the state still says shown;
+// the window answers it with the one model call that clears the state. Content whose buttons do more than
+// close (move to the Trash, undo) calls its model instead, and the state it changes closes the sheet.
+//
+//   Sheet {
+//       shown: QuickLookState.isShown
+//       onDismissed: QuickLookState.close()
+//       PreviewSheet { path: QuickLookState.path }      // emits done()
+//   }
 Popup {
     id: sheet
 
@@ -15,6 +26,14 @@ Popup {
     default property Component content
 
     signal dismissed()
+
+    // The content as built, while the sheet is open.
+    readonly property Item body: (contentItem as Loader)?.item ?? null
+
+    function dismiss() {
+        if (shown)
+            dismissed()
+    }
 
     parent: Overlay.overlay
     modal: true
@@ -27,16 +46,22 @@ Popup {
     y: top
     width: Math.min(implicitWidth, parent.width - 16)
     height: Math.min(implicitHeight, parent.height - top - 8)
-    implicitWidth: loader.implicitWidth
-    implicitHeight: loader.implicitHeight
+    implicitWidth: contentItem.implicitWidth
+    implicitHeight: contentItem.implicitHeight
 
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
-    onClosed: if (shown) dismissed()
+    onClosed: dismiss()
+
+    Connections {
+        target: sheet.body
+        ignoreUnknownSignals: true
+        function onDone() { sheet.dismiss() }
+    }
 
     // The window's shade behind every modal sheet: black whatever the appearance, as the platform's is.
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, AppPalette.isDark ? 0.45 : 0.25)
+        color: AppPalette.modalShade
     }
 
     background: Item {
@@ -52,7 +77,6 @@ Popup {
     }
 
     contentItem: Loader {
-        id: loader
         active: sheet.visible
         sourceComponent: sheet.content
         focus: true

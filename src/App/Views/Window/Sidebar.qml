@@ -34,7 +34,7 @@ Rectangle {
 
                     required property var modelData
 
-                    width: groups.width
+                    width: parent ? parent.width : 0
                     spacing: 2
 
                     Text {
@@ -53,7 +53,7 @@ Rectangle {
 
                         SidebarRow {
                             required property int modelData
-                            width: group.width
+                            width: parent ? parent.width : 0
                             section: modelData
                         }
                     }

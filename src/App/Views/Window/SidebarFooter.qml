@@ -12,59 +12,49 @@ ColumnLayout {
 
     Item { Layout.preferredHeight: 2 }
 
-    Rectangle {
+    NoteBox {
         visible: !AppModel.access.hasFullDiskAccess
-        radius: 10
-        color: Qt.rgba(AppPalette.warning.r, AppPalette.warning.g, AppPalette.warning.b, 0.12)
-        implicitHeight: box.implicitHeight + 20
+        inset: 10
         Layout.fillWidth: true
         Layout.leftMargin: 12
         Layout.rightMargin: 12
 
-        ColumnLayout {
-            id: box
-            x: 10
-            y: 10
-            width: parent.width - 20
-            spacing: 6
-
-            RowLayout {
-                spacing: 5
-                SymbolIcon {
-                    symbol: "lock.shield"
-                    size: Typography.caption
-                    color: AppPalette.warning
-                }
-                Text {
-                    text: "Limited access"
-                    color: AppPalette.warning
-                    font.pixelSize: Typography.caption
-                    font.weight: Font.DemiBold
-                    Layout.fillWidth: true
-                }
-                ToolButton {
-                    id: helpButton
-                    implicitWidth: 20
-                    implicitHeight: 20
-                    padding: 0
-                    contentItem: SymbolIcon {
-                        symbol: "questionmark.circle"
-                        size: Typography.callout
-                        color: AppPalette.secondaryText
-                    }
-                    ToolTip.visible: hovered
-                    ToolTip.text: "What Full Disk Access unlocks"
-                    Accessible.name: "Help"
-                    onClicked: AppModel.helpTopic = "fullDiskAccess"
-                }
+        RowLayout {
+            spacing: 5
+            SymbolIcon {
+                symbol: "lock.shield"
+                size: Typography.caption
+                color: AppPalette.warning
             }
             Text {
-                text: "Some folders, like Mail and Safari data, can't be measured without Full Disk Access."
-                color: AppPalette.secondaryText
-                font.pixelSize: Typography.caption2
-                wrapMode: Text.Wrap
+                text: "Limited access"
+                color: AppPalette.warning
+                font.pixelSize: Typography.caption
+                font.weight: Font.DemiBold
                 Layout.fillWidth: true
             }
+            ToolButton {
+                id: helpButton
+                implicitWidth: 20
+                implicitHeight: 20
+                padding: 0
+                contentItem: SymbolIcon {
+                    symbol: "questionmark.circle"
+                    size: Typography.callout
+                    color: AppPalette.secondaryText
+                }
+                ToolTip.visible: hovered
+                ToolTip.text: "What Full Disk Access unlocks"
+                Accessible.name: "Help"
+                onClicked: AppModel.helpTopic = "fullDiskAccess"
+            }
+        }
+        Text {
+            text: "Some folders, like Mail and Safari data, can't be measured without Full Disk Access."
+            color: AppPalette.secondaryText
+            font.pixelSize: Typography.caption2
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
         }
     }
 

@@ -32,7 +32,7 @@ AbstractButton {
     background: Rectangle {
         radius: 6
         color: row.selected ? AppPalette.accent
-                            : row.hovered ? AppPalette.quaternaryText : "transparent"
+                            : row.hovered ? AppPalette.quaternaryText : AppPalette.clear
     }
 
     contentItem: RowLayout {
@@ -41,12 +41,12 @@ AbstractButton {
         SymbolIcon {
             symbol: row.info.symbol
             size: Typography.body + 1
-            color: row.selected ? "white" : AppPalette.accent
+            color: row.selected ? AppPalette.onAccent : AppPalette.accent
             Layout.preferredWidth: 20
         }
         Text {
             text: row.info.title
-            color: row.selected ? "white" : AppPalette.primaryText
+            color: row.selected ? AppPalette.onAccent : AppPalette.primaryText
             font.pixelSize: Typography.body
             elide: Text.ElideRight
             Layout.fillWidth: true
@@ -57,23 +57,11 @@ AbstractButton {
             text: MainWindowModel.trayBadge
             Layout.leftMargin: 4
         }
-        Rectangle {
+        CountBadge {
             objectName: "duplicatesBadge"
             visible: row.duplicateGroups > 0
-            implicitWidth: Math.max(countText.implicitWidth + 12, height)
-            implicitHeight: countText.implicitHeight + 2
-            radius: height / 2
-            color: row.selected ? Qt.rgba(1, 1, 1, 0.25) : AppPalette.quaternaryText
-
-            Text {
-                id: countText
-                anchors.centerIn: parent
-                text: MainWindowModel.countText(row.duplicateGroups)
-                color: row.selected ? "white" : AppPalette.secondaryText
-                font.family: Typography.tabularFamily
-                font.pixelSize: Typography.caption
-                font.weight: Font.DemiBold
-            }
+            text: MainWindowModel.countText(row.duplicateGroups)
+            selected: row.selected
         }
     }
 }

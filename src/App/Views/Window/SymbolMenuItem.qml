@@ -19,13 +19,13 @@ MenuItem {
             symbol: item.symbol
             size: Typography.body
             width: 18
-            color: item.highlighted ? "white" : AppPalette.secondaryText
+            color: item.highlighted ? AppPalette.onAccent : AppPalette.secondaryText
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
             text: item.text
             font: item.font
-            color: item.highlighted ? "white" : AppPalette.primaryText
+            color: item.highlighted ? AppPalette.onAccent : AppPalette.primaryText
             opacity: item.enabled ? 1 : 0.4
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -21,32 +21,19 @@ Button {
     ToolTip.delay: 600
     Accessible.name: text.length > 0 ? text : tip
 
-    contentItem: Row {
-        spacing: 5
-        SymbolIcon {
-            visible: button.symbol.length > 0
-            symbol: button.symbol
-            size: Typography.body
-            color: AppPalette.primaryText
-            opacity: button.enabled ? 1 : 0.4
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            visible: button.text.length > 0
-            text: button.text
-            font: button.font
-            color: AppPalette.primaryText
-            opacity: button.enabled ? 1 : 0.4
-            anchors.verticalCenter: parent.verticalCenter
-        }
+    contentItem: ButtonLabel {
+        symbol: button.symbol
+        text: button.text
+        font: button.font
+        opacity: button.enabled ? 1 : 0.4
     }
     background: Rectangle {
         implicitHeight: 28
         radius: 7
         color: button.down ? AppPalette.tertiaryText
-                           : button.hovered ? AppPalette.quaternaryText : "transparent"
+                           : button.hovered ? AppPalette.quaternaryText : AppPalette.clear
         border.width: 1
-        border.color: button.hovered || button.down ? "transparent" : AppPalette.cardStroke
+        border.color: button.hovered || button.down ? AppPalette.clear : AppPalette.cardStroke
 
         FocusRing {
             visible: button.visualFocus

@@ -15,7 +15,7 @@ namespace spacehound {
 // few of its folders and the startup disk's volume. The singleton "ChartFixture" of "SpacehoundTest".
 class ChartFixture : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QObject* scan READ scan CONSTANT)
+    Q_PROPERTY(spacehound::ScanModel* scan READ scan CONSTANT)
     Q_PROPERTY(QVariant coloring READ coloring NOTIFY coloringChanged)
     Q_PROPERTY(QVariantMap rootVolume READ rootVolume CONSTANT)
     // The root's children as disk-bar segments ({ id, title, bytes, color }), once the scan is done.
@@ -27,7 +27,7 @@ class ChartFixture : public QObject {
 public:
     explicit ChartFixture(QObject* parent = nullptr);
 
-    [[nodiscard]] QObject* scan() { return &m_scan; }
+    [[nodiscard]] ScanModel* scan() { return &m_scan; }
     [[nodiscard]] QVariant coloring() const { return m_coloring; }
     [[nodiscard]] QVariantMap rootVolume() const;
     [[nodiscard]] QVariantList barSegments() const;

@@ -8,12 +8,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 
+#include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
+#include "App/ViewCore/CleanupSections.hpp"
+#include "App/ViewCore/CleanupTexts.hpp"
+#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Suggestions/CleanupViewModel.hpp"
 #include "CleanupRules/RuleBook.hpp"
-#include "CleanupSections.hpp"
-#include "CleanupTexts.hpp"
-#include "KeyedListModel.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -100,6 +104,24 @@ QList<QVariantMap> rows(const QStringList& keys, const QString& value = "v")
     return made;
 }
 
+// Whether the suggestions page's presenter lists a group of this title.
+bool showsGroup(CleanupViewModel& presenter, const QString& title)
+{
+    for (const QVariantMap& section : presenter.sections()->rows()) {
+        const auto* groups = qobject_cast<KeyedListModel*>(section.value("groups").value<QObject*>());
+        for (const QVariantMap& group : groups ? groups->rows() : QList<QVariantMap>())
+            if (group.value("title").toString() == title)
+                return true;
+    }
+    return false;
+}
+
+bool analysisHasGroup(const AppModel& app, const std::string& title)
+{
+    return std::ranges::any_of(
+        app.cleanup()->groups(), [&](const CleanupModel::Group& group) { return group.title == title; });
+}
+
 } // namespace
 
 class CleanupSectionsTests : public QObject {
@@ -107,6 +129,25 @@ class CleanupSectionsTests : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The window keeps the page's presenter from before the first analysis: what it shows follows every
+    // analysis after that (the model announces an analysis before it regroups it).
+    void thePresenterFollowsEveryAnalysis()
+    {
+        const test::TemporaryHome home;
+        test::makeFolder(home.home() + "/Downloads");
+        test::writeFile(home.home() + "/Downloads/old-installer.zip", std::string(200'000, 'z'));
+        test::backdate(home.home() + "/Downloads/old-installer.zip", 200);
+        AppSettings().setHasCompletedOnboarding(true);
+        AppModel app;
+        CleanupViewModel presenter;
+        presenter.setApp(&app);
+        QTRY_VERIFY_WITH_TIMEOUT(app.cleanup()->hasAnalysis() && !app.cleanup()->isAnalyzing(), 60'000);
+
+        app.scanHome();
+        QTRY_VERIFY_WITH_TIMEOUT(analysisHasGroup(app, "Downloads"), 60'000);
+        QVERIFY(showsGroup(presenter, "Downloads"));
+    }
 
     void sectionsFollowTheSpaceThatStaysFree()
     {

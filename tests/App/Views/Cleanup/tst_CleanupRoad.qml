@@ -40,7 +40,7 @@ TestCase {
         tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
         tryVerify(() => AppModel.autoStagedAnalysis !== null, 30000)
         AppModel.section = AppModel.AppSection.suggestions
-        tryVerify(() => win.pageItem && win.pageItem.viewModel, 5000)
+        tryVerify(() => win.pageItem && win.pageItem.presenter, 5000)
         cacheCount = cacheCandidates().count
         verify(cacheCount >= 41)
     }
@@ -51,7 +51,7 @@ TestCase {
     }
 
     function viewModel() {
-        return win.pageItem.viewModel
+        return win.pageItem.presenter
     }
 
     function find(name, parent) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Views/QmlSingleton.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "ViewTestSupport.hpp"
 
@@ -161,7 +162,7 @@ void setUpViewTest(QQmlEngine& engine)
         qputenv("TMPDIR", QDir(QStringLiteral("map-test-homes")).absolutePath().toLocal8Bit());
         fixture = new MapPageFixture(&engine);
         qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "MapFixture", fixture.data());
-        qmlRegisterSingletonInstance("Spacehound", 1, 0, "AppModel", &fixture->app());
+        QmlSingleton<AppModel>::publish(&fixture->app());
     }
 }
 

@@ -13,8 +13,8 @@ class AppModel;
 
 // The map page's tests run over the real app model in a temporary home: caches, old downloads, a stale
 // project, videos, documents with a name that is not UTF-8 and one of 255 bytes. The singleton
-// "MapFixture" of "SpacehoundTest"; the app model is the singleton "AppModel" of "Spacehound", as in the
-// program.
+// "MapFixture" of "SpacehoundTest"; its app model is published as the singleton "AppModel" of
+// "Spacehound", as in the program.
 class MapPageFixture : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString home READ home CONSTANT)

@@ -14,7 +14,7 @@ TestCase {
     width: 1320
     height: 780
 
-    readonly property SpaceExplorer explorer: spacePage.explorer
+    readonly property SpaceExplorer explorer: spacePage.presenter
     readonly property Item view: spacePage.explorerView
 
     Rectangle {
@@ -22,9 +22,12 @@ TestCase {
         anchors.fill: parent
         color: AppPalette.pageBackground
 
-        SpaceView {
+        MapPage {
             id: spacePage
             anchors.fill: parent
+            presenter: SpaceExplorer {
+                app: AppModel
+            }
         }
     }
 

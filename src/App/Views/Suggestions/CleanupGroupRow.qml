@@ -23,6 +23,7 @@ ColumnLayout {
     required property string showAllText
     required property var results
     property CleanupViewModel page
+    property FileMenu fileMenu
     property bool isLast: false
     property bool expanded: false
     property bool showsAll: false
@@ -93,7 +94,7 @@ ColumnLayout {
                     text: row.sizeText
                     color: AppPalette.primaryText
                     font.family: Typography.tabularFamily
-                    font.pixelSize: 17
+                    font.pixelSize: Typography.title2
                     font.weight: Font.DemiBold
                 }
                 SymbolIcon {
@@ -124,12 +125,15 @@ ColumnLayout {
         Layout.rightMargin: 14
         Layout.bottomMargin: active ? 14 : 0
 
+        // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+        // qmllint disable unqualified
         sourceComponent: ColumnLayout {
             spacing: 16
             Repeater {
                 model: row.results
                 RuleSection {
                     page: row.page
+                    fileMenu: row.fileMenu
                     showsAll: row.showsAll
                 }
             }
@@ -140,6 +144,7 @@ ColumnLayout {
                 onClicked: row.showsAll = true
             }
         }
+        // qmllint enable unqualified
     }
 
     Rectangle {

@@ -10,14 +10,13 @@
 #include <map>
 #include <vector>
 
+#include "App/Shell/AppModel.hpp"
+#include "App/ViewCore/CleanupSections.hpp"
 #include "App/ViewCore/FieldGuideNotes.hpp"
-#include "CleanupSections.hpp"
+#include "App/Views/Lists/KeyedListModel.hpp"
 #include "FieldGuide/FieldGuide.hpp"
-#include "KeyedListModel.hpp"
 
 namespace spacehound {
-
-class AppModel;
 
 // What the suggestions page shows, worked out from the app model: the sections of rule groups with their
 // totals, each group's check box, summary line and rule results, each candidate's row, the tray bar and
@@ -34,7 +33,7 @@ class AppModel;
 class CleanupViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
     Q_PROPERTY(spacehound::KeyedListModel* sections READ sections CONSTANT)
     Q_PROPERTY(spacehound::KeyedListModel* otherItems READ otherItems CONSTANT)
     Q_PROPERTY(bool isAnalyzing READ isAnalyzing NOTIFY pageChanged)
@@ -50,8 +49,8 @@ public:
     explicit CleanupViewModel(QObject* parent = nullptr);
     ~CleanupViewModel() override;
 
-    [[nodiscard]] QObject* app() const;
-    void setApp(QObject* app);
+    [[nodiscard]] AppModel* app() const { return m_app; }
+    void setApp(AppModel* app);
 
     [[nodiscard]] KeyedListModel* sections() { return &m_sections; }
     [[nodiscard]] KeyedListModel* otherItems() { return &m_otherItems; }

@@ -6,7 +6,7 @@ import SpacehoundTest
 // The context menu of a file or folder row.
 TestCase {
     id: test
-    name: "FileContextMenu"
+    name: "FileMenu"
     when: windowShown
     visible: true
     width: 400
@@ -16,7 +16,7 @@ TestCase {
 
     Component {
         id: menuComponent
-        FileContextMenu {}
+        FileMenu {}
     }
 
     SignalSpy {

@@ -3,8 +3,8 @@
 #include <QAccessible>
 
 #include "App/Models/ModelText.hpp"
-#include "AppBinding.hpp"
-#include "CleanupTexts.hpp"
+#include "App/ViewCore/CleanupTexts.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -15,12 +15,7 @@ CompletionModel::CompletionModel(QObject* parent)
 {
 }
 
-QObject* CompletionModel::app() const
-{
-    return m_app;
-}
-
-void CompletionModel::setApp(QObject* app)
+void CompletionModel::setApp(AppModel* app)
 {
     if (!rebindApp(m_app, app, this))
         return;

@@ -6,19 +6,14 @@ import Spacehound
 // The suggestions page: what is usually safe to move to the Trash, by category and rule group, in the
 // order of the space each is expected to keep free, with the analysis's progress, a note that suggests a
 // scan, what was staged on other pages, and the tray bar pinned to the bottom. Everything shown comes
-// from CleanupViewModel, and every control calls one of its actions.
+// from its presenter, a CleanupViewModel the window keeps, and every control calls one of its actions.
 Item {
-    id: cleanupView
+    id: suggestionsPage
 
+    required property CleanupViewModel presenter
     readonly property int section: AppModel.AppSection.suggestions
-    readonly property alias viewModel: viewModel
     readonly property alias flickable: scroller
     property bool reduceMotion: false
-
-    CleanupViewModel {
-        id: viewModel
-        app: AppModel
-    }
 
     Flickable {
         id: scroller
@@ -56,7 +51,7 @@ Item {
                     ToolTip.visible: hovered
                     ToolTip.delay: 600
                     ToolTip.text: "How Spacehound decides what's safe"
-                    onClicked: viewModel.showHelp()
+                    onClicked: suggestionsPage.presenter.showHelp()
                     contentItem: Text {
                         text: "?"
                         color: AppPalette.primaryText
@@ -80,14 +75,14 @@ Item {
                     objectName: "lookAgain"
                     text: "Look Again"
                     symbol: "arrow.clockwise"
-                    enabled: !viewModel.isAnalyzing
-                    onClicked: viewModel.lookAgain()
+                    enabled: !suggestionsPage.presenter.isAnalyzing
+                    onClicked: suggestionsPage.presenter.lookAgain()
                 }
             }
 
             Card {
                 objectName: "progressCard"
-                visible: viewModel.isAnalyzing
+                visible: suggestionsPage.presenter.isAnalyzing
                 padding: 18
                 Layout.fillWidth: true
                 RowLayout {
@@ -99,7 +94,7 @@ Item {
                     }
                     Text {
                         objectName: "progressText"
-                        text: viewModel.progressText
+                        text: suggestionsPage.presenter.progressText
                         color: AppPalette.secondaryText
                         font.pixelSize: Typography.body
                         Layout.fillWidth: true
@@ -109,7 +104,7 @@ Item {
 
             Card {
                 objectName: "scanNote"
-                visible: viewModel.showsScanNote
+                visible: suggestionsPage.presenter.showsScanNote
                 padding: 18
                 Layout.fillWidth: true
                 RowLayout {
@@ -130,7 +125,7 @@ Item {
                     BorderedButtonStyle {
                         objectName: "scanButton"
                         text: "Scan"
-                        onClicked: viewModel.scanHome()
+                        onClicked: suggestionsPage.presenter.scanHome()
                     }
                 }
             }
@@ -138,21 +133,25 @@ Item {
             ColumnLayout {
                 spacing: 24
                 Layout.fillWidth: true
+                // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+                // qmllint disable unqualified
                 Repeater {
                     objectName: "sections"
-                    model: viewModel.sections
+                    model: suggestionsPage.presenter.sections
                     CleanupSection {
-                        page: viewModel
+                        page: suggestionsPage.presenter
+                        fileMenu: candidateMenu
                     }
                 }
+                // qmllint enable unqualified
                 OtherStagedSection {
-                    page: viewModel
+                    page: suggestionsPage.presenter
                 }
             }
 
             EmptyState {
                 objectName: "allTidy"
-                visible: viewModel.showsEmptyState
+                visible: suggestionsPage.presenter.showsEmptyState
                 symbol: "sparkles"
                 title: "All tidy"
                 message: "Spacehound didn't find anything it can safely clean up right now."
@@ -162,11 +161,16 @@ Item {
         }
     }
 
+    // The menu of every candidate's row.
+    FileMenu {
+        id: candidateMenu
+    }
+
     TrayBar {
         id: trayBar
         objectName: "trayBar"
-        page: viewModel
-        reduceMotion: cleanupView.reduceMotion
+        page: suggestionsPage.presenter
+        reduceMotion: suggestionsPage.reduceMotion
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
     }
 }

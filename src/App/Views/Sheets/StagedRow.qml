@@ -14,6 +14,8 @@ Item {
     required property string sizeText
     required property string keepLabel
     property bool disabled: false
+    // The list's one menu of files, opened here for this row.
+    property FileMenu fileMenu
 
     signal keep()
 
@@ -21,11 +23,7 @@ Item {
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
-    }
-    FileContextMenu {
-        id: menu
-        path: row.path
+        onTapped: row.fileMenu.openFor(row.path)
     }
 
     RowLayout {
@@ -37,27 +35,12 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
 
-        FileIcon {
+        FileLabel {
             path: row.path
-            size: 22
-        }
-        ColumnLayout {
-            spacing: 1
-            Layout.fillWidth: true
-            Text {
-                text: row.name
-                color: AppPalette.primaryText
-                font.pixelSize: Typography.body
-                elide: Text.ElideRight
-                Layout.fillWidth: true
-            }
-            Text {
-                text: row.detail
-                color: AppPalette.secondaryText
-                font.pixelSize: Typography.caption
-                elide: Text.ElideMiddle
-                Layout.fillWidth: true
-            }
+            title: row.name
+            detail: row.detail
+            iconSize: 22
+            titleSize: Typography.body
         }
         Text {
             text: row.sizeText

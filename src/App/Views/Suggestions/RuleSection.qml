@@ -18,6 +18,7 @@ ColumnLayout {
     required property string note
     required property var candidates
     property CleanupViewModel page
+    property FileMenu fileMenu
     property bool showsAll: false
 
     spacing: 6
@@ -76,13 +77,17 @@ ColumnLayout {
     ColumnLayout {
         spacing: 0
         Layout.fillWidth: true
+        // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+        // qmllint disable unqualified
         Repeater {
             model: rule.candidates
             CandidateRow {
                 objectName: "candidate-" + detail
                 page: rule.page
+                fileMenu: rule.fileMenu
                 showsAll: rule.showsAll
             }
         }
+        // qmllint enable unqualified
     }
 }

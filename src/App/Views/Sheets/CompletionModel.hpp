@@ -7,12 +7,11 @@
 
 #include <optional>
 
-#include "KeyedListModel.hpp"
+#include "App/Shell/AppModel.hpp"
+#include "App/Views/Lists/KeyedListModel.hpp"
 #include "TrashService/CleanupTransaction.hpp"
 
 namespace spacehound {
-
-class AppModel;
 
 // What the completion sheet shows and does for the cleanup the app model just finished: how much went to
 // the Trash, how many items, every skipped item with its reason, and "Undo" for the whole run. It takes
@@ -24,7 +23,7 @@ class AppModel;
 class CompletionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
     Q_PROPERTY(spacehound::KeyedListModel* skipped READ skipped CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY appChanged)
     Q_PROPERTY(double totalBytes READ totalBytes NOTIFY appChanged)
@@ -37,8 +36,8 @@ class CompletionModel : public QObject {
 public:
     explicit CompletionModel(QObject* parent = nullptr);
 
-    [[nodiscard]] QObject* app() const;
-    void setApp(QObject* app);
+    [[nodiscard]] AppModel* app() const { return m_app; }
+    void setApp(AppModel* app);
 
     [[nodiscard]] KeyedListModel* skipped() { return &m_skipped; }
     [[nodiscard]] QString title() const;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "App/Models/ModelText.hpp"
-#include "AppBinding.hpp"
-#include "CleanupTexts.hpp"
+#include "App/ViewCore/CleanupTexts.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -26,12 +26,7 @@ ConfirmCleanupModel::ConfirmCleanupModel(QObject* parent)
 {
 }
 
-QObject* ConfirmCleanupModel::app() const
-{
-    return m_app;
-}
-
-void ConfirmCleanupModel::setApp(QObject* app)
+void ConfirmCleanupModel::setApp(AppModel* app)
 {
     if (!rebindApp(m_app, app, this))
         return;

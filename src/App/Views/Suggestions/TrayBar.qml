@@ -12,7 +12,7 @@ Rectangle {
     property real shownTotal: page ? page.trayTotal : 0
 
     implicitHeight: content.implicitHeight + 24
-    color: Qt.rgba(AppPalette.windowBackground.r, AppPalette.windowBackground.g, AppPalette.windowBackground.b, 0.94)
+    color: AppPalette.tint(AppPalette.windowBackground, 0.94)
 
     Behavior on shownTotal {
         enabled: !bar.reduceMotion
@@ -44,8 +44,8 @@ Rectangle {
             CountingBytes {
                 objectName: "trayTotal"
                 bytes: bar.shownTotal
-                valueFont: Qt.font({ pixelSize: 20, weight: Font.Bold })
-                unitFont: Qt.font({ pixelSize: 13, weight: Font.DemiBold })
+                valueFont: Qt.font({ pixelSize: Typography.figureSmall, weight: Font.Bold })
+                unitFont: Qt.font({ pixelSize: Typography.body, weight: Font.DemiBold })
             }
             Text {
                 objectName: "trayCount"

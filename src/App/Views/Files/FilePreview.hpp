@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include "App/Models/BackgroundTask.hpp"
 
@@ -14,10 +15,11 @@ struct PreviewContent;
 
 // The preview sheet's model: given a path, reads off the main thread what the sheet shows (a picture, the
 // start of a text, or the item's facts) and tells every state the sheet can be in, a vanished or damaged
-// file included. A new path replaces the reading of the previous one. The QML type "FilePreview",
-// registered in main() (or a test's setup) and made by the sheet; main thread only.
+// file included. A new path replaces the reading of the previous one. The QML type "FilePreview", made by
+// the sheet; the reading itself is the preview library's (App/Preview). Main thread only.
 class FilePreview : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     // The item to show: exact bytes (or text); null or empty for none.
     Q_PROPERTY(QVariant path READ path WRITE setPath NOTIFY pathChanged)
     Q_PROPERTY(State state READ state NOTIFY contentChanged)

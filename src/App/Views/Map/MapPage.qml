@@ -4,27 +4,23 @@ import QtQuick.Layouts
 import Spacehound
 
 // The map page: the explorer of the last scan's tree (with a progress card above it while a new scan
-// runs), the running scan's progress before there is a tree, or an invitation to scan.
+// runs), the running scan's progress before there is a tree, or an invitation to scan. Its presenter, the
+// explorer, is the window's and outlives the page.
 Item {
     id: page
 
+    required property SpaceExplorer presenter
     // Which page this is, for the window.
     readonly property int section: AppModel.AppSection.map
-    readonly property alias explorer: explorer
     readonly property alias explorerView: explorerView
-
-    SpaceExplorer {
-        id: explorer
-        app: AppModel
-    }
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
-        visible: explorer.hasTree
+        visible: page.presenter.hasTree
 
         MapScanProgress {
-            visible: explorer.isScanning
+            visible: page.presenter.isScanning
             Layout.fillWidth: true
             Layout.leftMargin: 28
             Layout.rightMargin: 28
@@ -32,14 +28,14 @@ Item {
         }
         SpaceExplorerView {
             id: explorerView
-            explorer: explorer
+            explorer: page.presenter
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
     }
 
     ColumnLayout {
-        visible: !explorer.hasTree && explorer.isScanning
+        visible: !page.presenter.hasTree && page.presenter.isScanning
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 28 }
         spacing: 20
 
@@ -54,7 +50,7 @@ Item {
     }
 
     EmptyState {
-        visible: !explorer.hasTree && !explorer.isScanning
+        visible: !page.presenter.hasTree && !page.presenter.isScanning
         anchors.centerIn: parent
         symbol: "chart.pie"
         title: "Nothing scanned yet"

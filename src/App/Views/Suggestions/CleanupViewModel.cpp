@@ -4,8 +4,8 @@
 #include <QLocale>
 
 #include "App/Models/ModelText.hpp"
-#include "AppBinding.hpp"
-#include "CleanupTexts.hpp"
+#include "App/ViewCore/CleanupTexts.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -63,18 +63,14 @@ CleanupViewModel::CleanupViewModel(QObject* parent)
 
 CleanupViewModel::~CleanupViewModel() = default;
 
-QObject* CleanupViewModel::app() const
-{
-    return m_app;
-}
-
-void CleanupViewModel::setApp(QObject* app)
+void CleanupViewModel::setApp(AppModel* app)
 {
     if (!rebindApp(m_app, app, this))
         return;
     if (m_app) {
         CleanupModel* cleanup = m_app->cleanup();
-        connect(cleanup, &CleanupModel::analysisChanged, this, &CleanupViewModel::rebuild);
+        // The groups, not the analysis: the model republishes its groups after it announces the analysis.
+        connect(cleanup, &CleanupModel::groupsChanged, this, &CleanupViewModel::rebuild);
         connect(cleanup, &CleanupModel::isAnalyzingChanged, this, &CleanupViewModel::pageChanged);
         connect(cleanup, &CleanupModel::currentRuleChanged, this, &CleanupViewModel::pageChanged);
         connect(m_app->scan(), &ScanModel::treeChanged, this, &CleanupViewModel::pageChanged);

@@ -1,4 +1,4 @@
-#include "App/Preview/FilePreview.hpp"
+#include "App/Views/Files/FilePreview.hpp"
 
 #include <QDateTime>
 #include <QLocale>

@@ -12,6 +12,7 @@ ListSection {
     required property string totalText
     required property var groups
     required property CleanupViewModel page
+    property FileMenu fileMenu
 
     heading: title
     Layout.fillWidth: true
@@ -33,6 +34,8 @@ ListSection {
         }
     ]
 
+    // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+    // qmllint disable unqualified
     Repeater {
         id: rows
         model: section.groups
@@ -40,7 +43,9 @@ ListSection {
         CleanupGroupRow {
             objectName: "group-" + title
             page: section.page
+            fileMenu: section.fileMenu
             isLast: index === rows.count - 1
         }
     }
+    // qmllint enable unqualified
 }

@@ -22,6 +22,13 @@ ListSection {
         font.weight: Font.DemiBold
     }
 
+    // The menu of every row.
+    FileMenu {
+        id: otherMenu
+    }
+
+    // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+    // qmllint disable unqualified
     Repeater {
         id: rows
         model: section.page.otherItems
@@ -49,11 +56,7 @@ ListSection {
 
                 TapHandler {
                     acceptedButtons: Qt.RightButton
-                    onTapped: menu.popup()
-                }
-                FileContextMenu {
-                    id: menu
-                    path: item.path
+                    onTapped: otherMenu.openFor(item.path)
                 }
                 CheckButton {
                     objectName: "otherCheckBox"
@@ -61,27 +64,12 @@ ListSection {
                     Accessible.name: item.checkLabel
                     onClicked: section.page.unstage(item.path)
                 }
-                FileIcon {
+                FileLabel {
                     path: item.path
-                    size: 28
-                }
-                ColumnLayout {
-                    spacing: 1
-                    Layout.fillWidth: true
-                    Text {
-                        text: item.name
-                        color: AppPalette.primaryText
-                        font.pixelSize: Typography.callout
-                        elide: Text.ElideRight
-                        Layout.fillWidth: true
-                    }
-                    Text {
-                        text: item.detail
-                        color: AppPalette.secondaryText
-                        font.pixelSize: Typography.caption
-                        elide: Text.ElideMiddle
-                        Layout.fillWidth: true
-                    }
+                    title: item.name
+                    detail: item.detail
+                    iconSize: 28
+                    spacing: 12
                 }
                 Text {
                     text: item.sizeText
@@ -99,4 +87,5 @@ ListSection {
             }
         }
     }
+    // qmllint enable unqualified
 }

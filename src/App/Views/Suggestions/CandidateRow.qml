@@ -19,6 +19,8 @@ Item {
     required property string checkLabel
     required property bool beyondCap
     property CleanupViewModel page
+    // The page's one menu of files, opened here for this row.
+    property FileMenu fileMenu
     property bool showsAll: false
     readonly property bool shown: !beyondCap || showsAll
 
@@ -30,6 +32,8 @@ Item {
         id: body
         width: parent.width
         active: row.shown
+        // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+        // qmllint disable unqualified
         sourceComponent: Item {
             implicitHeight: line.implicitHeight + 8
 
@@ -38,11 +42,7 @@ Item {
             }
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: menu.popup()
-            }
-            FileContextMenu {
-                id: menu
-                path: row.path
+                onTapped: row.fileMenu.openFor(row.path)
             }
             // The highlight reaches 6 points past the contents, which line up with the rule's text.
             Rectangle {
@@ -50,9 +50,8 @@ Item {
                 anchors.leftMargin: -6
                 anchors.rightMargin: -6
                 radius: 6
-                color: hover.hovered ? Qt.rgba(AppPalette.primaryText.r, AppPalette.primaryText.g,
-                                               AppPalette.primaryText.b, 0.04)
-                                     : "transparent"
+                color: hover.hovered ? AppPalette.tint(AppPalette.primaryText, 0.04)
+                                     : AppPalette.clear
             }
             RowLayout {
                 id: line
@@ -81,33 +80,11 @@ Item {
                     ToolTip.delay: 600
                     ToolTip.text: "Spacehound shows this, but you decide what to do with it."
                 }
-                FileIcon {
+                FileLabel {
                     path: row.path
-                    size: 20
-                }
-                ColumnLayout {
-                    spacing: 1
-                    Layout.fillWidth: true
-                    HoverHandler {
-                        id: textHover
-                    }
-                    ToolTip.visible: textHover.hovered
-                    ToolTip.delay: 600
-                    ToolTip.text: row.tooltip
-                    Text {
-                        text: row.title
-                        color: AppPalette.primaryText
-                        font.pixelSize: Typography.callout
-                        elide: Text.ElideRight
-                        Layout.fillWidth: true
-                    }
-                    Text {
-                        text: row.detail
-                        color: AppPalette.secondaryText
-                        font.pixelSize: Typography.caption
-                        elide: Text.ElideMiddle
-                        Layout.fillWidth: true
-                    }
+                    title: row.title
+                    detail: row.detail
+                    tooltip: row.tooltip
                 }
                 AbstractButton {
                     visible: hover.hovered
@@ -132,5 +109,6 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -7,11 +7,10 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include "KeyedListModel.hpp"
+#include "App/Shell/AppModel.hpp"
+#include "App/Views/Lists/KeyedListModel.hpp"
 
 namespace spacehound {
-
-class AppModel;
 
 // What the review sheet shows and does: the staged items grouped by category (as rows of one list whose
 // "section" is the category, with each section's title and total in `sectionInfo`), the title and total,
@@ -23,7 +22,7 @@ class AppModel;
 class ConfirmCleanupModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
     Q_PROPERTY(spacehound::KeyedListModel* items READ items CONSTANT)
     // Category raw value to {title, totalText}.
     Q_PROPERTY(QVariantMap sectionInfo READ sectionInfo NOTIFY trayChanged)
@@ -38,8 +37,8 @@ class ConfirmCleanupModel : public QObject {
 public:
     explicit ConfirmCleanupModel(QObject* parent = nullptr);
 
-    [[nodiscard]] QObject* app() const;
-    void setApp(QObject* app);
+    [[nodiscard]] AppModel* app() const { return m_app; }
+    void setApp(AppModel* app);
 
     [[nodiscard]] KeyedListModel* items() { return &m_items; }
     [[nodiscard]] QVariantMap sectionInfo() const { return m_sectionInfo; }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "App/Models/ActivityModel.hpp"
+#include "App/Models/AppUsageModel.hpp"
+#include "App/Models/AppsModel.hpp"
+#include "App/Models/BreakdownModel.hpp"
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/CompressModel.hpp"
+#include "App/Models/DuplicatesModel.hpp"
+#include "App/Models/FindModel.hpp"
+#include "App/Models/LastingSpaceModel.hpp"
+#include "App/Models/ScanModel.hpp"
+#include "App/Shell/AccessModel.hpp"
+#include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
+
+// The models' types as the module "Spacehound" declares them to QML. The models link Qt Core only, so they
+// cannot declare themselves; these foreign declarations do it for them. Every feature model is reached
+// through AppModel's properties (the app model itself is a singleton, in Singletons.hpp) and is named here
+// so QML can read its enumerations (ScanModel.PhaseKind.scanning) and the linter knows its properties.
+namespace spacehound::qml {
+
+// The feature models and the settings: made by the app model, never by QML.
+
+struct ActivityModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::ActivityModel)
+    QML_NAMED_ELEMENT(ActivityModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct AppUsageModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::AppUsageModel)
+    QML_NAMED_ELEMENT(AppUsageModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct AppsModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::AppsModel)
+    QML_NAMED_ELEMENT(AppsModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct BreakdownModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::BreakdownModel)
+    QML_NAMED_ELEMENT(BreakdownModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct CleanupModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CleanupModel)
+    QML_NAMED_ELEMENT(CleanupModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct CleanupTrayDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CleanupTray)
+    QML_NAMED_ELEMENT(CleanupTray)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct CompressModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CompressModel)
+    QML_NAMED_ELEMENT(CompressModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct DuplicatesModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::DuplicatesModel)
+    QML_NAMED_ELEMENT(DuplicatesModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct FindModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::FindModel)
+    QML_NAMED_ELEMENT(FindModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct LastingSpaceModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::LastingSpaceModel)
+    QML_NAMED_ELEMENT(LastingSpaceModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct ScanModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::ScanModel)
+    QML_NAMED_ELEMENT(ScanModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct AccessModelDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::AccessModel)
+    QML_NAMED_ELEMENT(AccessModel)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct AppSettingsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::AppSettings)
+    QML_NAMED_ELEMENT(AppSettings)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+} // namespace spacehound::qml
