@@ -7,4 +7,12 @@ inline constexpr const char* layoutUsage = "ROOT [--size WxH] (milliseconds: the
 inline constexpr const char* mapZoomUsage
     = "ROOT [--size WxH] [--zooms N] (milliseconds: medians, 95th percentiles and maxima)";
 
+inline constexpr const char* findTypingUsage
+    = "ROOT [--query TEXT] [--rounds N] [--size WxH] (milliseconds: medians, 95th percentiles and maxima)";
+inline constexpr const char* duplicatesScrollUsage
+    = "[--groups N] [--size WxH] [--step PX] (milliseconds: medians, 95th percentiles and maxima)";
+
+inline constexpr const char* historyScrollUsage = "[--cleanups N] [--size WxH] [--frames N] [--step PX] "
+                                                  "(milliseconds: medians, 95th percentiles and maxima)";
+
 } // namespace spacehound::bench

@@ -1,5 +1,6 @@
-// spacehound-bench layout … and map-zoom …: handed over to spacehound-bench-views, which sits beside this
-// program and links Qt, so that no other command loads it.
+// spacehound-bench layout …, map-zoom …, find-typing …, duplicates-scroll … and history-scroll …: handed
+// over to spacehound-bench-views, which sits beside this program and links Qt, so that no other command
+// loads it.
 #include "Bench.hpp"
 #include "ViewCommands.hpp"
 
@@ -10,6 +11,18 @@ const Registration layout({ "layout", layoutUsage,
     [](const Arguments& arguments) { return handOver("spacehound-bench-views", "layout", arguments); } });
 const Registration mapZoom({ "map-zoom", mapZoomUsage,
     [](const Arguments& arguments) { return handOver("spacehound-bench-views", "map-zoom", arguments); } });
+
+const Registration findTyping({ "find-typing", findTypingUsage, [](const Arguments& arguments) {
+                                   return handOver("spacehound-bench-views", "find-typing", arguments);
+                               } });
+const Registration duplicatesScroll(
+    { "duplicates-scroll", duplicatesScrollUsage, [](const Arguments& arguments) {
+         return handOver("spacehound-bench-views", "duplicates-scroll", arguments);
+     } });
+
+const Registration historyScroll({ "history-scroll", historyScrollUsage, [](const Arguments& arguments) {
+                                      return handOver("spacehound-bench-views", "history-scroll", arguments);
+                                  } });
 
 } // namespace
 } // namespace spacehound::bench

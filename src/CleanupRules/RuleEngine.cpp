@@ -20,7 +20,6 @@ namespace spacehound {
 namespace {
 
 constexpr double secondsPerDay = 86'400;
-constexpr std::string_view blockedNote = "Needs Full Disk Access to check everything";
 constexpr std::string_view noTreeNote = "Scan a folder to find large old files";
 constexpr std::string_view detailSeparator = " \u00b7 ";
 constexpr std::uint64_t defaultLargeFileBytes = 500'000'000;

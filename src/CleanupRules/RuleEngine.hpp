@@ -4,6 +4,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CleanupRules/CleanupAnalysis.hpp"
@@ -45,6 +46,8 @@ public:
     using Progress = std::function<void(const std::string& title)>;
 
     static constexpr int candidatesInFlight = 10;
+    // The note of a rule that was kept from reading a folder it looks in.
+    static constexpr std::string_view blockedNote = "Needs Full Disk Access to check everything";
 
     // Copies the rules in order, writing the settings into the four rules they govern (by id).
     RuleEngine(const std::vector<CleanupRule>& rules, const RuleSettings& settings, SafetyGuard safety,

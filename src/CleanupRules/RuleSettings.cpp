@@ -2,6 +2,20 @@
 
 namespace spacehound {
 
+namespace {
+
+// A day count of 0 or less would make everything count as old, and a project changed a minute ago as
+// untouched, so its build folder would be pre-checked; such a value is damaged, not a choice.
+std::int64_t dayCount(const JSON& json, std::string_view key)
+{
+    const std::int64_t days = JSONField::integer(json, key);
+    if (days < 1)
+        throw JSONDecodeError("key \"" + std::string(key) + "\" is not a positive number of days");
+    return days;
+}
+
+} // namespace
+
 std::string RuleSettings::jsonText() const
 {
     return dumpJSON(JSON(*this));
@@ -25,11 +39,11 @@ void to_json(JSON& json, const RuleSettings& settings)
 
 void from_json(const JSON& json, RuleSettings& settings)
 {
-    settings.oldDownloadsDays = JSONField::integer(json, "oldDownloadsDays");
-    settings.projectStaleDays = JSONField::integer(json, "projectStaleDays");
-    settings.archivesAgeDays = JSONField::integer(json, "archivesAgeDays");
+    settings.oldDownloadsDays = dayCount(json, "oldDownloadsDays");
+    settings.projectStaleDays = dayCount(json, "projectStaleDays");
+    settings.archivesAgeDays = dayCount(json, "archivesAgeDays");
     settings.largeFileMinimumBytes = JSONField::unsignedInteger(json, "largeFileMinimumBytes");
-    settings.largeFileAgeDays = JSONField::integer(json, "largeFileAgeDays");
+    settings.largeFileAgeDays = dayCount(json, "largeFileAgeDays");
 }
 
 } // namespace spacehound

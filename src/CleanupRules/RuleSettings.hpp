@@ -23,7 +23,8 @@ struct RuleSettings {
 
     // Compact JSON text with all five keys.
     [[nodiscard]] std::string jsonText() const;
-    // Reads JSON text; fails unless all five keys are there, each a whole number of the right kind.
+    // Reads JSON text; fails unless all five keys are there, each a whole number of the right kind, and
+    // every day count is at least 1.
     [[nodiscard]] static Result<RuleSettings> fromJSONText(std::string_view text);
 
     friend bool operator==(const RuleSettings&, const RuleSettings&) = default;

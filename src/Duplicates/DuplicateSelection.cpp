@@ -27,6 +27,8 @@ const DuplicateFile& newestCopy(const std::vector<DuplicateFile>& files)
     });
 }
 
+} // namespace
+
 bool isCovered(const std::string& path, const PathSelection& selection)
 {
     if (selection.contains(path))
@@ -34,8 +36,6 @@ bool isCovered(const std::string& path, const PathSelection& selection)
     return std::ranges::any_of(
         selection, [&](const std::string& staged) { return Paths::isSameOrDescendant(path, staged); });
 }
-
-} // namespace
 
 DuplicateFile keeper(const DuplicateGroup& group, const KeepStrategy& strategy)
 {

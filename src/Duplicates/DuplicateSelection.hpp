@@ -28,6 +28,9 @@ namespace DuplicateSelection {
 // the group unselected. Returns false, leaving the selection as it was, only for that refusal.
 bool toggle(const std::string& path, const DuplicateGroup& group, PathSelection& selection);
 
+// True when the path itself or a folder above it is in the selection.
+[[nodiscard]] bool isCovered(const std::string& path, const PathSelection& selection);
+
 // Given the staged paths, releases the newest copy of every group whose copies are all staged, so no group
 // loses every copy. A copy counts as staged when its own path or any folder above it is staged; releasing
 // it removes every staged path that covers it, the folder included. Groups are taken in order, each

@@ -45,10 +45,11 @@ using ProgressCallback = std::function<void(double fraction)>;
 [[nodiscard]] CompressionResult<std::int64_t> estimatedVideoSize(
     const std::string& source, VideoPreset preset);
 
-// Exports the video as HEVC into outputURL(source, "mov") and answers that path. `progress` is called about
-// every 0.25 s while exporting and once with exactly 1.0 after success, never after. Only one video export
-// runs at a time in the process: a second call waits (cancellably) for the first. A failed or cancelled
-// export removes its partial copy.
+// Exports the video as HEVC into outputURL(source, "mov") and answers that path. `progress` is called as the
+// export starts, about every 0.25 s while it runs, and once with exactly 1.0 after success, never after.
+// Only one video export runs at a time in the process: a second call waits (cancellably) for the first. A
+// failed export removes its partial copy; so does a stop requested at any time before the copy is kept,
+// the encoding of the last frames included.
 [[nodiscard]] CompressionResult<std::string> compressVideo(const std::string& source, VideoPreset preset,
     const ProgressCallback& progress = {}, std::stop_token stop = {});
 

@@ -50,8 +50,8 @@ struct GatePass {
     ~GatePass() { exportGate().leave(); }
 };
 
-// Reads the export's fraction every 0.25 s on a thread of its own and hands it to the callback, until
-// stopped. Joined before the final 1.0 is reported, so no fraction can follow that.
+// Reads the export's fraction as it starts and then every 0.25 s, on a thread of its own, and hands it to
+// the callback, until stopped. Joined before the final 1.0 is reported, so no fraction can follow that.
 class ProgressWatcher {
 public:
     ProgressWatcher(const ProgressCallback& progress, const std::atomic<double>& fraction)
@@ -62,11 +62,10 @@ public:
             std::mutex mutex;
             std::condition_variable_any wake;
             std::unique_lock lock(mutex);
-            while (!wake.wait_for(lock, stop, std::chrono::milliseconds(250), [] { return false; })) {
-                if (stop.stop_requested())
-                    return;
+            while (!stop.stop_requested()) {
                 // 1.0 is kept for the end of a successful export.
                 progress(std::min(fraction.load(std::memory_order_relaxed), std::nextafter(1.0, 0.0)));
+                wake.wait_for(lock, stop, std::chrono::milliseconds(250), [] { return false; });
             }
         });
     }
@@ -127,6 +126,10 @@ CompressionResult<std::string> compressVideo(
     watcher.stop();
     if (!exported)
         return failure(exported.error());
+    // A stop that came while the last frames were written still wins: nothing is kept that the caller
+    // gave up on, and the partial copy goes with `output`.
+    if (stop.stop_requested())
+        return failure(CompressionError { CompressionError::Code::cancelled });
     if (!output->keep())
         return failure(CompressionError { CompressionError::Code::writeFailed });
     if (progress)

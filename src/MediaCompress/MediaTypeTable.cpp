@@ -59,6 +59,20 @@ template <std::size_t N> bool contains(const std::array<std::string_view, N>& li
 
 } // namespace
 
+std::span<const std::string_view> extensionsOf(MediaFileType type)
+{
+    switch (type) {
+    case MediaFileType::movie:
+        return movieExtensions;
+    case MediaFileType::image:
+        return imageExtensions;
+    case MediaFileType::pdf:
+    case MediaFileType::unknown:
+        break;
+    }
+    return {};
+}
+
 MediaFileType mediaFileType(std::string_view extension)
 {
     std::string lower(extension);

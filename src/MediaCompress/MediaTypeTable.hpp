@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace spacehound {
@@ -14,6 +15,8 @@ enum class MediaFileType {
 };
 
 [[nodiscard]] MediaFileType mediaFileType(std::string_view extension);
+// The lower-case extensions of movies or of images (empty for the other types), for a file chooser's filter.
+[[nodiscard]] std::span<const std::string_view> extensionsOf(MediaFileType type);
 
 // The text after the last "." of the path's last component; empty when there is none, or when the only
 // "." starts the name (".profile" has no extension).

@@ -98,10 +98,14 @@ std::int64_t estimatedBytes(const VideoPlan& plan)
 
 namespace {
 
+// A write that fails gives the system's reason (a full disk says so), not a bare input/output error.
 int writePacket(void* opaque, std::uint8_t* buffer, int size)
 {
     auto* output = static_cast<ExclusiveOutput*>(opaque);
-    return output->writeAll(buffer, static_cast<std::size_t>(size)) ? size : AVERROR(EIO);
+    const Result<void> written = output->writeAll(buffer, static_cast<std::size_t>(size));
+    if (written)
+        return size;
+    return AVERROR(written.error().systemErrno != 0 ? written.error().systemErrno : EIO);
 }
 
 std::int64_t seekOutput(void* opaque, std::int64_t offset, int whence)
@@ -151,12 +155,13 @@ public:
 
     ExportResult run(const AVCodec& encoder, const std::stop_token& stop)
     {
+        m_stop = stop;
         if (auto opened = openOutput(encoder); !opened)
             return opened;
         ffmpeg::PacketPtr packet(av_packet_alloc());
         while (true) {
-            if (stop.stop_requested())
-                return failure(CompressionError { CompressionError::Code::cancelled });
+            if (m_stop.stop_requested())
+                return cancelled();
             const int read = av_read_frame(m_input.format(), packet.get());
             if (read == AVERROR_EOF)
                 break;
@@ -171,6 +176,11 @@ public:
     }
 
 private:
+    static ExportResult cancelled()
+    {
+        return failure(CompressionError { CompressionError::Code::cancelled });
+    }
+
     ExportResult failed(int code) const
     {
         return failure(CompressionError::exportFailed(ffmpeg::errorText(code)));
@@ -408,6 +418,9 @@ private:
             return failed(sent);
         ffmpeg::PacketPtr packet(av_packet_alloc());
         while (true) {
+            // At the end the encoder still holds its look-ahead of frames, whose encoding takes a while.
+            if (!frame && m_stop.stop_requested())
+                return cancelled();
             const int received = avcodec_receive_packet(m_encoder.get(), packet.get());
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
                 return {};
@@ -464,6 +477,7 @@ private:
     bool m_fullRange = false;
     std::int64_t m_lastPts = AV_NOPTS_VALUE;
     std::int64_t m_framesEncoded = 0;
+    std::stop_token m_stop;
 };
 
 } // namespace

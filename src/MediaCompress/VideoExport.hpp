@@ -41,7 +41,8 @@ struct VideoPlan {
 // Runs one export: decodes the video track, scales it to the plan's size, encodes it with `encoder`
 // (libx265) into a QuickTime movie tagged hvc1 written to `output`, and copies or re-encodes the sound
 // tracks. The rotation, colour description and container metadata are carried over. Stores the fraction
-// done in `fraction` as it goes and checks `stop` once per packet.
+// done in `fraction` as it goes and checks `stop` once per packet and, at the end, once per packet the
+// encoder still gives out.
 [[nodiscard]] Result<void, CompressionError> exportVideo(MediaInput& input, const VideoPlan& plan,
     const AVCodec& encoder, ExclusiveOutput& output, std::atomic<double>& fraction, std::stop_token stop);
 

@@ -25,15 +25,38 @@ CleanupTransaction keepingRestoreMarks(CleanupTransaction incoming, const Cleanu
 
 } // namespace
 
+SalvagedRecords<CleanupTransaction> ActivityLog::salvage(std::string_view bytes)
+{
+    CompressedJSON::SalvagedList list = CompressedJSON::salvageList(bytes);
+    SalvagedRecords<CleanupTransaction> read { {}, list.unreadable };
+    for (const JSON& element : list.elements) {
+        if (std::optional<CleanupTransaction> transaction = salvageTransaction(element, read.unreadable))
+            read.records.push_back(*std::move(transaction));
+    }
+    return read;
+}
+
 ActivityLog::ActivityLog(const std::string& dataFolder, Clock clock)
-    : m_transactions(Paths::appending(fileName, dataFolder), std::move(clock))
+    : m_transactions(Paths::appending(fileName, dataFolder), std::move(clock), salvage)
 {
 }
 
 std::vector<CleanupTransaction> ActivityLog::all()
 {
     const std::lock_guard lock(m_mutex);
-    return m_transactions.records();
+    std::vector<CleanupTransaction> transactions = m_transactions.records();
+    // What was read of a damaged file is written back at once, after the file as it was is kept aside,
+    // so that what could not be read is told once and the next read finds a whole history.
+    if (m_transactions.isDamaged())
+        (void)m_transactions.update([](std::vector<CleanupTransaction>&) { return true; });
+    return transactions;
+}
+
+std::optional<SetAside> ActivityLog::setAside()
+{
+    const std::lock_guard lock(m_mutex);
+    (void)m_transactions.records();
+    return m_transactions.setAside();
 }
 
 Result<void> ActivityLog::record(const CleanupTransaction& transaction)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@ namespace spacehound {
 
 // The cleanup history: every CleanupTransaction, newest first, in "activity.json.lzfse" in the data folder.
 // The file is read on the first operation and again whenever another process has written it since
-// (missing or damaged reads as empty, and is not read again until it changes); every change is made under
-// the file's lock to the list as stored and rewrites the whole file. Operations take one mutex, so they
-// run one at a time from any thread.
+// (missing reads as empty); every change is made under the file's lock to the list as stored and rewrites
+// the whole file. A damaged file gives every cleanup that can still be read, each with the items and
+// skipped entries that can be read; the file as it was is kept aside at once and the readable history
+// written in its place, and setAside() tells where it went. Operations take one mutex, so they run one at
+// a time from any thread.
 class ActivityLog {
 public:
     static constexpr const char* fileName = "activity.json.lzfse";
@@ -23,7 +26,15 @@ public:
 
     [[nodiscard]] const std::string& url() const { return m_transactions.path(); }
 
+    // What can be read of a history file's bytes: every cleanup whose own fields read, each with the items
+    // and skipped entries that read, and the number of parts that do not.
+    [[nodiscard]] static SalvagedRecords<CleanupTransaction> salvage(std::string_view bytes);
+
     [[nodiscard]] std::vector<CleanupTransaction> all();
+
+    // The damaged history file this log kept aside, with the number of its parts that could not be read;
+    // nothing when the history read whole. A read fills it in.
+    [[nodiscard]] std::optional<SetAside> setAside();
 
     // Adds a cleanup at the front. A failed write keeps it in memory for the next write.
     [[nodiscard]] Result<void> record(const CleanupTransaction& transaction);

@@ -25,6 +25,69 @@ Error withPath(Error error, const std::string& path)
     return error;
 }
 
+// Where the element that starts at `start` of a list's text ends: at the "," or "]" that follows it at
+// its own depth, or at the end of the text.
+std::size_t elementEnd(std::string_view text, std::size_t start)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0)
+                return i;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+bool isBlank(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// The elements of a list's text that does not parse whole, one by one.
+SalvagedList salvageElements(std::string_view text)
+{
+    SalvagedList list;
+    const std::size_t open = text.find_first_not_of(" \t\r\n");
+    if (open == std::string_view::npos || text[open] != '[') {
+        list.unreadable = 1;
+        return list;
+    }
+    for (std::size_t start = open + 1;;) {
+        const std::size_t end = elementEnd(text, start);
+        const std::string_view element = text.substr(start, end - start);
+        if (end == text.size()) {
+            // Cut short: what is missing, the end of the list with whatever element was under way, is one
+            // unreadable part.
+            ++list.unreadable;
+            return list;
+        }
+        if (!isBlank(element) || text[end] == ',') {
+            if (Result<JSON> parsed = parseJSON(element))
+                list.elements.push_back(*std::move(parsed));
+            else
+                ++list.unreadable;
+        }
+        if (text[end] == ']')
+            return list;
+        start = end + 1;
+    }
+}
+
 Result<std::string> readWholeFile(const std::string& path)
 {
     const UniqueFd file(retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
@@ -139,6 +202,25 @@ Result<JSON> readJSON(const std::string& path)
     return readWholeFile(path).and_then(decodeJSON).map_error([&](Error error) {
         return withPath(std::move(error), path);
     });
+}
+
+Result<std::string> readFile(const std::string& path)
+{
+    return readWholeFile(path);
+}
+
+SalvagedList salvageList(std::string_view bytes)
+{
+    Lzfse::Salvaged decoded = Lzfse::decodeSalvaging(bytes);
+    if (!decoded.damage) {
+        if (Result<JSON> whole = parseJSON(decoded.decoded); whole && whole->is_array())
+            return { whole->get<std::vector<JSON>>(), 0 };
+    }
+    SalvagedList list = salvageElements(decoded.decoded);
+    // A stream damaged part way hides whatever came after the damage.
+    if (decoded.damage && list.unreadable == 0)
+        list.unreadable = 1;
+    return list;
 }
 
 std::size_t removeAbandonedTemporaries(const std::string& folder)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "SpacehoundCore/JSON.hpp"
 #include "SpacehoundCore/Result.hpp"
@@ -16,6 +17,19 @@ namespace spacehound::CompressedJSON {
 
 // The whole file, uncompressed and parsed. A missing file fails with a system Error of ENOENT.
 [[nodiscard]] Result<JSON> readJSON(const std::string& path);
+
+// The file's bytes as they are. A missing file fails with a system Error of ENOENT.
+[[nodiscard]] Result<std::string> readFile(const std::string& path);
+
+// The elements of a stored list, as far as they can be read from a file that may be damaged: every
+// element that parses whole, in order, and how many parts could not be read (an element that does not
+// parse, and the end of a list cut short, count one each; a file with no list in it counts one). A
+// list that reads whole has none unreadable.
+struct SalvagedList {
+    std::vector<JSON> elements;
+    std::size_t unreadable = 0;
+};
+[[nodiscard]] SalvagedList salvageList(std::string_view bytes);
 
 // Creates the parent folder and every missing one above it, encodes, then replaces the file durably: the
 // bytes go to a new file in the same folder, which is flushed to disk and renamed over the old one, and the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,14 @@ inline constexpr std::size_t decodedLimit = std::size_t { 256 } << 20;
 // whose blocks state more than `limit` bytes in all fails before any output is made, and one that grows
 // past it fails at the block that would.
 [[nodiscard]] Result<std::string> decode(std::string_view stream, std::size_t limit = decodedLimit);
+
+// What a damaged or truncated stream holds: the output of its whole blocks before the damage (a prefix
+// of what the stream once decoded to), and the damage; no damage for a whole stream.
+struct Salvaged {
+    std::string decoded;
+    std::optional<Error> damage;
+};
+[[nodiscard]] Salvaged decodeSalvaging(std::string_view stream, std::size_t limit = decodedLimit);
 
 // The literals and the (L, M, D) commands of one entropy-coded block ("bvx1" or "bvx2", starting at the
 // magic), as coded: distance 0 repeats the previous one. For checking the entropy coder.

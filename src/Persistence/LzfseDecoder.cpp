@@ -332,9 +332,31 @@ public:
 
     Result<std::string> run()
     {
+        if (std::optional<Error> damage = decodeBlocks())
+            return failure(*std::move(damage));
+        return takeOutput();
+    }
+
+    // What the whole blocks before any damage decode to, and the damage.
+    Salvaged salvage()
+    {
+        std::optional<Error> damage = decodeBlocks();
+        return { takeOutput(), std::move(damage) };
+    }
+
+private:
+    std::string takeOutput()
+    {
+        m_output.resize(m_outputSize);
+        return std::move(m_output);
+    }
+
+    // Decodes block after block up to the end marker; the first failure ends it.
+    std::optional<Error> decodeBlocks()
+    {
         const std::uint64_t stated = statedSize();
         if (stated > m_limit)
-            return failure(tooLarge());
+            return tooLarge();
         // A damaged stream may state any size: up to 32 times the stream's is taken on trust, the rest
         // grows as it comes.
         m_output.reserve(static_cast<std::size_t>(
@@ -342,9 +364,9 @@ public:
         for (;;) {
             const std::size_t available = m_inputSize - m_position;
             if (available < 4)
-                return failure(Error::invalidData(m_position == 0
+                return Error::invalidData(m_position == 0
                         ? "not an LZFSE stream: it is too short"
-                        : "LZFSE stream is cut short: its end marker is missing"));
+                        : "LZFSE stream is cut short: its end marker is missing");
             const std::uint32_t magic = load32(m_input + m_position);
             if (magic == endMagic)
                 break;
@@ -356,21 +378,18 @@ public:
             else if (magic == v1Magic || magic == v2Magic)
                 failed = entropyBlock(available);
             else if (m_position == 0)
-                return failure(
-                    Error::invalidData("not an LZFSE stream: it does not start with a block marker"));
+                return Error::invalidData("not an LZFSE stream: it does not start with a block marker");
             else
                 failed = "its marker is unknown";
             if (failed == tooLargeBlock)
-                return failure(tooLarge());
+                return tooLarge();
             if (failed)
-                return failure(Error::invalidData("damaged LZFSE stream: the block at byte "
-                    + std::to_string(m_position) + " is invalid: " + failed));
+                return Error::invalidData("damaged LZFSE stream: the block at byte "
+                    + std::to_string(m_position) + " is invalid: " + failed);
         }
-        m_output.resize(m_outputSize);
-        return std::move(m_output);
+        return std::nullopt;
     }
 
-private:
     static constexpr Failure tooLargeBlock = "it makes more bytes than the limit";
 
     [[nodiscard]] Error tooLarge() const
@@ -611,6 +630,11 @@ Failure StreamDecoder::lzvnBlock(std::size_t available)
 Result<std::string> decode(std::string_view stream, std::size_t limit)
 {
     return StreamDecoder(stream, limit).run();
+}
+
+Salvaged decodeSalvaging(std::string_view stream, std::size_t limit)
+{
+    return StreamDecoder(stream, limit).salvage();
 }
 
 Result<BlockContents> readBlockContents(std::string_view block)

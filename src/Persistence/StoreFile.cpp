@@ -4,6 +4,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "SpacehoundCore/Paths.hpp"
 
@@ -37,6 +38,23 @@ Result<FileLock> StoreFile::lockForWriting() const
         Paths::appending("." + Paths::lastComponent(m_path) + ".lock", Paths::parent(m_path)));
 }
 
+namespace {
+
+// Gives the file at `path` the further name `aside` as well, or, where the file system keeps no second
+// names, moves it there; never replaces anything. The errno of the failure, 0 on success.
+int keepAside(const std::string& path, const std::string& aside)
+{
+    if (::link(path.c_str(), aside.c_str()) == 0)
+        return 0;
+    if (errno == EEXIST || errno == ENOENT)
+        return errno;
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return errno;
+}
+
+} // namespace
+
 Result<void> StoreFile::setAsideIfDamaged()
 {
     if (!m_setAsideBeforeWriting)
@@ -45,13 +63,15 @@ Result<void> StoreFile::setAsideIfDamaged()
     // Two damaged files within one second get "-2", "-3" …; an existing name is never replaced.
     for (int attempt = 1; attempt < 1000; ++attempt) {
         const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0
-            || errno == ENOENT) {
+        const int error = keepAside(m_path, aside);
+        if (error == 0 || error == ENOENT) {
             m_setAsideBeforeWriting = false;
+            if (error == 0)
+                m_setAside = SetAside { aside, m_unreadable };
             return {};
         }
-        if (errno != EEXIST)
-            return failure(Error::fromErrno(errno, m_path, "Cannot set the damaged file aside"));
+        if (error != EEXIST)
+            return failure(Error::fromErrno(error, m_path, "Cannot set the damaged file aside"));
     }
     return failure(Error::fromErrno(EEXIST, m_path, "Cannot set the damaged file aside"));
 }

@@ -122,11 +122,23 @@ Result<TrashFolder> trashFolder(int folderFd, std::string path, std::string rela
 }
 
 constexpr std::string_view notePrefix = "move-";
+// The first line of a note has this many bytes, its newline included, so that it can be rewritten in
+// place by one write without touching the path after it.
+constexpr std::size_t noteHeaderSize = 48;
+constexpr std::string_view pendingMark = "pending";
 
-// The note of one running move in the moves folder: "DEVICE INODE\n" and the path of the .trashinfo the
-// move made. Written once the record exists, held locked (flock) while the move runs and removed when it
-// ends, however it ends; a process killed in between leaves it unlocked for recoverInterruptedMoves. Best
-// effort: a note that cannot be written never stops the move.
+std::string noteHeader(std::string_view text)
+{
+    std::string header(text);
+    header.resize(noteHeaderSize - 1, ' ');
+    return header + "\n";
+}
+
+// The note of one running move in the moves folder: a first line of fixed length, then the path of the
+// .trashinfo the move makes. The note names the record before the record is made ("pending"), and once
+// it is made, which file it is ("DEVICE INODE"). Held locked (flock) while the move runs and removed when
+// it ends, however it ends; a process killed in between leaves it unlocked for recoverInterruptedMoves.
+// Best effort: a note that cannot be written never stops the move.
 class MoveNote {
 public:
     explicit MoveNote(const std::string& folder)
@@ -141,16 +153,25 @@ public:
     MoveNote(const MoveNote&) = delete;
     MoveNote& operator=(const MoveNote&) = delete;
 
-    // The move made the record `infoPath`, open as `infoFd`.
-    void record(const std::string& infoPath, int infoFd)
+    // The move is about to make the record `infoPath`. Emptied first: a note cut short by a crash names
+    // nothing rather than a mixture of two names.
+    void expect(const std::string& infoPath)
+    {
+        if (m_folder.empty() || !open() || ::ftruncate(m_file.get(), 0) != 0)
+            return;
+        const std::string text = noteHeader(pendingMark) + infoPath;
+        (void)!::pwrite(m_file.get(), text.data(), text.size(), 0);
+    }
+
+    // The move made that record, open as `infoFd`.
+    void record(int infoFd)
     {
         struct stat status { };
-        if (m_folder.empty() || ::fstat(infoFd, &status) != 0 || !open())
+        if (!m_file || ::fstat(infoFd, &status) != 0)
             return;
-        const std::string text
-            = std::to_string(status.st_dev) + " " + std::to_string(status.st_ino) + "\n" + infoPath;
-        if (::ftruncate(m_file.get(), 0) == 0)
-            (void)!::pwrite(m_file.get(), text.data(), text.size(), 0);
+        const std::string header
+            = noteHeader(std::to_string(status.st_dev) + " " + std::to_string(status.st_ino));
+        (void)!::pwrite(m_file.get(), header.data(), header.size(), 0);
     }
 
 private:
@@ -180,29 +201,82 @@ private:
     std::string m_name;
 };
 
-// Removes the record at `infoPath` when the item it names never arrived in files/ and the record is still
-// the file with `device` and `inode`.
-bool removeIfNeverArrived(const std::string& infoPath, std::uint64_t device, std::uint64_t inode)
+// What a note says: the record's path, and which file it is when the move got as far as making it.
+struct NoteContents {
+    std::string infoPath;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> record; // device, inode
+};
+
+std::optional<NoteContents> readNote(const std::string& text)
+{
+    const std::size_t lineEnd = text.find('\n');
+    if (lineEnd == std::string::npos)
+        return std::nullopt;
+    NoteContents contents { text.substr(lineEnd + 1), std::nullopt };
+    const std::string line = text.substr(0, lineEnd);
+    if (line.starts_with(pendingMark))
+        return contents;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(line.c_str(), "%llu %llu", &device, &inode) != 2)
+        return std::nullopt;
+    contents.record = std::pair { device, inode };
+    return contents;
+}
+
+// The record at `infoPath` (a ".../info/NAME.trashinfo" path) when its item never arrived in files/: its
+// folder and name. Nothing when the item is there, or when that cannot be told.
+std::optional<std::pair<UniqueFd, std::string>> recordOfItemThatNeverArrived(const std::string& infoPath)
 {
     const std::string infoName = Paths::lastComponent(infoPath);
     if (!infoName.ends_with(infoSuffix))
-        return false;
+        return std::nullopt;
     const std::string entryName = infoName.substr(0, infoName.size() - infoSuffix.size());
     const std::string trash = Paths::parent(Paths::parent(infoPath));
     struct stat status { };
     if (auto files = FolderAccess::openFolderNoFollow(trash + "/files")) {
         if (::fstatat(files->get(), entryName.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
-            return false;
+            return std::nullopt;
     } else if (files.error().systemErrno != ENOENT) {
+        return std::nullopt;
+    }
+    auto info = FolderAccess::openFolderNoFollow(Paths::parent(infoPath));
+    if (!info)
+        return std::nullopt;
+    return std::pair { std::move(*info), infoName };
+}
+
+// Whether the regular file `name` in the folder `folderFd` is empty or does not read as a .trashinfo.
+bool isBrokenRecord(int folderFd, const std::string& name)
+{
+    const UniqueFd file(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status { };
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    std::string text(static_cast<std::size_t>(std::min<off_t>(status.st_size, 65536)), '\0');
+    const ssize_t count = ::pread(file.get(), text.data(), text.size(), 0);
+    if (count < 0)
+        return false;
+    text.resize(static_cast<std::size_t>(count));
+    return !FreedesktopTrash::isTrashInfo(text);
+}
+
+// Removes the record a note names when its item never arrived: the very file the move made, or, for a
+// move that died before it could tell which file it made, a record that is empty or unreadable.
+bool removeIfNeverArrived(const NoteContents& note)
+{
+    const auto found = recordOfItemThatNeverArrived(note.infoPath);
+    if (!found)
+        return false;
+    const auto& [info, infoName] = *found;
+    if (note.record) {
+        const auto record = FolderAccess::identityAt(info.get(), infoName);
+        if (!record || record->device != note.record->first || record->inode != note.record->second)
+            return false;
+    } else if (!isBrokenRecord(info.get(), infoName)) {
         return false;
     }
-    const auto info = FolderAccess::openFolderNoFollow(Paths::parent(infoPath));
-    if (!info)
-        return false;
-    const auto record = FolderAccess::identityAt(info->get(), infoName);
-    if (!record || record->device != device || record->inode != inode)
-        return false;
-    return ::unlinkat(info->get(), infoName.c_str(), 0) == 0;
+    return ::unlinkat(info.get(), infoName.c_str(), 0) == 0;
 }
 
 // Reads a note no live move holds and removes the record it names if need be; false when the note is in
@@ -217,11 +291,7 @@ bool settleNote(int folderFd, const std::string& name, std::size_t& removed)
     std::string text(static_cast<std::size_t>(std::min<off_t>(status.st_size, 65536)), '\0');
     const ssize_t count = ::pread(note.get(), text.data(), text.size(), 0);
     text.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%llu %llu\n%n", &device, &inode, &consumed) == 2 && consumed > 0
-        && removeIfNeverArrived(text.substr(static_cast<std::size_t>(consumed)), device, inode))
+    if (const auto contents = readNote(text); contents && removeIfNeverArrived(*contents))
         ++removed;
     ::unlinkat(folderFd, name.c_str(), 0);
     return true;
@@ -271,17 +341,36 @@ std::optional<ReachedFolder> reachThroughMountOf(
     return ReachedFolder { *path, std::move(*folder) };
 }
 
+// Writes `text` to `fd` and flushes it to the disk: 0, or the errno of the failure.
+int writeDurably(int fd, const std::string& text)
+{
+    if (const int error = writeAll(fd, text); error != 0)
+        return error;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// One item on its way into a trash.
+struct Move {
+    int parentFd = -1;
+    std::string name;
+    FolderAccess::FileIdentity identity;
+    std::string originalPath; // absolute, as the move reports it
+    std::string recordedPath; // Path= of its .trashinfo: relative to the top folder in a volume's trash
+    Date deletionDate;
+};
+
 // Reserves a free name by creating its .trashinfo exclusively, then renames the item onto that name
 // without replacing anything; a name taken in files/ (an entry left without its record) moves on to the
 // next one.
-Result<TrashedLocation> moveInto(const TrashFolder& trash, const std::string& pathText, int parentFd,
-    const std::string& name, const FolderAccess::FileIdentity& identity, Date deletionDate, MoveNote& note)
+Result<TrashedLocation> moveInto(const TrashFolder& trash, const Move& move, MoveNote& note,
+    const FreedesktopTrash::BeforeArrival& beforeArrival)
 {
     const int trashInfoFd = trash.info.get();
-    const std::string info = FreedesktopTrash::trashInfo(pathText, deletionDate);
+    const std::string info = FreedesktopTrash::trashInfo(move.recordedPath, move.deletionDate);
     for (int attempt = 1; attempt <= nameAttempts; ++attempt) {
-        const std::string candidate = trashName(name, attempt);
+        const std::string candidate = trashName(move.name, attempt);
         const std::string infoName = candidate + std::string(infoSuffix);
+        note.expect(trash.path + "/info/" + infoName);
         UniqueFd infoFile(retryOnInterrupt([&] {
             return ::openat(
                 trashInfoFd, infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -291,20 +380,26 @@ Result<TrashedLocation> moveInto(const TrashFolder& trash, const std::string& pa
                 continue;
             return failure(failed("The Trash can't record it", errno));
         }
-        note.record(trash.path + "/info/" + infoName, infoFile.get());
-        int written = writeAll(infoFile.get(), info);
-        if (written == 0 && ::fsync(infoFile.get()) != 0)
-            written = errno;
-        if (written != 0) {
+        note.record(infoFile.get());
+        if (const int written = writeDurably(infoFile.get(), info); written != 0) {
             ::unlinkat(trashInfoFd, infoName.c_str(), 0);
             return failure(failed("The Trash can't record it", written));
         }
         infoFile.reset();
-        const int error = FolderAccess::renameNoReplace(parentFd, name, trash.files.get(), candidate);
+        const TrashedLocation planned { trash.path + "/files/" + candidate, move.identity,
+            move.originalPath };
+        if (beforeArrival) {
+            if (Result<void> told = beforeArrival(planned); !told) {
+                ::unlinkat(trashInfoFd, infoName.c_str(), 0);
+                return failure(told.error());
+            }
+        }
+        const int error
+            = FolderAccess::renameNoReplace(move.parentFd, move.name, trash.files.get(), candidate);
         if (error == 0) {
             // Taken again now: moving may have changed the stamp that tells this item apart.
             const auto arrived = FolderAccess::identityAt(trash.files.get(), candidate);
-            return TrashedLocation { trash.path + "/files/" + candidate, arrived.value_or(identity), {} };
+            return TrashedLocation { planned.trashPath, arrived.value_or(move.identity), move.originalPath };
         }
         ::unlinkat(trashInfoFd, infoName.c_str(), 0);
         if (error != EEXIST)
@@ -354,47 +449,41 @@ std::string FreedesktopTrash::homeTrashPath()
     return Paths::appending("Trash", UserDirectories::dataHome());
 }
 
-Result<TrashedLocation> FreedesktopTrash::moveToTrash(
-    int parentFd, const std::string& parentPath, const std::string& name, Date deletionDate) const
+Result<TrashedLocation> FreedesktopTrash::moveToTrash(int parentFd, const std::string& parentPath,
+    const std::string& name, Date deletionDate, const BeforeArrival& beforeArrival) const
 {
     const auto identity = FolderAccess::identityAt(parentFd, name);
     if (!identity)
         return failure(Error::fromErrno(identity.error().systemErrno, {}));
     const std::string originalPath = Paths::appending(name, parentPath);
+    Move move { parentFd, name, *identity, originalPath, originalPath, deletionDate };
 
     MoveNote note(m_movesFolder);
     if (sharesHomeTrashVolume(identity->device)) {
         auto home = openHomeTrash();
         if (!home)
             return failure(home.error());
-        auto moved = moveInto(*home, originalPath, parentFd, name, *identity, deletionDate, note);
+        auto moved = moveInto(*home, move, note, beforeArrival);
         // The same file system seen through another mount (a bind mount) cannot be renamed across: the
         // item's folder is reached through the home trash's mount instead, and recorded by that path.
-        std::optional<ReachedFolder> reached;
         if (!moved && moved.error().systemErrno == EXDEV) {
-            reached = reachThroughMountOf(home->path, parentFd, parentPath);
-            if (reached)
-                moved = moveInto(*home, Paths::appending(name, reached->path), reached->folder.get(), name,
-                    *identity, deletionDate, note);
-        }
-        if (moved) {
-            moved->originalPath = reached ? Paths::appending(name, reached->path) : originalPath;
-            return *moved;
+            if (auto reached = reachThroughMountOf(home->path, parentFd, parentPath)) {
+                Move again = move;
+                again.parentFd = reached->folder.get();
+                again.originalPath = again.recordedPath = Paths::appending(name, reached->path);
+                moved = moveInto(*home, again, note, beforeArrival);
+            }
         }
         // Where that mount does not show it, the mount's own trash can take it.
-        if (moved.error().systemErrno != EXDEV)
-            return failure(moved.error());
+        if (moved || moved.error().systemErrno != EXDEV)
+            return moved;
     }
     const std::string topdir = topFolder(parentPath, identity->device);
     auto volume = openVolumeTrash(topdir);
     if (!volume)
         return failure(volume.error());
-    auto moved = moveInto(
-        *volume, infoPath(originalPath, volume->relativeTo), parentFd, name, *identity, deletionDate, note);
-    if (!moved)
-        return failure(moved.error());
-    moved->originalPath = originalPath;
-    return *moved;
+    move.recordedPath = infoPath(originalPath, volume->relativeTo);
+    return moveInto(*volume, move, note, beforeArrival);
 }
 
 bool FreedesktopTrash::sharesHomeTrashVolume(std::uint64_t device) const
@@ -480,6 +569,26 @@ std::string FreedesktopTrash::trashInfo(const std::string& path, Date deletionDa
 {
     return "[Trash Info]\nPath=" + percentEncoded(path) + "\nDeletionDate=" + localTimeText(deletionDate)
         + "\n";
+}
+
+bool FreedesktopTrash::isTrashInfo(std::string_view text)
+{
+    bool first = true;
+    bool hasPath = false;
+    bool hasDate = false;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (first && line != "[Trash Info]")
+            return false;
+        first = false;
+        hasPath = hasPath || (line.starts_with("Path=") && line.size() > 5);
+        hasDate = hasDate || line.starts_with("DeletionDate=");
+    }
+    return hasPath && hasDate;
 }
 
 std::string FreedesktopTrash::percentEncoded(const std::string& bytes)

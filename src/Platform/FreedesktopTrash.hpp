@@ -3,7 +3,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "Platform/FolderAccess.hpp"
 #include "SpacehoundCore/Result.hpp"
@@ -38,9 +40,10 @@ struct TrashFolder {
 // never copied and deleted.
 //
 // Each move first reserves its name by creating the .trashinfo exclusively, then renames the item with
-// RENAME_NOREPLACE, so nothing already in a trash is overwritten. While a move runs, a note of the
-// .trashinfo it made lies in the moves folder, so that after a crash between the two steps
-// recoverInterruptedMoves can remove that record of an item that never arrived. Stateless; any thread.
+// RENAME_NOREPLACE, so nothing already in a trash is overwritten. While a move runs, a note in the moves
+// folder names the .trashinfo it is about to make (written before the record, so no crash can leave a
+// record the note does not name), and once made, which file it is; after a crash recoverInterruptedMoves
+// removes that record of an item that never arrived. Stateless; any thread.
 class FreedesktopTrash {
 public:
     // `homeTrash` is the home trash folder (made when missing); `uid` names the per-volume trashes;
@@ -54,16 +57,22 @@ public:
     // "trash-moves" in the data folder.
     [[nodiscard]] static std::string movesFolder(const std::string& dataFolder);
 
+    // Told where an item is about to arrive (its original path as recorded, its identity before the move
+    // and its path in the trash), once its name there is reserved and recorded and right before it moves.
+    // A failure stops that move: its record goes and the item stays where it is.
+    using BeforeArrival = std::function<Result<void>(const TrashedLocation& planned)>;
+
     // After a crash: removes each .trashinfo that a note in `movesFolder` names when its item never
-    // arrived in the trash, as long as it is still the very file that move made (another program's
-    // record is never touched), then the note. Notes of moves still running in a live process are left
-    // alone. Returns how many records were removed.
+    // arrived in the trash and the record is still the very file that move made, or, where the move
+    // died before it could tell which file it made, when the record is empty or cannot be read as one
+    // (a record another program wrote whole is never touched); then the note. Notes of moves still
+    // running in a live process are left alone. Returns how many records were removed.
     static std::size_t recoverInterruptedMoves(const std::string& movesFolder);
 
     // Moves the entry `name` of the folder open as `parentFd`, whose path is `parentPath` (absolute, no
     // symbolic links), into the trash of its volume. The failure's message() is a sentence for people.
-    [[nodiscard]] Result<TrashedLocation> moveToTrash(
-        int parentFd, const std::string& parentPath, const std::string& name, Date deletionDate) const;
+    [[nodiscard]] Result<TrashedLocation> moveToTrash(int parentFd, const std::string& parentPath,
+        const std::string& name, Date deletionDate, const BeforeArrival& beforeArrival = {}) const;
 
     // Removes the .trashinfo that belongs to `trashPath` (a ".../files/NAME" path) once the item has left
     // the trash. Anything else is left alone.
@@ -71,6 +80,9 @@ public:
 
     // The text of a .trashinfo: "[Trash Info]", Path= percent-encoded, DeletionDate= in local time.
     [[nodiscard]] static std::string trashInfo(const std::string& path, Date deletionDate);
+    // Whether `text` reads as a .trashinfo: the "[Trash Info]" header first, then a Path= that is not
+    // empty and a DeletionDate=.
+    [[nodiscard]] static bool isTrashInfo(std::string_view text);
 
     // Path= encoding: bytes outside A-Z a-z 0-9 - _ . ~ / become %XX.
     [[nodiscard]] static std::string percentEncoded(const std::string& bytes);

@@ -3,13 +3,17 @@
 #include <memory>
 
 #include <unicode/datefmt.h>
+#include <unicode/locid.h>
 
 namespace spacehound::LocaleDates {
 
-std::string abbreviated(Date date)
+namespace {
+
+std::string format(Date date, icu::DateFormat::EStyle time, const std::string& locale)
 {
+    const icu::Locale where = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
     const std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium));
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, time, where));
     if (!format)
         return {};
     icu::UnicodeString text;
@@ -17,6 +21,18 @@ std::string abbreviated(Date date)
     std::string bytes;
     text.toUTF8String(bytes);
     return bytes;
+}
+
+} // namespace
+
+std::string abbreviated(Date date, const std::string& locale)
+{
+    return format(date, icu::DateFormat::kNone, locale);
+}
+
+std::string abbreviatedWithTime(Date date, const std::string& locale)
+{
+    return format(date, icu::DateFormat::kShort, locale);
 }
 
 } // namespace spacehound::LocaleDates

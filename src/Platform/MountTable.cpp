@@ -11,10 +11,8 @@
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound::Platform {
-namespace {
 
-// mountinfo writes space, tab, newline and backslash in paths as "\" and three octal digits.
-std::string unescaped(std::string_view field)
+std::string unescapedKernelField(std::string_view field)
 {
     std::string text;
     text.reserve(field.size());
@@ -31,6 +29,8 @@ std::string unescaped(std::string_view field)
     }
     return text;
 }
+
+namespace {
 
 std::vector<std::string_view> fieldsOf(std::string_view line)
 {
@@ -68,10 +68,10 @@ bool parseLine(std::string_view line, MountEntry& entry)
         || !parseNumber(fields[1], entry.parentID))
         return false;
     entry.device = makedev(major, minor);
-    entry.root = unescaped(fields[3]);
-    entry.mountPoint = unescaped(fields[4]);
-    entry.fileSystemType = unescaped(separator[1]);
-    entry.source = unescaped(separator[2]);
+    entry.root = unescapedKernelField(fields[3]);
+    entry.mountPoint = unescapedKernelField(fields[4]);
+    entry.fileSystemType = unescapedKernelField(separator[1]);
+    entry.source = unescapedKernelField(separator[2]);
     return true;
 }
 

@@ -43,8 +43,13 @@ private:
     std::vector<MountEntry> m_entries;
 };
 
+// A path as the kernel writes it in its tables (mountinfo, swaps), with space, tab, newline and backslash
+// written as "\" and three octal digits: undoes those escapes.
+[[nodiscard]] std::string unescapedKernelField(std::string_view field);
+
 // Kernel and memory file systems that hold no user data on a disk (proc, sysfs, tmpfs, cgroup …).
 [[nodiscard]] bool isPseudoFileSystem(std::string_view type);
+
 // File systems that reach another computer (nfs, cifs, smb3, sshfs, 9p …).
 [[nodiscard]] bool isNetworkFileSystem(std::string_view type);
 

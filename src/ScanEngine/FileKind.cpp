@@ -68,7 +68,8 @@ const ExtensionTable& extensionTable()
                     "bash", "fish", "lua", "r", "sql", "json", "yaml", "yml", "toml", "xml", "plist", "css",
                     "scss", "sass", "less", "vue", "svelte", "dart", "ex", "exs", "erl", "hs", "ml", "zig",
                     "nim", "gradle", "cmake", "ipynb" } },
-            { FileKind::application, { "app" } },
+            // An AppImage is a program in one file.
+            { FileKind::application, { "app", "appimage" } },
         };
         ExtensionTable built;
         for (const auto& [kind, extensions] : lists) {

@@ -19,6 +19,7 @@ namespace {
 class Pool {
 public:
     explicit Pool(unsigned size)
+        : m_size(size)
     {
         m_threads.reserve(size);
         for (unsigned index = 0; index < size; ++index)
@@ -33,6 +34,7 @@ public:
             m_closing = true;
         }
         m_wake.notify_all();
+        m_idle.notify_all();
         for (auto& thread : m_threads)
             thread.join();
     }
@@ -40,7 +42,7 @@ public:
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
-    [[nodiscard]] unsigned size() const { return static_cast<unsigned>(m_threads.size()); }
+    [[nodiscard]] unsigned size() const { return m_size; }
 
     void submit(std::function<void()> job)
     {
@@ -49,6 +51,12 @@ public:
             m_jobs.push_back(std::move(job));
         }
         m_wake.notify_one();
+    }
+
+    void waitUntilIdle()
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_closing || (m_jobs.empty() && m_waiting == m_size); });
     }
 
 private:
@@ -60,27 +68,61 @@ private:
             std::function<void()> job;
             {
                 std::unique_lock lock(m_mutex);
+                if (++m_waiting == m_size && m_jobs.empty())
+                    m_idle.notify_all();
                 m_wake.wait(lock, [this] { return m_closing || !m_jobs.empty(); });
+                --m_waiting;
                 if (m_closing)
                     return;
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
             job();
-        }
+        } // the finished job is destroyed here, before the thread counts itself waiting
     }
 
+    const unsigned m_size;
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    unsigned m_waiting = 0;
     std::deque<std::function<void()>> m_jobs;
     bool m_closing = false;
     std::vector<std::thread> m_threads;
 };
 
+unsigned poolSize()
+{
+    return std::max(16u, 2 * std::thread::hardware_concurrency());
+}
+
+// A forked child has none of the pool's threads, and its copy of the pool's condition may count waiters
+// that do not exist there, so waking one can block forever: the child makes a pool of its own. Only tests
+// fork without exec (to drop privileges before they scan), from one thread, and their children leave with
+// _exit, so the abandoned pool is never destroyed.
+bool inForkedChild = false;
+Pool* childPool = nullptr;
+std::atomic<Pool*> startedPool = nullptr;
+
+void forgetThePoolInTheChild()
+{
+    inForkedChild = true;
+    childPool = nullptr; // a grandchild cannot use its parent's either
+}
+
 Pool& pool()
 {
-    static Pool shared(std::max(16u, 2 * std::thread::hardware_concurrency()));
-    return shared;
+    static Pool shared(poolSize());
+    static const int watchingForks = [] {
+        startedPool = &shared;
+        return ::pthread_atfork(nullptr, nullptr, forgetThePoolInTheChild);
+    }();
+    (void)watchingForks;
+    if (!inForkedChild)
+        return shared;
+    if (!childPool)
+        childPool = new Pool(poolSize());
+    return *childPool;
 }
 
 // What the lanes of one bounded run share. Pool lanes may start after the caller has returned (when the
@@ -166,6 +208,16 @@ unsigned threadCount()
 void submit(std::function<void()> job)
 {
     pool().submit(std::move(job));
+}
+
+void waitUntilIdle()
+{
+    if (inForkedChild) {
+        if (childPool)
+            childPool->waitUntilIdle();
+    } else if (Pool* shared = startedPool.load()) {
+        shared->waitUntilIdle();
+    }
 }
 
 namespace detail {

@@ -21,6 +21,11 @@ namespace spacehound::BlockingIO {
 // Queues `job` on the pool. Jobs start in the order queued, as threads come free.
 void submit(std::function<void()> job);
 
+// Returns once no job is queued and every pool thread is waiting for one (at once when the pool has not
+// started). For a process about to fork without exec: a thread caught finishing a job may hold a lock of the
+// allocator, which the child, having no such thread, would wait on forever.
+void waitUntilIdle();
+
 // Runs `body` on the pool and hands back its result, or the exception it threw, through the future. A body
 // that was started always runs to its end. A body must not wait on another `run`'s future: with every pool
 // thread waiting, the awaited body would never start. (`boundedConcurrentMap` is safe there.)

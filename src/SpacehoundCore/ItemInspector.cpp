@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -56,13 +57,18 @@ public:
     FolderMeasurement(const FolderMeasurement&) = delete;
     FolderMeasurement& operator=(const FolderMeasurement&) = delete;
 
+    // The errno of the first folder that could not be opened or listed, 0 when none.
+    [[nodiscard]] int firstError() const { return m_firstError; }
+
     void run(const std::string& root, const std::function<bool()>& isCancelled)
     {
         if (isCancelled && isCancelled())
             return;
         auto opened = BulkDirectoryReader::openDirectory(root);
-        if (!opened)
+        if (!opened) {
+            noteError(opened.error().code);
             return;
+        }
         auto top = std::make_shared<WalkedFolder>();
         top->fd = std::move(*opened);
         list(top);
@@ -90,8 +96,10 @@ private:
     // A folder that cannot be read, or fails part way, keeps what was counted of it.
     void list(const std::shared_ptr<WalkedFolder>& folder)
     {
-        (void)m_reader.forEachEntry(folder->fd.get(),
+        const auto listed = m_reader.forEachEntry(folder->fd.get(),
             [&](std::string_view name, const EntryInfo& entry) { add(folder, name, entry); });
+        if (!listed)
+            noteError(listed.error().code);
         if (folder->waitingSubfolders == 0 || m_openFolders > openFolderLimit)
             close(*folder);
     }
@@ -117,9 +125,15 @@ private:
         m_result.logicalSize += entry.logicalSize;
     }
 
+    void noteError(int error)
+    {
+        if (m_firstError == 0)
+            m_firstError = error;
+    }
+
     // The folder opened from its parent, or, where the parent let its descriptor go, through the names
     // from the nearest ancestor that kept one (the root always does), never following a link.
-    static UniqueFd openFromNearestOpenAncestor(const WalkedFolder& folder)
+    UniqueFd openFromNearestOpenAncestor(const WalkedFolder& folder)
     {
         std::vector<const WalkedFolder*> path { &folder };
         while (!path.back()->parent->fd)
@@ -128,8 +142,13 @@ private:
         int from = path.back()->parent->fd.get();
         for (auto step = path.rbegin(); step != path.rend(); ++step) {
             auto next = BulkDirectoryReader::openDirectory(from, (*step)->name.c_str());
-            if (!next)
+            if (!next) {
+                // A folder that vanished meanwhile holds nothing to count; any other failure hides
+                // what it holds.
+                if (next.error().code != ENOENT)
+                    noteError(next.error().code);
                 return {};
+            }
             current = std::move(*next);
             from = current.get();
         }
@@ -168,15 +187,21 @@ private:
     std::unordered_set<std::uint64_t> m_seenInodes;
     std::vector<std::shared_ptr<WalkedFolder>> m_waiting;
     std::size_t m_openFolders = 0; // below the root
+    int m_firstError = 0;
 };
 
 } // namespace
 
 std::optional<ItemStats> stats(const std::string& path, const std::function<bool()>& isCancelled)
 {
+    return measure(path, isCancelled).stats;
+}
+
+Measurement measure(const std::string& path, const std::function<bool()>& isCancelled)
+{
     const auto status = linkStatus(path);
     if (!status)
-        return std::nullopt;
+        return {};
     ItemStats result;
     result.modifiedNS = nanoseconds(status->st_mtim);
     result.newestModifiedNS = result.modifiedNS;
@@ -185,11 +210,12 @@ std::optional<ItemStats> stats(const std::string& path, const std::function<bool
         result.allocatedSize = nonNegative(status->st_blocks) * 512;
         result.logicalSize = nonNegative(status->st_size);
         result.fileCount = 1;
-        return result;
+        return { result, 0 };
     }
     result.isDirectory = true;
-    FolderMeasurement(result, status->st_dev).run(path, isCancelled);
-    return result;
+    FolderMeasurement measurement(result, status->st_dev);
+    measurement.run(path, isCancelled);
+    return { result, measurement.firstError() };
 }
 
 std::optional<std::int64_t> addedDate(const std::string&)

@@ -17,6 +17,15 @@ namespace spacehound::ItemInspector {
 [[nodiscard]] std::optional<ItemStats> stats(
     const std::string& path, const std::function<bool()>& isCancelled = {});
 
+// The fingerprint, and why part of it could not be taken.
+struct Measurement {
+    std::optional<ItemStats> stats;
+    // The errno of the first folder at or below the item that could not be opened or listed; 0 when the
+    // walk read every folder it met.
+    int unreadableErrno = 0;
+};
+[[nodiscard]] Measurement measure(const std::string& path, const std::function<bool()>& isCancelled = {});
+
 // When the item was added to its folder. Linux file systems keep no such date, so always nothing.
 [[nodiscard]] std::optional<std::int64_t> addedDate(const std::string& path);
 

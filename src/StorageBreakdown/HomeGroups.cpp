@@ -1,4 +1,5 @@
-// The "your-files" and "library" groups: read from the home folder's measurement, never scanned.
+// The "your-files" and "library" (app data and caches) groups: read from the home folder's measurement,
+// never scanned. Every place leaves out the places inside it that other rows count.
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -14,11 +15,14 @@ namespace {
 using Note = StorageItem::Note;
 
 struct Row {
-    std::string_view folder;
+    std::string_view folder; // below the home folder
     std::string_view title;
     std::string_view explanation;
     std::vector<Note> notes;
 };
+
+// The Trash's row; its folder is the user's Trash wherever the data folder puts it.
+constexpr std::string_view trashRow = ".Trash";
 
 const std::array<Row, 7>& homeRows()
 {
@@ -35,7 +39,7 @@ const std::array<Row, 7>& homeRows()
             {} },
         { "Movies", "Movies", "Videos, and libraries from apps like iMovie and Final Cut Pro.", {} },
         { "Music", "Music", "Your music library, and GarageBand and Logic Pro projects.", {} },
-        { ".Trash", "Trash",
+        { trashRow, "Trash",
             "Things you moved to the Trash. They keep using space while they're there, which is what lets "
             "you put them back.",
             {} },
@@ -43,104 +47,89 @@ const std::array<Row, 7>& homeRows()
     return rows;
 }
 
-const std::array<Row, 10>& libraryRows()
+// The hidden folders where apps keep their caches, settings and data (the XDG base folders, Flatpak's and
+// Snap's app data). The other hidden folders of the home folder make the remainder row.
+const std::array<Row, 6>& appDataRows()
 {
-    static const std::array<Row, 10> rows { {
-        { "Caches", "Caches",
+    static const std::array<Row, 6> rows { {
+        { ".cache", "Caches",
             "Copies apps keep so they work faster. Apps rebuild them as you use them, so moving them frees "
             "space only for a while.",
             { Note::hasSuggestions } },
-        { "Containers", "App containers",
-            "Each App Store app, and many of Apple's own, keeps its data in a sealed folder here.", {} },
-        { "Group Containers", "Shared app containers",
-            "Data an app shares with its widgets, extensions or companion apps, like Notes, Office and "
-            "messaging apps.",
-            {} },
-        { "Application Support", "Application Support",
-            "Data apps keep for themselves: libraries, databases and downloaded content.", {} },
-        { "Developer", "Developer", "Xcode's build data, simulators and device support files.",
+        { ".config", "Settings",
+            "Settings apps keep for you; some apps, like web browsers, keep all their data here, caches "
+            "included.",
             { Note::hasSuggestions } },
-        { "Mobile Documents", "iCloud Drive",
-            "iCloud Drive files downloaded to this computer. Files the file manager shows with a cloud icon "
-            "take almost no space.",
-            {} },
-        { "CloudStorage", "Cloud storage",
-            "Files from Dropbox, Google Drive, OneDrive and similar services that are downloaded to this "
-            "computer.",
-            {} },
-        { "Mail", "Mail", "Your email, stored so you can read it offline.", {} },
-        { "Messages", "Messages", "Your messages, and the photos and videos in them.", {} },
-        { "Logs", "Logs", "Records apps keep of what they did, for troubleshooting.",
+        { ".local/share", "App data",
+            "Data apps keep for themselves: libraries, databases and downloaded content.", {} },
+        { ".local/state", "History and logs",
+            "Records apps keep of what they did, like recent files and logs for troubleshooting.", {} },
+        { ".var/app", "App containers", "Each Flatpak app keeps its data in a sealed folder here.",
+            { Note::hasSuggestions } },
+        { "snap", "Snap app data", "Each Snap app keeps its data in a folder here.",
             { Note::hasSuggestions } },
     } };
     return rows;
 }
 
-struct LibraryPart {
-    std::string_view row; // the folder of the row it is shown under
+struct FixedPart {
     std::string_view id;
-    std::string_view subPath;
+    std::string_view folder; // below the home folder
     std::string_view title;
     std::string_view explanation;
     std::vector<Note> notes;
 };
 
-const std::array<LibraryPart, 7>& libraryParts()
+const std::array<FixedPart, 1>& appDataParts()
 {
-    static const std::array<LibraryPart, 7> parts { {
-        { "Containers", "docker", "Containers/com.docker.docker", "Docker Desktop",
+    static const std::array<FixedPart, 1> parts { {
+        { "docker", ".docker/desktop", "Docker Desktop",
             "Docker's disk image, with your images, containers and volumes. Manage it in Docker Desktop.",
             { Note::managedElsewhere } },
-        { "Containers", "mail-downloads", "Containers/com.apple.mail/Data/Library/Mail Downloads",
-            "Mail attachments you opened",
-            "Copies Mail saved when you opened attachments. The originals stay in your messages.",
-            { Note::hasSuggestions } },
-        { "Application Support", "ios-backups", "Application Support/MobileSync/Backup",
-            "iPhone and iPad backups",
-            "Backups the file manager made of your devices. Manage them in the file manager, from your "
-            "device's Manage Backups button.",
-            {} },
-        { "Developer", "derived-data", "Developer/Xcode/DerivedData", "Xcode build data",
-            "Build products and indexes. Xcode rebuilds them the next time you build.", {} },
-        { "Developer", "simulator-devices", "Developer/CoreSimulator/Devices", "Simulators",
-            "Each simulator and the apps and data inside it.", {} },
-        { "Developer", "device-support", "Developer/Xcode/iOS DeviceSupport", "Device support files",
-            "Copied from each iPhone or iPad you connected, so Xcode can debug on it.", {} },
-        { "Developer", "archives", "Developer/Xcode/Archives", "Xcode archives",
-            "Builds you archived for release. Keep the ones you may need to debug.", {} },
     } };
     return parts;
 }
 
-constexpr std::uint64_t homeOtherPartFloor = 100'000'000;
-constexpr std::size_t homeOtherCandidates = 15;
-constexpr std::size_t homeOtherParts = 6;
-constexpr std::uint64_t libraryPartFloor = 50'000'000;
+constexpr std::uint64_t otherPartFloor = 100'000'000;
+constexpr std::size_t otherCandidates = 15;
+constexpr std::size_t otherParts = 6;
+constexpr std::uint64_t fixedPartFloor = 50'000'000;
 
-// Rows and parts sized from the home folder's measurement, with the note an unreadable one gets.
+// Places sized from the home folder's measurement (the user's tree), each without the claimed places inside
+// it, with the note an unreadable one gets.
 class HomePlaces {
 public:
-    HomePlaces(const Measurer::Result& measured, const std::string& home, bool hasFullDiskAccess)
+    HomePlaces(const Measurer::Result& measured, const std::string& home, bool hasFullDiskAccess,
+        const PlaceClaims& claims)
         : m_measured(measured)
         , m_home(home)
         , m_hasFullDiskAccess(hasFullDiskAccess)
+        , m_claims(claims)
     {
     }
 
-    // The allocated bytes of the path's node when the tree holds it and could read it.
+    // The bytes of the path's node, less the claimed places inside it, when the tree holds the node and could
+    // read it.
     [[nodiscard]] std::optional<std::uint64_t> readableBytes(const std::string& path) const
     {
-        const std::optional<std::int32_t> node = m_measured.tree ? m_measured.tree->node(path) : std::nullopt;
+        const std::optional<std::int32_t> node = m_measured.nodeAt(path);
         if (!node || m_measured.tree->flags(*node).contains(NodeFlags::unreadable))
             return std::nullopt;
-        return m_measured.tree->allocatedSize(*node);
+        return withoutClaims(m_measured.tree->allocatedSize(*node), path);
     }
 
-    // The row for `row.folder` in `parent`; nothing when the folder does not exist.
-    [[nodiscard]] std::optional<StorageItem> row(
-        std::string_view idPrefix, const Row& row, const std::string& parent) const
+    // `bytes` of the place at `path`, less the claimed places inside it.
+    [[nodiscard]] std::uint64_t withoutClaims(std::uint64_t bytes, const std::string& path) const
     {
-        const std::string path = Paths::appending(row.folder, parent);
+        for (const std::string& claimed : m_claims.inside(path))
+            bytes -= std::min(m_measured.bytesAt(claimed).value_or(0), bytes);
+        return bytes;
+    }
+
+    // The row for `row.folder`; nothing when the folder does not exist.
+    [[nodiscard]] std::optional<StorageItem> row(
+        std::string_view idPrefix, const Row& row, std::string path) const
+    {
         if (!ItemInspector::exists(path))
             return std::nullopt;
         return item(
@@ -148,16 +137,21 @@ public:
     }
 
     // A part is made from 50,000,000 bytes on, or without a size when it cannot be read.
-    [[nodiscard]] std::optional<StorageItem> libraryPart(
-        const LibraryPart& part, const std::string& library) const
+    [[nodiscard]] std::optional<StorageItem> fixedPart(const FixedPart& part) const
     {
-        const std::string path = library + "/" + std::string(part.subPath);
+        const std::string path = Paths::appending(part.folder, m_home);
         if (!ItemInspector::exists(path))
             return std::nullopt;
         StorageItem made = item(std::string(part.id), part.title, part.explanation, part.notes, path);
-        if (made.bytes && *made.bytes < libraryPartFloor)
+        if (made.bytes && *made.bytes < fixedPartFloor)
             return std::nullopt;
         return made;
+    }
+
+    // The bytes of the home folder's measurement that lie on another volume: all or nothing.
+    [[nodiscard]] std::uint64_t onOtherVolumes(const std::optional<std::uint64_t>& bytes) const
+    {
+        return m_measured.onOtherVolume ? bytes.value_or(0) : 0;
     }
 
 private:
@@ -171,6 +165,7 @@ private:
             .bytes = readableBytes(path),
             .path = path,
             .notes = notes };
+        made.bytesOnOtherVolumes = onOtherVolumes(made.bytes);
         if (!made.bytes)
             made.notes.push_back(!m_hasFullDiskAccess && Paths::isSameOrDescendant(path, m_home)
                     ? Note::needsFullDiskAccess
@@ -181,94 +176,129 @@ private:
     const Measurer::Result& m_measured;
     const std::string& m_home;
     bool m_hasFullDiskAccess;
+    const PlaceClaims& m_claims;
 };
 
-bool isOneOf(const std::string& path, const std::vector<std::string>& paths)
+// The home folder's hidden folders, in the tree's order (largest first); links are not folders.
+std::vector<Measurer::Child> hiddenFolders(const Measurer::Result& measured)
 {
-    return std::find(paths.begin(), paths.end(), path) != paths.end();
+    std::vector<Measurer::Child> folders;
+    if (!measured.tree || !measured.node)
+        return folders;
+    for (const std::int32_t child : measured.tree->children(*measured.node)) {
+        const NodeFlags flags = measured.tree->flags(child);
+        std::string name = measured.tree->name(child);
+        if (name.starts_with(".") && flags.contains(NodeFlags::directory)
+            && !flags.contains(NodeFlags::symlink))
+            folders.push_back(
+                { measured.tree->path(child), std::move(name), measured.tree->allocatedSize(child) });
+    }
+    return folders;
+}
+
+bool isAppDataRowPlace(const std::string& path, const std::string& home)
+{
+    return std::any_of(appDataRows().begin(), appDataRows().end(),
+        [&](const Row& row) { return Paths::appending(row.folder, home) == path; });
 }
 
 } // namespace
 
-StorageGroup StorageBreakdown::yourFilesGroup(
-    const Measurer::Result& measured, const std::string& home, bool hasFullDiskAccess) const
+std::vector<std::string> StorageBreakdown::homePlaces(const Measurer::Result& measured) const
 {
-    const HomePlaces places(measured, home, hasFullDiskAccess);
-    std::vector<StorageItem> items;
-    std::vector<std::string> excluded;
-    std::uint64_t rowsSum = 0;
-    for (const Row& row : homeRows()) {
-        excluded.push_back(Paths::appending(row.folder, home));
-        if (auto item = places.row("home-", row, home)) {
-            rowsSum = saturatingAdd(rowsSum, item->bytes.value_or(0));
-            items.push_back(std::move(*item));
-        }
-    }
-    const std::string library = Paths::appending("Library", home);
-    excluded.push_back(library);
-    const std::uint64_t accountedFor = saturatingAdd(rowsSum, places.readableBytes(library).value_or(0));
-    const std::uint64_t homeBytes = measured.bytes.value_or(0);
+    std::vector<std::string> places;
+    for (const Row& row : homeRows())
+        places.push_back(row.folder == trashRow ? trash() : Paths::appending(row.folder, m_home));
+    for (const Row& row : appDataRows())
+        places.push_back(Paths::appending(row.folder, m_home));
+    for (const Measurer::Child& folder : hiddenFolders(measured))
+        places.push_back(folder.path);
+    return places;
+}
 
+StorageGroup StorageBreakdown::yourFilesGroup(const Measurer::Result& measured, const std::string& home,
+    bool hasFullDiskAccess, const PlaceClaims& claims) const
+{
+    const HomePlaces places(measured, home, hasFullDiskAccess, claims);
+    std::vector<StorageItem> items;
+    for (const Row& row : homeRows()) {
+        if (auto item
+            = places.row("home-", row, row.folder == trashRow ? trash() : Paths::appending(row.folder, home)))
+            items.push_back(std::move(*item));
+    }
+    // Everything the other rows of the report do not count: the rows above, the hidden folders and apps.
+    const std::uint64_t homeBytes = measured.bytes.value_or(0);
     StorageItem other { .id = "home-other",
         .title = "Other files in your home folder",
-        .explanation = "Everything else outside Library: your own folders, and hidden ones developer tools "
-                       "keep, like .npm or .cargo.",
-        .bytes = homeBytes - std::min(accountedFor, homeBytes),
+        .explanation = "Everything else outside app data and caches: your own folders and files.",
+        .bytes = places.withoutClaims(homeBytes, home),
         .path = home };
-    for (const Measurer::Child& child : measured.topChildren(homeOtherCandidates)) {
-        if (other.parts.size() == homeOtherParts)
+    other.bytesOnOtherVolumes = places.onOtherVolumes(other.bytes);
+    for (const Measurer::Child& child : measured.topChildren(otherCandidates)) {
+        if (other.parts.size() == otherParts)
             break;
-        if (isOneOf(child.path, excluded) || child.bytes < homeOtherPartFloor)
+        const std::uint64_t bytes = places.withoutClaims(child.bytes, child.path);
+        if (claims.contains(child.path) || bytes < otherPartFloor)
             continue;
         other.parts.push_back({ .id = "home-other-" + child.name,
             .title = child.name,
             .explanation = m_sources.fieldGuideTitle(child.path).value_or(""),
-            .bytes = child.bytes,
+            .bytes = bytes,
             .path = child.path });
     }
     items.push_back(std::move(other));
     StorageItem::sortBySize(items);
-    return { "your-files", "Your files", "What you keep in your home folder, outside Library.",
+    return { "your-files", "Your files", "What you keep in your home folder, outside app data and caches.",
         std::move(items) };
 }
 
-StorageGroup StorageBreakdown::libraryGroup(
-    const Measurer::Result& measured, const std::string& home, bool hasFullDiskAccess)
+StorageGroup StorageBreakdown::libraryGroup(const Measurer::Result& measured, const std::string& home,
+    bool hasFullDiskAccess, const PlaceClaims& claims) const
 {
-    const HomePlaces places(measured, home, hasFullDiskAccess);
-    const std::string library = Paths::appending("Library", home);
-    // Every part is looked at before the rows, whether or not its row's folder exists.
-    std::vector<std::pair<std::string_view, StorageItem>> parts;
-    for (const LibraryPart& part : libraryParts()) {
-        if (auto item = places.libraryPart(part, library))
-            parts.emplace_back(part.row, std::move(*item));
-    }
-
+    const HomePlaces places(measured, home, hasFullDiskAccess, claims);
     std::vector<StorageItem> items;
-    std::uint64_t rowsSum = 0;
-    for (const Row& row : libraryRows()) {
-        auto item = places.row("library-", row, library);
-        if (!item)
-            continue;
-        rowsSum = saturatingAdd(rowsSum, item->bytes.value_or(0));
-        for (const auto& [partRow, part] : parts) {
-            if (partRow == row.folder)
-                item->parts.push_back(part);
-        }
-        StorageItem::sortBySize(item->parts);
-        items.push_back(std::move(*item));
+    for (const Row& row : appDataRows()) {
+        if (auto item = places.row("library-", row, Paths::appending(row.folder, home)))
+            items.push_back(std::move(*item));
     }
 
-    const std::optional<std::uint64_t> libraryBytes = measured.bytesAt(library);
-    items.push_back({ .id = "library-other",
-        .title = "Everything else in Library",
-        .explanation = "Settings, fonts, saved window state and other small things apps keep.",
-        .bytes = libraryBytes ? *libraryBytes - std::min(rowsSum, *libraryBytes) : 0,
-        .path = library });
+    // The other hidden folders: each without the rows and other places inside it.
+    StorageItem other { .id = "library-other",
+        .title = "Other hidden folders",
+        .explanation = "Data other apps and tools keep in hidden folders of your home folder, like .npm or "
+                       ".cargo.",
+        .bytes = 0,
+        .path = home };
+    for (const FixedPart& part : appDataParts()) {
+        if (auto made = places.fixedPart(part))
+            other.parts.push_back(std::move(*made));
+    }
+    const std::size_t fixedCount = other.parts.size();
+    std::vector<StorageItem> largest;
+    for (const Measurer::Child& folder : hiddenFolders(measured)) {
+        if (isAppDataRowPlace(folder.path, home))
+            continue;
+        const std::uint64_t bytes = places.readableBytes(folder.path).value_or(0);
+        other.bytes = saturatingAdd(*other.bytes, bytes);
+        const bool holdsFixedPart
+            = std::any_of(other.parts.begin(), other.parts.begin() + static_cast<std::ptrdiff_t>(fixedCount),
+                [&](const StorageItem& part) { return Paths::isSameOrDescendant(*part.path, folder.path); });
+        if (bytes >= otherPartFloor && !holdsFixedPart)
+            largest.push_back({ .id = "library-other-" + folder.name,
+                .title = folder.name,
+                .explanation = m_sources.fieldGuideTitle(folder.path).value_or(""),
+                .bytes = bytes,
+                .path = folder.path });
+    }
+    StorageItem::sortBySize(largest);
+    largest.resize(std::min(largest.size(), otherParts));
+    other.parts.insert(other.parts.end(), largest.begin(), largest.end());
+    StorageItem::sortBySize(other.parts);
+    other.bytesOnOtherVolumes = places.onOtherVolumes(other.bytes);
+    items.push_back(std::move(other));
     StorageItem::sortBySize(items);
-    return { "library", "App data in your Library",
-        "Apps keep their caches, settings and data in your Library folder. Much of what Settings "
-        "calls System Data is here.",
+    return { "library", "App data and caches",
+        "Apps keep their caches, settings and data in hidden folders of your home folder.",
         std::move(items) };
 }
 

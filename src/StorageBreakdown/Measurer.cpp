@@ -1,5 +1,7 @@
 #include "StorageBreakdown/Measurer.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -9,16 +11,57 @@
 #include "Platform/Threads.hpp"
 #include "ScanEngine/ScanSession.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
+#include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Saturating.hpp"
 #include "StorageBreakdown/StorageGroup.hpp"
 
 namespace spacehound {
 namespace {
 
-Measurer::Result unreadablePlace()
+Measurer::Result unreadablePlace(const std::string& path)
 {
     Measurer::Result result;
     result.unreadable = 1;
+    result.path = path;
+    return result;
+}
+
+// A missing place is empty, not unreadable; so is a link, whose target is counted where it lies.
+Measurer::Result emptyPlace(const std::string& path)
+{
+    Measurer::Result result;
+    result.bytes = 0;
+    result.path = path;
+    return result;
+}
+
+bool isSymbolicLink(const std::string& path)
+{
+    struct stat status { };
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// A node whose contents the scan read: not a mount point it stayed out of, nor an excluded folder.
+bool wasEntered(const ScanTree& tree, std::int32_t node)
+{
+    const NodeFlags flags = tree.flags(node);
+    return !flags.contains(NodeFlags::otherVolume) && !flags.contains(NodeFlags::excluded);
+}
+
+Measurer::Result readFrom(
+    const std::shared_ptr<const ScanTree>& tree, std::int32_t node, const std::string& path)
+{
+    const NodeFlags flags = tree->flags(node);
+    if (flags.contains(NodeFlags::unreadable))
+        return unreadablePlace(path);
+    if (flags.contains(NodeFlags::symlink))
+        return emptyPlace(path);
+    Measurer::Result result;
+    result.unreadable = tree->details(node).unreadableFolders;
+    result.bytes = tree->allocatedSize(node);
+    result.tree = tree;
+    result.node = node;
+    result.path = path;
     return result;
 }
 
@@ -39,11 +82,14 @@ std::uint64_t chunkSharedBytes(const ScanTree& tree, const std::vector<std::int3
 
 } // namespace
 
-Measurer::Measurer(std::shared_ptr<const ScanTree> tree, PrivateSize privateSize, std::stop_token stop)
+Measurer::Measurer(std::shared_ptr<const ScanTree> tree, PrivateSize privateSize, std::stop_token stop,
+    const std::string& mountTablePath)
     : m_tree(std::move(tree))
     , m_privateSize(std::move(privateSize))
     , m_stop(std::move(stop))
 {
+    if (auto table = Platform::MountTable::read(mountTablePath))
+        m_mounts = std::move(*table);
 }
 
 Measurer::PrivateSize Measurer::defaultPrivateSize()
@@ -51,26 +97,17 @@ Measurer::PrivateSize Measurer::defaultPrivateSize()
     return [](const std::string& path) { return ItemInspector::privateSize(path); };
 }
 
-Measurer::Result Measurer::measure(const std::string& path, Clones clones) const
+Measurer::Result Measurer::measure(const std::string& path, Clones clones)
 {
     Result result;
-    const std::optional<std::int32_t> node = m_tree ? m_tree->node(path) : std::nullopt;
-    if (node) {
-        if (m_tree->flags(*node).contains(NodeFlags::unreadable))
-            return unreadablePlace();
-        result.unreadable = m_tree->details(*node).unreadableFolders;
-        result.bytes = m_tree->allocatedSize(*node);
-        result.tree = m_tree;
-        result.node = node;
-    } else if (ItemInspector::exists(path)) {
+    if (std::optional<Result> found = fromTrees(path))
+        result = std::move(*found);
+    else if (ItemInspector::exists(path))
         result = measureFresh(path);
-        if (!result.tree)
-            return result;
-    } else {
-        result.bytes = 0; // a missing place is empty, not unreadable
-        return result;
-    }
-    if (clones == Clones::counted) {
+    else
+        result = emptyPlace(path);
+    result.onOtherVolume = isOnOtherVolume(path);
+    if (clones == Clones::counted && result.tree) {
         const std::uint64_t shared = cloneSharedBytes(*result.tree, *result.node, m_privateSize);
         result.bytes = *result.bytes - std::min(shared, *result.bytes);
         result.sharedWithClones = shared;
@@ -78,20 +115,70 @@ Measurer::Result Measurer::measure(const std::string& path, Clones clones) const
     return result;
 }
 
-Measurer::Result Measurer::measureFresh(const std::string& path) const
+std::optional<Measurer::Result> Measurer::fromTrees(const std::string& path) const
 {
+    if (m_tree) {
+        if (const std::optional<std::int32_t> node = m_tree->node(path); node && wasEntered(*m_tree, *node))
+            return readFrom(m_tree, *node, path);
+    }
+    for (const Result& scan : m_scans) {
+        if (!Paths::isSameOrDescendant(path, scan.path))
+            continue;
+        if (const std::optional<std::int32_t> node = scan.nodeAt(path); node && wasEntered(*scan.tree, *node))
+            return readFrom(scan.tree, *node, path);
+    }
+    return std::nullopt;
+}
+
+Measurer::Result Measurer::measureFresh(const std::string& path)
+{
+    if (isSymbolicLink(path))
+        return emptyPlace(path);
+    if (const Platform::MountEntry* mount = mountOf(path); mount && isSecondView(*mount))
+        return emptyPlace(path); // counted where that file system shows it whole
     auto session = ScanSession::create(ScanOptions(path));
     if (!session)
-        return unreadablePlace();
+        return unreadablePlace(path);
     auto tree = (*session)->run(m_stop);
     if (!tree)
-        return unreadablePlace();
+        return unreadablePlace(path);
     Result result;
     result.bytes = (*tree)->totalAllocated();
     result.unreadable = (*tree)->inaccessibleCount();
     result.tree = std::move(*tree);
     result.node = 0;
+    result.path = path;
+    m_scans.push_back(result);
     return result;
+}
+
+const Platform::MountEntry* Measurer::mountOf(const std::string& path) const
+{
+    if (!m_mounts)
+        return nullptr;
+    return m_mounts->mountHolding(Paths::realPath(path).value_or(path));
+}
+
+bool Measurer::isOnOtherVolume(const std::string& path) const
+{
+    const Platform::MountEntry* startup = m_mounts ? m_mounts->mountHolding("/") : nullptr;
+    const Platform::MountEntry* mount = mountOf(path);
+    return startup && mount && mount->device != startup->device;
+}
+
+// A mount that shows a file system, or a part of it, that a wider (or earlier) mount already shows whole:
+// a bind mount, or a second mount of one device.
+bool Measurer::isSecondView(const Platform::MountEntry& mount) const
+{
+    for (const Platform::MountEntry& other : m_mounts->entries()) {
+        if (&other == &mount || other.device != mount.device
+            || m_mounts->mountHolding(other.mountPoint) != &other
+            || !Paths::isSameOrDescendant(mount.root, other.root))
+            continue;
+        if (other.root.size() < mount.root.size() || &other < &mount)
+            return true;
+    }
+    return false;
 }
 
 std::uint64_t Measurer::cloneSharedBytes(
@@ -134,16 +221,41 @@ std::uint64_t Measurer::cloneSharedBytes(
     return total;
 }
 
-std::optional<std::uint64_t> Measurer::Result::bytesAt(const std::string& path) const
+std::optional<std::int32_t> Measurer::Result::nodeAt(const std::string& at) const
 {
-    if (const std::optional<std::int32_t> found = tree ? tree->node(path) : std::nullopt) {
+    if (!tree)
+        return std::nullopt;
+    if (!node || path.empty() || !Paths::isSameOrDescendant(at, path))
+        return tree->node(at);
+    if (at == path)
+        return node;
+    const std::string relative = at.substr(path == "/" ? 1 : path.size() + 1);
+    return tree->node(Paths::appending(relative, tree->path(*node)));
+}
+
+std::optional<std::uint64_t> Measurer::Result::bytesAt(const std::string& at) const
+{
+    if (const std::optional<std::int32_t> found = nodeAt(at)) {
         if (tree->flags(*found).contains(NodeFlags::unreadable))
             return std::nullopt;
         return tree->allocatedSize(*found);
     }
-    if (ItemInspector::exists(path))
+    if (ItemInspector::exists(at))
         return std::nullopt;
     return 0;
+}
+
+void Measurer::Result::leaveOut(const std::vector<std::string>& places)
+{
+    for (const std::string& place : places) {
+        const std::optional<std::int32_t> found = nodeAt(place);
+        if (!found || found == node)
+            continue;
+        if (bytes)
+            bytes = *bytes - std::min(tree->allocatedSize(*found), *bytes);
+        if (unreadable > 0)
+            unreadable = std::max<std::int64_t>(0, unreadable - tree->details(*found).unreadableFolders);
+    }
 }
 
 std::vector<Measurer::Child> Measurer::Result::topChildren(std::size_t limit) const

@@ -14,35 +14,36 @@ namespace {
 using Clones = Measurer::Clones;
 using Note = StorageItem::Note;
 
-constexpr std::array<std::string_view, 6> assetFolders {
-    "/System/Library/AssetsV2",
-    "/System/Library/Assets",
-    "/System/Library/PreinstalledAssets",
-    "/System/Library/PreinstalledAssetsV2",
-    "/System/Library/Speech",
-    "/System/Library/Caches",
-};
+constexpr std::string_view sharedData = "/usr/share";
+// The files the system keeps while it runs; the package managers' downloads in /var/cache are a row of
+// their own.
+constexpr std::array<std::string_view, 4> workingPlaces { "/var/cache", "/var/log", "/var/tmp", "/tmp" };
+constexpr std::array<std::string_view, 2> toolPlaces { "/opt", "/usr/local" };
+constexpr std::string_view homes = "/home";
 
-// Places shown only from this size on.
+// Rows shown only from this size on, each over the places of its kind.
 struct LargePlace {
     std::string_view id;
-    std::string_view path;
+    std::vector<std::string_view> places;
     std::string_view title;
     std::string_view explanation;
 };
 
-constexpr std::array<LargePlace, 2> largePlaces { {
-    { "software-updates", "/System/Volumes/Data/MobileSoftwareUpdate", "Software update files",
-        "System updates that were downloaded. The system clears them away after installing." },
-    { "core-dumps", "/cores", "Crash memory dumps",
-        "Copies of memory saved when a program crashed, if a developer turned them on." },
-} };
-constexpr std::uint64_t largePlaceFloor = 100'000'000;
-
-bool wasUnreadable(const Measurer::Result& result)
+const std::array<LargePlace, 2>& largePlaces()
 {
-    return !result.bytes || result.unreadable > 0;
+    static const std::array<LargePlace, 2> places { {
+        { "software-updates",
+            { "/var/cache/apt/archives", "/var/cache/dnf", "/var/cache/yum", "/var/cache/pacman/pkg",
+                "/var/cache/zypp/packages" },
+            "Downloaded packages",
+            "Packages that were downloaded to install and update software. The package manager keeps them "
+            "until its cache is cleaned." },
+        { "core-dumps", { "/var/lib/systemd/coredump", "/var/crash" }, "Crash memory dumps",
+            "Copies of memory saved when a program crashed, so the crash can be looked into." },
+    } };
+    return places;
 }
+constexpr std::uint64_t largePlaceFloor = 100'000'000;
 
 // The names in a folder, in byte order; none when it cannot be listed to the end.
 std::vector<std::string> namesIn(const std::string& folder)
@@ -57,29 +58,36 @@ std::vector<std::string> namesIn(const std::string& folder)
     return names;
 }
 
+// Whatever access is granted, only the system can read these places.
+std::vector<Note> unreadableNote(bool unreadable)
+{
+    return unreadable ? std::vector<Note> { Note::onlyMacOSCanRead } : std::vector<Note> {};
+}
+
 // Builds the group's rows; `systemRoot` is prefixed to every fixed place.
 class SharedRows {
 public:
-    SharedRows(const Measurer& measurer, std::string systemRoot)
+    SharedRows(Measurer& measurer, PlaceClaims& claims, std::string systemRoot)
         : m_measurer(measurer)
+        , m_claims(claims)
         , m_root(std::move(systemRoot))
     {
     }
 
     StorageItem sharedLibrary(const std::vector<SimulatorRuntime>& runtimes) const
     {
-        const std::string library = place("/Library");
-        const Measurer::Result measured = m_measurer.measure(library, Clones::counted);
+        const std::string library = place(sharedData);
+        const Measurer::Result measured = measure(library, Clones::counted);
         StorageItem item { .id = "shared-library",
             .title = "Shared app data",
-            .explanation
-            = "Data installed for everyone on this computer, like sound libraries, printer drivers, "
-              "fonts and simulator runtimes.",
+            .explanation = "Data installed for everyone on this computer, like sound libraries, printer "
+                           "drivers and fonts.",
             .bytes = measured.bytes,
             .path = library,
             .notes = unreadableNote(wasUnreadable(measured)),
             .parts = StorageBreakdown::runtimeItems(runtimes, library),
-            .sharedWithClones = measured.sharedWithClones };
+            .sharedWithClones = measured.sharedWithClones,
+            .bytesOnOtherVolumes = measured.onOtherVolume ? measured.bytes.value_or(0) : 0 };
         const std::size_t runtimeCount = item.parts.size();
         for (const Measurer::Child& child : measured.topChildren(4)) {
             const auto holdsRuntime = [&](const StorageItem& part) {
@@ -95,44 +103,21 @@ public:
         return item;
     }
 
-    StorageItem downloadedAssets(const std::vector<SimulatorRuntime>& runtimes) const
-    {
-        StorageItem item { .id = "macos-assets",
-            .title = "Downloaded system assets",
-            .explanation
-            = "Voices, dictionaries, language and Apple Intelligence models, and simulator "
-              "runtimes the system downloaded. The system manages these and removes what it no longer "
-              "needs.",
-            .bytes = 0,
-            .path = place(assetFolders.front()),
-            .notes = { Note::managedElsewhere },
-            .parts = StorageBreakdown::runtimeItems(runtimes, place("/System/Library")) };
-        bool unreadable = false;
-        for (const std::string_view folder : assetFolders) {
-            const Measurer::Result measured = m_measurer.measure(place(folder), Clones::counted);
-            item.bytes = saturatingAdd(*item.bytes, measured.bytes.value_or(0));
-            item.sharedWithClones = saturatingAdd(item.sharedWithClones, measured.sharedWithClones);
-            unreadable = unreadable || wasUnreadable(measured);
-        }
-        if (unreadable)
-            item.notes.push_back(Note::onlyMacOSCanRead);
-        return item;
-    }
-
-    // Measured at "/private"; shown as "/private/var".
     StorageItem workingFiles() const
     {
-        const Measurer::Result measured = m_measurer.measure(place("/private"), Clones::counted);
+        PlaceSum sum;
+        for (const std::string_view folder : workingPlaces)
+            sum.add(measure(place(folder), Clones::counted));
         StorageItem item { .id = "macos-working-files",
             .title = "System working files",
-            .explanation
-            = "Temporary files, caches and logs the system keeps while it runs. It clears most of "
-              "them on its own.",
-            .bytes = measured.bytes,
-            .path = place("/private/var"),
+            .explanation = "Temporary files, caches and logs the system keeps while it runs. It clears most "
+                           "of them on its own.",
+            .bytes = sum.bytes(),
+            .path = place("/var"),
             .notes = { Note::freesOnItsOwn },
-            .sharedWithClones = measured.sharedWithClones };
-        if (wasUnreadable(measured))
+            .sharedWithClones = sum.sharedWithClones(),
+            .bytesOnOtherVolumes = sum.bytesOnOtherVolumes() };
+        if (sum.wasPartlyUnreadable())
             item.notes.push_back(Note::onlyMacOSCanRead);
         return item;
     }
@@ -140,96 +125,137 @@ public:
     // Made only when the two folders hold something; it carries no unreadable note.
     std::optional<StorageItem> commandLineTools() const
     {
-        const Measurer::Result opt = m_measurer.measure(place("/opt"), Clones::counted);
-        const Measurer::Result local = m_measurer.measure(place("/usr/local"), Clones::counted);
-        const std::uint64_t total = saturatingAdd(opt.bytes.value_or(0), local.bytes.value_or(0));
-        if (total == 0)
+        PlaceSum sum;
+        std::string largest = place(toolPlaces.back());
+        std::uint64_t largestBytes = 0;
+        for (const std::string_view folder : toolPlaces) {
+            const Measurer::Result measured = measure(place(folder), Clones::counted);
+            sum.add(measured);
+            if (measured.bytes.value_or(0) > largestBytes) {
+                largestBytes = *measured.bytes;
+                largest = place(folder);
+            }
+        }
+        if (sum.bytes().value_or(0) == 0)
             return std::nullopt;
-        const std::string homebrew = place("/opt/homebrew");
         return StorageItem { .id = "command-line-tools",
             .title = "Command-line tools",
             .explanation = "Tools installed with Homebrew and other installers.",
-            .bytes = total,
-            .path = ItemInspector::exists(homebrew) ? homebrew : place("/usr/local"),
-            .sharedWithClones = saturatingAdd(opt.sharedWithClones, local.sharedWithClones) };
+            .bytes = sum.bytes(),
+            .path = largest,
+            .sharedWithClones = sum.sharedWithClones(),
+            .bytesOnOtherVolumes = sum.bytesOnOtherVolumes() };
     }
 
-    // Every folder in "/Users" but the user's own home folder and hidden ones.
-    std::optional<StorageItem> otherUsers(const std::string& home) const
+    // Every folder in /home but the user's own home folder.
+    std::optional<StorageItem> otherUsers(const std::vector<std::string>& folders) const
     {
-        const std::string users = place("/Users");
-        std::vector<std::string> folders;
-        for (const std::string& name : namesIn(users)) {
-            std::string path = Paths::appending(name, users);
-            if (path != home && !Paths::lastComponent(path).starts_with(".")
-                && ItemInspector::isDirectory(path))
-                folders.push_back(std::move(path));
-        }
         if (folders.empty())
             return std::nullopt;
-        std::uint64_t bytes = 0;
-        bool unreadable = false;
-        for (const std::string& folder : folders) {
-            const Measurer::Result measured = m_measurer.measure(folder, Clones::ignored);
-            bytes = saturatingAdd(bytes, measured.bytes.value_or(0));
-            unreadable = unreadable || wasUnreadable(measured);
-        }
+        PlaceSum sum;
+        for (const std::string& folder : folders)
+            sum.add(measure(folder, Clones::ignored));
         return StorageItem { .id = "other-users",
             .title = "Other users and Shared",
-            .explanation
-            = "The Shared folder, and the home folders of other people on this computer, which only "
-              "they can read.",
-            .bytes = bytes,
-            .path = users,
-            .notes = unreadableNote(unreadable) };
+            .explanation = "The Shared folder, and the home folders of other people on this computer, which "
+                           "only they can read.",
+            .bytes = sum.bytes().value_or(0),
+            .path = place(homes),
+            .notes = unreadableNote(sum.wasPartlyUnreadable()),
+            .bytesOnOtherVolumes = sum.bytesOnOtherVolumes() };
     }
 
+    // Claims the row's places when it is made, so that the places around them leave them out.
     std::optional<StorageItem> largePlace(const LargePlace& large) const
     {
-        const std::string path = place(large.path);
-        const Measurer::Result measured = m_measurer.measure(path, Clones::ignored);
-        if (!measured.bytes || *measured.bytes < largePlaceFloor)
+        PlaceSum sum;
+        std::optional<std::string> shown;
+        for (const std::string_view folder : large.places) {
+            const std::string path = place(folder);
+            sum.add(measure(path, Clones::ignored));
+            if (!shown && ItemInspector::exists(path))
+                shown = path;
+        }
+        if (!shown || sum.bytes().value_or(0) < largePlaceFloor)
             return std::nullopt;
+        for (const std::string_view folder : large.places)
+            m_claims.add(place(folder));
         return StorageItem { .id = std::string(large.id),
             .title = std::string(large.title),
             .explanation = std::string(large.explanation),
-            .bytes = measured.bytes,
-            .path = path };
+            .bytes = sum.bytes(),
+            .path = shown,
+            .bytesOnOtherVolumes = sum.bytesOnOtherVolumes() };
     }
 
 private:
     [[nodiscard]] std::string place(std::string_view path) const { return m_root + std::string(path); }
 
-    // Whatever access is granted, only the system can read these places.
-    static std::vector<Note> unreadableNote(bool unreadable)
+    [[nodiscard]] Measurer::Result measure(const std::string& path, Clones clones) const
     {
-        return unreadable ? std::vector<Note> { Note::onlyMacOSCanRead } : std::vector<Note> {};
+        return m_claims.measure(m_measurer, path, clones);
     }
 
-    const Measurer& m_measurer;
+    static bool wasUnreadable(const Measurer::Result& result)
+    {
+        return !result.bytes || result.unreadable > 0;
+    }
+
+    Measurer& m_measurer;
+    PlaceClaims& m_claims;
     std::string m_root;
 };
 
+// The folders of /home other than the user's own home folder, hidden ones and the file system's own
+// lost+found; a link is not a folder.
+std::vector<std::string> otherHomeFolders(const std::string& homesFolder, const std::string& home)
+{
+    std::vector<std::string> folders;
+    for (const std::string& name : namesIn(homesFolder)) {
+        std::string path = Paths::appending(name, homesFolder);
+        if (path != home && !name.starts_with(".") && name != "lost+found"
+            && ItemInspector::isDirectory(path))
+            folders.push_back(std::move(path));
+    }
+    return folders;
+}
+
 } // namespace
 
-StorageGroup StorageBreakdown::sharedGroup(const Measurer& measurer,
+std::vector<std::string> StorageBreakdown::sharedPlaces(const std::string& home) const
+{
+    std::vector<std::string> places { place(sharedData) };
+    for (const std::string_view folder : workingPlaces)
+        places.push_back(place(folder));
+    for (const std::string_view folder : toolPlaces)
+        places.push_back(place(folder));
+    for (std::string& folder : otherHomeFolders(place(homes), home))
+        places.push_back(std::move(folder));
+    // The large rows' places are claimed once their rows are made: a package cache too small for its row
+    // stays with the working files around it.
+    return places;
+}
+
+StorageGroup StorageBreakdown::sharedGroup(Measurer& measurer, PlaceClaims& claims,
     const std::vector<SimulatorRuntime>& runtimes, const Progress& progress, const std::string& home) const
 {
-    const SharedRows rows(measurer, m_sources.systemRoot);
+    const SharedRows rows(measurer, claims, m_sources.systemRoot);
     std::vector<StorageItem> items;
     announce(progress, "Measuring shared app data");
     items.push_back(rows.sharedLibrary(runtimes));
-    announce(progress, "Measuring downloaded system assets");
-    items.push_back(rows.downloadedAssets(runtimes));
+    // The large rows first: a package cache left out of its row stays with the working files around it.
+    std::vector<std::optional<StorageItem>> large;
+    for (const LargePlace& each : largePlaces())
+        large.push_back(rows.largePlace(each));
     announce(progress, "Measuring system working files");
     items.push_back(rows.workingFiles());
     announce(progress, "Measuring command-line tools");
     if (auto item = rows.commandLineTools())
         items.push_back(std::move(*item));
-    if (auto item = rows.otherUsers(home))
+    if (auto item = rows.otherUsers(otherHomeFolders(place(homes), home)))
         items.push_back(std::move(*item));
-    for (const LargePlace& large : largePlaces) {
-        if (auto item = rows.largePlace(large))
+    for (std::optional<StorageItem>& item : large) {
+        if (item)
             items.push_back(std::move(*item));
     }
     StorageItem::sortBySize(items);

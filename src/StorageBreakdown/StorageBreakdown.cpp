@@ -1,22 +1,44 @@
 #include "StorageBreakdown/StorageBreakdown.hpp"
 
+#include <sys/statvfs.h>
+
 #include "FieldGuide/FieldGuide.hpp"
+#include "Platform/UserDirectories.hpp"
+#include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Saturating.hpp"
 
 namespace spacehound {
 namespace {
 
-// The bytes the data volume has in use against the rows outside "macos": what no row accounts for, and
-// by how much the rows exceed it. At most one of the two is above 0.
-void accountForDataVolume(
-    StorageReport& report, const std::vector<StorageGroup>& accountedGroups, std::uint64_t inUse)
+// What the rows account for against the bytes in use: what none accounts for, and by how much they exceed
+// it. At most one of the two is above 0.
+void accountFor(StorageReport& report, std::uint64_t accounted, std::uint64_t inUse)
 {
-    std::uint64_t accounted = 0;
-    for (const StorageGroup& group : accountedGroups)
-        accounted = saturatingAdd(accounted, group.total());
     const std::uint64_t common = std::min(accounted, inUse);
+    report.inUse = inUse;
     report.unaccounted = inUse - common;
     report.overlap = accounted - common;
+}
+
+std::uint64_t totalOf(const std::vector<StorageGroup>& groups)
+{
+    std::uint64_t sum = 0;
+    for (const StorageGroup& group : groups)
+        sum = saturatingAdd(sum, group.total());
+    return sum;
+}
+
+// The rows' bytes that lie on the startup volume.
+std::uint64_t onStartupVolume(const std::vector<StorageGroup>& groups)
+{
+    std::uint64_t sum = 0;
+    for (const StorageGroup& group : groups) {
+        for (const StorageItem& item : group.items) {
+            const std::uint64_t bytes = item.bytes.value_or(0);
+            sum = saturatingAdd(sum, bytes - std::min(item.bytesOnOtherVolumes, bytes));
+        }
+    }
+    return sum;
 }
 
 void setVolumeFigures(
@@ -34,10 +56,18 @@ void setVolumeFigures(
     }
 }
 
+StorageBreakdown::Sources sourcesOfThisMachine(const std::string& home)
+{
+    StorageBreakdown::Sources sources;
+    if (home == Paths::home())
+        sources.dataHome = UserDirectories::dataHome();
+    return sources;
+}
+
 } // namespace
 
 StorageBreakdown::StorageBreakdown(std::string home, bool hasFullDiskAccess)
-    : StorageBreakdown(std::move(home), hasFullDiskAccess, Sources {})
+    : StorageBreakdown(home, hasFullDiskAccess, sourcesOfThisMachine(home))
 {
 }
 
@@ -46,6 +76,8 @@ StorageBreakdown::StorageBreakdown(std::string home, bool hasFullDiskAccess, Sou
     , m_hasFullDiskAccess(hasFullDiskAccess)
     , m_sources(std::move(sources))
 {
+    if (m_sources.dataHome.empty())
+        m_sources.dataHome = Paths::appending(".local/share", m_home);
     if (!m_sources.fieldGuideTitle) {
         auto guide = std::make_shared<const FieldGuide>(FieldGuide::standard(m_home));
         m_sources.fieldGuideTitle = [guide](const std::string& path) -> std::optional<std::string> {
@@ -62,6 +94,58 @@ void StorageBreakdown::announce(const Progress& progress, const char* step)
         progress(step);
 }
 
+std::optional<std::uint64_t> StorageBreakdown::defaultBytesInUse(const std::string& path)
+{
+    struct statvfs figures { };
+    if (::statvfs(path.c_str(), &figures) != 0 || figures.f_bfree > figures.f_blocks)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(figures.f_blocks - figures.f_bfree) * figures.f_frsize;
+}
+
+std::vector<std::string> StorageBreakdown::swapFiles() const
+{
+    std::vector<std::string> files;
+    if (const auto areas = Platform::SwapTable::read(m_sources.swapTable)) {
+        for (const Platform::SwapArea& area : *areas) {
+            if (area.kind == Platform::SwapArea::Kind::file)
+                files.push_back(area.path);
+        }
+    }
+    return files;
+}
+
+std::string StorageBreakdown::userApplications() const
+{
+    return Paths::appending("Applications", m_home);
+}
+
+std::string StorageBreakdown::userFlatpak() const
+{
+    return Paths::appending("flatpak", m_sources.dataHome);
+}
+
+std::string StorageBreakdown::trash() const
+{
+    return Paths::appending("Trash", m_sources.dataHome);
+}
+
+PlaceClaims StorageBreakdown::claimsFor(
+    const std::vector<std::string>& swapFiles, const Measurer::Result* home) const
+{
+    PlaceClaims claims;
+    std::vector<std::vector<std::string>> groups { systemPlaces(swapFiles), appPlaces() };
+    if (home) {
+        groups.push_back({ m_home });
+        groups.push_back(homePlaces(*home));
+    }
+    groups.push_back(sharedPlaces(m_home));
+    for (std::vector<std::string>& places : groups) {
+        for (std::string& place : places)
+            claims.add(std::move(place));
+    }
+    return claims;
+}
+
 StorageReport StorageBreakdown::report(
     const std::shared_ptr<const ScanTree>& tree, const Progress& progress, std::stop_token stop) const
 {
@@ -71,30 +155,46 @@ StorageReport StorageBreakdown::report(
     announce(progress, "Reading how the disk is divided");
     const std::optional<APFSUsage> apfs = APFSUsage::read(m_sources.diskutil);
     report.snapshots = LocalSnapshots::list(m_sources.tmutil);
+    const std::vector<std::string> swap = swapFiles();
 
     announce(progress, "Listing simulator runtimes");
     const std::vector<SimulatorRuntime> runtimes = m_sources.runtimes();
 
-    const std::optional<StorageGroup> macos
-        = apfs ? macosGroup(apfs->volumes, apfs->dataDevice) : std::nullopt;
-    announce(progress, "Measuring Applications");
-    const Measurer measurer(tree, m_sources.privateSize, std::move(stop));
-    std::vector<StorageGroup> accounted { appsGroup(measurer) };
-
+    Measurer measurer(tree, m_sources.privateSize, std::move(stop), m_sources.mountTable);
     report.homeMeasured = tree && tree->node(m_home);
-    if (report.homeMeasured) {
-        announce(progress, "Adding up your home folder");
-        const Measurer::Result home = measurer.measure(m_home, Measurer::Clones::ignored);
-        accounted.push_back(yourFilesGroup(home, m_home, m_hasFullDiskAccess));
-        accounted.push_back(libraryGroup(home, m_home, m_hasFullDiskAccess));
-    }
-    accounted.push_back(sharedGroup(measurer, runtimes, progress, m_home));
+    // Read from the user's tree, so no scan: the claims need the home folder's hidden folders.
+    const std::optional<Measurer::Result> home = report.homeMeasured
+        ? std::optional(measurer.measure(m_home, Measurer::Clones::ignored))
+        : std::nullopt;
+    PlaceClaims claims = claimsFor(swap, home ? &*home : nullptr);
 
-    if (macos)
-        report.groups.push_back(*macos);
+    std::optional<StorageGroup> system;
+    if (apfs) {
+        system = macosGroup(apfs->volumes, apfs->dataDevice);
+    } else {
+        announce(progress, "Measuring the system");
+        system = systemGroup(measurer, claims, swap);
+    }
+    announce(progress, "Measuring Applications");
+    std::vector<StorageGroup> accounted { appsGroup(measurer, claims) };
+    if (home) {
+        announce(progress, "Adding up your home folder");
+        accounted.push_back(yourFilesGroup(*home, m_home, m_hasFullDiskAccess, claims));
+        accounted.push_back(libraryGroup(*home, m_home, m_hasFullDiskAccess, claims));
+    }
+    accounted.push_back(sharedGroup(measurer, claims, runtimes, progress, m_home));
+
+    if (system)
+        report.groups.push_back(*system);
     report.groups.insert(report.groups.end(), accounted.begin(), accounted.end());
-    if (const auto dataVolume = apfs ? apfs->dataVolume() : std::nullopt; report.homeMeasured && dataVolume)
-        accountForDataVolume(report, accounted, dataVolume->bytes);
+    if (apfs) {
+        // APFS keeps the system on volumes of its own: only the rest is reckoned against the data volume.
+        if (const auto dataVolume = apfs->dataVolume(); report.homeMeasured && dataVolume)
+            accountFor(report, totalOf(accounted), dataVolume->bytes);
+    } else if (report.homeMeasured) {
+        if (const std::optional<std::uint64_t> inUse = m_sources.bytesInUse("/"))
+            accountFor(report, onStartupVolume(report.groups), *inUse);
+    }
 
     report.date = m_sources.clock();
     setVolumeFigures(report, volume, apfs);

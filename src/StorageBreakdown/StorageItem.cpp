@@ -55,6 +55,7 @@ void to_json(JSON& json, const StorageItem& item)
     json["notes"] = item.notes;
     json["parts"] = item.parts;
     json["sharedWithClones"] = item.sharedWithClones;
+    json["bytesOnOtherVolumes"] = item.bytesOnOtherVolumes;
 }
 
 } // namespace spacehound

@@ -34,6 +34,9 @@ struct StorageItem {
     std::vector<StorageItem> parts;
     // Bytes of this row's files whose blocks are shared with clones elsewhere, left out of `bytes`.
     std::uint64_t sharedWithClones = 0;
+    // The part of `bytes` that lies on another file system than the startup volume (a separate /boot or
+    // /home), and so is no part of that volume's in-use figure.
+    std::uint64_t bytesOnOtherVolumes = 0;
 
     // Largest first, an absent size ranking as 0; items of equal size keep their order.
     static void sortBySize(std::vector<StorageItem>& items);

@@ -28,6 +28,7 @@ void to_json(JSON& json, const StorageReport& report)
     json["purgeable"] = report.purgeable;
     json["groups"] = report.groups;
     json["unaccounted"] = report.unaccounted ? JSON(*report.unaccounted) : JSON(nullptr);
+    json["inUse"] = report.inUse ? JSON(*report.inUse) : JSON(nullptr);
     json["overlap"] = report.overlap;
     json["snapshots"] = report.snapshots;
     json["homeMeasured"] = report.homeMeasured;

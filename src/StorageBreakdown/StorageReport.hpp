@@ -20,13 +20,16 @@ struct StorageReport {
     std::uint64_t capacity = 0;
     std::uint64_t used = 0;
     std::uint64_t purgeable = 0; // bytes the system can free by itself; 0 when unknown
-    std::vector<StorageGroup>
-        groups; // "macos", "apps", "your-files", "library", "shared", absent ones left out
-    // Bytes the data volume has in use that no row outside "macos" accounts for; nothing when the home
-    // folder was not measured or no data volume is known.
+    // "macos", "apps", "your-files", "library", "shared", absent ones left out.
+    std::vector<StorageGroup> groups;
+    // Bytes in use that no row accounts for: on APFS the data volume's, against the rows outside "macos";
+    // else the startup volume's, against the rows' bytes on that volume. Nothing when the home folder was
+    // not measured or the in-use figure is unknown.
     std::optional<std::uint64_t> unaccounted;
-    // Bytes by which the rows outside "macos" exceed the data volume's in-use figure; 0 when `unaccounted`
-    // is nothing.
+    // The bytes in use that `unaccounted` and `overlap` are reckoned against: the data volume's on APFS,
+    // else those of the file system mounted at "/"; nothing when `unaccounted` is nothing.
+    std::optional<std::uint64_t> inUse;
+    // Bytes by which those rows exceed the in-use figure; 0 when `unaccounted` is nothing.
     std::uint64_t overlap = 0;
     std::vector<LocalSnapshots::Snapshot> snapshots;
     bool homeMeasured = false;

@@ -1,8 +1,10 @@
-// The "macos" and "apps" groups, and the rows of simulator runtimes.
+// The system group ("macos") and the "apps" group, and the rows of simulator runtimes.
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "Platform/LocaleDates.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Saturating.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
@@ -11,6 +13,56 @@ namespace spacehound {
 namespace {
 
 using Volume = APFSUsage::Volume;
+
+// Folders of the system's own programs and libraries beside /usr, where they are folders.
+constexpr std::array<std::string_view, 6> systemFolders { "/bin", "/sbin", "/lib", "/lib32", "/lib64",
+    "/libx32" };
+constexpr std::size_t appPartCount = 5;
+
+// A row of places: its bytes, the part of them on other volumes, and the note of a place it could not read
+// whole.
+StorageItem placesItem(StorageItem item, const PlaceSum& sum)
+{
+    item.bytes = sum.bytes();
+    item.bytesOnOtherVolumes = sum.bytesOnOtherVolumes();
+    if (sum.wasPartlyUnreadable())
+        item.notes.push_back(StorageItem::Note::onlyMacOSCanRead);
+    return item;
+}
+
+// The swap files' blocks, as the file system holds them; nothing without a swap file.
+std::optional<StorageItem> swapItem(const Measurer& measurer, const std::vector<std::string>& swapFiles)
+{
+    std::uint64_t bytes = 0;
+    std::uint64_t elsewhere = 0;
+    std::vector<std::string> found;
+    for (const std::string& file : swapFiles) {
+        const std::optional<ItemStats> stats = ItemInspector::stats(file);
+        if (!stats || stats->isDirectory)
+            continue;
+        found.push_back(file);
+        bytes = saturatingAdd(bytes, stats->allocatedSize);
+        if (measurer.isOnOtherVolume(file))
+            elsewhere = saturatingAdd(elsewhere, stats->allocatedSize);
+    }
+    if (found.empty())
+        return std::nullopt;
+    return StorageItem { .id = "macos-swap",
+        .title = "Swap",
+        .explanation = "Space the system uses as extra memory while swap is on.",
+        .bytes = bytes,
+        .path = found.size() == 1 ? std::optional(found.front()) : std::nullopt,
+        .bytesOnOtherVolumes = elsewhere };
+}
+
+// The largest children of the folder at `holder`, as the measurement's tree holds them.
+std::vector<Measurer::Child> childrenAt(
+    const Measurer::Result& measured, const std::string& holder, std::size_t limit)
+{
+    Measurer::Result inner = measured;
+    inner.node = measured.nodeAt(holder);
+    return inner.node ? inner.topChildren(limit) : std::vector<Measurer::Child> {};
+}
 
 bool isStartupVolume(const Volume& volume)
 {
@@ -77,18 +129,88 @@ std::optional<StorageGroup> StorageBreakdown::macosGroup(
         std::move(items) };
 }
 
-StorageGroup StorageBreakdown::appsGroup(const Measurer& measurer) const
+std::vector<std::string> StorageBreakdown::systemPlaces(const std::vector<std::string>& swapFiles) const
 {
-    const std::string applications = place("/Applications");
-    const Measurer::Result measured = measurer.measure(applications, Measurer::Clones::ignored);
-    StorageItem item { .id = "applications",
-        .title = "Applications folder",
-        .explanation = "The apps themselves. Their caches and data are counted with your Library.",
-        .bytes = measured.bytes,
-        .path = applications };
-    if (measured.unreadable > 0 || !measured.bytes)
-        item.notes = { StorageItem::Note::onlyMacOSCanRead };
-    for (const Measurer::Child& child : measured.topChildren(5)) {
+    std::vector<std::string> places { place("/usr"), place("/boot") };
+    for (const std::string_view folder : systemFolders) {
+        // On a system with a merged /usr these are links into it, counted there.
+        if (ItemInspector::isDirectory(place(folder)))
+            places.push_back(place(folder));
+    }
+    places.insert(places.end(), swapFiles.begin(), swapFiles.end());
+    return places;
+}
+
+std::optional<StorageGroup> StorageBreakdown::systemGroup(
+    Measurer& measurer, const PlaceClaims& claims, const std::vector<std::string>& swapFiles) const
+{
+    std::vector<StorageItem> items;
+    PlaceSum system;
+    for (const std::string& folder : systemPlaces({})) {
+        if (folder != place("/boot") && ItemInspector::exists(folder))
+            system.add(claims.measure(measurer, folder, Measurer::Clones::ignored));
+    }
+    if (ItemInspector::exists(place("/usr")))
+        items.push_back(placesItem({ .id = "macos-system",
+                                       .title = "Operating system",
+                                       .explanation = "The programs and libraries of the system itself. The "
+                                                      "package manager installs and updates them.",
+                                       .path = place("/usr") },
+            system));
+    if (ItemInspector::exists(place("/boot"))) {
+        PlaceSum boot;
+        boot.add(claims.measure(measurer, place("/boot"), Measurer::Clones::ignored));
+        items.push_back(placesItem({ .id = "macos-startup",
+                                       .title = "Startup files",
+                                       .explanation = "What your computer needs to start up: the system's "
+                                                      "kernels and the files that load them.",
+                                       .path = place("/boot") },
+            boot));
+    }
+    if (std::optional<StorageItem> swap = swapItem(measurer, swapFiles))
+        items.push_back(std::move(*swap));
+    if (items.empty())
+        return std::nullopt;
+    return StorageGroup { "macos", "The system",
+        "The system lives in its own folders, apart from your files. Spacehound can't change them, and "
+        "doesn't need to.",
+        std::move(items) };
+}
+
+std::vector<std::string> StorageBreakdown::appPlaces() const
+{
+    return { place("/Applications"), userApplications(), place("/var/lib/flatpak"), userFlatpak(),
+        place("/var/lib/snapd/snaps") };
+}
+
+StorageGroup StorageBreakdown::appsGroup(Measurer& measurer, const PlaceClaims& claims) const
+{
+    PlaceSum apps;
+    std::vector<Measurer::Child> candidates;
+    std::optional<std::string> shown;
+    for (const std::string& folder : appPlaces()) {
+        const Measurer::Result measured = claims.measure(measurer, folder, Measurer::Clones::ignored);
+        apps.add(measured);
+        if (!shown && ItemInspector::exists(folder))
+            shown = folder;
+        const bool isFlatpak = folder == place("/var/lib/flatpak") || folder == userFlatpak();
+        for (const std::string& holder :
+            isFlatpak ? std::vector { folder + "/app", folder + "/runtime" } : std::vector { folder }) {
+            std::vector<Measurer::Child> children = childrenAt(measured, holder, appPartCount);
+            candidates.insert(candidates.end(), children.begin(), children.end());
+        }
+    }
+    StorageItem item = placesItem({ .id = "applications",
+                                      .title = "Applications folder",
+                                      .explanation = "The apps themselves. Their caches and data are counted "
+                                                     "with your app data.",
+                                      .path = shown.value_or(place("/Applications")) },
+        apps);
+    std::stable_sort(candidates.begin(), candidates.end(),
+        [](const Measurer::Child& left, const Measurer::Child& right) { return left.bytes > right.bytes; });
+    for (const Measurer::Child& child : candidates) {
+        if (item.parts.size() == appPartCount)
+            break;
         std::string title = child.name;
         if (title.ends_with(".app"))
             title.resize(title.size() - 4);
@@ -98,8 +220,8 @@ StorageGroup StorageBreakdown::appsGroup(const Measurer& measurer) const
             .path = child.path });
     }
     return { "apps", "Apps",
-        "Apps installed for everyone on this computer. Applications shows each one with the files it keeps "
-        "elsewhere.",
+        "Apps installed on this computer, for everyone and for you. Applications shows each one with the "
+        "files it keeps elsewhere.",
         { std::move(item) } };
 }
 

@@ -85,6 +85,34 @@ std::optional<SkipReason> absenceReason(const std::string& path)
     return SkipReason::trashFailed(Error::systemDescription(errno));
 }
 
+// Whether the item has left its folder: gone is gone, whatever check it went missing in.
+bool isGoneFrom(const Place& place)
+{
+    const auto now = FolderAccess::identityAt(place.folder.get(), place.name);
+    return !now && (now.error().systemErrno == ENOENT || now.error().systemErrno == ENOTDIR);
+}
+
+// Why a fingerprint taken now differs from the one taken at staging. A folder that cannot be read, at
+// the top or inside, cannot be checked (and usually not moved either): the system's reason says so, where
+// "changed since it was scanned" would send the user to rescan in vain.
+SkipReason changedReason(const ItemInspector::Measurement& measured)
+{
+    const int error = measured.unreadableErrno;
+    if (error != 0 && error != ENOENT && error != ENOTDIR)
+        return SkipReason::trashFailed(Error::systemDescription(error));
+    return SkipReason::changedSinceScan();
+}
+
+// `item` as it is (or is about to be) in the Trash at `location`.
+TrashedItem locatedAt(TrashedItem item, const TrashedLocation& location)
+{
+    item.originalPath = location.originalPath.empty() ? item.originalPath : location.originalPath;
+    item.trashPath = location.trashPath;
+    item.identity = TrashedItem::Identity { location.identity.device, location.identity.inode,
+        location.identity.stampNS };
+    return item;
+}
+
 // Moves an item that arrived in the Trash back to the name it left, and removes its record there.
 bool moveBack(const TrashedLocation& moved, int folderFd, const std::string& name)
 {
@@ -95,6 +123,40 @@ bool moveBack(const TrashedLocation& moved, int folderFd, const std::string& nam
         return false;
     FreedesktopTrash::forgetEntry(moved.trashPath);
     return true;
+}
+
+// An item that passed every check: where it is, which file it is, and its record but for where it goes.
+struct Checked {
+    const Place& place;
+    FolderAccess::FileIdentity identity;
+    TrashedItem item;
+};
+
+// Moves a checked item to the Trash, telling `journal` first.
+Result<TrashedItem, SkipReason> moveChecked(
+    const FreedesktopTrash& trash, Checked checked, TrashService::Journal* journal)
+{
+    const Place& place = checked.place;
+    TrashedItem& item = checked.item;
+    FreedesktopTrash::BeforeArrival tell;
+    if (journal)
+        tell = [&](const TrashedLocation& planned) { return journal->willMove(locatedAt(item, planned)); };
+    auto moved = trash.moveToTrash(place.folder.get(), place.folderPath, place.name, item.trashedAt, tell);
+    if (!moved)
+        return failure(
+            isGoneFrom(place) ? SkipReason::missing() : SkipReason::trashFailed(moved.error().message()));
+    if (moved->identity.isSameFile(checked.identity))
+        return locatedAt(std::move(item), *moved);
+    // Another item took this one's place in the instant between the last check and the move, so what
+    // moved was never checked: it goes straight back. Should its place be taken again, the record tells
+    // what really moved, so that it can be put back.
+    if (moveBack(*moved, place.folder.get(), place.name))
+        return failure(SkipReason::changedSinceScan());
+    item.allocatedSize = ItemInspector::stats(moved->trashPath).value_or(ItemStats {}).allocatedSize;
+    item = locatedAt(std::move(item), *moved);
+    if (journal)
+        (void)journal->willMove(item);
+    return std::move(item);
 }
 
 std::optional<SkipReason> openFilesReason(const OpenFilesSnapshot& openFiles, const std::string& path)
@@ -147,12 +209,13 @@ TrashService::TrashService(SafetyGuard safety, OpenFiles openFiles, FreedesktopT
 {
 }
 
-CleanupTransaction TrashService::trash(
-    const std::vector<TrashRequest>& requests, const std::string& source, const Progress& progress)
+CleanupTransaction TrashService::trash(const std::vector<TrashRequest>& requests, const std::string& source,
+    const Progress& progress, Journal* journal)
 {
     std::unique_lock lock(m_mutex);
     const OpenFilesSnapshot openFiles = m_openFiles ? m_openFiles() : OpenFilesSnapshot::unknown();
     CleanupTransaction transaction;
+    transaction.id = journal ? journal->runID() : UUID::random();
     transaction.source = source;
     const auto order = shortestFirst(requests, [](const TrashRequest& request) { return request.path; });
     const int total = static_cast<int>(requests.size());
@@ -163,12 +226,15 @@ CleanupTransaction TrashService::trash(
         const bool insideMoved = std::any_of(movedPaths.begin(), movedPaths.end(),
             [&](const std::string& moved) { return Paths::isDescendant(request.path, moved); });
         if (!insideMoved) {
-            auto moved = trashOne(request, openFiles);
+            auto moved = trashOne(request, openFiles, journal);
             if (moved) {
                 transaction.items.push_back(std::move(*moved));
                 movedPaths.push_back(request.path);
             } else {
-                transaction.skipped.push_back({ request.path, std::move(moved.error()), request.category });
+                SkippedItem skipped { request.path, std::move(moved.error()), request.category };
+                if (journal)
+                    journal->skipped(skipped);
+                transaction.skipped.push_back(std::move(skipped));
             }
         }
         ++done;
@@ -178,13 +244,12 @@ CleanupTransaction TrashService::trash(
             lock.lock();
         }
     }
-    transaction.id = UUID::random();
     transaction.date = m_clock();
     return transaction;
 }
 
 Result<TrashedItem, SkipReason> TrashService::trashOne(
-    const TrashRequest& request, const OpenFilesSnapshot& openFiles) const
+    const TrashRequest& request, const OpenFilesSnapshot& openFiles, Journal* journal) const
 {
     const std::string& path = request.path;
     if (auto absent = absenceReason(path))
@@ -197,40 +262,23 @@ Result<TrashedItem, SkipReason> TrashService::trashOne(
     const auto identity = FolderAccess::identityAt(place->folder.get(), place->name);
     if (!identity)
         return failure(SkipReason::missing());
-    const auto stats = ItemInspector::stats(path);
-    if (!stats)
+    const ItemInspector::Measurement measured = ItemInspector::measure(path);
+    if (!measured.stats)
         return failure(SkipReason::missing());
-    if (!stats->isUnchanged(request.expected))
-        return failure(SkipReason::changedSinceScan());
+    if (!measured.stats->isUnchanged(request.expected))
+        return failure(isGoneFrom(*place) ? SkipReason::missing() : changedReason(measured));
     if (auto reason = openFilesReason(openFiles, path))
         return failure(std::move(*reason));
     if (!isStillInPlace(*place, *identity))
-        return failure(SkipReason::changedSinceScan());
+        return failure(isGoneFrom(*place) ? SkipReason::missing() : SkipReason::changedSinceScan());
 
-    const Date now = m_clock();
-    auto moved = m_trash.moveToTrash(place->folder.get(), place->folderPath, place->name, now);
-    if (!moved)
-        return failure(SkipReason::trashFailed(moved.error().message()));
-    std::uint64_t allocatedSize = stats->allocatedSize;
-    if (!moved->identity.isSameFile(*identity)) {
-        // Another item took this one's place in the instant between the last check and the move, so what
-        // moved was never checked: it goes straight back. Should its place be taken again, the record
-        // tells what really moved, so that it can be put back.
-        if (moveBack(*moved, place->folder.get(), place->name))
-            return failure(SkipReason::changedSinceScan());
-        allocatedSize = ItemInspector::stats(moved->trashPath).value_or(ItemStats {}).allocatedSize;
-    }
     TrashedItem item;
     item.id = UUID::random();
-    // The path the Trash recorded, which outlives a bind mount the item was reached through.
-    item.originalPath = moved->originalPath.empty() ? path : std::move(moved->originalPath);
-    item.trashPath = std::move(moved->trashPath);
-    item.allocatedSize = allocatedSize;
+    item.originalPath = path;
+    item.allocatedSize = measured.stats->allocatedSize;
     item.category = request.category;
-    item.trashedAt = now;
-    item.identity
-        = TrashedItem::Identity { moved->identity.device, moved->identity.inode, moved->identity.stampNS };
-    return item;
+    item.trashedAt = m_clock();
+    return moveChecked(m_trash, { *place, *identity, std::move(item) }, journal);
 }
 
 Result<TrashedItem, TrashServiceError> TrashService::restore(const TrashedItem& item)
@@ -242,12 +290,17 @@ Result<TrashedItem, TrashServiceError> TrashService::restore(const TrashedItem& 
     return performRestore(item);
 }
 
-TrashService::UndoResult TrashService::undo(const CleanupTransaction& transaction)
+TrashService::UndoResult TrashService::undo(const CleanupTransaction& transaction, const Progress& progress)
 {
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    // Kept through the progress reports, which only hand the figures on: another put back of these items
+    // must wait for the whole undo.
     const std::lock_guard turn(putBackTurn());
     UndoResult result { transaction, {} };
     std::vector<TrashedItem>& items = result.transaction.items;
+    const int total = static_cast<int>(
+        std::ranges::count_if(items, [](const TrashedItem& item) { return !item.isRestored(); }));
+    int done = 0;
     for (const std::size_t index :
         shortestFirst(items, [](const TrashedItem& item) { return item.originalPath; })) {
         if (items[index].isRestored())
@@ -258,6 +311,12 @@ TrashService::UndoResult TrashService::undo(const CleanupTransaction& transactio
         else
             result.failures.push_back(
                 { items[index].id, items[index].originalPath, restored.error().errorDescription() });
+        ++done;
+        if (progress) {
+            lock.unlock();
+            progress(done, total);
+            lock.lock();
+        }
     }
     return result;
 }

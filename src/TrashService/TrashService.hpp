@@ -40,22 +40,38 @@ public:
         std::vector<RestoreFailure> failures;
     };
 
+    // Keeps the record of a run while it goes, so that a run cut short can still be told and undone. Its
+    // calls come from the thread that runs `trash`, one item after another.
+    class Journal {
+    public:
+        virtual ~Journal() = default;
+        // The identifier the run's transaction takes.
+        [[nodiscard]] virtual UUID runID() const = 0;
+        // `item` is about to arrive at its trash path: its name there is reserved and its record made.
+        // A failure keeps the item where it is, skipped with the failure's message. Told again, with the
+        // same id, should a different item than planned have arrived and stayed.
+        [[nodiscard]] virtual Result<void> willMove(const TrashedItem& item) = 0;
+        virtual void skipped(const SkippedItem& item) = 0;
+    };
+
     // `trash` is where moved items go; the current user's by default.
     TrashService(SafetyGuard safety, OpenFiles openFiles,
         FreedesktopTrash trash = FreedesktopTrash::forCurrentUser(), Clock clock = systemClock());
 
     // Moves the requests to the Trash, shortest path first (a folder before anything in it). A request
     // inside a folder this run already moved is dropped without a record. `progress` is called after
-    // each request with (position, count), without the service's lock held. Never fails as a whole.
-    [[nodiscard]] CleanupTransaction trash(
-        const std::vector<TrashRequest>& requests, const std::string& source, const Progress& progress = {});
+    // each request with (position, count), without the service's lock held. Each move is told to
+    // `journal`, when given, before it happens. Never fails as a whole.
+    [[nodiscard]] CleanupTransaction trash(const std::vector<TrashRequest>& requests,
+        const std::string& source, const Progress& progress = {}, Journal* journal = nullptr);
 
     // Puts one item back; the returned copy carries where it went and when.
     [[nodiscard]] Result<TrashedItem, TrashServiceError> restore(const TrashedItem& item);
 
     // Puts back every item not yet restored, folders before their contents; the other items are still
-    // tried when one fails. The transaction keeps its identity, order and skipped items.
-    [[nodiscard]] UndoResult undo(const CleanupTransaction& transaction);
+    // tried when one fails. The transaction keeps its identity, order and skipped items. `progress` is
+    // called after each item tried with (position, count of items not yet restored).
+    [[nodiscard]] UndoResult undo(const CleanupTransaction& transaction, const Progress& progress = {});
 
     // Not restored, and the entry at its trash path is the item that was moved.
     [[nodiscard]] static bool isInTrash(const TrashedItem& item);
@@ -70,7 +86,7 @@ public:
 
 private:
     [[nodiscard]] Result<TrashedItem, SkipReason> trashOne(
-        const TrashRequest& request, const OpenFilesSnapshot& openFiles) const;
+        const TrashRequest& request, const OpenFilesSnapshot& openFiles, Journal* journal) const;
     [[nodiscard]] Result<TrashedItem, TrashServiceError> performRestore(const TrashedItem& item) const;
 
     SafetyGuard m_safety;

@@ -172,6 +172,15 @@ TEST(RuleSettings, JSONForm)
             "largeFileAgeDays": 365})",
         R"({"oldDownloadsDays": "90", "projectStaleDays": 30, "archivesAgeDays": 90, "largeFileMinimumBytes": 1,
             "largeFileAgeDays": 365})",
+        // Day counts below one day: a project changed today would look untouched.
+        R"({"oldDownloadsDays": 90, "projectStaleDays": -30, "archivesAgeDays": 90, "largeFileMinimumBytes": 1,
+            "largeFileAgeDays": 365})",
+        R"({"oldDownloadsDays": 0, "projectStaleDays": 30, "archivesAgeDays": 90, "largeFileMinimumBytes": 1,
+            "largeFileAgeDays": 365})",
+        R"({"oldDownloadsDays": 90, "projectStaleDays": 30, "archivesAgeDays": -1, "largeFileMinimumBytes": 1,
+            "largeFileAgeDays": 365})",
+        R"({"oldDownloadsDays": 90, "projectStaleDays": 30, "archivesAgeDays": 90, "largeFileMinimumBytes": 1,
+            "largeFileAgeDays": -365})",
         "",
         "[]",
     };

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -195,6 +197,58 @@ TEST_F(VideoCompression, CancellingMidwayLeavesNoFile)
     ASSERT_FALSE(copy);
     EXPECT_EQ(copy.error().code, CompressionError::Code::cancelled);
     EXPECT_FALSE(ItemInspector::exists(m_work / "long (compressed).mov"));
+}
+
+// Whether the file at `path` is a whole movie: its top-level atoms reach its end, the index ("moov")
+// among them. While the export writes, the media atom runs to the end of the file and no index follows.
+bool holdsWholeMovie(const std::string& path)
+{
+    const std::string bytes = test::readFile(path);
+    const auto number = [&](std::size_t at, int width) {
+        std::uint64_t value = 0;
+        for (int index = 0; index < width; ++index)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(index)]);
+        return value;
+    };
+    bool indexed = false;
+    std::size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        std::uint64_t size = number(at, 4);
+        if (size == 1 && at + 16 <= bytes.size())
+            size = number(at + 8, 8);
+        if (size < 8)
+            return false;
+        indexed = indexed || bytes.compare(at + 4, 4, "moov") == 0;
+        at += size;
+    }
+    return indexed && at == bytes.size();
+}
+
+// A stop that comes once every frame is encoded and the movie written, but before the copy is kept, still
+// cancels it and keeps nothing. The first progress report holds the export there: it waits until the whole
+// movie is on disk, then asks to stop.
+TEST_F(VideoCompression, AStopBeforeTheCopyIsKeptLeavesNoFile)
+{
+    const std::string source = stage("clip.mp4");
+    const std::string output = m_work / "clip (compressed).mov";
+    std::stop_source stop;
+    std::atomic<bool> sawWholeMovie = false;
+    const auto copy = MediaCompressor::compressVideo(
+        source, VideoPreset::hevc1080,
+        [&](double) {
+            if (stop.stop_requested())
+                return;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            while (!holdsWholeMovie(output) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sawWholeMovie = holdsWholeMovie(output);
+            stop.request_stop();
+        },
+        stop.get_token());
+    ASSERT_TRUE(sawWholeMovie) << "the movie was never written whole";
+    ASSERT_FALSE(copy);
+    EXPECT_EQ(copy.error().code, CompressionError::Code::cancelled);
+    EXPECT_FALSE(ItemInspector::exists(output));
 }
 
 TEST_F(VideoCompression, OneExportRunsAtATime)

@@ -94,24 +94,121 @@ TEST(ActivityLog, SavingACopyNeverTakesBackAnotherItemsRestoreMark)
     EXPECT_EQ(stored.items[1].restoredPath, "/b (restored)");
 }
 
-TEST(ActivityLog, ADamagedFileReadsEmptyAndIsSetAsideBeforeTheFirstWrite)
+// The files of a folder whose names begin with `prefix`.
+std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    std::vector<std::string> paths;
+    for (const std::string& name : test::namesIn(folder)) {
+        if (name.starts_with(prefix))
+            paths.push_back(folder + "/" + name);
+    }
+    return paths;
+}
+
+// A history of `count` cleanups of `items` items each, newest first.
+std::vector<CleanupTransaction> history(int count, int items)
+{
+    std::vector<CleanupTransaction> transactions;
+    for (int t = 0; t < count; ++t) {
+        std::vector<TrashedItem> moved;
+        for (int i = 0; i < items; ++i)
+            moved.push_back(trashedItem(
+                "/home/me/Downloads/cleanup-" + std::to_string(t) + "/file-" + std::to_string(i) + ".bin",
+                static_cast<std::uint64_t>(1000 * t + i)));
+        transactions.push_back(transaction(std::move(moved)));
+    }
+    return transactions;
+}
+
+std::string compressed(const JSON& json)
+{
+    return *CompressedJSON::encodeJSON(json);
+}
+
+// A history that can be read only in part keeps every cleanup it can read, each with the items and
+// skipped entries it can read. The file as it was is kept aside at once, whole, the readable history takes
+// its place, and the log tells where the file went and how much of it could not be read.
+TEST(ActivityLog, ADamagedHistoryKeepsWhatCanBeReadAndSetsTheFileAside)
+{
+    const std::vector<CleanupTransaction> three = history(3, 3);
+    const JSON whole = three;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<CleanupTransaction> kept;
+        std::size_t unreadable;
+    };
+    std::vector<Case> cases;
+    {
+        JSON json = whole;
+        json[1]["items"][1]["category"] = "somethingNew";
+        std::vector<CleanupTransaction> kept = three;
+        kept[1].items.erase(kept[1].items.begin() + 1);
+        cases.push_back({ "an unknown category in one item", compressed(json), kept, 1 });
+    }
+    {
+        JSON json = whole;
+        json[1]["id"] = "not a uuid";
+        json[2]["items"][0].erase("trashPath");
+        json[2]["skipped"] = JSON::array({ JSON { { "path", "/x" }, { "reason", JSON::object() } } });
+        std::vector<CleanupTransaction> kept { three[0], three[2] };
+        kept[1].items.erase(kept[1].items.begin());
+        cases.push_back(
+            { "a cleanup without its id, an item without its place, a reason", compressed(json), kept, 3 });
+    }
+    cases.push_back({ "plain JSON, not compressed", dumpJSON(whole), {}, 1 });
+    cases.push_back({ "not a list", compressed(JSON { { "id", "x" } }), {}, 1 });
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TemporaryFolder folder;
+        const std::string url = folder / "activity.json.lzfse";
+        test::writeFile(url, c.bytes);
+        ActivityLog log(folder.path(), [] { return Date { 0 }; });
+        EXPECT_EQ(log.all(), c.kept);
+        const std::optional<SetAside> setAside = log.setAside();
+        ASSERT_TRUE(setAside);
+        EXPECT_EQ(setAside->unreadable, c.unreadable);
+        EXPECT_EQ(filesStartingWith(folder.path(), "activity.json.lzfse.damaged-"),
+            std::vector<std::string> { setAside->path });
+        EXPECT_EQ(test::readFile(setAside->path), c.bytes);
+        // What was read is the history now, whole; it is read again without any word of damage.
+        EXPECT_EQ(CompressedJSON::read<std::vector<CleanupTransaction>>(url), c.kept);
+        ActivityLog again(folder.path());
+        EXPECT_EQ(again.all(), c.kept);
+        EXPECT_EQ(again.setAside(), std::nullopt);
+    }
+}
+
+// A history cut short part way (a crash of the disk, a copy cut off) keeps the cleanups stored before the
+// cut, each whole.
+TEST(ActivityLog, AHistoryCutShortKeepsTheCleanupsBeforeTheCut)
+{
+    const std::vector<CleanupTransaction> stored = history(300, 30);
+    const std::string bytes = compressed(JSON(stored));
+    test::TemporaryFolder folder;
+    test::writeFile(folder / "activity.json.lzfse", bytes.substr(0, bytes.size() / 2));
+
+    ActivityLog log(folder.path());
+    const std::vector<CleanupTransaction> kept = log.all();
+    ASSERT_FALSE(kept.empty());
+    ASSERT_LT(kept.size(), stored.size());
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), stored.begin()));
+    ASSERT_TRUE(log.setAside());
+    EXPECT_EQ(log.setAside()->unreadable, 1u);
+}
+
+// A damaged file that no read has understood is kept aside before the first write replaces it.
+TEST(ActivityLog, ADamagedFileIsNeverOverwritten)
 {
     test::TemporaryFolder folder;
-    const std::string url = folder / "activity.json.lzfse";
     const std::string damaged = R"([{"id":"not compressed"}])";
-    test::writeFile(url, damaged);
+    test::writeFile(folder / "activity.json.lzfse", damaged);
     ActivityLog log(folder.path(), [] { return Date { 0 }; });
-    EXPECT_TRUE(log.all().empty());
-    EXPECT_TRUE(log.all().empty());
-
     const CleanupTransaction fresh = transaction({ trashedItem("/new", 5) });
     ASSERT_TRUE(log.record(fresh));
     EXPECT_EQ(ActivityLog(folder.path()).all(), std::vector<CleanupTransaction> { fresh });
-    std::vector<std::string> aside;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        if (entry.path().filename().string().starts_with("activity.json.lzfse.damaged-"))
-            aside.push_back(entry.path());
-    }
+    const std::vector<std::string> aside = filesStartingWith(folder.path(), "activity.json.lzfse.damaged-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(test::readFile(aside[0]), damaged);
 }

@@ -79,5 +79,45 @@ TEST_F(CrashRecoveryTest, RemovesWhatKilledWritesAndMovesLeftAndNothingElse)
     EXPECT_EQ(CrashRecovery::run(home.home() + "/missing"), (CrashRecovery::Outcome {}));
 }
 
+// A move killed after it noted the record it was about to make, and before it could note which file that
+// was, leaves a note that only names the record. The record goes when it is empty or cannot be read as one
+// and its item never arrived; a whole record, or one whose item is there, stays.
+TEST_F(CrashRecoveryTest, ARecordNamedBeforeItWasMadeGoesOnlyWhenBroken)
+{
+    const auto pendingNote = [&](const std::string& name, const std::string& infoPath) {
+        test::writeFile(moves + "/" + name, "pending\n" + infoPath);
+    };
+    const auto info = [&](const std::string& name) { return trash + "/info/" + name + ".trashinfo"; };
+    test::writeFile(info("empty"), "");
+    pendingNote("move-1", info("empty"));
+    test::writeFile(info("half"), "[Trash Info]\nPath=/home/me/half");
+    pendingNote("move-2", info("half"));
+    test::writeFile(info("garbage"),
+        "\x7F"
+        "ELF");
+    pendingNote("move-3", info("garbage"));
+    test::writeFile(info("whole"), FreedesktopTrash::trashInfo("/home/me/whole", Date { 1e9 }));
+    pendingNote("move-4", info("whole"));
+    test::writeFile(info("arrived"), "");
+    test::writeFile(trash + "/files/arrived", "item");
+    pendingNote("move-5", info("arrived"));
+    pendingNote("move-6", info("never-made"));
+
+    EXPECT_EQ(CrashRecovery::run(data).trashRecords, 3u);
+    EXPECT_EQ(test::namesIn(trash + "/info"),
+        (std::vector<std::string> { "arrived.trashinfo", "whole.trashinfo" }));
+    EXPECT_TRUE(std::filesystem::is_empty(moves));
+}
+
+TEST(TrashInfo, ReadsOnlyAHeaderWithAPathAndADate)
+{
+    EXPECT_TRUE(FreedesktopTrash::isTrashInfo(FreedesktopTrash::trashInfo("/home/me/a b", Date { 1e9 })));
+    EXPECT_TRUE(
+        FreedesktopTrash::isTrashInfo("[Trash Info]\r\nDeletionDate=2024-01-01T00:00:00\r\nPath=/a\r\n"));
+    for (const char* broken : { "", "[Trash Info]\n", "[Trash Info]\nPath=/a\n",
+             "[Trash Info]\nPath=\nDeletionDate=x\n", "Path=/a\nDeletionDate=x\n[Trash Info]\n" })
+        EXPECT_FALSE(FreedesktopTrash::isTrashInfo(broken)) << broken;
+}
+
 } // namespace
 } // namespace spacehound

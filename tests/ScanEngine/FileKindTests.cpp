@@ -14,16 +14,26 @@ TEST(FileKind, ClassifiesByLastExtensionAndPackageMark)
         bool isPackage;
         FileKind kind;
     } cases[] = {
-        { "Photo.JPG", false, false, FileKind::image }, { "backup.tar.gz", false, false, FileKind::archive },
-        { "Makefile", false, false, FileKind::other }, { ".zshrc", false, false, FileKind::other },
-        { "..zip", false, false, FileKind::archive }, { "notes.", false, false, FileKind::other },
-        { "REPORT.PDF", false, false, FileKind::document }, { "app", false, false, FileKind::other },
-        { "Talk.key", false, false, FileKind::document }, { "Tool.app", true, true, FileKind::application },
+        { "Photo.JPG", false, false, FileKind::image },
+        { "backup.tar.gz", false, false, FileKind::archive },
+        { "Makefile", false, false, FileKind::other },
+        { ".zshrc", false, false, FileKind::other },
+        { "..zip", false, false, FileKind::archive },
+        { "notes.", false, false, FileKind::other },
+        { "REPORT.PDF", false, false, FileKind::document },
+        { "app", false, false, FileKind::other },
+        { "Talk.key", false, false, FileKind::document },
+        { "Tool.app", true, true, FileKind::application },
         { "Tool.app", true, false, FileKind::folder },
         { "Disk.sparsebundle", true, true, FileKind::diskImage },
-        { "Talk.key", true, true, FileKind::folder }, { "photos.jpg", true, false, FileKind::folder },
+        { "Talk.key", true, true, FileKind::folder },
+        { "photos.jpg", true, false, FileKind::folder },
         { "bad-\xff.mov", false, false, FileKind::video },
         { "x.\xe2\x84\xaa\x45Y", false, false, FileKind::document }, // the Kelvin sign lower-cases to "k"
+        // Linux's programs in one file and its disk images.
+        { "Krita-5.2.2-x86_64.AppImage", false, false, FileKind::application },
+        { "debian-12.iso", false, false, FileKind::diskImage },
+        { "sdcard.img", false, false, FileKind::diskImage },
     };
     for (const auto& example : cases)
         EXPECT_EQ(FileKinds::classify(example.name, example.isDirectory, example.isPackage), example.kind)

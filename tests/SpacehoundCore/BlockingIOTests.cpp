@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -213,6 +216,34 @@ TEST(BoundedConcurrentMap, PassesOnATransformsException)
         return value;
     };
     EXPECT_THROW((void)boundedConcurrentMap(indexes(8), 3, transform), std::runtime_error);
+}
+
+// Tests scan in forked children (that drop privileges) after the pool has run jobs in the parent. The child
+// has none of the pool's threads: its work must still run, and nothing may wait forever.
+TEST(BlockingIO, AForkedChildRunsItsWorkOnAPoolOfItsOwn)
+{
+    std::vector<std::future<int>> warm;
+    for (unsigned index = 0; index < 2 * BlockingIO::threadCount(); ++index)
+        warm.push_back(BlockingIO::run([index] { return static_cast<int>(index); }));
+    for (auto& job : warm)
+        (void)job.get();
+
+    BlockingIO::waitUntilIdle(); // a thread still freeing its finished job would leave the child a held lock
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60); // a child that hangs ends the test instead of stopping the run
+        std::future<int> ran = BlockingIO::run([] { return 7; });
+        const auto squares = boundedConcurrentMap(indexes(20), 4, [](int value) { return value * value; });
+        int sum = 0;
+        for (const auto& square : squares)
+            sum += square.value_or(-100000);
+        ::_exit(ran.get() == 7 && sum == 2470 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

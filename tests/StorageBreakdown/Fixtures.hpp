@@ -47,6 +47,28 @@ inline const std::vector<std::pair<std::string, std::string>> diskutilAnswers {
 inline const std::vector<std::pair<std::string, std::string>> tmutilAnswers { { "listlocalsnapshots /",
     "snapshots" } };
 
+// One line of a mount-table fixture.
+struct Mount {
+    std::string device; // "MAJOR:MINOR"
+    std::string root; // the folder of the file system that appears there
+    std::string mountPoint;
+    std::string type = "ext4";
+};
+
+// A mountinfo file at `path` listing `mounts` in order, the first mounted on "/" by convention.
+inline std::string writeMountTable(const std::string& path, const std::vector<Mount>& mounts)
+{
+    std::string text;
+    int id = 20;
+    for (const Mount& mount : mounts) {
+        text += std::to_string(id) + " 1 " + mount.device + " " + mount.root + " " + mount.mountPoint
+            + " rw,relatime - " + mount.type + " /dev/" + mount.device + " rw\n";
+        ++id;
+    }
+    writeFile(path, text);
+    return path;
+}
+
 // The ids of the rows, in order.
 inline std::vector<std::string> ids(const std::vector<StorageItem>& items)
 {

@@ -19,13 +19,8 @@ using Note = StorageItem::Note;
 using test::SyntheticTree;
 using test::TemporaryFolder;
 
-// The home folder's measurement as the pipeline takes it: read from the tree.
-Measurer::Result measureHome(const std::shared_ptr<const ScanTree>& tree, const std::string& home)
-{
-    return Measurer(tree).measure(home, Measurer::Clones::ignored);
-}
-
-// A home folder on disk, with the sizes of its places given by a synthetic tree.
+// A home folder on disk, with the sizes of its places given by a synthetic tree, measured as the report
+// measures it: read from the tree, with the claims of every group.
 class HomeGroups : public testing::Test {
 protected:
     void makeFolders(const std::vector<std::string>& relatives)
@@ -34,31 +29,56 @@ protected:
             test::makeFolder(home + "/" + relative);
     }
 
+    // The breakdown of this machine: its parts are explained by the shipped field guide.
+    StorageBreakdown breakdown() const
+    {
+        StorageBreakdown::Sources sources;
+        sources.systemRoot = folder / "no-system";
+        return StorageBreakdown(home, false, sources);
+    }
+
+    Measurer::Result measure(const std::shared_ptr<const ScanTree>& tree) const
+    {
+        return Measurer(tree).measure(home, Measurer::Clones::ignored);
+    }
+
+    StorageGroup files(const Measurer::Result& measured, bool access = false) const
+    {
+        const StorageBreakdown made = breakdown();
+        return made.yourFilesGroup(measured, home, access, made.claimsFor({}, &measured));
+    }
+
+    StorageGroup appData(const Measurer::Result& measured, bool access = false) const
+    {
+        const StorageBreakdown made = breakdown();
+        return made.libraryGroup(measured, home, access, made.claimsFor({}, &measured));
+    }
+
     TemporaryFolder folder;
     std::string home = folder / "me";
 };
 
 TEST_F(HomeGroups, YourFilesHasTheRowsThatExistAndTheLargestOtherChildren)
 {
-    makeFolders({ "Desktop", "Documents", "Downloads", "Pictures", "Movies", ".Trash", "Library/Caches",
-        ".npm", ".cargo", "p1", "p2", "p3", "p4", "p5", "seventh" });
+    makeFolders({ "Desktop", "Documents", "Downloads", "Pictures", "Movies", ".local/share/Trash",
+        "Applications", ".npm", "p1", "p2", "p3", "p4", "p5", "sixth", "seventh", "small" });
     SyntheticTree synthetic(home);
     synthetic.file("Desktop/a", 1'000)
         .file("Documents/a", 500'000'000)
         .folder("Downloads", NodeFlags::unreadable);
-    synthetic.file("Pictures/a", 2'000).file("Movies/a", 900'000'000).file(".Trash/a", 3'000);
-    synthetic.file("Library/Caches/a", 10'000);
+    synthetic.file("Pictures/a", 2'000)
+        .file("Movies/a", 900'000'000)
+        .file(".local/share/Trash/files/a", 3'000);
+    synthetic.file("Applications/Tool.AppImage", 300'000'000).file(".npm/a", 400'000'000);
     for (const char* name : { "p1", "p2", "p3", "p4", "p5" })
         synthetic.file(std::string(name) + "/a", 200'000'000);
-    synthetic.file(".npm/a", 100'000'000).file(".cargo/a", 99'999'999).file("seventh/a", 100'000'000);
-    const auto tree = synthetic.build();
+    synthetic.file("sixth/a", 100'000'000).file("seventh/a", 100'000'000).file("small/a", 99'999'999);
+    const Measurer::Result measured = measure(synthetic.build());
 
-    // The breakdown of this machine: its parts are explained by the shipped field guide.
-    const StorageGroup group
-        = StorageBreakdown(home, false).yourFilesGroup(measureHome(tree, home), home, false);
+    const StorageGroup group = files(measured);
     EXPECT_EQ(group.id, "your-files");
     EXPECT_EQ(group.title, "Your files");
-    EXPECT_EQ(group.explanation, "What you keep in your home folder, outside Library.");
+    EXPECT_EQ(group.explanation, "What you keep in your home folder, outside app data and caches.");
     // No Music folder, so no row for it; the unreadable Downloads ranks as 0.
     EXPECT_EQ(ids(group.items),
         (std::vector<std::string> { "home-other", "home-Movies", "home-Documents", "home-.Trash",
@@ -68,153 +88,148 @@ TEST_F(HomeGroups, YourFilesHasTheRowsThatExistAndTheLargestOtherChildren)
     EXPECT_EQ(downloads.bytes, std::nullopt);
     EXPECT_EQ(downloads.path, home + "/Downloads");
     EXPECT_EQ(downloads.notes, (std::vector<Note> { Note::hasSuggestions, Note::needsFullDiskAccess }));
+    // The Trash is the user's Trash in the data folder.
     const StorageItem& trash = itemIn(group, "home-.Trash");
     EXPECT_EQ(trash.title, "Trash");
+    EXPECT_EQ(trash.path, home + "/.local/share/Trash");
     EXPECT_EQ(trash.bytes, 3'000u);
     EXPECT_TRUE(trash.notes.empty());
 
+    // The rest: neither the rows, nor the hidden folders (app data), nor the user's apps.
     const StorageItem& other = itemIn(group, "home-other");
     EXPECT_EQ(other.title, "Other files in your home folder");
     EXPECT_EQ(other.path, home);
-    EXPECT_EQ(other.bytes, 5 * 200'000'000u + 100'000'000u + 99'999'999u + 100'000'000u);
-    // Movies and Documents are rows, never parts; .cargo is one byte short; "seventh" would be a seventh.
+    EXPECT_EQ(other.bytes, 5 * 200'000'000u + 2 * 100'000'000u + 99'999'999u);
+    // Movies and Documents are rows, .npm is app data and Applications holds apps, so none is a part;
+    // "small" is one byte short and "seventh" would be a seventh.
     EXPECT_EQ(ids(other.parts),
         (std::vector<std::string> { "home-other-p1", "home-other-p2", "home-other-p3", "home-other-p4",
-            "home-other-p5", "home-other-.npm" }));
-    const StorageItem& npm = other.parts.back();
-    EXPECT_EQ(npm,
-        (StorageItem { .id = "home-other-.npm",
-            .title = ".npm",
-            .explanation = "npm folder",
-            .bytes = 100'000'000u,
-            .path = home + "/.npm" }));
-    EXPECT_EQ(other.parts.front().explanation, "");
+            "home-other-p5", "home-other-sixth" }));
+    EXPECT_EQ(other.parts.back(),
+        (StorageItem {
+            .id = "home-other-sixth", .title = "sixth", .bytes = 100'000'000u, .path = home + "/sixth" }));
+}
+
+TEST_F(HomeGroups, AppDataRowsLeaveOutWhatOtherRowsCountAndTheRestIsTheOtherHiddenFolders)
+{
+    makeFolders({ ".cache", ".config", ".local/share/Trash", ".local/share/flatpak", ".local/state",
+        ".local/bin", ".var/app", "snap", ".npm", ".cargo", ".docker/desktop", "Documents" });
+    const auto tree = SyntheticTree(home)
+                          .file(".cache/a", 5'000)
+                          .file(".config/a", 3'000)
+                          .file(".local/share/app/db", 1'000)
+                          .file(".local/share/Trash/files/old", 700)
+                          .file(".local/share/flatpak/app/org.example.App/files", 600)
+                          .file(".local/state/app.log", 50)
+                          .file(".local/bin/tool", 40)
+                          .file(".var/app/org.example.App/data", 400)
+                          .file(".var/other", 30)
+                          .file("snap/firefox/common/profile", 200)
+                          .file(".npm/_cacache/x", 150'000'000)
+                          .file(".cargo/registry/x", 99'999'999)
+                          .file(".docker/desktop/vms/0/data/Docker.raw", 60'000'000)
+                          .file("Documents/a", 10)
+                          .build();
+    const Measurer::Result measured = measure(tree);
+    const StorageGroup group = appData(measured);
+    EXPECT_EQ(group.id, "library");
+    EXPECT_EQ(group.title, "App data and caches");
+    EXPECT_EQ(ids(group.items),
+        (std::vector<std::string> { "library-other", "library-.cache", "library-.config",
+            "library-.local/share", "library-.var/app", "library-snap", "library-.local/state" }));
+    const StorageItem& shared = itemIn(group, "library-.local/share");
+    EXPECT_EQ(shared.title, "App data");
+    EXPECT_EQ(shared.bytes, 1'000u); // the Trash is a row of your files, Flatpak's apps are apps
+    EXPECT_EQ(itemIn(group, "library-.cache").notes, std::vector<Note> { Note::hasSuggestions });
+    EXPECT_EQ(itemIn(group, "library-.var/app").title, "App containers");
+    EXPECT_EQ(itemIn(group, "library-snap").bytes, 200u);
+
+    const StorageItem& other = itemIn(group, "library-other");
+    EXPECT_EQ(other.title, "Other hidden folders");
+    EXPECT_EQ(other.bytes, 40u + 30u + 150'000'000u + 99'999'999u + 60'000'000u);
+    // Docker's disk image is a part of its own, so .docker is not listed again; .cargo is a byte short.
+    EXPECT_EQ(ids(other.parts), (std::vector<std::string> { "library-other-.npm", "docker" }));
+    EXPECT_EQ(other.parts[0].explanation, "npm folder");
+    EXPECT_EQ(other.parts[1].notes, std::vector<Note> { Note::managedElsewhere });
+    EXPECT_EQ(other.parts[1].path, home + "/.docker/desktop");
+
+    // Every byte of the home folder is in one row of the two groups, or with the apps.
+    EXPECT_EQ(files(measured).total() + group.total() + 600u, *measured.bytes);
 }
 
 TEST_F(HomeGroups, AnUnreadablePlaceIsNotedByWhetherAccessWouldHelp)
 {
-    makeFolders({ "Downloads", "Library/Caches" });
+    makeFolders({ "Downloads", ".cache" });
     const auto tree = SyntheticTree(home)
                           .folder("Downloads", NodeFlags::unreadable)
-                          .folder("Library/Caches", NodeFlags::unreadable)
+                          .folder(".cache", NodeFlags::unreadable)
                           .build();
-    const StorageBreakdown breakdown(home, false);
+    const Measurer::Result measured = measure(tree);
     for (const bool access : { false, true }) {
         SCOPED_TRACE(access);
-        const Measurer::Result measured = measureHome(tree, home);
         const Note accessNote = access ? Note::onlyMacOSCanRead : Note::needsFullDiskAccess;
-        EXPECT_EQ(itemIn(breakdown.yourFilesGroup(measured, home, access), "home-Downloads").notes,
+        EXPECT_EQ(itemIn(files(measured, access), "home-Downloads").notes,
             (std::vector<Note> { Note::hasSuggestions, accessNote }));
-        EXPECT_EQ(itemIn(StorageBreakdown::libraryGroup(measured, home, access), "library-Caches").notes,
+        EXPECT_EQ(itemIn(appData(measured, access), "library-.cache").notes,
             (std::vector<Note> { Note::hasSuggestions, accessNote }));
     }
 }
 
 TEST_F(HomeGroups, AnUnreadableHomeFolderLeavesRowsWithoutSizesAndEmptyRemainders)
 {
-    makeFolders({ "Documents", "Pictures", "Library/Logs", "big" });
+    makeFolders({ "Documents", "Pictures", ".local/state", "big" });
     const auto tree = SyntheticTree(folder.path()).folder("me", NodeFlags::unreadable).build();
-    const Measurer::Result measured = measureHome(tree, home);
+    const Measurer::Result measured = measure(tree);
     ASSERT_EQ(measured.bytes, std::nullopt);
 
-    const StorageGroup files = StorageBreakdown(home, false).yourFilesGroup(measured, home, false);
+    const StorageGroup yours = files(measured);
     EXPECT_EQ(
-        ids(files.items), (std::vector<std::string> { "home-Documents", "home-Pictures", "home-other" }));
-    EXPECT_EQ(files.items[0].bytes, std::nullopt);
-    EXPECT_EQ(files.items[0].notes, std::vector<Note> { Note::needsFullDiskAccess });
-    EXPECT_EQ(files.items[2].bytes, 0u);
-    EXPECT_TRUE(files.items[2].parts.empty());
+        ids(yours.items), (std::vector<std::string> { "home-Documents", "home-Pictures", "home-other" }));
+    EXPECT_EQ(yours.items[0].bytes, std::nullopt);
+    EXPECT_EQ(yours.items[0].notes, std::vector<Note> { Note::needsFullDiskAccess });
+    EXPECT_EQ(yours.items[2].bytes, 0u);
+    EXPECT_TRUE(yours.items[2].parts.empty());
 
-    const StorageGroup library = StorageBreakdown::libraryGroup(measured, home, false);
-    EXPECT_EQ(ids(library.items), (std::vector<std::string> { "library-Logs", "library-other" }));
-    EXPECT_EQ(library.items[0].bytes, std::nullopt);
-    EXPECT_EQ(library.items[1].bytes, 0u);
+    const StorageGroup apps = appData(measured);
+    EXPECT_EQ(ids(apps.items), (std::vector<std::string> { "library-.local/state", "library-other" }));
+    EXPECT_EQ(apps.items[0].bytes, std::nullopt);
+    EXPECT_EQ(apps.items[1].bytes, 0u);
 }
 
 TEST_F(HomeGroups, RowsLargerThanTheHomeFolderLeaveNoRemainder)
 {
-    makeFolders({ "Documents", "Library" });
+    makeFolders({ "Documents", ".config" });
     const auto tree
-        = SyntheticTree(home).file("Documents/a", 800).file("Library/a", 300).file("b", 50).build();
-    Measurer::Result measured = measureHome(tree, home);
-    EXPECT_EQ(
-        itemIn(StorageBreakdown(home, false).yourFilesGroup(measured, home, false), "home-other").bytes, 50u);
-    measured.bytes = 1'000; // smaller than the rows and Library together
-    EXPECT_EQ(
-        itemIn(StorageBreakdown(home, false).yourFilesGroup(measured, home, false), "home-other").bytes, 0u);
-}
-
-TEST_F(HomeGroups, LibraryRowsCarryTheirPartsFromTheirSizeFloor)
-{
-    makeFolders({ "Library/Caches", "Library/Containers/com.docker.docker",
-        "Library/Containers/com.apple.mail/Data/Library/Mail Downloads",
-        "Library/Application Support/MobileSync/Backup", "Library/Developer/Xcode/DerivedData",
-        "Library/Developer/CoreSimulator/Devices", "Library/Developer/Xcode/iOS DeviceSupport",
-        "Library/Developer/Xcode/Archives", "Library/Logs", "Library/Preferences" });
-    const auto tree
-        = SyntheticTree(home)
-              .file("Library/Caches/a", 5'000)
-              .file("Library/Containers/com.docker.docker/disk.raw", 49'999'999)
-              .file("Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf", 50'000'000)
-              .folder("Library/Application Support/MobileSync/Backup", NodeFlags::unreadable)
-              .file("Library/Application Support/x", 40)
-              .file("Library/Developer/Xcode/DerivedData/a", 60'000'000)
-              .file("Library/Developer/CoreSimulator/Devices/a", 300'000'000)
-              .file("Library/Developer/Xcode/iOS DeviceSupport/a", 70'000'000)
-              .file("Library/Developer/Xcode/Archives/a", 10)
-              .file("Library/Preferences/a.plist", 7'000)
-              .build();
-    const StorageGroup group = StorageBreakdown::libraryGroup(measureHome(tree, home), home, false);
-    EXPECT_EQ(group.title, "App data in your Library");
-    EXPECT_EQ(ids(group.items),
-        (std::vector<std::string> { "library-Developer", "library-Containers", "library-other",
-            "library-Caches", "library-Application Support", "library-Logs" }));
-
-    const StorageItem& developer = itemIn(group, "library-Developer");
-    EXPECT_EQ(developer.notes, std::vector<Note> { Note::hasSuggestions });
-    EXPECT_EQ(ids(developer.parts),
-        (std::vector<std::string> { "simulator-devices", "device-support", "derived-data" }));
-    EXPECT_EQ(developer.parts[0].path, home + "/Library/Developer/CoreSimulator/Devices");
-
-    const StorageItem& containers = itemIn(group, "library-Containers");
-    EXPECT_EQ(containers.title, "App containers");
-    ASSERT_EQ(ids(containers.parts), std::vector<std::string> { "mail-downloads" });
-    EXPECT_EQ(containers.parts[0].notes, std::vector<Note> { Note::hasSuggestions });
-
-    const StorageItem& support = itemIn(group, "library-Application Support");
-    EXPECT_EQ(support.bytes, 40u);
-    ASSERT_EQ(ids(support.parts), std::vector<std::string> { "ios-backups" });
-    EXPECT_EQ(support.parts[0].bytes, std::nullopt);
-    EXPECT_EQ(support.parts[0].notes, std::vector<Note> { Note::needsFullDiskAccess });
-
-    EXPECT_EQ(itemIn(group, "library-other").bytes, 7'000u);
-    EXPECT_EQ(itemIn(group, "library-other").path, home + "/Library");
+        = SyntheticTree(home).file("Documents/a", 800).file(".config/a", 300).file("b", 50).build();
+    Measurer::Result measured = measure(tree);
+    EXPECT_EQ(itemIn(files(measured), "home-other").bytes, 50u);
+    measured.bytes = 1'000; // smaller than the rows and the hidden folders together
+    EXPECT_EQ(itemIn(files(measured), "home-other").bytes, 0u);
 }
 
 TEST_F(HomeGroups, DockerPartStartsAtFiftyMillionBytes)
 {
-    makeFolders({ "Library/Containers/com.docker.docker" });
+    makeFolders({ ".docker/desktop" });
     struct Case {
         const char* name;
         SyntheticTree tree;
         std::optional<std::optional<std::uint64_t>> part; // no part, or a part with these bytes
         std::vector<Note> notes;
     };
-    const std::string docker = "Library/Containers/com.docker.docker";
+    const std::string docker = ".docker/desktop";
     Case cases[] = {
         { "just below", SyntheticTree(home).file(docker + "/disk", 49'999'999), std::nullopt, {} },
         { "at the floor", SyntheticTree(home).file(docker + "/disk", 50'000'000),
             std::optional<std::uint64_t>(50'000'000), { Note::managedElsewhere } },
         { "unreadable", SyntheticTree(home).folder(docker, NodeFlags::unreadable),
             std::optional<std::uint64_t>(), { Note::managedElsewhere, Note::needsFullDiskAccess } },
-        { "not in the tree", SyntheticTree(home).file("Library/Containers/other", 5),
-            std::optional<std::uint64_t>(), { Note::managedElsewhere, Note::needsFullDiskAccess } },
+        { "not in the tree", SyntheticTree(home).file(".docker/other", 5), std::optional<std::uint64_t>(),
+            { Note::managedElsewhere, Note::needsFullDiskAccess } },
     };
     for (Case& each : cases) {
         SCOPED_TRACE(each.name);
-        const StorageGroup group
-            = StorageBreakdown::libraryGroup(measureHome(each.tree.build(), home), home, false);
-        const std::vector<StorageItem>& parts = itemIn(group, "library-Containers").parts;
+        const StorageGroup group = appData(measure(each.tree.build()));
+        const std::vector<StorageItem>& parts = itemIn(group, "library-other").parts;
         if (!each.part) {
             EXPECT_TRUE(parts.empty());
             continue;
@@ -227,11 +242,11 @@ TEST_F(HomeGroups, DockerPartStartsAtFiftyMillionBytes)
     }
 }
 
-TEST_F(HomeGroups, WithoutALibraryFolderOnlyTheEmptyRemainderIsLeft)
+TEST_F(HomeGroups, WithoutHiddenFoldersOnlyTheEmptyRemainderIsLeft)
 {
     makeFolders({ "Documents" });
-    const auto tree = SyntheticTree(home).file("Documents/a", 10).build();
-    const StorageGroup group = StorageBreakdown::libraryGroup(measureHome(tree, home), home, true);
+    const auto tree = SyntheticTree(home).file("Documents/a", 10).file(".profile", 5).build();
+    const StorageGroup group = appData(measure(tree), true);
     ASSERT_EQ(ids(group.items), std::vector<std::string> { "library-other" });
     EXPECT_EQ(group.items[0].bytes, 0u);
     EXPECT_TRUE(group.items[0].parts.empty());
@@ -249,11 +264,11 @@ TEST_F(HomeGroups, AScannedFixtureHomeSizesItsRowsAndNotesTheFolderItCannotRead)
     };
     fill("Documents/report.txt", 1024);
     fill("projects/app/main.c", 512);
-    fill(".Trash/old.txt", 64);
-    fill("Downloads/installer.dmg", 16);
-    fill("Library/Caches/web/cache.db", 256);
-    fill("Library/Logs/app.log", 16);
-    fill("Library/Preferences/app.plist", 128);
+    fill(".local/share/Trash/files/old.txt", 64);
+    fill("Downloads/installer.deb", 16);
+    fill(".cache/web/cache.db", 256);
+    fill(".local/state/app.log", 16);
+    fill(".config/app/settings.conf", 128);
     ::chmod(folder.path().c_str(), 0755);
     ::chmod((home + "/Downloads").c_str(), 0);
     // The unprivileged child cannot write into the folder; it writes the report into a file made for it.
@@ -283,36 +298,42 @@ TEST_F(HomeGroups, AScannedFixtureHomeSizesItsRowsAndNotesTheFolderItCannotRead)
 
     EXPECT_EQ(report["homeMeasured"], true);
     ASSERT_EQ(report["groups"].size(), 4u); // apps, your-files, library, shared
-    const JSON& files = report["groups"][1];
-    const JSON& library = report["groups"][2];
-    std::vector<std::string> fileIDs, libraryIDs;
-    for (const JSON& item : files["items"])
-        fileIDs.push_back(item["id"]);
-    for (const JSON& item : library["items"])
-        libraryIDs.push_back(item["id"]);
-    EXPECT_EQ(fileIDs,
-        (std::vector<std::string> { "home-Documents", "home-other", "home-.Trash", "home-Downloads" }));
-    EXPECT_EQ(libraryIDs, (std::vector<std::string> { "library-Caches", "library-other", "library-Logs" }));
-
-    const JSON& downloads = files["items"][3];
+    const auto rows = [&](const JSON& group) {
+        std::map<std::string, JSON> found;
+        for (const JSON& item : group["items"])
+            found[item["id"]] = item;
+        return found;
+    };
+    const std::map<std::string, JSON> files = rows(report["groups"][1]);
+    const std::map<std::string, JSON> appData = rows(report["groups"][2]);
+    EXPECT_EQ(report["groups"][1]["items"][0]["id"], "home-Documents");
+    EXPECT_EQ(files.size(), 4u); // Documents, the rest, the Trash, Downloads
+    const JSON& downloads = files.at("home-Downloads");
     EXPECT_TRUE(downloads["bytes"].is_null());
     EXPECT_EQ(downloads["notes"], (JSON { "hasSuggestions", "needsFullDiskAccess" }));
-    EXPECT_GE(files["items"][0]["bytes"], 1024u * 1024u);
-    EXPECT_EQ(files["items"][0]["notes"], JSON::array());
-    // The rest of the home folder: the project's half mebibyte and the folders' own blocks, not Library.
-    EXPECT_GE(files["items"][1]["bytes"], 512u * 1024u);
-    EXPECT_LT(files["items"][1]["bytes"], 600u * 1024u);
-    EXPECT_GE(library["items"][1]["bytes"], 128u * 1024u);
-    EXPECT_LT(library["items"][1]["bytes"], 200u * 1024u);
+    EXPECT_GE(files.at("home-Documents")["bytes"], 1024u * 1024u);
+    EXPECT_EQ(files.at("home-Documents")["notes"], JSON::array());
+    EXPECT_GE(files.at("home-.Trash")["bytes"], 64u * 1024u);
+    // The rest of the home folder: the project's half mebibyte and the folders' own blocks, no hidden folder.
+    EXPECT_GE(files.at("home-other")["bytes"], 512u * 1024u);
+    EXPECT_LT(files.at("home-other")["bytes"], 600u * 1024u);
+
+    EXPECT_GE(appData.at("library-.cache")["bytes"], 256u * 1024u);
+    EXPECT_GE(appData.at("library-.config")["bytes"], 128u * 1024u);
+    EXPECT_GE(appData.at("library-.local/state")["bytes"], 16u * 1024u);
+    EXPECT_LT(appData.at("library-.local/share")["bytes"], 64u * 1024u); // without the Trash in it
+    EXPECT_LT(appData.at("library-other")["bytes"], 64u * 1024u); // .local's own blocks
 }
 
 TEST(HomeGroupsOfTheRoot, PlacesOfTheHomeFolderSlashAreJoinedWithoutADoubleSlash)
 {
     const Measurer::Result nothing;
-    const StorageGroup files = StorageBreakdown("/", true).yourFilesGroup(nothing, "/", true);
+    const StorageBreakdown breakdown("/", true);
+    const StorageGroup files = breakdown.yourFilesGroup(nothing, "/", true, PlaceClaims {});
     EXPECT_EQ(itemIn(files, "home-other").path, "/");
-    const StorageGroup library = StorageBreakdown::libraryGroup(nothing, "/", true);
-    EXPECT_EQ(itemIn(library, "library-other").path, "/Library");
+    EXPECT_EQ(breakdown.dataHome(), "/.local/share");
+    const StorageGroup appData = breakdown.libraryGroup(nothing, "/", true, PlaceClaims {});
+    EXPECT_EQ(itemIn(appData, "library-other").path, "/");
 }
 
 } // namespace

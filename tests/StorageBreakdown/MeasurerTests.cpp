@@ -1,3 +1,4 @@
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -63,7 +64,7 @@ TEST(Measurer, ReadsSizesFromTheTreeWhereItHoldsThePath)
                           .folder("a/c/locked", NodeFlags::unreadable)
                           .file("a/c/file", 5)
                           .build();
-    const Measurer measurer(tree);
+    Measurer measurer(tree);
     const Measurer::Result a = measurer.measure(folder / "a", Clones::ignored);
     EXPECT_EQ(a.bytes, 705u);
     EXPECT_EQ(a.unreadable, 2);
@@ -106,7 +107,7 @@ TEST(Measurer, AMissingPlaceIsEmptyAndAFileOrFailedScanIsUnreadable)
     TemporaryFolder folder;
     test::placeFile(folder / "file", "data");
     test::makeFolder(folder / "folder");
-    const Measurer measurer(nullptr);
+    Measurer measurer(nullptr);
 
     const Measurer::Result missing = measurer.measure(folder / "missing", Clones::counted);
     EXPECT_EQ(missing.bytes, 0u);
@@ -256,7 +257,7 @@ TEST(Measurer, CloneCountingTakesSharedBytesOutOfTheSize)
                           .file("p/plain", 10)
                           .build();
     PrivateSizes sizes({}, 0); // every clone byte shared
-    const Measurer measurer(tree, sizes.provider());
+    Measurer measurer(tree, sizes.provider());
     const Measurer::Result counted = measurer.measure(folder / "p", Clones::counted);
     EXPECT_EQ(counted.sharedWithClones, 150'000'000u);
     EXPECT_EQ(counted.bytes, 10u);
@@ -270,6 +271,135 @@ TEST(Measurer, CloneCountingTakesSharedBytesOutOfTheSize)
     const Measurer::Result clamped = Measurer(small, inflated).measure(folder / "p", Clones::counted);
     EXPECT_EQ(clamped.bytes, 0u);
     EXPECT_EQ(clamped.sharedWithClones, 100'000'000u);
+}
+
+// Places measured one after another by one measurer, as a report measures them.
+TEST(Measurer, APlaceInsideAnEarlierScanIsReadFromThatScansTree)
+{
+    TemporaryFolder folder;
+    test::placeFile(folder / "outer/inner/linked", std::string(40'000, 'l'));
+    test::makeHardLink(folder / "outer/inner/linked", folder / "outer/also-linked");
+    test::placeFile(folder / "outer/own", std::string(8'000, 'o'));
+    Measurer measurer(nullptr);
+    Measurer::Result outer = measurer.measure(folder / "outer", Clones::ignored);
+    const Measurer::Result inner = measurer.measure(folder / "outer/inner", Clones::ignored);
+    ASSERT_TRUE(outer.tree);
+    EXPECT_EQ(inner.tree, outer.tree); // not scanned a second time
+    EXPECT_EQ(inner.node, outer.tree->node(folder / "outer/inner"));
+    const std::uint64_t whole = outer.bytes.value_or(0);
+    outer.leaveOut({ folder / "outer/inner" });
+    // The linked file counts once, in one of the two, whichever of its names the scan met first.
+    EXPECT_EQ(outer.bytes.value_or(0) + inner.bytes.value_or(0), whole);
+}
+
+TEST(Measurer, APlaceThatIsALinkIsNotFollowed)
+{
+    TemporaryFolder folder;
+    test::placeFile(folder / "real/data", std::string(20'000, 'd'));
+    test::makeSymlink(folder / "real", folder / "link");
+    test::makeSymlink(folder / "nowhere", folder / "dangling");
+    const auto tree
+        = SyntheticTree(folder.path()).file("real/data", 20'480).file("link", 0, NodeFlags::symlink).build();
+    for (const auto& source : { std::shared_ptr<const ScanTree>(), tree }) {
+        Measurer measurer(source);
+        for (const char* name : { "link", "dangling" }) {
+            SCOPED_TRACE(std::string(name) + (source ? " with a tree" : " without a tree"));
+            const Measurer::Result result = measurer.measure(folder / name, Clones::ignored);
+            EXPECT_EQ(result.bytes, 0u); // its target is counted where it lies
+            EXPECT_EQ(result.unreadable, 0);
+            EXPECT_EQ(result.tree, nullptr);
+        }
+    }
+}
+
+TEST(Measurer, PlacesBelowAPlaceReachedThroughALinkedFolderAreFoundInItsTree)
+{
+    TemporaryFolder folder;
+    test::placeFile(folder / "real/place/inner/file", std::string(30'000, 'f'));
+    test::placeFile(folder / "real/place/own", std::string(10'000, 'o'));
+    test::makeSymlink(folder / "real", folder / "via");
+    Measurer measurer(nullptr);
+    Measurer::Result place = measurer.measure(folder / "via/place", Clones::ignored);
+    ASSERT_TRUE(place.tree);
+    EXPECT_EQ(place.tree->rootPath(), folder / "real/place");
+    const std::optional<std::uint64_t> inner = place.bytesAt(folder / "via/place/inner");
+    ASSERT_TRUE(inner);
+    EXPECT_GE(*inner, 30'000u);
+    EXPECT_EQ(measurer.measure(folder / "via/place/inner", Clones::ignored).tree, place.tree);
+    const std::uint64_t whole = place.bytes.value_or(0);
+    place.leaveOut({ folder / "via/place/inner" });
+    EXPECT_EQ(place.bytes, whole - *inner);
+}
+
+TEST(MeasurerResult, LeavingOutPlacesTakesTheirBytesAndUnreadableFolders)
+{
+    TemporaryFolder folder;
+    const auto tree = SyntheticTree(folder.path())
+                          .file("p/own", 100)
+                          .file("p/claimed/x", 40)
+                          .folder("p/claimed/locked", NodeFlags::unreadable)
+                          .folder("p/locked", NodeFlags::unreadable)
+                          .folder("p/mounted", NodeFlags::otherVolume)
+                          .build();
+    Measurer measurer(tree);
+    Measurer::Result place = measurer.measure(folder / "p", Clones::ignored);
+    ASSERT_EQ(place.bytes, 140u);
+    ASSERT_EQ(place.unreadable, 2);
+    place.leaveOut({ folder / "p/claimed", folder / "p/mounted", folder / "p/missing" });
+    EXPECT_EQ(place.bytes, 100u);
+    EXPECT_EQ(place.unreadable, 1);
+}
+
+TEST(Measurer, TellsPlacesOnOtherVolumesAndLeavesOutSecondViews)
+{
+    TemporaryFolder folder;
+    for (const char* place : { "boot/vmlinuz", "view/copy", "plain/file" })
+        test::placeFile(folder / place, std::string(10'000, 'x'));
+    const std::string table = test::writeMountTable(folder / "mountinfo",
+        {
+            { "8:1", "/", "/" }, { "8:2", "/", folder / "boot" },
+            { "8:1", "/data/shared", folder / "view" }, // a bind mount of a folder of the root file system
+        });
+    Measurer measurer(nullptr, Measurer::defaultPrivateSize(), {}, table);
+    const Measurer::Result boot = measurer.measure(folder / "boot", Clones::ignored);
+    EXPECT_TRUE(boot.onOtherVolume);
+    EXPECT_GE(boot.bytes.value_or(0), 10'000u);
+    const Measurer::Result plain = measurer.measure(folder / "plain", Clones::ignored);
+    EXPECT_FALSE(plain.onOtherVolume);
+    EXPECT_GE(plain.bytes.value_or(0), 10'000u);
+    const Measurer::Result view = measurer.measure(folder / "view", Clones::ignored);
+    EXPECT_EQ(view.bytes, 0u); // its files are counted where the root file system shows them
+    EXPECT_EQ(view.tree, nullptr);
+
+    Measurer withoutTable(nullptr, Measurer::defaultPrivateSize(), {}, folder / "missing");
+    EXPECT_FALSE(withoutTable.isOnOtherVolume(folder / "boot"));
+    EXPECT_GE(withoutTable.measure(folder / "view", Clones::ignored).bytes.value_or(0), 10'000u);
+}
+
+// A real bind mount, in a mount namespace of the test's own: the folder it shows is counted once.
+TEST(Measurer, ABindMountedPlaceIsNotCountedAgain)
+{
+    TemporaryFolder folder;
+    test::placeFile(folder / "origin/data", std::string(200'000, 'd'));
+    test::makeFolder(folder / "outer/view");
+    test::placeFile(folder / "outer/own", std::string(10'000, 'o'));
+    const std::string origin = folder / "origin";
+    const std::string view = folder / "outer/view";
+    const int status = test::runInPrivateMountNamespace([&] {
+        if (::mount(origin.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return test::noMountNamespace;
+        Measurer measurer(nullptr);
+        const Measurer::Result viewed = measurer.measure(view, Clones::ignored);
+        const Measurer::Result outer = measurer.measure(folder / "outer", Clones::ignored);
+        if (viewed.bytes != 0u)
+            return 1;
+        if (outer.bytes.value_or(0) >= 200'000u) // the scan of the folder around it does not enter it
+            return 2;
+        return measurer.measure(origin, Clones::ignored).bytes.value_or(0) >= 200'000u ? 0 : 3;
+    });
+    if (status == test::noMountNamespace)
+        GTEST_SKIP() << "a private mount namespace with a bind mount cannot be made here";
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

@@ -1,26 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
 #include "DiskToolOutputs.hpp"
 #include "Fixtures.hpp"
+#include "ScanEngine/ScanSession.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
 #include "SyntheticTree.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
 namespace {
 
+using test::ids;
 using test::SyntheticTree;
 using test::TemporaryFolder;
 
 constexpr std::uint64_t GB = 1'000'000'000;
 
+// The steps where the disk tools of APFS answer: the system is their volumes, not measured.
 const std::vector<std::string> everyStep {
     "Reading how the disk is divided",
     "Listing simulator runtimes",
     "Measuring Applications",
     "Adding up your home folder",
     "Measuring shared app data",
-    "Measuring downloaded system assets",
     "Measuring system working files",
     "Measuring command-line tools",
 };
@@ -69,13 +78,13 @@ protected:
         test::placeFile(tools / "snapshots", test::snapshotList);
     }
 
-    // Applications 10 GB, Documents 60 GB and the shared Library 10 GB: 80 GB in the rows outside "macos".
+    // Applications 10 GB, Documents 60 GB and shared data 10 GB: 80 GB in the rows outside "macos".
     std::shared_ptr<const ScanTree> eightyGigabytes() const
     {
         return SyntheticTree(root)
             .file("Applications/Xcode.app/x", 10 * GB)
             .file("Users/me/Documents/d", 60 * GB)
-            .file("Library/l", 10 * GB)
+            .file("usr/share/l", 10 * GB)
             .build();
     }
 
@@ -127,13 +136,16 @@ TEST_F(Report, AccountsForTheDataVolumeInUse)
 
 TEST_F(Report, WithoutATreeOrDiskToolsTheHomeGroupsAndTheAccountingAreLeftOut)
 {
+    sources.bytesInUse = [](const std::string&) { return std::optional<std::uint64_t>(100 * GB); };
     const StorageReport report = run(nullptr);
-    std::vector<std::string> withoutHome = everyStep;
-    withoutHome.erase(withoutHome.begin() + 3);
-    EXPECT_EQ(steps, withoutHome);
+    EXPECT_EQ(steps,
+        (std::vector<std::string> { "Reading how the disk is divided", "Listing simulator runtimes",
+            "Measuring the system", "Measuring Applications", "Measuring shared app data",
+            "Measuring system working files", "Measuring command-line tools" }));
     EXPECT_EQ(groupIDs(report), (std::vector<std::string> { "apps", "shared" }));
     EXPECT_FALSE(report.homeMeasured);
     EXPECT_EQ(report.unaccounted, std::nullopt);
+    EXPECT_EQ(report.inUse, std::nullopt);
     EXPECT_EQ(report.overlap, 0u);
     EXPECT_TRUE(report.snapshots.empty());
     EXPECT_EQ(report.volumeName, "Disk");
@@ -218,18 +230,228 @@ TEST_F(Report, RunsTheSameStepsWithoutProgress)
 
 TEST_F(Report, AStopCancelsFreshScansButTheReportCompletes)
 {
-    test::placeFile(root + "/Library/file", "data");
+    test::placeFile(root + "/usr/share/file", "data");
     std::stop_source stop;
     stop.request_stop();
     const StorageReport report = StorageBreakdown(home, true, sources).report(nullptr, {}, stop.get_token());
-    ASSERT_EQ(groupIDs(report), (std::vector<std::string> { "apps", "shared" }));
+    ASSERT_EQ(groupIDs(report), (std::vector<std::string> { "macos", "apps", "shared" }));
     EXPECT_EQ(report.groups[0].items[0].bytes, std::nullopt);
-    EXPECT_EQ(report.groups[0].items[0].notes,
+    EXPECT_EQ(report.groups[1].items[0].bytes, std::nullopt);
+    EXPECT_EQ(report.groups[1].items[0].notes,
         std::vector<StorageItem::Note> { StorageItem::Note::onlyMacOSCanRead });
-    const StorageItem& library = report.groups[1].items.front();
+    const StorageItem& library = report.groups[2].items.front();
     EXPECT_EQ(library.id, "shared-library");
     EXPECT_EQ(library.bytes, std::nullopt);
 }
 
+// A stand-in for a whole disk: every place the groups measure, with what lies outside them (settings, the
+// package database, the administrator's home folder …), sized by a scan of the whole of it.
+class LinuxReport : public Report {
+protected:
+    LinuxReport()
+    {
+        home = root + "/home/me";
+        for (const char* place : { "/usr", "/boot", "/lib", "/var/lib/flatpak", "/var/lib/snapd/snaps",
+                 "/var/cache/apt/archives", "/var/lib/systemd/coredump", "/home/me/Applications", "/home/bob",
+                 "/home/me/Documents", "/home/me/.cache", "/home/me/.local/share/Trash", "/opt" })
+            test::makeFolder(root + place);
+        test::makeSymlink("usr/lib", root + "/lib64");
+        test::makeSymlink("../tmp", root + "/var/tmp");
+        test::placeFile(root + "/swapfile", std::string(64 * 1024, 's'));
+        swapBytes = ItemInspector::stats(root + "/swapfile").value().allocatedSize;
+        test::writeFile(
+            tools / "swaps", "Filename Type Size Used Priority\n" + root + "/swapfile file 64 0 -2\n");
+        sources.swapTable = tools / "swaps";
+        sources.mountTable = test::writeMountTable(tools / "mountinfo", { { "8:1", "/", "/" } });
+    }
+
+    std::shared_ptr<const ScanTree> wholeDisk() const
+    {
+        return SyntheticTree(root)
+            .file("usr/bin/tool", 7 * GB)
+            .file("usr/share/icons/i", 3 * GB)
+            .file("usr/local/bin/mine", 1 * GB)
+            .file("lib/firmware/f", 2 * GB)
+            .file("lib64", 0, NodeFlags::symlink)
+            .file("boot/vmlinuz", GB / 2)
+            .file("swapfile", swapBytes)
+            .file("var/lib/flatpak/repo/objects/o", 4 * GB)
+            .file("var/lib/flatpak/app/org.example.App/files", 1 * GB)
+            .file("var/lib/snapd/snaps/firefox_1.snap", GB / 4)
+            .file("var/cache/apt/archives/big.deb", GB / 5)
+            .file("var/cache/man/index", GB / 10)
+            .file("var/log/syslog", 3 * GB)
+            .file("var/tmp", 0, NodeFlags::symlink)
+            .file("tmp/t", GB / 100)
+            .file("var/lib/systemd/coredump/core", GB / 8)
+            .file("opt/app/bin", 2 * GB)
+            .file("home/bob/b", 5 * GB)
+            .file("home/me/Applications/Tool.AppImage", GB / 3)
+            .file("home/me/Documents/d", 20 * GB)
+            .file("home/me/.cache/c", 6 * GB)
+            .file("home/me/.local/share/Trash/files/t", 1 * GB)
+            .file("home/me/.local/share/flatpak/app/org.example.Mine/files", GB / 2)
+            .file("home/me/.npm/x", 2 * GB)
+            .file("home/me/projects/p", 4 * GB)
+            .file("etc/settings", GB / 1000)
+            .file("var/lib/dpkg/status", GB / 50)
+            .file("root/secret", 9 * GB)
+            .file("srv/site", GB / 20)
+            .build();
+    }
+
+    static std::uint64_t onStartupVolume(const StorageReport& report)
+    {
+        std::uint64_t sum = 0;
+        for (const StorageGroup& group : report.groups) {
+            for (const StorageItem& item : group.items)
+                sum += item.bytes.value_or(0) - item.bytesOnOtherVolumes;
+        }
+        return sum;
+    }
+
+    std::uint64_t swapBytes = 0;
+};
+
+TEST_F(LinuxReport, EveryPlaceIsCountedOnceAndTheRestIsUnaccounted)
+{
+    const auto tree = wholeDisk();
+    sources.bytesInUse = [&](const std::string&) { return std::optional(tree->totalAllocated()); };
+    const StorageReport report = run(tree);
+    EXPECT_EQ(steps,
+        (std::vector<std::string> { "Reading how the disk is divided", "Listing simulator runtimes",
+            "Measuring the system", "Measuring Applications", "Adding up your home folder",
+            "Measuring shared app data", "Measuring system working files", "Measuring command-line tools" }));
+    ASSERT_EQ(
+        groupIDs(report), (std::vector<std::string> { "macos", "apps", "your-files", "library", "shared" }));
+    const auto bytesOf = [&](std::size_t group, std::string_view id) {
+        return test::itemIn(report.groups[group], id).bytes;
+    };
+    EXPECT_EQ(bytesOf(0, "macos-system"), 7 * GB + 2 * GB); // /usr less shared data and local tools, and /lib
+    EXPECT_EQ(bytesOf(0, "macos-startup"), GB / 2);
+    EXPECT_EQ(bytesOf(0, "macos-swap"), swapBytes);
+    EXPECT_EQ(bytesOf(1, "applications"), 4 * GB + 1 * GB + GB / 4 + GB / 3 + GB / 2);
+    EXPECT_EQ(bytesOf(2, "home-Documents"), 20 * GB);
+    EXPECT_EQ(bytesOf(2, "home-.Trash"), 1 * GB);
+    EXPECT_EQ(bytesOf(2, "home-other"), 4 * GB);
+    EXPECT_EQ(bytesOf(3, "library-.cache"), 6 * GB);
+    EXPECT_EQ(bytesOf(3, "library-.local/share"), 0u); // the Trash and Flatpak's apps counted elsewhere
+    EXPECT_EQ(bytesOf(3, "library-other"), 2 * GB);
+    EXPECT_EQ(bytesOf(4, "shared-library"), 3 * GB);
+    EXPECT_EQ(bytesOf(4, "macos-working-files"), GB / 10 + 3 * GB + GB / 100); // the link adds nothing
+    EXPECT_EQ(bytesOf(4, "software-updates"), GB / 5);
+    EXPECT_EQ(bytesOf(4, "command-line-tools"), 2 * GB + 1 * GB);
+    EXPECT_EQ(bytesOf(4, "other-users"), 5 * GB);
+    EXPECT_EQ(bytesOf(4, "core-dumps"), GB / 8);
+
+    // What no row counts: the settings, the package database, the administrator's home and the site.
+    EXPECT_EQ(report.inUse, tree->totalAllocated());
+    EXPECT_EQ(report.unaccounted, GB / 1000 + GB / 50 + 9 * GB + GB / 20);
+    EXPECT_EQ(report.overlap, 0u);
+    EXPECT_EQ(onStartupVolume(report) + *report.unaccounted, *report.inUse);
+    EXPECT_EQ(report.accounted(), onStartupVolume(report));
+}
+
+TEST_F(LinuxReport, AHomeFolderOnItsOwnVolumeIsNotReckonedAgainstTheStartupVolume)
+{
+    sources.mountTable = test::writeMountTable(
+        tools / "mountinfo", { { "8:1", "/", "/" }, { "8:17", "/", root + "/home" } });
+    const auto tree = wholeDisk();
+    const std::uint64_t homes = tree->allocatedSize(*tree->node(root + "/home"));
+    const std::uint64_t inUse = tree->totalAllocated() - homes;
+    sources.bytesInUse = [&](const std::string&) { return std::optional(inUse); };
+    const StorageReport report = run(tree);
+    for (const char* group : { "your-files", "library" }) {
+        const auto found = std::find_if(report.groups.begin(), report.groups.end(),
+            [&](const StorageGroup& each) { return each.id == group; });
+        ASSERT_NE(found, report.groups.end());
+        for (const StorageItem& item : found->items)
+            EXPECT_EQ(item.bytesOnOtherVolumes, item.bytes.value_or(0)) << item.id;
+    }
+    EXPECT_EQ(report.unaccounted, GB / 1000 + GB / 50 + 9 * GB + GB / 20);
+    EXPECT_EQ(report.overlap, 0u);
+    EXPECT_EQ(onStartupVolume(report) + *report.unaccounted, inUse);
+}
+
+// The volume cannot be examined (statvfs fails): the report has no volume figures and no unaccounted
+// figure, and still measures every group.
+TEST_F(LinuxReport, AVolumeThatCannotBeExaminedLeavesItsFiguresOut)
+{
+    const std::string missing = root + "/no-such-volume";
+    sources.volumeForPath = [&](const std::string&) { return VolumeInfo::forPath(missing); };
+    sources.bytesInUse = [&](const std::string&) { return StorageBreakdown::defaultBytesInUse(missing); };
+    const StorageReport report = run(wholeDisk());
+    EXPECT_EQ(report.volumeName, "Disk");
+    EXPECT_EQ(report.capacity, 0u);
+    EXPECT_EQ(report.used, 0u);
+    EXPECT_EQ(report.unaccounted, std::nullopt);
+    EXPECT_EQ(report.inUse, std::nullopt);
+    EXPECT_EQ(report.overlap, 0u);
+    EXPECT_EQ(
+        groupIDs(report), (std::vector<std::string> { "macos", "apps", "your-files", "library", "shared" }));
+
+    // This machine's own root volume can be examined, and has no more in use than it holds.
+    const std::optional<std::uint64_t> inUse = StorageBreakdown::defaultBytesInUse("/");
+    ASSERT_TRUE(inUse);
+    EXPECT_LE(*inUse, VolumeInfo::forPath("/").value().totalCapacity);
+}
+
+TEST_F(LinuxReport, WithoutASwapTableThereIsNoSwapRow)
+{
+    sources.swapTable = tools / "no-swaps";
+    const StorageReport report = run(wholeDisk());
+    ASSERT_EQ(report.groups[0].id, "macos");
+    EXPECT_EQ(ids(report.groups[0].items), (std::vector<std::string> { "macos-system", "macos-startup" }));
+}
+
+// Places only the administrator can read, measured by a user who is not: the rows that hold them say so
+// and count what could be read; the sums still add up.
+TEST_F(LinuxReport, FoldersOnlyTheAdministratorCanReadAreNotedAndTheSumsAddUp)
+{
+    test::placeFile(root + "/var/log/syslog", std::string(100'000, 'l'));
+    test::placeFile(root + "/var/log/private/secret.log", std::string(300'000, 'p'));
+    test::placeFile(root + "/home/bob/notes", std::string(50'000, 'b'));
+    test::placeFile(root + "/root/secret", std::string(70'000, 'r'));
+    test::placeFile(home + "/Documents/letter", std::string(20'000, 'd'));
+    ::chmod(folder.path().c_str(), 0755);
+    for (const char* locked : { "/var/log/private", "/home/bob", "/root" })
+        ::chmod((root + locked).c_str(), 0700);
+    const std::string reportFile = folder / "report.json";
+    test::writeFile(reportFile, "");
+    ASSERT_EQ(::chown(reportFile.c_str(), test::unprivilegedId, test::unprivilegedId), 0);
+    ::chmod(tools.path().c_str(), 0755);
+    sources.bytesInUse = [](const std::string&) { return std::optional<std::uint64_t>(100 * GB); };
+
+    const int status = test::runInChild(
+        [&] {
+            auto session = ScanSession::create(ScanOptions(home));
+            if (!session)
+                return 2;
+            auto tree = (*session)->run();
+            if (!tree)
+                return 3;
+            test::writeFile(reportFile, dumpJSON(StorageBreakdown(home, true, sources).report(*tree)));
+            return 0;
+        },
+        test::canDropPrivileges());
+    ASSERT_EQ(status, 0);
+    const JSON report = parseJSON(test::readFile(reportFile)).value();
+    std::map<std::string, JSON> rows;
+    std::uint64_t sum = 0;
+    for (const JSON& group : report["groups"]) {
+        for (const JSON& item : group["items"]) {
+            rows[item["id"]] = item;
+            sum += item["bytes"].is_null() ? 0 : item["bytes"].get<std::uint64_t>();
+        }
+    }
+    const JSON& working = rows.at("macos-working-files");
+    EXPECT_EQ(working["notes"], (JSON { "freesOnItsOwn", "onlyMacOSCanRead" }));
+    EXPECT_GE(working["bytes"], 100'000u);
+    EXPECT_LT(working["bytes"], 300'000u); // the private logs could not be read
+    EXPECT_EQ(rows.at("other-users")["bytes"], 0u);
+    EXPECT_EQ(rows.at("other-users")["notes"], JSON { "onlyMacOSCanRead" });
+    EXPECT_EQ(report["inUse"], 100 * GB);
+    EXPECT_EQ(report["unaccounted"].get<std::uint64_t>() + sum, 100 * GB);
+}
 } // namespace
 } // namespace spacehound

@@ -4,6 +4,7 @@
 
 #include "DiskToolOutputs.hpp"
 #include "Fixtures.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
 #include "SyntheticTree.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -68,22 +69,51 @@ TEST(MacOSGroup, VolumesOfNoKnownRoleAreListedOneByOne)
     EXPECT_EQ(StorageBreakdown::macosGroup({}, std::nullopt), std::nullopt);
 }
 
-class AppsGroup : public testing::Test {
+// A stand-in for "/" in a temporary folder, with the user's home folder at home/me.
+class PlaceGroups : public testing::Test {
 protected:
-    StorageGroup groupFor(const std::shared_ptr<const ScanTree>& tree) const
+    StorageBreakdown breakdown() const
     {
         StorageBreakdown::Sources sources;
-        sources.systemRoot = folder.path();
-        return StorageBreakdown("/home/nobody", true, sources).appsGroup(Measurer(tree));
+        sources.systemRoot = root;
+        sources.swapTable = swapTable;
+        sources.mountTable = mountTable;
+        return StorageBreakdown(home, true, sources);
+    }
+
+    StorageGroup appsFor(const std::shared_ptr<const ScanTree>& tree) const
+    {
+        Measurer measurer(tree, Measurer::defaultPrivateSize(), {}, mountTable);
+        return breakdown().appsGroup(measurer, PlaceClaims {});
+    }
+
+    std::optional<StorageGroup> systemFor(const std::shared_ptr<const ScanTree>& tree) const
+    {
+        const StorageBreakdown made = breakdown();
+        const std::vector<std::string> swap = made.swapFiles();
+        Measurer measurer(tree, Measurer::defaultPrivateSize(), {}, mountTable);
+        return made.systemGroup(measurer, made.claimsFor(swap, nullptr), swap);
+    }
+
+    // The allocated bytes of a place, counted by the file system walk of the item inspector.
+    std::uint64_t allocated(const std::string& relative) const
+    {
+        return ItemInspector::stats(root + "/" + relative).value().allocatedSize;
     }
 
     TemporaryFolder folder;
+    std::string root = folder / "root";
+    std::string home = root + "/home/me";
+    std::string swapTable = folder / "swaps";
+    std::string mountTable = folder / "no-mountinfo";
 };
+
+using AppsGroup = PlaceGroups;
 
 TEST_F(AppsGroup, ShowsTheFiveLargestEntries)
 {
-    test::makeFolder(folder / "Applications");
-    const auto tree = SyntheticTree(folder.path())
+    test::makeFolder(root + "/Applications");
+    const auto tree = SyntheticTree(root)
                           .file("Applications/Xcode.app/x", 900)
                           .file("Applications/Utilities/x", 800)
                           .file("Applications/Notes.APP/x", 700)
@@ -91,7 +121,7 @@ TEST_F(AppsGroup, ShowsTheFiveLargestEntries)
                           .file("Applications/.app/x", 500)
                           .file("Applications/Small.app/x", 1)
                           .build();
-    const StorageGroup group = groupFor(tree);
+    const StorageGroup group = appsFor(tree);
     EXPECT_EQ(group.id, "apps");
     EXPECT_EQ(group.title, "Apps");
     ASSERT_EQ(group.items.size(), 1u);
@@ -99,7 +129,7 @@ TEST_F(AppsGroup, ShowsTheFiveLargestEntries)
     EXPECT_EQ(item.id, "applications");
     EXPECT_EQ(item.title, "Applications folder");
     EXPECT_EQ(item.bytes, 3'501u);
-    EXPECT_EQ(item.path, folder / "Applications");
+    EXPECT_EQ(item.path, root + "/Applications");
     EXPECT_TRUE(item.notes.empty());
     EXPECT_EQ(ids(item.parts),
         (std::vector<std::string> {
@@ -112,35 +142,153 @@ TEST_F(AppsGroup, ShowsTheFiveLargestEntries)
         (StorageItem { .id = "app-Xcode.app",
             .title = "Xcode",
             .bytes = 900u,
-            .path = folder / "Applications/Xcode.app" }));
+            .path = root + "/Applications/Xcode.app" }));
+}
+
+// Flatpak's and Snap's apps, and the user's own Applications folder, count with the Applications folder;
+// the parts are apps and runtimes, never Flatpak's shared object store.
+TEST_F(AppsGroup, MeasuresTheFlatpakAndSnapInstallationsAndTheUsersOwnApps)
+{
+    for (const char* place : { "/var/lib/flatpak", "/var/lib/snapd/snaps", "/home/me/Applications" })
+        test::makeFolder(root + place);
+    const auto tree = SyntheticTree(root)
+                          .file("home/me/Applications/Tool.AppImage", 800)
+                          .file("var/lib/flatpak/app/org.example.App/current/files", 700)
+                          .file("var/lib/flatpak/runtime/org.example.Platform/x86_64/files", 600)
+                          .file("var/lib/flatpak/repo/objects/ab/cdef.file", 5'000)
+                          .file("home/me/.local/share/flatpak/app/org.example.Mine/files", 500)
+                          .file("var/lib/snapd/snaps/firefox_4173.snap", 400)
+                          .file("var/lib/snapd/snaps/core22_1122.snap", 300)
+                          .file("home/me/Documents/letter", 9'999)
+                          .build();
+    const StorageItem item = appsFor(tree).items.at(0);
+    EXPECT_EQ(item.bytes, 800u + 700u + 600u + 5'000u + 500u + 400u + 300u);
+    EXPECT_EQ(item.path, root + "/home/me/Applications"); // the first of its places that exists
+    EXPECT_EQ(ids(item.parts),
+        (std::vector<std::string> { "app-Tool.AppImage", "app-org.example.App", "app-org.example.Platform",
+            "app-org.example.Mine", "app-firefox_4173.snap" }));
+    EXPECT_EQ(item.parts[1].path, root + "/var/lib/flatpak/app/org.example.App");
+    EXPECT_EQ(item.parts[1].bytes, 700u);
 }
 
 TEST_F(AppsGroup, MissingEmptyAndUnreadableFolders)
 {
-    const StorageItem missing = groupFor(nullptr).items[0];
+    const StorageItem missing = appsFor(nullptr).items[0];
     EXPECT_EQ(missing.bytes, 0u);
     EXPECT_TRUE(missing.notes.empty());
     EXPECT_TRUE(missing.parts.empty());
 
-    test::makeFolder(folder / "Applications");
-    const StorageItem empty = groupFor(nullptr).items[0]; // scanned afresh
+    test::makeFolder(root + "/Applications");
+    const StorageItem empty = appsFor(nullptr).items[0]; // scanned afresh
     EXPECT_EQ(empty.bytes, 0u);
     EXPECT_TRUE(empty.notes.empty());
     EXPECT_TRUE(empty.parts.empty());
 
-    const auto locked = SyntheticTree(folder.path()).folder("Applications", NodeFlags::unreadable).build();
-    const StorageItem unreadable = groupFor(locked).items[0];
+    const auto locked = SyntheticTree(root).folder("Applications", NodeFlags::unreadable).build();
+    const StorageItem unreadable = appsFor(locked).items[0];
     EXPECT_EQ(unreadable.bytes, std::nullopt);
     EXPECT_EQ(unreadable.notes, std::vector<Note> { Note::onlyMacOSCanRead });
     EXPECT_TRUE(unreadable.parts.empty());
 
-    const auto partly = SyntheticTree(folder.path())
+    const auto partly = SyntheticTree(root)
                             .file("Applications/A.app/x", 10)
                             .folder("Applications/Locked.app", NodeFlags::unreadable)
                             .build();
-    const StorageItem partlyReadable = groupFor(partly).items[0];
+    const StorageItem partlyReadable = appsFor(partly).items[0];
     EXPECT_EQ(partlyReadable.bytes, 10u);
     EXPECT_EQ(partlyReadable.notes, std::vector<Note> { Note::onlyMacOSCanRead });
+
+    // Flatpak's folder is readable while the Applications folder is not: what could be read, with the note.
+    test::makeFolder(root + "/var/lib/flatpak");
+    const auto mixed = SyntheticTree(root)
+                           .folder("Applications", NodeFlags::unreadable)
+                           .file("var/lib/flatpak/app/org.example.App/files", 70)
+                           .build();
+    const StorageItem partlyHidden = appsFor(mixed).items[0];
+    EXPECT_EQ(partlyHidden.bytes, 70u);
+    EXPECT_EQ(partlyHidden.notes, std::vector<Note> { Note::onlyMacOSCanRead });
+}
+
+using SystemGroup = PlaceGroups;
+
+// The system's programs and libraries (less /usr/share and /usr/local, which are rows of their own), /boot
+// and the swap files, each scanned afresh; links into /usr are not counted again.
+TEST_F(SystemGroup, MeasuresTheSystemsOwnFoldersAndSwapFiles)
+{
+    test::placeFile(root + "/usr/bin/tool", std::string(50'000, 'b'));
+    test::placeFile(root + "/usr/lib/libtool.so", std::string(30'000, 'l'));
+    test::placeFile(root + "/usr/share/doc/tool/README", std::string(20'000, 'd'));
+    test::placeFile(root + "/usr/local/bin/mine", std::string(10'000, 'm'));
+    test::placeFile(root + "/boot/vmlinuz", std::string(40'000, 'k'));
+    test::placeFile(root + "/lib/firmware/blob", std::string(5'000, 'f'));
+    test::makeSymlink("usr/lib", root + "/lib64");
+    test::makeSymlink("usr/bin", root + "/bin");
+    test::placeFile(root + "/swapfile", std::string(64 * 1024, 's'));
+    test::writeFile(swapTable,
+        "Filename\t\t\t\tType\t\tSize\t\tUsed\t\tPriority\n" + root
+            + "/swapfile file 64 0 -2\n/dev/sda2 partition 8388604 0 -3\n" + root + "/gone file 64 0 -4\n");
+
+    const std::optional<StorageGroup> group = systemFor(nullptr);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->id, "macos");
+    EXPECT_EQ(group->title, "The system");
+    EXPECT_EQ(group->explanation,
+        "The system lives in its own folders, apart from your files. Spacehound can't change them, and "
+        "doesn't need to.");
+    ASSERT_EQ(
+        ids(group->items), (std::vector<std::string> { "macos-system", "macos-startup", "macos-swap" }));
+
+    const StorageItem& system = group->items[0];
+    EXPECT_EQ(system.title, "Operating system");
+    EXPECT_EQ(system.path, root + "/usr");
+    EXPECT_EQ(
+        system.bytes, allocated("usr") - allocated("usr/share") - allocated("usr/local") + allocated("lib"));
+    EXPECT_TRUE(system.notes.empty());
+
+    const StorageItem& startup = group->items[1];
+    EXPECT_EQ(startup.title, "Startup files");
+    EXPECT_EQ(startup.path, root + "/boot");
+    EXPECT_EQ(startup.bytes, allocated("boot"));
+
+    EXPECT_EQ(group->items[2],
+        (StorageItem { .id = "macos-swap",
+            .title = "Swap",
+            .explanation = "Space the system uses as extra memory while swap is on.",
+            .bytes = allocated("swapfile"),
+            .path = root + "/swapfile" }));
+}
+
+TEST_F(SystemGroup, WithoutASwapTableOrSystemFoldersTheirRowsAreLeftOut)
+{
+    EXPECT_EQ(systemFor(nullptr), std::nullopt); // no /usr, no /boot, no swap table
+
+    test::placeFile(root + "/usr/bin/tool", std::string(50'000, 'b'));
+    test::writeFile(swapTable, "Filename Type Size Used Priority\n/dev/sda2 partition 8388604 0 -3\n");
+    const std::optional<StorageGroup> group = systemFor(nullptr);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(ids(group->items), std::vector<std::string> { "macos-system" });
+}
+
+TEST_F(SystemGroup, AnUnreadableStartupFolderAndOneOnItsOwnVolume)
+{
+    test::makeFolder(root + "/usr/bin");
+    test::makeFolder(root + "/boot");
+    const auto locked
+        = SyntheticTree(root).file("usr/bin/tool", 70).folder("boot", NodeFlags::unreadable).build();
+    const std::optional<StorageGroup> unreadable = systemFor(locked);
+    ASSERT_TRUE(unreadable);
+    const StorageItem& startup = test::itemIn(*unreadable, "macos-startup");
+    EXPECT_EQ(startup.bytes, std::nullopt);
+    EXPECT_EQ(startup.notes, std::vector<Note> { Note::onlyMacOSCanRead });
+    EXPECT_EQ(test::itemIn(*unreadable, "macos-system").bytes, 70u);
+
+    mountTable = test::writeMountTable(
+        folder / "mountinfo", { { "8:1", "/", "/" }, { "8:2", "/", root + "/boot" } });
+    const auto tree = SyntheticTree(root).file("usr/bin/tool", 70).file("boot/vmlinuz", 30).build();
+    const std::optional<StorageGroup> separate = systemFor(tree);
+    ASSERT_TRUE(separate);
+    EXPECT_EQ(test::itemIn(*separate, "macos-startup").bytesOnOtherVolumes, 30u);
+    EXPECT_EQ(test::itemIn(*separate, "macos-system").bytesOnOtherVolumes, 0u);
 }
 
 TEST(RuntimeItems, BelongToTheFolderThatHoldsThem)

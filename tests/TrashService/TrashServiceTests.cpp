@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "TrashService/TrashService.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
 extern char** environ;
@@ -568,6 +570,167 @@ TEST_F(TrashHome, ConcurrentUndosBringEachItemBackOnce)
         EXPECT_NE(results[0].transaction.items[i].isRestored(), results[1].transaction.items[i].isRestored());
     EXPECT_EQ(results[0].failures.size() + results[1].failures.size(), 20u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home() + "/many"), {}), 20);
+}
+
+// A journal that notes what it hears and how things stood then; from the `failFrom`-th move on it cannot
+// write.
+class NotingJournal : public TrashService::Journal {
+public:
+    UUID id = UUID::random();
+    std::size_t failFrom = std::numeric_limits<std::size_t>::max();
+    std::vector<TrashedItem> planned;
+    std::vector<SkippedItem> skippedItems;
+    bool allStillInPlace = true;
+
+    [[nodiscard]] UUID runID() const override { return id; }
+    [[nodiscard]] Result<void> willMove(const TrashedItem& item) override
+    {
+        planned.push_back(item);
+        // Told before the move: the item is where it was, and its record already names it in the Trash.
+        allStillInPlace = allStillInPlace && exists(item.originalPath) && !exists(item.trashPath)
+            && recordedPath(item.trashPath) == item.originalPath;
+        if (planned.size() >= failFrom)
+            return failure(Error::fromErrno(ENOSPC, {}, "Its move couldn't be recorded"));
+        return {};
+    }
+    void skipped(const SkippedItem& item) override { skippedItems.push_back(item); }
+};
+
+TEST_F(TrashHome, AJournalHearsOfEachMoveBeforeItHappensAndCanHoldItBack)
+{
+    const std::string a = make("Downloads/a.txt", "a");
+    const std::string b = make("Downloads/b.txt", "b");
+    const std::string c = make("Downloads/c.txt", "c");
+    const TrashRequest gone { home() + "/Downloads/d.txt", ItemStats {}, ReclaimCategory::userSelected };
+    NotingJournal journal;
+    journal.failFrom = 3;
+
+    const CleanupTransaction transaction
+        = service().trash({ request(a), request(b), request(c), gone }, "Find", {}, &journal);
+    EXPECT_EQ(transaction.id, journal.id);
+    EXPECT_TRUE(journal.allStillInPlace);
+    ASSERT_EQ(transaction.items.size(), 2u);
+    ASSERT_EQ(journal.planned.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(journal.planned[i].id, transaction.items[i].id);
+        EXPECT_EQ(journal.planned[i].originalPath, transaction.items[i].originalPath);
+        EXPECT_EQ(journal.planned[i].trashPath, transaction.items[i].trashPath);
+        EXPECT_TRUE(TrashService::isInTrash(journal.planned[i]));
+    }
+    // What could not be recorded did not move, and left no record in the Trash.
+    EXPECT_EQ(test::readFile(c), "c");
+    EXPECT_FALSE(exists(infoPathOf(journal.planned[2].trashPath)));
+    ASSERT_EQ(transaction.skipped.size(), 2u);
+    EXPECT_EQ(transaction.skipped[0].reason,
+        SkipReason::trashFailed("Its move couldn't be recorded: No space left on device"));
+    EXPECT_EQ(transaction.skipped[1].reason, SkipReason::missing());
+    EXPECT_EQ(journal.skippedItems, transaction.skipped);
+}
+
+// A journal that takes the item away (as another program would) in the instant before it moves.
+class ThiefJournal : public TrashService::Journal {
+public:
+    explicit ThiefJournal(std::string elsewhere)
+        : m_elsewhere(std::move(elsewhere))
+    {
+    }
+    [[nodiscard]] UUID runID() const override { return m_id; }
+    [[nodiscard]] Result<void> willMove(const TrashedItem& item) override
+    {
+        EXPECT_EQ(::rename(item.originalPath.c_str(), m_elsewhere.c_str()), 0);
+        return {};
+    }
+    void skipped(const SkippedItem&) override { }
+
+private:
+    UUID m_id = UUID::random();
+    std::string m_elsewhere;
+};
+
+// An item that vanished is "already gone" whichever moment it vanished in: as its move begins, or as it
+// is about to arrive in the Trash (the rename itself finds nothing).
+TEST_F(TrashHome, AnItemGoneAtTheLastMomentWasAlreadyGone)
+{
+    const std::string early = make("Downloads/taken-early.txt");
+    TrashService racing(
+        SafetyGuard(home(), "/nonexistent/Spacehound.app"), [] { return OpenFileInspector().snapshot(); },
+        trashAt(home() + "/.local/share/Trash"),
+        [&] {
+            // The clock is read as the move begins: another program takes the item then.
+            ::rename(early.c_str(), (home() + "/elsewhere-early.txt").c_str());
+            return Date { 1'700'000'000 };
+        });
+    const CleanupTransaction first = racing.trash({ request(early) }, "Find");
+
+    const std::string late = make("Downloads/taken-late.txt");
+    ThiefJournal thief(home() + "/elsewhere-late.txt");
+    const CleanupTransaction second = service().trash({ request(late) }, "Find", {}, &thief);
+
+    for (const CleanupTransaction* transaction : { &first, &second }) {
+        EXPECT_TRUE(transaction->items.empty());
+        ASSERT_EQ(transaction->skipped.size(), 1u);
+        EXPECT_EQ(transaction->skipped[0].reason.summary(), "It was already gone.");
+    }
+    // The record the late move had made is gone with it.
+    EXPECT_TRUE(std::filesystem::is_empty(home() + "/.local/share/Trash/info"));
+}
+
+// Staged while it could be read, a folder that cannot be read now cannot be checked, and usually not moved
+// either: the skip reason is the system's, not "changed since it was scanned", which no rescan would mend.
+TEST_F(TrashHome, AnItemThatCannotBeReadIsSkippedWithTheSystemsReason)
+{
+    if (!test::canDropPrivileges())
+        GTEST_SKIP() << "needs root to drop to an unprivileged user";
+    const std::string locked = home() + "/Projects/locked";
+    const std::string holdsLocked = home() + "/Projects/outer";
+    make("Projects/locked/a.txt", "a");
+    make("Projects/outer/secret/b.txt", "b");
+    make("Projects/outer/c.txt", "c");
+    const std::vector<TrashRequest> requests { request(locked), request(holdsLocked) };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_home.root().path()))
+        ASSERT_EQ(::lchown(entry.path().c_str(), test::unprivilegedId, test::unprivilegedId), 0);
+    ASSERT_EQ(::chown(m_home.root().path().c_str(), test::unprivilegedId, test::unprivilegedId), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    ASSERT_EQ(::chmod((holdsLocked + "/secret").c_str(), 0), 0);
+
+    const int status = test::runInChild(
+        [&] {
+            const auto noneOpen = [] { return OpenFilesSnapshot::empty(); };
+            const CleanupTransaction transaction = service(noneOpen).trash(requests, "Find");
+            if (!transaction.items.empty() || transaction.skipped.size() != 2)
+                return 1;
+            for (const SkippedItem& skipped : transaction.skipped) {
+                if (skipped.reason != SkipReason::trashFailed("Permission denied"))
+                    return 2;
+            }
+            // Staged while it was already locked, the fingerprint agrees, and the move itself is refused.
+            const CleanupTransaction again = service(noneOpen).trash({ request(locked) }, "Find");
+            return again.skipped.size() == 1
+                    && again.skipped[0].reason == SkipReason::trashFailed("Permission denied")
+                ? 0
+                : 3;
+        },
+        true);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(exists(locked + "/a.txt"));
+}
+
+TEST_F(TrashHome, UndoReportsItsProgressOverTheItemsStillOut)
+{
+    std::vector<TrashRequest> requests;
+    for (int i = 0; i < 4; ++i)
+        requests.push_back(request(make("p/file" + std::to_string(i), std::to_string(i))));
+    CleanupTransaction transaction = service().trash(requests, "Find");
+    ASSERT_EQ(transaction.items.size(), 4u);
+    const auto first = service().restore(transaction.items[0]);
+    ASSERT_TRUE(first);
+    transaction.items[0] = *first;
+
+    std::vector<std::pair<int, int>> progress;
+    const TrashService::UndoResult undone
+        = service().undo(transaction, [&](int done, int total) { progress.emplace_back(done, total); });
+    EXPECT_TRUE(undone.failures.empty());
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>> { { 1, 3 }, { 2, 3 }, { 3, 3 } }));
 }
 
 TEST_F(TrashHome, NamesTakenInTheTrashAreLeftAlone)

@@ -1,5 +1,7 @@
 #include "support/ChildProcess.hpp"
 
+#include "SpacehoundCore/BlockingIO.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -28,6 +30,7 @@ int waitForChild(pid_t child)
 
 int runInChild(const std::function<int()>& body, bool asUnprivileged)
 {
+    BlockingIO::waitUntilIdle();
     const pid_t child = ::fork();
     if (child < 0)
         return -1;
@@ -85,6 +88,7 @@ std::vector<int> runInChildrenAtOnce(int count, const std::function<int(int inde
     if (::pipe(start) != 0)
         return std::vector<int>(static_cast<std::size_t>(count), -1);
     std::vector<pid_t> children;
+    BlockingIO::waitUntilIdle();
     for (int index = 0; index < count; ++index) {
         const pid_t child = ::fork();
         if (child == 0) {

@@ -101,6 +101,11 @@ void ScreenshotTour::script()
     run([this] { m_model.find()->setText(QStringLiteral("report")); });
     run([this] { m_model.measureBreakdown(); });
     waitWhile([this] { return m_model.breakdown()->isMeasuring(); }, 300);
+    run([this] {
+        m_media = std::make_unique<TourMedia>(*m_model.compress());
+        m_media->prepare();
+    });
+    waitWhile([this] { return m_media->isPreparing(); }, 300);
     pause(2);
     for (const QString& appearance : appearances)
         scriptAppearance(appearance);
@@ -118,6 +123,8 @@ void ScreenshotTour::scriptAppearance(const QString& appearance)
         run([this, section] { m_model.setSection(section); });
         if (section == AppModel::AppSection::applications)
             run([this] { m_model.apps()->setSelectedPath(largestRunningApplication()); });
+        if (section == AppModel::AppSection::compress)
+            run([this] { m_media->startRunning(); });
         pause(section == AppModel::AppSection::applications ? 4.0 : 2.5);
         run([this, index, page, appearance] { capturePage(index + 1, page, appearance); });
     }

@@ -7,8 +7,11 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "TourMedia.hpp"
 
 namespace spacehound {
 
@@ -63,6 +66,7 @@ private:
     std::function<bool()> m_waitingWhile;
     Clock::time_point m_deadline;
     QTimer m_timer;
+    std::unique_ptr<TourMedia> m_media;
 };
 
 } // namespace spacehound

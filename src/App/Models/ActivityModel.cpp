@@ -8,6 +8,7 @@
 
 #include "App/Models/ModelText.hpp"
 #include "Persistence/ActivityLog.hpp"
+#include "Persistence/CleanupJournal.hpp"
 #include "Persistence/ScanSnapshot.hpp"
 #include "Persistence/SnapshotStore.hpp"
 #include "SpacehoundCore/BlockingIO.hpp"
@@ -40,6 +41,20 @@ std::vector<RecordListModel<CleanupTransaction>::Role> transactionRoles()
         { "skippedCount", [](const Transaction& t) { return QVariant(static_cast<int>(t.skipped.size())); } },
         { "totalBytes", [](const Transaction& t) { return QVariant::fromValue(t.totalBytes()); } },
         { "restoredCount", [](const Transaction& t) { return QVariant(t.restoredCount()); } },
+    };
+}
+
+std::vector<RecordListModel<RestoreFailure>::Role> failureRoles()
+{
+    return {
+        { "itemID", [](const RestoreFailure& f) { return QVariant(uuidText(f.itemID)); } },
+        { "path", [](const RestoreFailure& f) { return QVariant(ModelText::exactBytes(f.path)); } },
+        { "displayPath", [](const RestoreFailure& f) { return QVariant(ModelText::display(f.path)); } },
+        { "name",
+            [](const RestoreFailure& f) {
+                return QVariant(ModelText::display(Paths::lastComponent(f.path)));
+            } },
+        { "message", [](const RestoreFailure& f) { return QVariant(QString::fromStdString(f.message)); } },
     };
 }
 
@@ -125,9 +140,11 @@ std::optional<std::string> restoreFailureText(const std::vector<RestoreFailure>&
 
 ActivityModel::ActivityModel(const std::string& dataFolder, QObject* parent)
     : QObject(parent)
+    , m_dataFolder(dataFolder)
     , m_log(std::make_shared<ActivityLog>(dataFolder))
     , m_store(std::make_shared<SnapshotStore>(Paths::appending("Snapshots", dataFolder)))
     , m_transactions(transactionRoles())
+    , m_restoreFailures(failureRoles())
     , m_snapshots(snapshotRoles())
 {
 }
@@ -141,17 +158,27 @@ void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> 
 {
     // The callback runs even when the model has gone meanwhile, so it is delivered through the application
     // rather than through the model's poster.
-    BlockingIO::submit([log = m_log, store = m_store, self = QPointer(this), loaded = std::move(loaded)] {
+    BlockingIO::submit([log = m_log, store = m_store, dataFolder = m_dataFolder, self = QPointer(this),
+                           loaded = std::move(loaded)] {
+        // A cleanup cut short goes into the history before it is read, so that it is listed and can be
+        // undone like any other.
+        std::vector<CleanupTransaction> recovered = CleanupJournal::recover(dataFolder, *log);
         std::vector<CleanupTransaction> transactions = log->all();
+        std::optional<SetAside> setAside = log->setAside();
         std::vector<SnapshotSummary> snapshots = store->list();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, loaded, transactions = std::move(transactions),
-                snapshots = std::move(snapshots)]() mutable {
+            [self, loaded, transactions = std::move(transactions), snapshots = std::move(snapshots),
+                recovered = std::move(recovered), setAside = std::move(setAside)]() mutable {
                 if (self) {
                     self->m_transactions.setRecords(transactions);
                     self->setSnapshots(std::move(snapshots));
                     self->countRestorable();
+                    self->m_setAside = std::move(setAside);
+                    Q_EMIT self->setAsideChanged();
+                    self->m_recovered = std::move(recovered);
+                    if (!self->m_recovered.empty())
+                        Q_EMIT self->cleanupsRecovered();
                 }
                 if (loaded)
                     loaded(std::move(transactions));
@@ -160,11 +187,11 @@ void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> 
     });
 }
 
-void ActivityModel::record(const CleanupTransaction& transaction)
+void ActivityModel::record(const CleanupTransaction& transaction, std::function<void(bool)> written)
 {
     m_transactions.insert(0, transaction);
     countRestorable();
-    writeHistory([transaction](ActivityLog& log) { return log.record(transaction); });
+    writeHistory([transaction](ActivityLog& log) { return log.record(transaction); }, std::move(written));
 }
 
 void ActivityModel::replace(const CleanupTransaction& transaction)
@@ -180,13 +207,19 @@ void ActivityModel::replace(const CleanupTransaction& transaction)
     writeHistory([transaction](ActivityLog& log) { return log.update(transaction); });
 }
 
-void ActivityModel::writeHistory(std::function<Result<void>(ActivityLog&)> write)
+void ActivityModel::writeHistory(
+    std::function<Result<void>(ActivityLog&)> write, std::function<void(bool)> written)
 {
-    auto onFailure = [this] { setLastError(historyWriteFailed); };
-    m_historyWriter.submit([log = m_log, write = std::move(write), poster = m_poster.handle(), onFailure] {
+    auto reported = [this, written = std::move(written)](bool ok) {
+        if (!ok)
+            setLastError(historyWriteFailed);
+        if (written)
+            written(ok);
+    };
+    m_historyWriter.submit([log = m_log, write = std::move(write), poster = m_poster.handle(), reported] {
         // The log keeps what failed to reach the file in memory, so the next write carries it.
-        if (!write(*log))
-            poster.post(onFailure);
+        const bool ok = write(*log).has_value();
+        poster.post([reported, ok] { reported(ok); });
     });
 }
 
@@ -221,22 +254,34 @@ void ActivityModel::endTurn(const UUID& transaction)
 }
 
 void ActivityModel::putBack(const CleanupTransaction& transaction, std::shared_ptr<TrashService> service,
-    std::function<void(std::vector<std::string>)> done)
+    std::function<void(PutBackOutcome)> done, std::function<void(int, int)> progress)
 {
-    inTurn(transaction.id, [this, transaction, service = std::move(service), done = std::move(done)] {
-        // Starts from the cleanup as the put backs before this one left it.
-        const CleanupTransaction before = current(transaction);
-        runThenApply(
-            m_poster.handle(), [service, before] { return service->undo(before); },
-            [this, before, done](TrashService::UndoResult result) {
-                replace(result.transaction);
-                if (std::optional<std::string> text = restoreFailureText(result.failures))
-                    setLastError(std::move(text));
-                endTurn(before.id);
-                if (done)
-                    done(newlyRestored(before, result.transaction));
-            });
-    });
+    inTurn(transaction.id,
+        [this, transaction, service = std::move(service), done = std::move(done),
+            progress = std::move(progress)] {
+            // Starts from the cleanup as the put backs before this one left it.
+            const CleanupTransaction before = current(transaction);
+            const MainThreadPoster::Handle poster = m_poster.handle();
+            runThenApply(
+                poster,
+                [service, before, poster, progress] {
+                    TrashService::Progress report;
+                    if (progress)
+                        report = [&poster, progress](int tried, int total) {
+                            poster.post([progress, tried, total] { progress(tried, total); });
+                        };
+                    return service->undo(before, report);
+                },
+                [this, before, done](TrashService::UndoResult result) {
+                    replace(result.transaction);
+                    if (std::optional<std::string> text = restoreFailureText(result.failures))
+                        setLastError(std::move(text));
+                    setRestoreFailures(before.id, result.failures);
+                    endTurn(before.id);
+                    if (done)
+                        done({ newlyRestored(before, result.transaction), std::move(result.failures) });
+                });
+        });
 }
 
 void ActivityModel::putBackItem(const TrashedItem& item, const CleanupTransaction& transaction,
@@ -248,7 +293,8 @@ void ActivityModel::putBackItem(const TrashedItem& item, const CleanupTransactio
         const TrashedItem target = shown == now.items.end() ? item : *shown;
         runThenApply(
             m_poster.handle(), [service, target] { return service->restore(target); },
-            [this, now, done](Result<TrashedItem, TrashServiceError> restored) {
+            [this, now, done, target](Result<TrashedItem, TrashServiceError> restored) {
+                std::vector<RestoreFailure> failures;
                 if (restored) {
                     CleanupTransaction copy = now;
                     const auto slot = std::ranges::find(copy.items, restored->id, &TrashedItem::id);
@@ -258,7 +304,10 @@ void ActivityModel::putBackItem(const TrashedItem& item, const CleanupTransactio
                 } else {
                     setLastError(restored.error().errorDescription());
                     countRestorable();
+                    failures.push_back(
+                        { target.id, target.originalPath, restored.error().errorDescription() });
                 }
+                setRestoreFailures(now.id, std::move(failures));
                 endTurn(now.id);
                 if (done)
                     done(restored.has_value());
@@ -269,23 +318,33 @@ void ActivityModel::putBackItem(const TrashedItem& item, const CleanupTransactio
 int ActivityModel::restorableCount(const CleanupTransaction& transaction) const
 {
     const auto counted = m_restorable.find(transaction.id);
-    return counted == m_restorable.end() ? 0 : counted->second;
+    return counted == m_restorable.end() ? 0 : counted->second.count;
+}
+
+bool ActivityModel::isRestorable(const CleanupTransaction& transaction, std::size_t index) const
+{
+    const auto counted = m_restorable.find(transaction.id);
+    return counted != m_restorable.end() && index < counted->second.items.size()
+        && counted->second.items[index];
 }
 
 void ActivityModel::countRestorable()
 {
     m_restorableCount.start(
         [transactions = m_transactions.records()](std::stop_token stop) {
-            std::unordered_map<UUID, int> counts;
+            std::unordered_map<UUID, InTrash> counts;
             for (const CleanupTransaction& transaction : transactions) {
                 if (stop.stop_requested())
                     break;
-                counts[transaction.id]
-                    = static_cast<int>(std::ranges::count_if(transaction.items, &TrashService::isInTrash));
+                InTrash& inTrash = counts[transaction.id];
+                inTrash.items.reserve(transaction.items.size());
+                for (const TrashedItem& item : transaction.items)
+                    inTrash.items.push_back(TrashService::isInTrash(item));
+                inTrash.count = static_cast<int>(std::ranges::count(inTrash.items, true));
             }
             return counts;
         },
-        [this](std::unordered_map<UUID, int> counts) {
+        [this](std::unordered_map<UUID, InTrash> counts) {
             m_restorable = std::move(counts);
             raiseTrashRevision();
         });
@@ -392,6 +451,42 @@ void ActivityModel::closeComparison()
 void ActivityModel::dismissError()
 {
     setLastError(std::nullopt);
+}
+
+void ActivityModel::setRestoreFailures(const UUID& transaction, std::vector<RestoreFailure> failures)
+{
+    const bool sameCleanup = m_restoreFailuresOf == transaction;
+    m_restoreFailuresOf = transaction;
+    if (m_restoreFailures.setRecords(std::move(failures)) || !sameCleanup)
+        Q_EMIT lastRestoreFailuresChanged();
+}
+
+QString ActivityModel::lastRestoreTransactionID() const
+{
+    return m_restoreFailuresOf ? uuidText(*m_restoreFailuresOf) : QString();
+}
+
+int ActivityModel::setAsideCount() const
+{
+    return m_setAside ? static_cast<int>(m_setAside->unreadable) : 0;
+}
+
+QString ActivityModel::setAsidePathText() const
+{
+    return m_setAside ? ModelText::display(m_setAside->path) : QString();
+}
+
+QString ActivityModel::setAsideMessage() const
+{
+    if (!m_setAside)
+        return {};
+    const std::size_t count = m_setAside->unreadable;
+    const std::string what = count == 1
+        ? "One part of the cleanup history couldn't be read."
+        : std::to_string(count) + " parts of the cleanup history couldn't be read.";
+    return QString::fromStdString(
+               what + " Every cleanup that could be read is kept. The history file as it was is in \u201C")
+        + ModelText::display(m_setAside->path) + QStringLiteral("\u201D.");
 }
 
 void ActivityModel::setSnapshots(std::vector<SnapshotSummary> snapshots)

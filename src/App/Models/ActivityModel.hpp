@@ -18,7 +18,9 @@
 #include "App/Models/SerialWriter.hpp"
 #include "Persistence/SnapshotComparison.hpp"
 #include "Persistence/SnapshotSummary.hpp"
+#include "Persistence/StoreFile.hpp"
 #include "TrashService/CleanupTransaction.hpp"
+#include "TrashService/RestoreFailure.hpp"
 
 namespace spacehound {
 
@@ -28,11 +30,13 @@ class SnapshotStore;
 class TrashService;
 
 // The model behind the history page: past cleanups newest first and saved folder-size snapshots, both
-// mirrored from their stores so that views never wait; saving, forgetting and comparing snapshots; and the
-// page's one error line. Owned by the app model, on the main thread. Store work runs on the blocking-I/O
-// pool; the history writes run one at a time in call order and are finished before the model goes away. A
-// transaction saved again never loses a restore mark that the shown copy has. What can still be put back
-// is counted off the main thread whenever the cleanups change, and views read the counts as cached.
+// mirrored from their stores so that views never wait; saving, forgetting and comparing snapshots; the
+// page's one error line; what the last put back could not bring back, and why; and what the load of the
+// history found: cleanups cut short that it recorded from their journals, and the part of a damaged
+// history file it could not read, set aside. Owned by the app model, on the main thread. Store work runs on
+// the blocking-I/O pool; the history writes run one at a time in call order and are finished before the model
+// goes away. A transaction saved again never loses a restore mark that the shown copy has. What can still be
+// put back is counted off the main thread whenever the cleanups change, and views read the counts as cached.
 //
 // Only one put back runs per cleanup at a time: a second one waits for the first and then starts from the
 // cleanup as the first left it.
@@ -43,6 +47,12 @@ class ActivityModel : public QObject {
     Q_PROPERTY(QVariantMap comparison READ comparisonMap NOTIFY comparisonChanged)
     Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
     Q_PROPERTY(qint64 trashRevision READ trashRevision NOTIFY trashRevisionChanged)
+    Q_PROPERTY(QAbstractItemModel* lastRestoreFailures READ restoreFailureList CONSTANT)
+    Q_PROPERTY(QString lastRestoreTransaction READ lastRestoreTransactionID NOTIFY lastRestoreFailuresChanged)
+    Q_PROPERTY(bool hasSetAside READ hasSetAside NOTIFY setAsideChanged)
+    Q_PROPERTY(int setAsideCount READ setAsideCount NOTIFY setAsideChanged)
+    Q_PROPERTY(QString setAsidePath READ setAsidePathText NOTIFY setAsideChanged)
+    Q_PROPERTY(QString setAsideMessage READ setAsideMessage NOTIFY setAsideChanged)
 
 public:
     // The history writes of the model must not fail silently: a cleanup missing from the file cannot be
@@ -52,24 +62,34 @@ public:
     static constexpr const char* snapshotSaveFailed = "The snapshot couldn't be saved.";
     static constexpr const char* snapshotDiscardFailed = "The snapshot couldn't be removed.";
 
+    // What one put back of a whole cleanup did: the original paths it brought back, in the cleanup's
+    // order, and each item it could not bring back with the reason.
+    struct PutBackOutcome {
+        std::vector<std::string> restoredPaths;
+        std::vector<RestoreFailure> failures;
+    };
+
     // The stores of `dataFolder` (the data folder, normally StorageLocation::applicationSupport()).
     explicit ActivityModel(const std::string& dataFolder, QObject* parent = nullptr);
     // Waits for the history writes still queued.
     ~ActivityModel() override;
 
-    // Reads both stores, the history first; `loaded` gets the transactions even when the model has gone.
+    // Reads both stores, the history first, after recording the cleanups cut short that the data folder
+    // still holds journals of; `loaded` gets the transactions even when the model has gone.
     void reload(std::function<void(std::vector<CleanupTransaction>)> loaded = {});
-    // A finished cleanup: shown at the top at once, written to the history after the writes before it.
-    void record(const CleanupTransaction& transaction);
+    // A finished cleanup: shown at the top at once, written to the history after the writes before it;
+    // `written` is told on the main thread whether the history file holds it now.
+    void record(const CleanupTransaction& transaction, std::function<void(bool)> written = {});
     // Puts the transaction in place of the one with its id, keeping the restore marks the shown copy
     // already has, counts again what can be put back (also when no id matched) and writes it to the
     // history.
     void replace(const CleanupTransaction& transaction);
 
-    // Puts back every item of the cleanup not yet restored; `done` gets the original paths that this call
-    // brought back, in the cleanup's order.
+    // Puts back every item of the cleanup not yet restored; `done` gets what this call brought back and
+    // what it could not, which also becomes the last restore failures. `progress` gets (items tried, items
+    // to try) on the main thread as they go.
     void putBack(const CleanupTransaction& transaction, std::shared_ptr<TrashService> service,
-        std::function<void(std::vector<std::string>)> done = {});
+        std::function<void(PutBackOutcome)> done = {}, std::function<void(int, int)> progress = {});
     // Puts one item of the cleanup back; `done` gets whether it came back.
     void putBackItem(const TrashedItem& item, const CleanupTransaction& transaction,
         std::shared_ptr<TrashService> service, std::function<void(bool)> done = {});
@@ -79,6 +99,17 @@ public:
     [[nodiscard]] int restorableCount(const CleanupTransaction& transaction) const;
     // The same for the shown cleanup with this id (0 when none is shown).
     Q_INVOKABLE int restorableCount(const QString& transactionID) const;
+    // Whether the item at `index` of the cleanup could still be put back when it was last counted (false
+    // until then); touches no disk.
+    [[nodiscard]] bool isRestorable(const CleanupTransaction& transaction, std::size_t index) const;
+    // Whether the cleanup's items were looked for in the Trash yet: until then neither count says anything.
+    [[nodiscard]] bool isCounted(const CleanupTransaction& transaction) const
+    {
+        return m_restorable.contains(transaction.id);
+    }
+    // Counts again what can still be put back, for a view that is about to show it: nothing watches the
+    // Trash, so an item emptied from it outside the program shows as gone only after a new count.
+    void recountRestorable() { countRestorable(); }
 
     // Records every folder of at least 1,000,000 bytes of the tree as a new snapshot. A failure shows in
     // lastError; the list is read again either way.
@@ -104,16 +135,37 @@ public:
     [[nodiscard]] const std::optional<SnapshotComparison>& comparison() const { return m_comparison; }
     [[nodiscard]] const std::optional<std::string>& lastError() const { return m_lastError; }
     [[nodiscard]] qint64 trashRevision() const { return m_trashRevision; }
+    // The items the last put back (of a whole cleanup or of one item) could not bring back, with why.
+    [[nodiscard]] const std::vector<RestoreFailure>& lastRestoreFailures() const
+    {
+        return m_restoreFailures.records();
+    }
+    // The cleanups cut short that the load recorded from their journals, newest first.
+    [[nodiscard]] const std::vector<CleanupTransaction>& recoveredCleanups() const { return m_recovered; }
+    // Where the damaged history file went and how many of its parts could not be read; nothing when the
+    // history read whole.
+    [[nodiscard]] const std::optional<SetAside>& setAside() const { return m_setAside; }
 
     [[nodiscard]] QAbstractItemModel* transactionList() { return &m_transactions; }
     [[nodiscard]] QAbstractItemModel* snapshotList() { return &m_snapshots; }
     [[nodiscard]] QVariantMap comparisonMap() const;
     [[nodiscard]] QString lastErrorText() const;
+    [[nodiscard]] QAbstractItemModel* restoreFailureList() { return &m_restoreFailures; }
+    [[nodiscard]] QString lastRestoreTransactionID() const;
+    [[nodiscard]] bool hasSetAside() const { return m_setAside.has_value(); }
+    [[nodiscard]] int setAsideCount() const;
+    [[nodiscard]] QString setAsidePathText() const;
+    // For people: what could not be read and where the file as it was went; empty without one.
+    [[nodiscard]] QString setAsideMessage() const;
 
 Q_SIGNALS:
     void comparisonChanged();
     void lastErrorChanged();
     void trashRevisionChanged();
+    void lastRestoreFailuresChanged();
+    void setAsideChanged();
+    // The load recorded cleanups cut short (recoveredCleanups()).
+    void cleanupsRecovered();
 
 private:
     [[nodiscard]] std::optional<SnapshotSummary> listedSnapshot(const QString& id) const;
@@ -130,21 +182,33 @@ private:
     // Counts off the main thread, for every shown cleanup, the items still in the Trash; then raises
     // trashRevision.
     void countRestorable();
-    void writeHistory(std::function<Result<void>(ActivityLog&)> write);
+    void writeHistory(
+        std::function<Result<void>(ActivityLog&)> write, std::function<void(bool)> written = {});
+    void setRestoreFailures(const UUID& transaction, std::vector<RestoreFailure> failures);
     // The shown copy of this cleanup with every restore mark of either, or the given one if none is shown.
     [[nodiscard]] CleanupTransaction current(const CleanupTransaction& transaction) const;
     // Runs `begin` now, or after the put backs of the same cleanup that came before it.
     void inTurn(const UUID& transaction, std::function<void()> begin);
     void endTurn(const UUID& transaction);
 
+    std::string m_dataFolder;
     std::shared_ptr<ActivityLog> m_log;
     std::shared_ptr<SnapshotStore> m_store;
     RecordListModel<CleanupTransaction> m_transactions;
+    RecordListModel<RestoreFailure> m_restoreFailures;
+    std::optional<UUID> m_restoreFailuresOf;
+    std::vector<CleanupTransaction> m_recovered;
+    std::optional<SetAside> m_setAside;
     RecordListModel<SnapshotSummary> m_snapshots;
     std::optional<SnapshotComparison> m_comparison;
     std::optional<std::string> m_lastError;
     qint64 m_trashRevision = 0;
-    std::unordered_map<UUID, int> m_restorable; // by cleanup, as last counted
+    // By cleanup, as last counted: whether each item, in the cleanup's order, was still in the Trash.
+    struct InTrash {
+        int count = 0;
+        std::vector<bool> items;
+    };
+    std::unordered_map<UUID, InTrash> m_restorable;
     BackgroundTask m_restorableCount;
     // Put backs waiting for their cleanup's turn; a cleanup with an entry has one running.
     std::unordered_map<UUID, std::deque<std::function<void()>>> m_putBackTurns;

@@ -36,10 +36,11 @@ AppUsageModel::~AppUsageModel()
     stopSampling();
 }
 
-std::shared_ptr<MonitorService> AppUsageModel::makeMonitorService(const std::string& home)
+std::shared_ptr<MonitorService> AppUsageModel::makeMonitorService(
+    const std::string& home, const std::string& systemRoot)
 {
     // Only the inventory's listing is used, which consults no safety guard.
-    auto inventory = std::make_shared<const AppInventoryService>(home, SafetyGuard(home, {}));
+    auto inventory = std::make_shared<const AppInventoryService>(home, SafetyGuard(home, {}), systemRoot);
     SamplerSources sources;
     sources.runningApplications = [inventory, proc = sources.proc] {
         std::vector<Platform::ApplicationBundle> bundles;

@@ -42,8 +42,10 @@ public:
     ~AppUsageModel() override;
 
     // The monitor service the app model gives this model: `historyLimit` points per application, the
-    // running applications being the processes inside the applications installed for `home`.
-    [[nodiscard]] static std::shared_ptr<MonitorService> makeMonitorService(const std::string& home);
+    // running applications being the processes inside the applications installed for `home` (the system's
+    // places under `systemRoot`, empty on a real system).
+    [[nodiscard]] static std::shared_ptr<MonitorService> makeMonitorService(
+        const std::string& home, const std::string& systemRoot = {});
 
     // Starts taking readings; nothing while sampling.
     Q_INVOKABLE void startSampling();

@@ -105,12 +105,6 @@ QVariant updateText(const UpdateStatus* status)
     return ModelText::display(status->text);
 }
 
-QVariant iconSource(const InstalledApp& app)
-{
-    return app.iconPath ? QVariant(QUrl::fromLocalFile(QString::fromStdString(*app.iconPath)))
-                        : QVariant(QUrl());
-}
-
 QVariant removalNoteText(const InstalledApp& app)
 {
     return ModelText::display(AppsModel::removalNote(app).value_or(""));
@@ -135,7 +129,7 @@ std::vector<RecordListModel<InstalledApp>::Role> appRoles(
         { "build", [](const App& app) { return optionalText(app.build); } },
         { "isApple", [](const App& app) { return QVariant(app.isApple); } },
         { "isAppStore", [](const App& app) { return QVariant(app.isAppStore); } },
-        { "iconSource", iconSource },
+        { "iconSource", [](const App& app) { return QVariant(AppsModel::iconSource(app)); } },
         { "desktopEntry",
             [](const App& app) { return QVariant(ModelText::exactBytes(app.desktopEntry.value_or(""))); } },
         { "isMeasured", [](const App& app) { return QVariant(app.isMeasured()); } },
@@ -364,6 +358,18 @@ std::optional<std::string> AppsModel::removalNote(const InstalledApp& app)
         + "”. Only its data folder can go to the Trash from here.";
 }
 
+QUrl AppsModel::iconSource(const InstalledApp& app)
+{
+    if (app.kind == AppKind::appImage) {
+        // Every byte of the path but the unreserved ones is escaped, so any name survives the URL.
+        const QByteArray path = ModelText::exactBytes(app.path).toPercentEncoding();
+        return QUrl(
+            QStringLiteral("image://%1/%2").arg(QLatin1String(appImageIconProvider), QLatin1String(path)),
+            QUrl::StrictMode);
+    }
+    return app.iconPath ? QUrl::fromLocalFile(QString::fromStdString(*app.iconPath)) : QUrl();
+}
+
 void AppsModel::sortBySize(std::vector<InstalledApp>& apps)
 {
     std::ranges::stable_sort(apps, std::ranges::greater {}, &InstalledApp::totalBytes);
@@ -380,7 +386,7 @@ QString AppsModel::uninstallBlockReason(const QByteArray& appPath) const
 {
     const auto found = std::ranges::find(apps(), ModelText::path(appPath), &InstalledApp::path);
     if (found == apps().end() || !m_safety)
-        return {};
+        return QStringLiteral("This app isn't in the list of installed apps.");
     return ModelText::display(uninstallBlockReason(*found, *m_safety).value_or(""));
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -32,11 +33,12 @@ namespace spacehound {
 // items run off it, and whatever a replaced load reports is dropped.
 //
 // Rows of `apps`: path (bytes), name, kind (Kind), bundleID (the Flatpak id, Snap name or AppImage path for
-// those kinds), version, build, isApple, isAppStore, iconSource (a file URL, or empty), desktopEntry (the
-// .desktop file that starts a Flatpak or Snap, bytes, else empty), isMeasured, allocatedSize (empty until
-// measured), leftoverBytes, totalBytes, leftoverCount, canMoveAppToTrash (false for Flatpak and Snap),
-// removalNote (how such an application is removed, else empty), update (UpdateState), updateText (the
-// version, the failure, or "Updated by Flatpak"/"Updated by Snap"). Rows of `orphans` and
+// those kinds), version, build, isApple, isAppStore, iconSource (a file URL; for an AppImage the image
+// provider `appImageIconProvider`'s URL of its path, which reads the icon inside it; else empty),
+// desktopEntry (the .desktop file that starts a Flatpak or Snap, bytes, else empty), isMeasured,
+// allocatedSize (empty until measured), leftoverBytes, totalBytes, leftoverCount, canMoveAppToTrash (false
+// for Flatpak and Snap), removalNote (how such an application is removed, else empty), update (UpdateState),
+// updateText (the version, the failure, or "Updated by Flatpak"/"Updated by Snap"). Rows of `orphans` and
 // `selectedLeftovers`: path (bytes), displayPath, name, location (raw value), place (the location's title),
 // allocatedSize (empty without stats), startsUnchecked (launch agents and daemons). Rows of `launchItems`:
 // plistPath (bytes), label, program, scope (raw value), scopeTitle, runAtLoad, keepAlive, isDisabled.
@@ -79,6 +81,9 @@ public:
     Q_ENUM(UpdateState)
 
     static constexpr int measureLimit = 6; // applications measured at once
+    // The views' image provider that reads an AppImage's icon from inside the file, given its path
+    // percent-encoded.
+    static constexpr const char* appImageIconProvider = "appimageicon";
     static constexpr int feedLimit = 6; // update feeds fetched at once
 
     // Where the model looks. Tests point it at a fixture machine.
@@ -115,12 +120,16 @@ public:
     // For a Flatpak or Snap application, the sentence that says uninstalling moves only its data folder and
     // how the application itself is removed; nothing for the kinds whose file or folder goes to the Trash.
     [[nodiscard]] static std::optional<std::string> removalNote(const InstalledApp& app);
+    // The picture of the application for the views: its icon file, or for an AppImage the URL of
+    // `appImageIconProvider` for its path; empty without one.
+    [[nodiscard]] static QUrl iconSource(const InstalledApp& app);
     // Largest total first (bundle and support files); equal totals keep their order.
     static void sortBySize(std::vector<InstalledApp>& apps);
 
     // The page's actions, naming applications and login items by their exact path bytes.
     Q_INVOKABLE void setEnabled(bool enabled, const QByteArray& plistPath);
-    // With the safety guard of the latest load; "" when it may be uninstalled or is not listed.
+    // With the safety guard of the latest load; "" only when it may be uninstalled. An application that is
+    // not in the list (none is before the first load) is never said to be free to go.
     Q_INVOKABLE QString uninstallBlockReason(const QByteArray& appPath) const;
     Q_INVOKABLE void dismissLaunchItemError() { setLaunchItemError(std::nullopt); }
 

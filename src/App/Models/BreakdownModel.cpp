@@ -29,6 +29,7 @@ QVariantMap itemMap(const StorageItem& item)
         { "notes", notes },
         { "parts", parts },
         { "sharedWithClones", QVariant::fromValue(item.sharedWithClones) },
+        { "bytesOnOtherVolumes", QVariant::fromValue(item.bytesOnOtherVolumes) },
     };
 }
 
@@ -125,6 +126,7 @@ QVariantMap BreakdownModel::reportMap() const
         { "purgeable", QVariant::fromValue(report.purgeable) },
         { "accounted", QVariant::fromValue(report.accounted()) },
         { "unaccounted", report.unaccounted ? QVariant::fromValue(*report.unaccounted) : QVariant() },
+        { "inUse", report.inUse ? QVariant::fromValue(*report.inUse) : QVariant() },
         { "overlap", QVariant::fromValue(report.overlap) },
         { "snapshots", snapshots },
         { "homeMeasured", report.homeMeasured },

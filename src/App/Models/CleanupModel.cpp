@@ -151,10 +151,11 @@ void CleanupModel::forget(const std::unordered_set<std::string>& paths)
 
 void CleanupModel::publish(CleanupAnalysis analysis)
 {
-    // Both notify on every assignment, so a page shows a republished analysis even when it reads the same.
+    // Both notify on every assignment, so a page shows a republished analysis even when it reads the same;
+    // and both change before either tells, so a page that follows one reads the other in step.
     m_analysis = std::move(analysis);
-    Q_EMIT analysisChanged();
     m_groups.reset(makeGroups(*m_analysis));
+    Q_EMIT analysisChanged();
     Q_EMIT groupsChanged();
 }
 

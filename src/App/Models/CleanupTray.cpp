@@ -1,8 +1,11 @@
 #include "App/Models/CleanupTray.hpp"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 #include "App/Models/ModelText.hpp"
 #include "Persistence/StoreFile.hpp"
@@ -59,6 +62,24 @@ QVariantMap itemMap(const StagedItem& item)
     return map;
 }
 
+// The first entry of each path in the tray file that decodes and still exists; nothing for a file that
+// cannot be read.
+std::vector<StagedItem> readKept(StoreFile& file)
+{
+    const std::optional<std::vector<JSON>> entries = file.load<std::vector<JSON>>();
+    if (!entries)
+        return {};
+    std::vector<StagedItem> kept;
+    std::unordered_set<std::string> seen;
+    for (const JSON& entry : *entries) {
+        Result<StagedItem> item = decode<StagedItem>(entry);
+        if (!item || !seen.insert(item->path).second || !ItemInspector::exists(item->path))
+            continue;
+        kept.push_back(*std::move(item));
+    }
+    return kept;
+}
+
 } // namespace
 
 CleanupTray::CleanupTray(std::string storagePath, QObject* parent)
@@ -75,30 +96,40 @@ CleanupTray::CleanupTray(std::string storagePath, QObject* parent)
 
 CleanupTray::~CleanupTray()
 {
+    // A load still running is taken in before the last write, but told to no one: the observers may be
+    // half gone.
+    const QSignalBlocker quiet(this);
     flush();
 }
 
 void CleanupTray::load()
 {
-    m_writer.waitUntilIdle();
-    const std::optional<std::vector<JSON>> entries = m_file->load<std::vector<JSON>>();
-    if (!entries)
+    auto found = std::make_shared<std::vector<StagedItem>>();
+    m_loadedItems = found;
+    // After the writes already submitted, so a tray made again in the same run reads what the last wrote.
+    m_writer.submit([file = m_file, found, poster = m_poster.handle(), this] {
+        *found = readKept(*file);
+        poster.post([this] { takeLoaded(); });
+    });
+}
+
+void CleanupTray::takeLoaded()
+{
+    if (!m_loadedItems)
         return;
-    std::vector<StagedItem> kept;
-    std::unordered_set<std::string> seen;
-    for (const JSON& entry : *entries) {
-        Result<StagedItem> item = decode<StagedItem>(entry);
-        if (!item || !seen.insert(item->path).second || !ItemInspector::exists(item->path))
-            continue;
-        kept.push_back(*std::move(item));
-    }
-    setItems(std::move(kept));
+    const std::shared_ptr<std::vector<StagedItem>> found = std::exchange(m_loadedItems, nullptr);
+    std::vector<StagedItem> meanwhile = m_items;
     // Loading saves nothing: what was dropped stays in the file until the next change rewrites it.
-    reindex();
+    replaceItems(std::move(*found));
+    add(meanwhile);
+    if (std::exchange(m_saveAfterLoad, false))
+        scheduleSave();
+    Q_EMIT loaded();
 }
 
 void CleanupTray::add(const std::vector<StagedItem>& incoming)
 {
+    const Index before = m_index;
     bool appended = false;
     for (const StagedItem& item : incoming) {
         if (holdsOrCovers(item.path))
@@ -112,8 +143,8 @@ void CleanupTray::add(const std::vector<StagedItem>& incoming)
     }
     if (!appended)
         return;
-    Q_EMIT itemsChanged();
-    reindexAndSave();
+    announce(before, true);
+    scheduleSave();
 }
 
 bool CleanupTray::holdsOrCovers(const std::string& path) const
@@ -127,6 +158,7 @@ void CleanupTray::unstage(const std::vector<std::string>& paths)
 {
     if (paths.empty())
         return;
+    const Index before = m_index;
     const std::unordered_set<std::string> removed(paths.begin(), paths.end());
     bool changed = false;
     for (int row = count() - 1; row >= 0; --row) {
@@ -135,9 +167,8 @@ void CleanupTray::unstage(const std::vector<std::string>& paths)
             changed = true;
         }
     }
-    if (changed)
-        Q_EMIT itemsChanged();
-    reindexAndSave();
+    announce(before, changed);
+    scheduleSave();
 }
 
 void CleanupTray::unstagePath(const QByteArray& path)
@@ -147,24 +178,32 @@ void CleanupTray::unstagePath(const QByteArray& path)
 
 void CleanupTray::unstageAll()
 {
-    setItems({});
-    reindexAndSave();
+    replaceItems({});
+    scheduleSave();
 }
 
-void CleanupTray::setItems(std::vector<StagedItem> items)
+void CleanupTray::replaceItems(std::vector<StagedItem> items)
 {
     if (items == m_items)
         return;
+    const Index before = m_index;
     beginResetModel();
     m_items = std::move(items);
+    m_index = indexOf(m_items);
     endResetModel();
-    Q_EMIT itemsChanged();
+    announce(before, true);
 }
 
+// Each change of rows keeps the index whole before the change is announced, so that whoever observes the
+// rows, the items or the index and asks isStaged() gets the answer of the tray as it now is.
 void CleanupTray::removeRow(int row)
 {
     beginRemoveRows({}, row, row);
+    m_index.erase(m_items[static_cast<std::size_t>(row)].path);
     m_items.erase(m_items.begin() + row);
+    // The rows after it moved up by one; removing from the end (as unstaging does) moves none.
+    for (std::size_t after = static_cast<std::size_t>(row); after < m_items.size(); ++after)
+        m_index[m_items[after].path] = static_cast<int>(after);
     endRemoveRows();
 }
 
@@ -172,29 +211,34 @@ void CleanupTray::append(const StagedItem& item)
 {
     beginInsertRows({}, count(), count());
     m_items.push_back(item);
+    m_index.try_emplace(item.path, count() - 1);
     endInsertRows();
 }
 
-void CleanupTray::reindexAndSave()
+CleanupTray::Index CleanupTray::indexOf(const std::vector<StagedItem>& items)
 {
-    reindex();
-    scheduleSave();
+    Index index;
+    for (std::size_t row = 0; row < items.size(); ++row)
+        index.try_emplace(items[row].path, static_cast<int>(row));
+    return index;
 }
 
-void CleanupTray::reindex()
+void CleanupTray::announce(const Index& indexBefore, bool itemsChangedToo)
 {
-    std::unordered_map<std::string, int> index;
-    for (int row = 0; row < count(); ++row)
-        index.try_emplace(m_items[static_cast<std::size_t>(row)].path, row);
-    if (index != m_index) {
-        m_index = std::move(index);
+    if (m_index != indexBefore) {
         ++m_indexRevision;
         Q_EMIT indexChanged();
     }
+    if (itemsChangedToo)
+        Q_EMIT itemsChanged();
 }
 
 void CleanupTray::scheduleSave()
 {
+    if (m_loadedItems) {
+        m_saveAfterLoad = true;
+        return;
+    }
     m_pendingSave = m_items;
     m_saveTimer.start();
 }
@@ -207,6 +251,10 @@ void CleanupTray::writeInBackground(std::vector<StagedItem> items)
 
 void CleanupTray::flush()
 {
+    if (m_loadedItems) {
+        m_writer.waitUntilIdle();
+        takeLoaded();
+    }
     if (m_saveTimer.isActive()) {
         m_saveTimer.stop();
         writeInBackground(std::move(m_pendingSave));

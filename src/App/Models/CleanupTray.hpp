@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "App/Models/BackgroundTask.hpp"
 #include "App/Models/SerialWriter.hpp"
 #include "App/Models/StagedItem.hpp"
 #include "SpacehoundCore/ReclaimCategory.hpp"
@@ -56,23 +57,22 @@ public:
 
     // Fills the tray from its file: the first entry of each path that still exists. A file that cannot be
     // read leaves the tray empty, and a damaged file is set aside before the first save; an entry that
-    // cannot be decoded is dropped, the others are kept. Called once, at start-up.
+    // cannot be decoded is dropped, the others are kept. Called once, at start-up. The file is read and
+    // each path looked at off the main thread (a path on a network mount that stopped answering must not
+    // freeze the window); `loaded` says the tray is filled. Items staged meanwhile follow the loaded ones,
+    // and nothing is written before the load ended, so the file is never overwritten unread.
     void load();
 
     // Stages each item in order unless its path is staged or lies inside a staged folder; staging a folder
     // takes the place of the staged items inside it. Saves when anything was appended.
     void add(const std::vector<StagedItem>& incoming);
-    // Removes the items with these paths, keeping the order of the rest, then reindexes and saves (also
-    // when none matched). Nothing happens for an empty list.
+    // Removes the items with these paths, keeping the order of the rest, and saves (also when none
+    // matched). Nothing happens for an empty list.
     void unstage(const std::vector<std::string>& paths);
     Q_INVOKABLE void unstagePath(const QByteArray& path);
     // "Unstage Everything", "Unstage All".
     Q_INVOKABLE void unstageAll();
 
-    // Replaces the list; an equal list changes nothing. The caller calls reindexAndSave() right after.
-    void setItems(std::vector<StagedItem> items);
-    // Rebuilds the path index from the items and schedules a save of the items as they are now.
-    void reindexAndSave();
     // Writes a pending save at once and waits for every write to end. The app calls it when it quits.
     void flush();
 
@@ -92,26 +92,41 @@ public:
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:
+    void loaded();
+    // Both come once per change, after the rows and the index are whole: indexChanged first, when the
+    // index changed, then itemsChanged.
     void itemsChanged();
     void indexChanged();
 
 private:
+    using Index = std::unordered_map<std::string, int>;
+
     [[nodiscard]] bool holdsOrCovers(const std::string& path) const;
+    // Replaces the list and its index; an equal list changes nothing.
+    void replaceItems(std::vector<StagedItem> items);
     void removeRow(int row);
     void append(const StagedItem& item);
-    void reindex();
+    [[nodiscard]] static Index indexOf(const std::vector<StagedItem>& items);
+    // Tells the observers of a change made since the index was `indexBefore`.
+    void announce(const Index& indexBefore, bool itemsChangedToo);
+    // Puts the loaded items before the ones staged meanwhile; does nothing once done.
+    void takeLoaded();
     void scheduleSave();
     void writeInBackground(std::vector<StagedItem> items);
     [[nodiscard]] QVariantList sectionList() const;
 
     std::vector<StagedItem> m_items;
-    std::unordered_map<std::string, int> m_index;
+    Index m_index;
     qint64 m_indexRevision = 0;
     // Shared with the writes in flight.
     std::shared_ptr<StoreFile> m_file;
     QTimer m_saveTimer;
     std::vector<StagedItem> m_pendingSave;
     SerialWriter m_writer;
+    // While loading: what the load job found, filled on the writer's thread before it posts to this one.
+    std::shared_ptr<std::vector<StagedItem>> m_loadedItems;
+    bool m_saveAfterLoad = false;
+    MainThreadPoster m_poster;
 };
 
 } // namespace spacehound

@@ -84,12 +84,6 @@ std::uint64_t allocatedSize(const std::string& path)
     return stats ? stats->allocatedSize : 0;
 }
 
-// A file URL's path as the exact bytes it names (percent escapes decoded, never through a text encoding).
-std::string pathOfURL(const QUrl& url)
-{
-    return ModelText::path(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-}
-
 } // namespace
 
 // The paths of one call of add, handled one after the other.
@@ -344,7 +338,7 @@ void CompressModel::addURLs(const QList<QUrl>& urls)
     std::vector<std::string> paths;
     for (const QUrl& url : urls) {
         if (url.isLocalFile())
-            paths.push_back(pathOfURL(url));
+            paths.push_back(ModelText::path(url));
     }
     add(std::move(paths));
 }

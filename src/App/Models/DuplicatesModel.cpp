@@ -3,12 +3,14 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <utility>
 
 #include "App/Models/ChangedValue.hpp"
 #include "App/Models/ModelText.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -146,7 +148,20 @@ void DuplicatesModel::cancel()
 
 PathSelection DuplicatesModel::copiesToKeep(const PathSelection& staged) const
 {
-    const PathSelection kept = DuplicateSelection::keepOneCopy(staged, m_keepGroups);
+    // A copy that is no longer there (deleted by hand since the search) cannot be the one that stays: of
+    // a group with staged copies, only the copies still on disk are weighed.
+    std::vector<DuplicateGroup> present;
+    for (const DuplicateGroup& group : m_keepGroups) {
+        const bool touched = std::ranges::any_of(group.files,
+            [&](const DuplicateFile& file) { return DuplicateSelection::isCovered(file.path, staged); });
+        if (!touched)
+            continue;
+        DuplicateGroup still = group;
+        std::erase_if(
+            still.files, [](const DuplicateFile& file) { return !ItemInspector::exists(file.path); });
+        present.push_back(std::move(still));
+    }
+    const PathSelection kept = DuplicateSelection::keepOneCopy(staged, present);
     PathSelection released;
     for (const std::string& path : staged) {
         if (!kept.contains(path))

@@ -71,8 +71,9 @@ public:
     Q_INVOKABLE void cancel();
 
     // The staged copies that must leave the tray so that one copy of each group survives: the newest copy
-    // of every group whose copies are all staged, a copy inside a staged folder counting as staged (then
-    // the staged folder is answered). Empty when no group is staged in full.
+    // of every group whose copies still on disk are all staged, a copy inside a staged folder counting as
+    // staged (then the staged folder is answered). Empty when no group is staged in full. Looks at the
+    // copies of groups with staged copies on disk, on the calling thread.
     [[nodiscard]] PathSelection copiesToKeep(const PathSelection& staged) const;
     // Takes the moved paths out of the groups (a group left with one copy goes) and out of the selection.
     void removeTrashed(const PathSelection& paths);

@@ -161,6 +161,7 @@ void FindModel::apply(const std::weak_ptr<const ScanTree>& searched, Found found
     setElapsed(found.results.elapsed);
     setUsedFuzzy(found.results.usedFuzzyMatching);
     setIsIndexing(false);
+    Q_EMIT answered();
 }
 
 void FindModel::requestFocus()

@@ -127,6 +127,8 @@ Q_SIGNALS:
     void usedFuzzyChanged();
     void isIndexingChanged();
     void focusRequestChanged();
+    // A search's answer was published (its results may equal the previous ones).
+    void answered();
 
 private:
     struct Found {

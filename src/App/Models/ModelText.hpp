@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QUrl>
 
 #include <concepts>
 #include <cstdint>
@@ -15,7 +17,8 @@
 // such a text also read SizeFormatter's revision (ViewText.sizeRevision), which changes with the locale.
 namespace spacehound::ModelText {
 
-// For people only; never turned back into a path.
+// For people only; never turned back into a path. Bytes that are not UTF-8 become U+FFFD, and the
+// characters that change the direction of text are written as their codes ("<U+202E>").
 [[nodiscard]] QString display(std::string_view bytes);
 
 [[nodiscard]] inline QByteArray exactBytes(std::string_view bytes)
@@ -27,6 +30,10 @@ namespace spacehound::ModelText {
 {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
+
+// A file URL's path as the exact bytes it names: percent escapes decoded, never through a text encoding
+// (a name that is not UTF-8 arrives percent-encoded).
+[[nodiscard]] std::string path(const QUrl& fileURL);
 
 // The current default locale's decimal separator, as the byte formatter takes it.
 [[nodiscard]] std::string decimalSeparator();
@@ -54,5 +61,9 @@ struct ByteParts {
     friend bool operator==(const ByteParts&, const ByteParts&) = default;
 };
 [[nodiscard]] ByteParts byteParts(std::uint64_t count);
+
+// A moment as a fact line shows it: the current locale's short date and its short time without seconds
+// ("1/2/24, 3:04 PM"; in the C locale, whose short time has seconds, "2 Jan 2024, 15:04").
+[[nodiscard]] QString dateAndTime(const QDateTime& moment);
 
 } // namespace spacehound::ModelText

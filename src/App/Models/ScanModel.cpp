@@ -85,54 +85,63 @@ void ScanModel::start(
     cancel();
     setProgress({});
     setPhase({ PhaseKind::scanning, {} });
-    // Opening the root (realpath, lstat, open) and reading its volume (statvfs, the mount table) can hang
-    // on a network mount, so they run off the main thread like the scan itself.
+    const std::uint64_t scan = ++m_scanNumber;
+    // One worker opens the root (realpath, lstat, open) and reads its volume (statvfs, the mount table),
+    // which can hang on a network mount, then runs the scan without waiting for the main thread, which may
+    // be busy drawing the window. The main thread learns of the session meanwhile, for progress and stops.
     m_runTask.start(
-        [options = m_options, root = target.rootPath(), excluded](std::stop_token) {
-            return Prepared { options.createSession(ScanOptions(root, excluded)),
-                options.volumeForPath(root) };
+        [this, options = m_options, target, excluded, scan, poster = m_poster.handle()](
+            std::stop_token stop) -> Outcome {
+            const std::string root = target.rootPath();
+            auto created = options.createSession(ScanOptions(root, excluded));
+            if (!created)
+                return { nullptr, failure(created.error()) };
+            std::shared_ptr<ScanSession> session = *std::move(created);
+            poster.post([this, scan, target, session, volume = options.volumeForPath(root)]() mutable {
+                began(scan, target, std::move(session), std::move(volume));
+            });
+            return { session, session->run(std::move(stop)) };
         },
-        [this, target, onFinished = std::move(onFinished)](
-            Prepared prepared) mutable { startRun(target, std::move(prepared), std::move(onFinished)); });
+        [this, onFinished = std::move(onFinished)](
+            Outcome outcome) { finishRun(std::move(outcome), onFinished); });
 }
 
-void ScanModel::startRun(const ScanTarget& target, Prepared prepared, std::function<void(Tree)> onFinished)
+void ScanModel::began(std::uint64_t scan, const ScanTarget& target, std::shared_ptr<ScanSession> session,
+    std::optional<VolumeInfo> volume)
 {
-    if (!prepared.session) {
-        setPhase({ PhaseKind::failed, prepared.session.error().description() });
+    // A stop or a newer start came first.
+    if (scan != m_scanNumber || !m_runTask.isRunning())
         return;
-    }
-    std::shared_ptr<ScanSession> session = *std::move(prepared.session);
-    m_session = session;
+    m_session = std::move(session);
     setTarget(target);
     m_volumeTask.cancel(); // a reading of the previous target's volume
-    setVolume(std::move(prepared.volume));
-    m_runTask.start([session](std::stop_token stop) { return session->run(stop); },
-        [this, session, onFinished = std::move(onFinished)](
-            RunResult result) { finishRun(session, std::move(result), onFinished); });
+    setVolume(std::move(volume));
     // The first figures appear at once, then every poll interval.
     m_progressPoll.start();
-    QMetaObject::invokeMethod(this, &ScanModel::pollProgress, Qt::QueuedConnection);
+    pollProgress();
 }
 
-void ScanModel::finishRun(const std::shared_ptr<ScanSession>& session, RunResult result,
-    const std::function<void(Tree)>& onFinished)
+void ScanModel::finishRun(Outcome outcome, const std::function<void(Tree)>& onFinished)
 {
-    if (m_session != session)
+    if (!outcome.session) {
+        setPhase({ PhaseKind::failed, outcome.result.error().description() });
+        return;
+    }
+    if (m_session != outcome.session)
         return;
     m_progressPoll.stop();
-    if (!result) {
-        const ScanError& error = result.error();
+    if (!outcome.result) {
+        const ScanError& error = outcome.result.error();
         setPhase(error.kind == ScanError::Case::cancelled ? Phase { PhaseKind::cancelled, {} }
                                                           : Phase { PhaseKind::failed, error.description() });
         return;
     }
-    Tree tree = *std::move(result);
-    setProgress(finalProgress(*session, *tree));
+    Tree tree = *std::move(outcome.result);
+    setProgress(finalProgress(*outcome.session, *tree));
     publishTree(tree);
     setPhase({ PhaseKind::finished, {} });
-    QThreadPool::globalInstance()->start(
-        [tree, warmUp = m_options.warmUp] { warmUp(*tree); }, backgroundPriority);
+    if (m_keepsSearchIndexWarm)
+        warmUp(tree);
     if (onFinished)
         onFinished(std::move(tree));
 }
@@ -144,6 +153,21 @@ void ScanModel::publishTree(Tree tree)
     m_overlay = TreeOverlay {};
     Q_EMIT treeChanged();
     Q_EMIT overlayChanged();
+}
+
+void ScanModel::keepSearchIndexWarm()
+{
+    if (m_keepsSearchIndexWarm)
+        return;
+    m_keepsSearchIndexWarm = true;
+    if (m_tree)
+        warmUp(m_tree);
+}
+
+void ScanModel::warmUp(const Tree& tree) const
+{
+    QThreadPool::globalInstance()->start(
+        [tree, warmUp = m_options.warmUp] { warmUp(*tree); }, backgroundPriority);
 }
 
 void ScanModel::cancel()

@@ -63,8 +63,9 @@ public:
     using Details = ScanTree::SubtreeDetails;
     using Tree = std::shared_ptr<const ScanTree>;
 
-    // Engine calls a test may replace, all run off the main thread. `warmUp` runs once per new tree at
-    // low priority so that the first search does not wait for the search index.
+    // Engine calls a test may replace, all run off the main thread. `warmUp` builds a tree's search index
+    // at low priority, once searches are wanted (keepSearchIndexWarm), so that the first search does not
+    // wait for it.
     struct Options {
         std::function<Details(const ScanTree&, std::int32_t)> subtreeDetails;
         std::function<void(const ScanTree&)> warmUp;
@@ -90,6 +91,11 @@ public:
     // cache, else after computing them off the main thread. Nothing (std::nullopt) for a node that is not a
     // folder of the tree, and when another tree was published meanwhile. Not called if the model goes away.
     void details(std::int32_t node, std::function<void(std::optional<Details>)> answer);
+
+    // From now on builds the search index of the current tree and of every new one in the background,
+    // for a page that searches. Until then no index is built after a scan: it takes time and memory that
+    // only finding by name needs.
+    void keepSearchIndexWarm();
 
     // After a cleanup: hides every moved item of the transaction that was not put back, then reads the
     // volume again (off the main thread). Does nothing without a tree.
@@ -130,16 +136,18 @@ Q_SIGNALS:
 
 private:
     using RunResult = Result<Tree, ScanError>;
-    // A scan's session with its root open, and the root's volume.
-    struct Prepared {
-        Result<std::unique_ptr<ScanSession>, ScanError> session;
-        std::optional<VolumeInfo> volume;
+    // How a scan's worker ended: the session it ran and its result, or no session and why the root could
+    // not be opened.
+    struct Outcome {
+        std::shared_ptr<ScanSession> session;
+        RunResult result;
     };
 
-    void startRun(const ScanTarget& target, Prepared prepared, std::function<void(Tree)> onFinished);
-    void finishRun(const std::shared_ptr<ScanSession>& session, RunResult result,
-        const std::function<void(Tree)>& onFinished);
+    void began(std::uint64_t scan, const ScanTarget& target, std::shared_ptr<ScanSession> session,
+        std::optional<VolumeInfo> volume);
+    void finishRun(Outcome outcome, const std::function<void(Tree)>& onFinished);
     void publishTree(Tree tree);
+    void warmUp(const Tree& tree) const;
     void pollProgress();
     void refreshVolume();
     void setPhase(Phase phase);
@@ -155,10 +163,12 @@ private:
     std::optional<VolumeInfo> m_volume;
     TreeOverlay m_overlay;
     std::shared_ptr<ScanSession> m_session;
+    std::uint64_t m_scanNumber = 0; // of the latest start
     std::unordered_map<std::int32_t, Details> m_detailsCache;
+    bool m_keepsSearchIndexWarm = false;
     QTimer m_progressPoll;
     MainThreadPoster m_poster;
-    BackgroundTask m_runTask; // opens the root, then runs the scan
+    BackgroundTask m_runTask; // opens the root and reads its volume, then runs the scan
     BackgroundTask m_volumeTask;
 };
 

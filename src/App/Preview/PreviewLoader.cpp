@@ -1,6 +1,3 @@
-// libvips pulls in glib, whose headers clash with Qt's keywords; it must come first.
-#include <vips/vips8>
-
 #include "App/Preview/PreviewLoader.hpp"
 
 #include <QFile>
@@ -17,7 +14,7 @@
 #include <cstring>
 
 #include "MediaCompress/ExclusiveOutput.hpp"
-#include "MediaCompress/PhotoSource.hpp"
+#include "MediaCompress/PictureDecoder.hpp"
 #include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
@@ -102,48 +99,25 @@ QString decodeText(const QByteArray& head)
     return decoder.decode(head);
 }
 
-QImage toQImage(vips::VImage image)
-{
-    image = image.colourspace(VIPS_INTERPRETATION_sRGB);
-    if (image.bands() > 4)
-        image = image.extract_band(0, vips::VImage::option()->set("n", 4));
-    if (image.bands() == 3)
-        image = image.bandjoin_const({ 255 });
-    image = image.cast(VIPS_FORMAT_UCHAR);
-    std::size_t size = 0;
-    void* pixels = image.write_to_memory(&size); // decodes, and throws on damage
-    QImage picture(image.width(), image.height(), QImage::Format_RGBA8888);
-    const auto rowBytes = static_cast<std::size_t>(image.width()) * 4;
-    for (int row = 0; row < image.height(); ++row)
-        std::memcpy(picture.scanLine(row), static_cast<const char*>(pixels) + row * rowBytes, rowBytes);
-    g_free(pixels);
-    return picture;
-}
-
 enum class Decoding { decoded, damaged, unknownType };
 
 // Decodes the picture through libvips (every type it reads, HEIC included), turned upright and scaled
 // down to fit the preview.
 Decoding decodeWithVips(const std::string& path, PreviewContent& content)
 {
-    const std::optional<PhotoSource> photo = openPhoto(path, true);
-    if (!photo)
+    const DecodedPicture decoded = decodePicture(path, PreviewContent::maxPictureSide);
+    if (decoded.outcome == DecodedPicture::Outcome::unknownType)
         return Decoding::unknownType;
-    try {
-        // Decoding the file's own image, opened to fail on damage, rather than letting the thumbnailer
-        // load it again: that load fills in what a truncated file lacks.
-        const vips::VImage upright = photo->image.autorot();
-        content.pictureWidth = upright.width();
-        content.pictureHeight = upright.height();
-        const int side = PreviewContent::maxPictureSide;
-        const vips::VImage scaled = upright.thumbnail_image(
-            side, vips::VImage::option()->set("height", side)->set("size", VIPS_SIZE_DOWN));
-        content.picture = toQImage(scaled);
-        return content.picture.isNull() ? Decoding::damaged : Decoding::decoded;
-    } catch (const vips::VError&) {
-        vips_error_clear();
+    content.pictureWidth = decoded.width;
+    content.pictureHeight = decoded.height;
+    if (decoded.outcome == DecodedPicture::Outcome::damaged)
         return Decoding::damaged;
-    }
+    QImage picture(decoded.scaledWidth, decoded.scaledHeight, QImage::Format_RGBA8888);
+    const auto rowBytes = static_cast<std::size_t>(decoded.scaledWidth) * 4;
+    for (int row = 0; row < decoded.scaledHeight; ++row)
+        std::memcpy(picture.scanLine(row), decoded.rgba.data() + row * rowBytes, rowBytes);
+    content.picture = std::move(picture);
+    return content.picture.isNull() ? Decoding::damaged : Decoding::decoded;
 }
 
 // Types libvips does not read but Qt's image plugins do (icons, for one), recognised by their content.
@@ -194,7 +168,6 @@ void loadRegularFile(const std::string& path, PreviewContent& content, const std
             content.kind = PreviewContent::Kind::damagedPicture;
             return;
         }
-        startVips();
         Decoding decoding = decodeWithVips(path, content);
         if (decoding == Decoding::unknownType)
             decoding = decodeWithQt(path, content);

@@ -1,11 +1,14 @@
 #include "App/Shell/AppModel.hpp"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <set>
@@ -17,6 +20,7 @@
 #include "Persistence/StorageLocation.hpp"
 #include "Platform/FreedesktopTrash.hpp"
 #include "SafetyGuard/OpenFileInspector.hpp"
+#include "SpacehoundCore/BlockingIO.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
@@ -86,6 +90,13 @@ StagedItem suggestionItem(const CleanupCandidate& candidate)
     return { candidate.path, candidate.category, candidate.stats, suggestionsSource, candidate.detail };
 }
 
+// True when nothing is at `path` any more (not when it merely cannot be looked at).
+bool isGone(const std::string& path)
+{
+    struct stat status { };
+    return ::lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 // A path from a view: the exact bytes it was given, or text.
 std::string pathOf(const QVariant& value)
 {
@@ -138,6 +149,8 @@ struct AppModel::StagingRun {
     std::shared_ptr<const SafetyGuard> guard;
     std::vector<StagedItem> items;
     std::vector<std::pair<std::string, DenialReason>> refusals;
+    // Refused paths with nothing left at them.
+    std::vector<std::string> vanished;
     std::function<void(int)> done;
 };
 
@@ -150,33 +163,48 @@ AppModel::AppModel(Options options, QObject* parent)
     : QObject(parent)
     , m_options(withDefaults(std::move(options)))
 {
-    // What a run killed part way left (half-written records, Trash records of items that never moved)
-    // goes before anything reads the data folder.
-    (void)CrashRecovery::run(m_options.dataFolder);
     m_settings = std::make_unique<AppSettings>(m_options.settingsFile, this);
     m_scan = std::make_unique<ScanModel>(this);
     m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options.rules, {} }, this);
     m_tray = std::make_unique<CleanupTray>(Paths::appending(trayFileName, m_options.dataFolder), this);
-    m_tray->load();
-    m_duplicates = std::make_unique<DuplicatesModel>(this);
-    m_apps = std::make_unique<AppsModel>(this);
+    m_duplicates = std::make_unique<DuplicatesModel>(m_options.duplicates, this);
+    AppsModel::Environment appsEnvironment;
+    appsEnvironment.systemRoot = m_options.applicationsRoot;
+    m_apps = std::make_unique<AppsModel>(std::move(appsEnvironment), this);
     m_appUsage = std::make_unique<AppUsageModel>(
-        AppUsageModel::makeMonitorService(Paths::home()), std::chrono::seconds(1), this);
+        AppUsageModel::makeMonitorService(Paths::home(), m_options.applicationsRoot), std::chrono::seconds(1),
+        this);
     m_compress = std::make_unique<CompressModel>(this);
     // The find model follows the scan model's trees itself, searching each new one.
     m_find = std::make_unique<FindModel>(m_scan.get(), this);
     m_activity = std::make_unique<ActivityModel>(m_options.dataFolder, this);
-    m_lasting = std::make_unique<LastingSpaceModel>(m_options.dataFolder, this);
-    m_breakdown = std::make_unique<BreakdownModel>(this);
+    m_lasting = std::make_unique<LastingSpaceModel>(m_options.dataFolder, m_options.lasting, this);
+    m_breakdown
+        = std::make_unique<BreakdownModel>(BreakdownModel::Options { m_options.breakdownSources }, this);
     m_access = std::make_unique<AccessModel>(this);
-    loadHistory();
+    clearLeftoversThenLoad();
     startUp();
 }
+
+// A move to the Trash to run on the pool.
+struct AppModel::CleanupJob {
+    std::shared_ptr<TrashService> service;
+    std::vector<TrashRequest> requests;
+    std::string label;
+    std::string dataFolder;
+};
+
+// What a move to the Trash ended with: its transaction and journal, or why its journal could not be begun
+// (then nothing moved).
+struct AppModel::CleanupOutcome {
+    Result<CleanupTransaction> transaction;
+    std::shared_ptr<CleanupJournal> journal;
+};
 
 // One move to the Trash: what was submitted and, once the service is done, what happened.
 struct AppModel::CleanupRun {
     std::vector<StagedItem> submitted;
-    std::shared_future<CleanupTransaction> transaction;
+    std::shared_future<CleanupOutcome> outcome;
 };
 
 AppModel::~AppModel()
@@ -184,15 +212,57 @@ AppModel::~AppModel()
     if (!m_cleanupRun)
         return;
     const std::shared_ptr<CleanupRun> run = m_cleanupRun;
-    finishCleanup(run->submitted, run->transaction.get());
+    const CleanupOutcome& outcome = run->outcome.get();
+    // The journal stays: the next start finds the cleanup in the history and removes it then.
+    if (outcome.transaction)
+        finishCleanup(run->submitted, *outcome.transaction, nullptr);
+}
+
+void AppModel::clearLeftoversThenLoad()
+{
+    // What a run killed part way left (half-written records, Trash records of items that never moved) goes
+    // before anything reads the data folder. On the pool: the data folder may sit on a mount that hangs.
+    runThenApply(
+        m_poster.handle(), [folder = m_options.dataFolder] { return CrashRecovery::run(folder); },
+        [this](CrashRecovery::Outcome) {
+            m_tray->load();
+            loadHistory();
+        });
 }
 
 void AppModel::loadHistory()
 {
     m_activity->reload([self = QPointer(this)](std::vector<CleanupTransaction> history) {
-        if (self)
-            self->m_lasting->sync(history);
+        if (!self)
+            return;
+        self->m_lasting->sync(history);
+        self->tellWhatTheLoadFound();
     });
+}
+
+void AppModel::tellWhatTheLoadFound()
+{
+    const std::vector<CleanupTransaction>& recovered = m_activity->recoveredCleanups();
+    const std::string setAside = m_activity->setAsideMessage().toStdString();
+    if (recovered.empty() && setAside.empty())
+        return;
+    if (recovered.empty()) {
+        raiseAlert(setAsideTitle, setAside);
+        return;
+    }
+    std::size_t moved = 0;
+    for (const CleanupTransaction& transaction : recovered)
+        moved += transaction.items.size();
+    std::string message = recovered.size() == 1
+        ? "Spacehound stopped while it was moving items to the Trash. "
+        : "Spacehound stopped while it was moving items to the Trash, " + std::to_string(recovered.size())
+            + " times. ";
+    message += moved == 1 ? "The item that reached the Trash is in History, where you can put it back."
+                          : "The " + QLocale().toString(static_cast<qulonglong>(moved)).toStdString()
+            + " items that reached the Trash are in History, where you can put them back.";
+    if (!setAside.empty())
+        message += "\n\n" + setAside;
+    raiseAlert(cutShortTitle, message);
 }
 
 void AppModel::startUp()
@@ -264,8 +334,7 @@ void AppModel::open(const QUrl& url)
         raiseAlert(notAFolderTitle, notAFolderMessage);
         return;
     }
-    // The path's exact bytes: a name that is not UTF-8 arrives percent-encoded.
-    open(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    open(ModelText::path(url));
 }
 
 void AppModel::openPath(const QByteArray& path)
@@ -278,10 +347,17 @@ void AppModel::open(const std::string& path)
     std::string folder = path;
     if (folder.size() > 1 && folder.ends_with('/'))
         folder.pop_back();
-    if (!ItemInspector::isDirectory(folder)) {
-        raiseAlert(notAFolderTitle, notAFolderMessage);
-        return;
-    }
+    m_opening.start([folder](std::stop_token) { return ItemInspector::isDirectory(folder); },
+        [this, folder](bool isFolder) {
+            if (isFolder)
+                openFolder(folder);
+            else
+                raiseAlert(notAFolderTitle, notAFolderMessage);
+        });
+}
+
+void AppModel::openFolder(const std::string& folder)
+{
     if (m_section == AppSection::overview)
         setSection(AppSection::map);
     if (folder == Paths::home())
@@ -295,6 +371,8 @@ void AppModel::open(const std::string& path)
 void AppModel::scan(const std::optional<ScanTarget>& target)
 {
     const ScanTarget chosen = target.value_or(m_settings->defaultTarget());
+    if (m_showOnboarding)
+        m_scanStartedDuringOnboarding = true;
     m_duplicates->cancel();
     m_scan->start(chosen, m_settings->excludedFolders(), [self = QPointer(this)](ScanModel::Tree tree) {
         if (self)
@@ -348,6 +426,10 @@ void AppModel::finishOnboarding(bool startScan)
     m_settings->setHasCompletedOnboarding(true);
     setShowOnboarding(false);
     m_access->stopPolling();
+    // A folder handed in while the welcome showed (on a first start's command line) is scanned already:
+    // that scan stays, rather than being replaced by one of the default target.
+    if (startScan && m_scanStartedDuringOnboarding)
+        return;
     if (startScan)
         scan(std::nullopt);
     else
@@ -410,18 +492,22 @@ void AppModel::stageNext(const std::shared_ptr<StagingRun>& run)
     struct Examined {
         std::optional<DenialReason> refusal;
         std::optional<ItemStats> stats;
+        bool vanished = false;
     };
     runThenApply(
         m_poster.handle(),
         [guard = run->guard, path]() -> Examined {
             const SafetyGuard::Verdict verdict = guard->check(path);
             if (!verdict.isAllowed())
-                return { verdict.reason, std::nullopt };
-            return { std::nullopt, ItemInspector::stats(path) };
+                return { verdict.reason, std::nullopt,
+                    verdict.reason == DenialReason::doesNotExist && isGone(path) };
+            return { std::nullopt, ItemInspector::stats(path), false };
         },
         [this, run, path](Examined examined) {
             if (examined.refusal) {
                 run->refusals.emplace_back(path, *examined.refusal);
+                if (examined.vanished)
+                    run->vanished.push_back(path);
             } else if (examined.stats) {
                 // A path that vanished before it could be measured is dropped without a word.
                 const ReclaimCategory category = run->category.value_or(stagingCategory(path));
@@ -434,6 +520,9 @@ void AppModel::stageNext(const std::shared_ptr<StagingRun>& run)
 void AppModel::finishStaging(const StagingRun& run)
 {
     m_tray->add(run.items);
+    // A duplicate deleted since the search leaves its group, as one moved to the Trash does, instead of
+    // staying listed and picked.
+    m_duplicates->removeTrashed(PathSelection(run.vanished.begin(), run.vanished.end()));
     if (!run.refusals.empty()) {
         const std::string title = run.refusals.size() == 1
             ? "\u201C" + Text::displayString(displayName(run.refusals.front().first))
@@ -548,37 +637,68 @@ void AppModel::requestCleanup()
 
 void AppModel::performCleanup(std::function<void()> done)
 {
-    if (m_isCleaning || m_tray->items().empty())
+    if (m_isCleaning)
         return;
+    // Keeping one copy of each duplicate comes first: it may leave nothing to move.
     keepOneCopyOfEachDuplicate();
+    if (m_tray->items().empty())
+        return;
     const std::vector<StagedItem> submitted = m_tray->items();
     setIsCleaning(true);
     setCleaningProgress({ 0, static_cast<int>(submitted.size()) });
-    std::vector<TrashRequest> requests;
+    CleanupJob job { makeTrashService(), {}, sourceLabel(submitted), m_options.dataFolder };
     for (const StagedItem& item : submitted)
-        requests.push_back({ item.path, item.stats, item.category });
-    auto promise = std::make_shared<std::promise<CleanupTransaction>>();
+        job.requests.push_back({ item.path, item.stats, item.category });
+    auto promise = std::make_shared<std::promise<CleanupOutcome>>();
     const auto run = std::make_shared<CleanupRun>(CleanupRun { submitted, promise->get_future().share() });
     m_cleanupRun = run;
     const MainThreadPoster::Handle poster = m_poster.handle();
     runThenApply(
         poster,
-        [this, poster, promise, service = makeTrashService(), requests, label = sourceLabel(submitted)] {
+        [this, poster, promise, job = std::move(job)] {
             // Each report reaches the main thread before the result does: one poster keeps their order.
-            CleanupTransaction transaction
-                = service->trash(requests, label, [this, poster](int handled, int total) {
-                      poster.post([this, handled, total] { setCleaningProgress({ handled, total }); });
-                  });
-            promise->set_value(transaction);
-            return transaction;
+            CleanupOutcome outcome = runCleanup(job, [this, poster](int handled, int total) {
+                poster.post([this, handled, total] { setCleaningProgress({ handled, total }); });
+            });
+            promise->set_value(outcome);
+            return outcome;
         },
-        [this, run, done = std::move(done)](CleanupTransaction transaction) {
+        [this, run, done = std::move(done)](CleanupOutcome outcome) {
             if (m_cleanupRun != run)
                 return;
-            finishCleanup(run->submitted, transaction);
+            if (!outcome.transaction) {
+                cleanupCouldNotStart(outcome.transaction.error());
+                return;
+            }
+            finishCleanup(run->submitted, *outcome.transaction, std::move(outcome.journal));
             if (done)
                 done();
         });
+}
+
+AppModel::CleanupOutcome AppModel::runCleanup(const CleanupJob& job, const TrashService::Progress& progress)
+{
+    // The journal is begun before the first item moves: a cleanup that cannot be recorded moves nothing.
+    Result<std::unique_ptr<CleanupJournal>> begun
+        = CleanupJournal::begin(job.dataFolder, job.label, Date::now());
+    if (!begun)
+        return { failure(begun.error()), nullptr };
+    std::shared_ptr<CleanupJournal> journal = std::move(*begun);
+    CleanupTransaction transaction = job.service->trash(job.requests, job.label, progress, journal.get());
+    return { std::move(transaction), std::move(journal) };
+}
+
+void AppModel::cleanupCouldNotStart(const Error& error)
+{
+    m_cleanupRun.reset();
+    setIsCleaning(false);
+    const std::string reason
+        = error.systemErrno != 0 ? Error::systemDescription(error.systemErrno) : error.message();
+    raiseAlert(notRecordedTitle,
+        "Spacehound records every cleanup in its data folder before anything moves, and it couldn't write to "
+        "\u201C"
+            + Text::displayString(m_options.dataFolder) + "\u201D: " + reason + ". Nothing was moved.");
+    quitIfFinished();
 }
 
 void AppModel::keepOneCopyOfEachDuplicate()
@@ -589,11 +709,31 @@ void AppModel::keepOneCopyOfEachDuplicate()
     const PathSelection kept = m_duplicates->copiesToKeep(staged);
     if (kept.empty())
         return;
+    // A staged folder that holds the copy to keep leaves the tray whole: the alert names it.
+    std::vector<std::string> folders;
+    for (const StagedItem& item : m_tray->items()) {
+        if (kept.contains(item.path) && item.stats.isDirectory)
+            folders.push_back(item.path);
+    }
     m_tray->unstage(std::vector<std::string>(kept.begin(), kept.end()));
-    raiseAlert(keptCopyTitle, keptCopyMessage);
+    raiseAlert(keptCopyTitle, keptCopyMessageFor(folders));
 }
 
-void AppModel::finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction)
+std::string AppModel::keptCopyMessageFor(const std::vector<std::string>& folders)
+{
+    if (folders.empty())
+        return keptCopyMessage;
+    const std::string first = "\u201C" + Text::displayString(displayName(folders.front())) + "\u201D";
+    const std::string taken = folders.size() == 1
+        ? "the folder " + first + " out of the cleanup, with everything in it"
+        : std::to_string(folders.size()) + " folders out of the cleanup, " + first
+            + " among them, with everything in them";
+    return "Every copy of some files was staged. To keep one copy of each, Spacehound took " + taken
+        + ", so nothing is lost.";
+}
+
+void AppModel::finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction,
+    std::shared_ptr<CleanupJournal> journal)
 {
     setCompletion(CompletionSummary { transaction });
     std::vector<std::string> submittedPaths;
@@ -610,10 +750,31 @@ void AppModel::finishCleanup(const std::vector<StagedItem>& submitted, const Cle
     m_scan->apply(transaction);
     m_cleanup->forget(moved);
     m_duplicates->removeTrashed(moved);
-    m_activity->record(transaction);
+    ++m_recordsBeingWritten;
+    m_activity->record(transaction,
+        [self = QPointer(this), id = transaction.id, journal = std::move(journal)](bool written) {
+            if (self)
+                self->historyWritten(id, written, journal);
+        });
     m_lasting->record(transaction, rules);
     m_cleanupRun.reset();
     setIsCleaning(false);
+}
+
+void AppModel::historyWritten(const UUID& transaction, bool written, std::shared_ptr<CleanupJournal> journal)
+{
+    --m_recordsBeingWritten;
+    if (written && journal) {
+        // The history holds the cleanup now: its journal has done its work.
+        BlockingIO::submit([journal = std::move(journal)] { (void)journal->discard(); });
+    }
+    // Otherwise the journal stays, and the next start records the cleanup from it.
+    if (!written && m_completion && m_completion->transaction.id == transaction) {
+        CompletionSummary summary = *m_completion;
+        summary.notRecorded = true;
+        setCompletion(std::move(summary));
+    }
+    quitIfFinished();
 }
 
 std::unordered_map<std::string, std::string> AppModel::ruleIDs(
@@ -644,18 +805,39 @@ void AppModel::dismissCompletion()
     setCompletion(std::nullopt);
 }
 
-void AppModel::undo(const CleanupTransaction& transaction, std::function<void(std::vector<std::string>)> done)
+void AppModel::undo(
+    const CleanupTransaction& transaction, std::function<void(ActivityModel::PutBackOutcome)> done)
 {
-    m_activity->putBack(transaction, makeTrashService(),
-        [self = QPointer(this), done = std::move(done)](std::vector<std::string> restored) {
+    const auto waiting = std::ranges::count_if(
+        transaction.items, [](const TrashedItem& item) { return !item.isRestored(); });
+    ++m_undosRunning;
+    if (m_undosRunning == 1)
+        Q_EMIT isUndoingChanged();
+    setUndoProgress({ 0, static_cast<int>(waiting) });
+    m_activity->putBack(
+        transaction, makeTrashService(),
+        [self = QPointer(this), done = std::move(done)](ActivityModel::PutBackOutcome outcome) {
             if (!self)
                 return;
-            self->afterPutBack(restored);
-            if (!restored.empty())
+            self->afterPutBack(outcome.restoredPaths);
+            if (!outcome.restoredPaths.empty())
                 self->analyze(nullptr);
+            self->undoEnded();
             if (done)
-                done(std::move(restored));
+                done(std::move(outcome));
+        },
+        [self = QPointer(this)](int tried, int total) {
+            if (self)
+                self->setUndoProgress({ tried, total });
         });
+}
+
+void AppModel::undoEnded()
+{
+    --m_undosRunning;
+    if (m_undosRunning == 0)
+        Q_EMIT isUndoingChanged();
+    quitIfFinished();
 }
 
 void AppModel::undoItem(
@@ -705,6 +887,30 @@ void AppModel::undoCleanupItem(const QString& transactionID, const QString& item
         undoItem(*item, *transaction);
 }
 
+// Quitting.
+
+bool AppModel::isBusy() const
+{
+    return m_isCleaning || m_undosRunning > 0 || m_recordsBeingWritten > 0;
+}
+
+bool AppModel::requestQuit()
+{
+    if (!isBusy())
+        return true;
+    if (!m_isFinishing) {
+        m_isFinishing = true;
+        Q_EMIT isFinishingChanged();
+    }
+    return false;
+}
+
+void AppModel::quitIfFinished()
+{
+    if (m_isFinishing && !isBusy())
+        Q_EMIT readyToQuit();
+}
+
 // Window-level state.
 
 void AppModel::setSection(AppSection section)
@@ -712,6 +918,9 @@ void AppModel::setSection(AppSection section)
     if (section == m_section)
         return;
     m_section = section;
+    // Scans build their search index once the find page has been opened, and not before.
+    if (section == AppSection::find)
+        m_scan->keepSearchIndexWarm();
     Q_EMIT sectionChanged();
 }
 
@@ -737,6 +946,12 @@ void AppModel::setCleaningProgress(CleaningProgress progress)
     Q_EMIT cleaningProgressChanged();
 }
 
+void AppModel::setUndoProgress(CleaningProgress progress)
+{
+    m_undoProgress = progress;
+    Q_EMIT undoProgressChanged();
+}
+
 void AppModel::setCompletion(std::optional<CompletionSummary> completion)
 {
     m_completion = std::move(completion);
@@ -748,6 +963,8 @@ void AppModel::setShowOnboarding(bool show)
     if (show == m_showOnboarding)
         return;
     m_showOnboarding = show;
+    if (show)
+        m_scanStartedDuringOnboarding = false;
     Q_EMIT showOnboardingChanged();
 }
 

@@ -17,6 +17,7 @@
 #include "App/Models/ActivityModel.hpp"
 #include "App/Models/AppUsageModel.hpp"
 #include "App/Models/AppsModel.hpp"
+#include "App/Models/BackgroundTask.hpp"
 #include "App/Models/BreakdownModel.hpp"
 #include "App/Models/CleanupModel.hpp"
 #include "App/Models/CleanupTray.hpp"
@@ -29,6 +30,7 @@
 #include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppSettings.hpp"
 #include "CleanupRules/CleanupRule.hpp"
+#include "Persistence/CleanupJournal.hpp"
 #include "SpacehoundCore/UUID.hpp"
 #include "TrashService/TrashService.hpp"
 
@@ -61,6 +63,10 @@ class AppModel : public QObject {
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     Q_PROPERTY(int cleaningDone READ cleaningDone NOTIFY cleaningProgressChanged)
     Q_PROPERTY(int cleaningTotal READ cleaningTotal NOTIFY cleaningProgressChanged)
+    Q_PROPERTY(bool isUndoing READ isUndoing NOTIFY isUndoingChanged)
+    Q_PROPERTY(int undoDone READ undoDone NOTIFY undoProgressChanged)
+    Q_PROPERTY(int undoTotal READ undoTotal NOTIFY undoProgressChanged)
+    Q_PROPERTY(bool isFinishing READ isFinishing NOTIFY isFinishingChanged)
     Q_PROPERTY(bool hasCompletion READ hasCompletion NOTIFY completionChanged)
     Q_PROPERTY(QVariantMap completion READ completionMap NOTIFY completionChanged)
     Q_PROPERTY(bool showOnboarding READ showOnboarding WRITE setShowOnboarding NOTIFY showOnboardingChanged)
@@ -107,6 +113,8 @@ public:
     // The result of the last cleanup, shown in place of the review.
     struct CompletionSummary {
         CleanupTransaction transaction;
+        // The history file could not take the cleanup (told once its write ended).
+        bool notRecorded = false;
 
         friend bool operator==(const CompletionSummary&, const CompletionSummary&) = default;
     };
@@ -127,6 +135,13 @@ public:
         std::vector<CleanupRule> rules; // the rule book when empty
         TrashService::OpenFiles openFiles; // a snapshot of /proc when empty
         std::optional<std::string> appBundlePath; // the running program's file when absent
+        DuplicatesModel::Options duplicates; // the duplicate finder's own search when left empty
+        // Prefixed to the system's application places ("/Applications", "/var/lib/flatpak", "/snap" …) by
+        // the applications page and its usage readings; empty on a real system.
+        std::string applicationsRoot;
+        // Where the startup disk's breakdown reads its facts; this machine's when absent.
+        std::optional<StorageBreakdown::Sources> breakdownSources;
+        LastingSpaceModel::Options lasting; // the system clock and a wake-up alarm by default
     };
 
     static constexpr const char* notAFolderTitle = "Spacehound scans folders and disks";
@@ -135,13 +150,16 @@ public:
     static constexpr const char* keptCopyMessage
         = "Every copy of some files was staged. Spacehound unstaged one copy of each so nothing is lost.";
     static constexpr const char* severalPlaces = "several places";
+    static constexpr const char* notRecordedTitle = "The cleanup couldn't be recorded";
+    static constexpr const char* cutShortTitle = "The last cleanup was cut short";
+    static constexpr const char* setAsideTitle = "Part of the history couldn't be read";
 
     // Builds every model in order, loads the tray and, in the background, the history, then either shows
     // onboarding or runs a first analysis.
     explicit AppModel(QObject* parent = nullptr);
     AppModel(Options options, QObject* parent);
-    // Waits for a move to the Trash that is under way and records it, so quitting during a cleanup never
-    // loses what went to the Trash from the history.
+    // Waits for a move to the Trash that is under way and records it, so that even a quit that could not
+    // wait for it (see requestQuit) never loses what went to the Trash from the history.
     ~AppModel() override;
 
     [[nodiscard]] static QString title(AppSection section);
@@ -171,7 +189,8 @@ public:
     // Scan and analysis.
 
     // A folder or disk handed in from outside (a drop, the open panel, the command line): scans it, or
-    // raises the not-a-folder alert for anything else.
+    // raises the not-a-folder alert for anything else. What it is, is found out off the main thread (it may
+    // lie on a slow or hung disk); a later hand-in replaces one not yet answered.
     void open(const std::string& path);
     Q_INVOKABLE void open(const QUrl& url);
     Q_INVOKABLE void openPath(const QByteArray& path);
@@ -188,6 +207,8 @@ public:
     Q_INVOKABLE void analyze() { analyze(nullptr); }
     // Stages the analysis's preselected candidates that are not report-only, once per analysis date.
     void autoStage(const CleanupAnalysis& analysis);
+    // Marks onboarding done and closes its sheet; then, with `startScan`, scans the default target unless a
+    // scan was started while the sheet showed (that one is kept), and without it analyses.
     Q_INVOKABLE void finishOnboarding(bool startScan);
     // The duplicates page's search over the current tree, with the guard and the minimum size of the
     // settings; nothing without a tree.
@@ -223,21 +244,35 @@ public:
 
     // Cleanup and undo.
 
-    // Moves everything staged to the Trash; `done` runs once the models are updated. Nothing while a move
-    // runs or with an empty tray (then `done` is not called).
+    // Keeps one copy of each duplicate, then moves everything staged to the Trash, recording each item in
+    // the cleanup's journal before it moves; `done` runs once the models are updated. Nothing while a move
+    // runs, with a tray that is (or becomes) empty, or when the journal cannot be written (an alert says
+    // why); then `done` is not called.
     void performCleanup(std::function<void()> done);
     Q_INVOKABLE void performCleanup() { performCleanup(std::function<void()> {}); }
     // The one source all items share, or "several places".
     [[nodiscard]] static std::string sourceLabel(const std::vector<StagedItem>& items);
+    // The message of the alert that says one copy of each duplicate stayed, when `folders` (staged
+    // folders that held a copy to keep) left the tray with it.
+    [[nodiscard]] static std::string keptCopyMessageFor(const std::vector<std::string>& folders);
     Q_INVOKABLE void dismissCompletion();
-    // Puts a whole cleanup back; `done` gets the original paths that came back.
-    void undo(const CleanupTransaction& transaction, std::function<void(std::vector<std::string>)> done = {});
+    // Puts a whole cleanup back, with its progress in undoDone and undoTotal; `done` gets what came back
+    // and what did not, with why.
+    void undo(
+        const CleanupTransaction& transaction, std::function<void(ActivityModel::PutBackOutcome)> done = {});
     // Puts one item back; `done` gets whether it came back.
     void undoItem(
         const TrashedItem& item, const CleanupTransaction& transaction, std::function<void(bool)> done = {});
     // The history's and the completion sheet's buttons, naming cleanups and items by id.
     Q_INVOKABLE void undoCleanup(const QString& transactionID);
     Q_INVOKABLE void undoCleanupItem(const QString& transactionID, const QString& itemID);
+
+    // Quitting. A move to the Trash or back, or the writing of its record, that is under way is never cut
+    // short by a quit: asked to quit then, the model answers false, shows that it is finishing, and
+    // signals readyToQuit once that work is done. True when the program may quit now.
+    Q_INVOKABLE bool requestQuit();
+    // Work that a quit must wait for is under way.
+    [[nodiscard]] bool isBusy() const;
 
     // Window-level state.
 
@@ -249,6 +284,10 @@ public:
     [[nodiscard]] const CleaningProgress& cleaningProgress() const { return m_cleaningProgress; }
     [[nodiscard]] int cleaningDone() const { return m_cleaningProgress.done; }
     [[nodiscard]] int cleaningTotal() const { return m_cleaningProgress.total; }
+    [[nodiscard]] bool isUndoing() const { return m_undosRunning > 0; }
+    [[nodiscard]] int undoDone() const { return m_undoProgress.done; }
+    [[nodiscard]] int undoTotal() const { return m_undoProgress.total; }
+    [[nodiscard]] bool isFinishing() const { return m_isFinishing; }
     [[nodiscard]] const std::optional<CompletionSummary>& completion() const { return m_completion; }
     [[nodiscard]] bool hasCompletion() const { return m_completion.has_value(); }
     [[nodiscard]] bool showOnboarding() const { return m_showOnboarding; }
@@ -288,19 +327,37 @@ Q_SIGNALS:
     void settingsTabChanged();
     void alertChanged();
     void autoStagedAnalysisChanged();
+    void isUndoingChanged();
+    void undoProgressChanged();
+    void isFinishingChanged();
+    // A quit asked for while work was under way may go ahead now.
+    void readyToQuit();
 
 private:
     struct StagingRun;
     struct CleanupRun;
+    struct CleanupJob;
+    struct CleanupOutcome;
 
+    // Clears what a killed run left in the data folder off the main thread, then loads the tray and the
+    // history from it.
+    void clearLeftoversThenLoad();
     void loadHistory();
+    void tellWhatTheLoadFound();
     void startUp();
     void scanFinished(std::shared_ptr<const ScanTree> tree);
+    void openFolder(const std::string& folder);
     [[nodiscard]] std::shared_ptr<TrashService> makeTrashService() const;
     void stageNext(const std::shared_ptr<StagingRun>& run);
     void finishStaging(const StagingRun& run);
     [[nodiscard]] ReclaimCategory stagingCategory(const std::string& path) const;
-    void finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction);
+    void finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction,
+        std::shared_ptr<CleanupJournal> journal);
+    // On the pool: begins the cleanup's journal, then moves the requests, each told to the journal first.
+    [[nodiscard]] static CleanupOutcome runCleanup(
+        const CleanupJob& job, const TrashService::Progress& progress);
+    void cleanupCouldNotStart(const Error& error);
+    void historyWritten(const UUID& transaction, bool written, std::shared_ptr<CleanupJournal> journal);
     void keepOneCopyOfEachDuplicate();
     [[nodiscard]] std::unordered_map<std::string, std::string> ruleIDs(
         const std::vector<std::string>& movedPaths) const;
@@ -311,6 +368,10 @@ private:
     void setCleaningProgress(CleaningProgress progress);
     void setCompletion(std::optional<CompletionSummary> completion);
     void setAutoStagedAnalysis(std::optional<Date> date);
+    void setUndoProgress(CleaningProgress progress);
+    void undoEnded();
+    // After work a quit waits for: quits if one was asked for and nothing else is under way.
+    void quitIfFinished();
 
     Options m_options;
     AppSection m_section = AppSection::overview;
@@ -332,12 +393,19 @@ private:
     CleaningProgress m_cleaningProgress;
     std::optional<CompletionSummary> m_completion;
     bool m_showOnboarding = false;
+    // Whether a scan was started since the onboarding sheet was raised; finishing it then keeps that scan.
+    bool m_scanStartedDuringOnboarding = false;
     std::optional<HelpTopic> m_helpTopic;
     SettingsTab m_settingsTab = SettingsTab::general;
     std::optional<AlertMessage> m_alert;
     std::optional<Date> m_autoStagedAnalysis;
     // The move to the Trash under way, if any.
     std::shared_ptr<CleanupRun> m_cleanupRun;
+    int m_undosRunning = 0;
+    CleaningProgress m_undoProgress;
+    int m_recordsBeingWritten = 0;
+    bool m_isFinishing = false;
+    BackgroundTask m_opening;
     // Last, so it goes first: nothing posted back from the pool runs once the model is being destroyed.
     MainThreadPoster m_poster;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "App/Models/ModelText.hpp"
+#include "SpacehoundCore/Text.hpp"
 
 namespace spacehound {
 
@@ -72,15 +73,49 @@ std::optional<AppSettings::AppearanceSetting> appearanceFromRaw(const QVariant& 
     return found == std::end(appearances) ? std::nullopt : std::optional(*found);
 }
 
-// A list of strings, which the preferences file gives back as text when it has one element.
+// One excluded folder as the preferences file gives it back: text (UTF-8), or the exact bytes of a path
+// that is not UTF-8.
+std::optional<std::string> storedFolder(const QVariant& value)
+{
+    if (isText(value))
+        return value.toString().toStdString();
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().toStdString();
+    return std::nullopt;
+}
+
+// The excluded folders: a list, which the preferences file gives back as a single value when it has one
+// element. Anything but text and bytes makes the whole list unusable.
 std::vector<std::string> folderList(const QVariant& value)
 {
-    if (!isText(value) && value.typeId() != QMetaType::QStringList)
+    if (!value.isValid())
         return {};
+    const QVariantList elements
+        = value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList
+        ? value.toList()
+        : QVariantList { value };
     std::vector<std::string> folders;
-    for (const QString& folder : value.toStringList())
-        folders.push_back(folder.toStdString());
+    for (const QVariant& element : elements) {
+        std::optional<std::string> folder = storedFolder(element);
+        if (!folder)
+            return {};
+        folders.push_back(std::move(*folder));
+    }
     return folders;
+}
+
+// The stored form of the excluded folders: a path that is UTF-8 as text, any other as its exact bytes.
+// Always a list, so that one folder reads back as a list of one.
+QVariant storedFolderList(const std::vector<std::string>& folders)
+{
+    QVariantList list;
+    for (const std::string& folder : folders) {
+        if (Text::isValidUtf8(folder))
+            list.append(QString::fromStdString(folder));
+        else
+            list.append(ModelText::exactBytes(folder));
+    }
+    return list;
 }
 
 std::optional<std::string> storedData(const QVariant& value)
@@ -169,8 +204,7 @@ void AppSettings::setExcludedFolders(std::vector<std::string> folders)
 {
     const bool changed = folders != m_excludedFolders;
     m_excludedFolders = std::move(folders);
-    // Written as a list always: a one-element list then reads back as a list of one.
-    write(excludedFoldersKey, excludedFolderList());
+    write(excludedFoldersKey, storedFolderList(m_excludedFolders));
     if (changed)
         Q_EMIT excludedFoldersChanged();
 }
@@ -252,20 +286,44 @@ void AppSettings::setDefaultTargetFolder(const QByteArray& path)
     setDefaultTarget(ScanTarget::folder(ModelText::path(path)));
 }
 
-QStringList AppSettings::excludedFolderList() const
+void AppSettings::addExcludedFolders(const std::vector<std::string>& folders)
 {
-    QStringList folders;
+    std::vector<std::string> list = m_excludedFolders;
+    for (const std::string& folder : folders) {
+        if (std::ranges::find(list, folder) == list.end())
+            list.push_back(folder);
+    }
+    setExcludedFolders(std::move(list));
+}
+
+void AppSettings::removeExcludedFolder(const std::string& folder)
+{
+    std::vector<std::string> list = m_excludedFolders;
+    std::erase(list, folder);
+    setExcludedFolders(std::move(list));
+}
+
+QVariantList AppSettings::excludedFolderList() const
+{
+    QVariantList folders;
     for (const std::string& folder : m_excludedFolders)
-        folders.append(QString::fromStdString(folder));
+        folders.append(ModelText::exactBytes(folder));
     return folders;
 }
 
-void AppSettings::setExcludedFolderList(const QStringList& folders)
+void AppSettings::addExcludedFolderUrls(const QList<QUrl>& urls)
 {
-    std::vector<std::string> paths;
-    for (const QString& folder : folders)
-        paths.push_back(folder.toStdString());
-    setExcludedFolders(std::move(paths));
+    std::vector<std::string> folders;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            folders.push_back(ModelText::path(url));
+    }
+    addExcludedFolders(folders);
+}
+
+void AppSettings::removeExcludedFolder(const QByteArray& folder)
+{
+    removeExcludedFolder(ModelText::path(folder));
 }
 
 QVariantMap AppSettings::defaultTargetMap() const

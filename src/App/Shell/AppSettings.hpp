@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
-#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -16,16 +17,17 @@
 namespace spacehound {
 
 // The user's eight settings, kept in the preferences file of organisation and application "Spacehound"
-// ($XDG_CONFIG_HOME/Spacehound/Spacehound.conf). Each is read once, when the store is made, falling back
-// to its default when it is missing or cannot be read (the fallback is not written); every assignment is
-// written at once, and tells observers only when it changed the value. Owned by the app model; main
-// thread only.
+// ($XDG_CONFIG_HOME/Spacehound/Spacehound.conf). Excluded folders are paths as bytes: one that is not
+// UTF-8 is stored as its exact bytes and comes back unchanged. Each is read once, when the store is made,
+// falling back to its default when it is missing or cannot be read (the fallback is not written); every
+// assignment is written at once, and tells observers only when it changed the value. Owned by the app model;
+// main thread only.
 class AppSettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(AppearanceSetting appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(AppearanceSetting appliedAppearance READ appliedAppearance NOTIFY appearanceApplied)
-    Q_PROPERTY(QStringList excludedFolders READ excludedFolderList WRITE setExcludedFolderList NOTIFY
-            excludedFoldersChanged)
+    // The excluded folders' exact bytes (QByteArray each), in stored order.
+    Q_PROPERTY(QVariantList excludedFolders READ excludedFolderList NOTIFY excludedFoldersChanged)
     Q_PROPERTY(QVariantMap defaultTarget READ defaultTargetMap NOTIFY defaultTargetChanged)
     Q_PROPERTY(qint64 oldDownloadsDays READ oldDownloadsDays WRITE setOldDownloadsDays NOTIFY rulesChanged)
     Q_PROPERTY(qint64 projectStaleDays READ projectStaleDays WRITE setProjectStaleDays NOTIFY rulesChanged)
@@ -72,6 +74,10 @@ public:
     // Every setter writes the value to the preferences at once, also when it equals the stored one.
     void setAppearance(AppearanceSetting appearance);
     void setExcludedFolders(std::vector<std::string> folders);
+    // Appends, in their order, the folders whose exact text is not an entry yet, and writes the list.
+    void addExcludedFolders(const std::vector<std::string>& folders);
+    // Removes every entry equal to `folder`, keeping the others' order, and writes the list.
+    void removeExcludedFolder(const std::string& folder);
     void setDefaultTarget(ScanTarget target);
     void setRules(const RuleSettings& rules);
     // Values above the largest signed 64-bit integer are stored as that.
@@ -89,8 +95,10 @@ public:
     Q_INVOKABLE void setDefaultTargetWholeMac();
     Q_INVOKABLE void setDefaultTargetFolder(const QByteArray& path);
 
-    [[nodiscard]] QStringList excludedFolderList() const;
-    void setExcludedFolderList(const QStringList& folders);
+    [[nodiscard]] QVariantList excludedFolderList() const;
+    // The settings window's folder chooser and drop: local file URLs, others left out.
+    Q_INVOKABLE void addExcludedFolderUrls(const QList<QUrl>& urls);
+    Q_INVOKABLE void removeExcludedFolder(const QByteArray& folder);
     [[nodiscard]] QVariantMap defaultTargetMap() const;
     [[nodiscard]] qint64 oldDownloadsDays() const { return m_rules.oldDownloadsDays; }
     [[nodiscard]] qint64 projectStaleDays() const { return m_rules.projectStaleDays; }

@@ -2,14 +2,20 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QThread>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -19,6 +25,8 @@ namespace {
 
 // The running copy's answer once it has taken the arguments.
 constexpr char taken = 'A';
+// The running copy's answer while it finishes its work before it quits: wait for it to exit.
+constexpr char leaving = 'W';
 // Arguments are a few paths; anything longer is not from a copy of this program.
 constexpr quint32 messageLimit = 1 << 20;
 
@@ -77,17 +85,41 @@ QString SingleInstance::defaultSocketFolder()
     return QDir::tempPath();
 }
 
-SingleInstance::Role SingleInstance::start(const QByteArrayList& arguments, int timeoutMs)
+SingleInstance::Role SingleInstance::start(const QByteArrayList& arguments, int timeoutMs, int leavingWaitMs)
 {
-    // Copies that start at once take turns here, so only one of them takes a stale socket over.
-    QLockFile turn(m_socketPath + QStringLiteral(".lock"));
-    if (!turn.tryLock(timeoutMs))
-        return Role::alone;
-    QLocalSocket running;
-    running.connectToServer(m_socketPath);
-    if (running.waitForConnected(timeoutMs))
-        return handOver(running, arguments, timeoutMs);
+    const QDeadlineTimer leavingDeadline(leavingWaitMs);
+    for (;;) {
+        {
+            // Copies that start at once take turns here, so only one of them takes a stale socket over.
+            QLockFile turn(m_socketPath + QStringLiteral(".lock"));
+            if (!turn.tryLock(timeoutMs))
+                return Role::alone;
+            QLocalSocket running;
+            running.connectToServer(m_socketPath);
+            if (running.waitForConnected(timeoutMs)) {
+                const Answer answer = handOver(running, arguments, timeoutMs);
+                if (answer != Answer::leaving)
+                    return answer == Answer::taken ? Role::secondary : Role::alone;
+            } else if (const std::optional<Role> role = becomeRunningCopy()) {
+                return *role;
+            }
+        }
+        // The running copy is leaving, or has stopped listening and not yet exited: it goes soon, and
+        // the other copies starting now get their turn meanwhile.
+        if (leavingDeadline.hasExpired())
+            return Role::alone;
+        QThread::msleep(50);
+    }
+}
 
+std::optional<SingleInstance::Role> SingleInstance::becomeRunningCopy()
+{
+    UniqueFd alive(::open(QFile::encodeName(m_socketPath + QStringLiteral(".alive")).constData(),
+        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (alive && ::flock(alive.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return std::nullopt;
+    // Without a lock file the socket alone decides, as it always did.
+    m_alive = std::move(alive);
     // Nobody listens: there is no socket yet, or a copy that crashed left its socket behind.
     QLocalServer::removeServer(m_socketPath);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -97,21 +129,37 @@ SingleInstance::Role SingleInstance::start(const QByteArrayList& arguments, int 
     return Role::primary;
 }
 
-SingleInstance::Role SingleInstance::handOver(
+void SingleInstance::setLeaving()
+{
+    m_leaving = true;
+}
+
+void SingleInstance::stopListening()
+{
+    m_server.close();
+}
+
+SingleInstance::Answer SingleInstance::handOver(
     QLocalSocket& socket, const QByteArrayList& arguments, int timeoutMs) const
 {
     if (!isSameUser(socket))
-        return Role::alone;
+        return Answer::none;
     socket.write(message(arguments));
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(timeoutMs))
-            return Role::alone;
+        if (socket.waitForBytesWritten(timeoutMs))
+            continue;
+        return socket.error() == QLocalSocket::PeerClosedError ? Answer::leaving : Answer::none;
     }
     while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(timeoutMs))
-            return Role::alone;
+        if (socket.waitForReadyRead(timeoutMs))
+            continue;
+        // Closed without a word: the copy stopped listening and is on its way out.
+        return socket.error() == QLocalSocket::PeerClosedError ? Answer::leaving : Answer::none;
     }
-    return socket.read(1) == QByteArray(1, taken) ? Role::secondary : Role::alone;
+    const QByteArray answer = socket.read(1);
+    if (answer == QByteArray(1, taken))
+        return Answer::taken;
+    return answer == QByteArray(1, leaving) ? Answer::leaving : Answer::none;
 }
 
 void SingleInstance::accept()
@@ -152,9 +200,12 @@ void SingleInstance::receive(QLocalSocket* socket)
         socket->abort();
         return;
     }
-    socket->write(QByteArray(1, taken));
+    socket->write(QByteArray(1, m_leaving ? leaving : taken));
     socket->disconnectFromServer();
-    Q_EMIT activationRequested(arguments);
+    if (m_leaving)
+        Q_EMIT laterStartTurnedAway();
+    else
+        Q_EMIT activationRequested(arguments);
 }
 
 } // namespace spacehound

@@ -15,9 +15,24 @@ bool Updater::isConfigured(const Information& information)
         && feed.host() != QLatin1String(placeholderHost);
 }
 
+QString Updater::versionText(const Information& information)
+{
+    const auto entry = [](const std::optional<std::string>& value, const char* fallback) {
+        return QString::fromStdString(value && !value->empty() ? *value : std::string(fallback));
+    };
+    return entry(information.shortVersion, "1.0") + " (" + entry(information.buildNumber, "1") + ")";
+}
+
+Updater::Information Updater::buildInformation()
+{
+    return { std::nullopt, std::nullopt, std::string(SPACEHOUND_VERSION),
+        std::string(SPACEHOUND_BUILD_NUMBER) };
+}
+
 Updater::Updater(const Information& information, QObject* parent)
     : QObject(parent)
     , m_isConfigured(isConfigured(information))
+    , m_versionText(versionText(information))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -14,12 +15,16 @@ namespace spacehound {
 class Updater : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isConfigured READ isConfigured CONSTANT)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
 
 public:
-    // The build's update entries, as its information file would carry them.
+    // The build's entries, as its information file would carry them: the update feed and key, and the
+    // version with its build number.
     struct Information {
         std::optional<std::string> publicKey;
         std::optional<std::string> feed;
+        std::optional<std::string> shortVersion;
+        std::optional<std::string> buildNumber;
     };
 
     // The host of the feed address that a template leaves unfilled.
@@ -29,12 +34,18 @@ public:
     // "https" whose host is not the placeholder (an address without a host passes).
     [[nodiscard]] static bool isConfigured(const Information& information);
 
-    // This build's entries: none.
-    [[nodiscard]] static Information buildInformation() { return {}; }
+    // "2.3 (41)": the version and the build number, "1.0" and "1" standing in for either when it is
+    // missing or empty.
+    [[nodiscard]] static QString versionText(const Information& information);
+
+    // This build's entries: no feed and no key; the project's version and the build number given when it
+    // was configured (SPACEHOUND_BUILD_NUMBER), if any.
+    [[nodiscard]] static Information buildInformation();
 
     explicit Updater(const Information& information = buildInformation(), QObject* parent = nullptr);
 
     [[nodiscard]] bool isConfigured() const { return m_isConfigured; }
+    [[nodiscard]] QString versionText() const { return m_versionText; }
 
     // Called once at launch with the automatic-check setting. Without a linked update framework there is
     // nothing to start, configured or not.
@@ -49,6 +60,7 @@ Q_SIGNALS:
 
 private:
     bool m_isConfigured = false;
+    QString m_versionText;
 };
 
 } // namespace spacehound

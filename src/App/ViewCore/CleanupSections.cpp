@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "CleanupRules/RuleEngine.hpp"
+
 namespace spacehound {
 
 namespace {
@@ -25,6 +27,15 @@ bool hasCandidates(const Group& group)
         group.results, [](const RuleResult& result) { return !result.candidates.empty(); });
 }
 
+// Found nothing because a rule was kept from reading a folder it looks in; a group that found nothing for
+// another reason (a rule that waits for a scan) is not waiting for access.
+bool waitsForAccess(const Group& group)
+{
+    return !hasCandidates(group) && std::ranges::any_of(group.results, [](const RuleResult& result) {
+        return result.note == RuleEngine::blockedNote;
+    });
+}
+
 // Sorts by lasting bytes, largest first, keeping the given order between equals.
 template <class Item, class Key> void sortByLasting(std::vector<Item>& items, Key key)
 {
@@ -38,6 +49,21 @@ template <class Item, class Key> void sortByLasting(std::vector<Item>& items, Ke
 }
 
 } // namespace
+
+std::string_view rawValue(GroupLead lead)
+{
+    switch (lead) {
+    case GroupLead::checkBox:
+        return "checkBox";
+    case GroupLead::notChecked:
+        return "notChecked";
+    case GroupLead::reviewYourself:
+        return "reviewYourself";
+    case GroupLead::none:
+        return "none";
+    }
+    return "none";
+}
 
 std::string_view rawValue(CheckState state)
 {
@@ -60,6 +86,11 @@ std::uint64_t CleanupSectionData::totalBytes() const
     return all.totalBytes();
 }
 
+bool CleanupSectionData::foundAnything() const
+{
+    return std::ranges::any_of(groups, hasCandidates);
+}
+
 namespace CleanupSections {
 
 std::uint64_t lastingBytes(const Group& group, const LastingLookup& lasting)
@@ -76,7 +107,7 @@ std::vector<CleanupSectionData> build(const std::vector<Group>& groups, const La
     std::map<ReclaimCategory, std::size_t> positions;
     CleanupSectionData needsAccess { needsAccessID, needsAccessTitle, {}, true };
     for (const Group& group : groups) {
-        if (!hasCandidates(group)) {
+        if (waitsForAccess(group)) {
             needsAccess.groups.push_back(group);
             continue;
         }
@@ -116,6 +147,15 @@ GroupStaging staging(const Group& group, const std::function<bool(const std::str
                                             : CheckState::mixed;
     }
     return staging;
+}
+
+GroupLead lead(const Group& group, const GroupStaging& staging)
+{
+    if (staging.state)
+        return GroupLead::checkBox;
+    if (hasCandidates(group))
+        return GroupLead::reviewYourself;
+    return waitsForAccess(group) ? GroupLead::notChecked : GroupLead::none;
 }
 
 std::optional<std::string> lastingNote(const Group& group, const LastingLookup& lasting)

@@ -21,6 +21,14 @@ enum class CheckState { on, off, mixed };
 
 [[nodiscard]] std::string_view rawValue(CheckState state);
 
+// What heads a group row: its check box while it has a candidate to stage; otherwise a lock when a rule
+// was kept from reading and found nothing ("Not checked"), a raised hand when all it found is for the
+// person to judge ("Review yourself"), and nothing when it found nothing for another reason (a rule that
+// waits for a scan: its note says so).
+enum class GroupLead { checkBox, notChecked, reviewYourself, none };
+
+[[nodiscard]] std::string_view rawValue(GroupLead lead);
+
 // The earlier cleanups of a rule, if any were counted.
 using LastingLookup = std::function<std::optional<LastingSpace::Summary>(const std::string& ruleID)>;
 
@@ -34,6 +42,9 @@ struct CleanupSectionData {
     // Every candidate of the section, report-only ones included; a place suggested twice, or inside
     // another suggested place, counts once.
     [[nodiscard]] std::uint64_t totalBytes() const;
+    // Whether any group of the section found a candidate; a section of groups that only have a note (a
+    // rule that waits for a scan) shows no total.
+    [[nodiscard]] bool foundAnything() const;
 };
 
 // The staging of one group against the tray.
@@ -57,15 +68,18 @@ inline constexpr int rowCap = 40;
 // summary or with nothing freed, 0 when more came back than was freed), truncated per result and summed.
 [[nodiscard]] std::uint64_t lastingBytes(const CleanupModel::Group& group, const LastingLookup& lasting);
 
-// The groups (largest first) in sections: a group without a candidate goes to the "Needs Full Disk
-// Access" section, always last; the others to the section of their category, categories in the order they
-// first appear. Groups within a section and the sections themselves are sorted by lasting bytes, largest
-// first, keeping the given order between equals.
+// The groups (largest first) in sections: a group that found nothing because a rule was kept from reading
+// goes to the "Needs Full Disk Access" section, always last; the others (also one that found nothing for
+// another reason) to the section of their category, categories in the order they first appear. Groups within
+// a section and the sections themselves are sorted by lasting bytes, largest first, keeping the given order
+// between equals.
 [[nodiscard]] std::vector<CleanupSectionData> build(
     const std::vector<CleanupModel::Group>& groups, const LastingLookup& lasting);
 
 [[nodiscard]] GroupStaging staging(
     const CleanupModel::Group& group, const std::function<bool(const std::string&)>& isStaged);
+
+[[nodiscard]] GroupLead lead(const CleanupModel::Group& group, const GroupStaging& staging);
 
 // How much of what earlier cleanups of the group's rules freed came back ("last time it stayed free",
 // "last time 40% came back within a week"), from the summaries with measured items; nothing without them.

@@ -1,17 +1,12 @@
 #include "CleanupTexts.hpp"
 
+#include "App/Models/CountFormatter.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound::CleanupTexts {
 
-namespace {
-
-std::string items(std::int64_t count)
-{
-    return std::to_string(count) + (count == 1 ? " item" : " items");
-}
-
-} // namespace
+using CountFormatter::grouped;
+using CountFormatter::items;
 
 std::string trayCount(std::int64_t count)
 {
@@ -25,7 +20,17 @@ std::string reviewTitle(std::int64_t count)
 
 std::string moving(std::int64_t done, std::int64_t total)
 {
-    return "Moving " + std::to_string(done) + " of " + std::to_string(total) + "\u2026";
+    return "Moving " + grouped(done) + " of " + grouped(total) + "\u2026";
+}
+
+std::string finishing(std::int64_t done, std::int64_t total)
+{
+    return "Finishing\u2026 Moving " + std::to_string(done) + " of " + std::to_string(total);
+}
+
+std::string puttingBack(std::int64_t done, std::int64_t total)
+{
+    return "Putting back " + std::to_string(done) + " of " + std::to_string(total) + "\u2026";
 }
 
 std::string completionTitle(std::int64_t moved)
@@ -33,14 +38,20 @@ std::string completionTitle(std::int64_t moved)
     return moved > 0 ? "Moved to the Trash" : "Nothing was moved";
 }
 
-std::string completionCountLine(std::int64_t moved)
+std::string completionCountLine(std::int64_t moved, bool recorded)
 {
-    return items(moved) + " \u00B7 Undo anytime from History while they're in the Trash";
+    return recorded ? items(moved) + " \u00B7 Undo anytime from History while they're in the Trash"
+                    : items(moved);
+}
+
+std::string notRestoredTitle(std::int64_t count)
+{
+    return items(count) + " didn't come back";
 }
 
 std::string skippedTitle(std::int64_t skipped)
 {
-    return std::to_string(skipped) + " skipped to stay safe";
+    return grouped(skipped) + " skipped to stay safe";
 }
 
 std::string announcement(const std::string& bytesText)

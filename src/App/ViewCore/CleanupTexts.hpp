@@ -6,20 +6,30 @@
 #include "CleanupRules/CleanupCandidate.hpp"
 
 // The texts of the cleanup road that depend on a count or on an item: the tray bar, the rows, the review
-// sheet and the completion sheet. Plain functions; counts are written as plain integers where the page
-// shows them so, and a plural is an "s" unless the count is exactly 1.
+// sheet and the completion sheet. Plain functions; counts are grouped as the current locale groups them
+// and take the plural noun unless they are exactly 1 (CountFormatter).
 namespace spacehound::CleanupTexts {
 
-// "Nothing staged", "1 item staged", "3 items staged".
+// "Nothing staged", "1 item staged", "1,204 items staged".
 [[nodiscard]] std::string trayCount(std::int64_t count);
 // "Move 1 item to the Trash?"
 [[nodiscard]] std::string reviewTitle(std::int64_t count);
 // "Moving 2 of 5…"
 [[nodiscard]] std::string moving(std::int64_t done, std::int64_t total);
+// While a quit waits for the move: "Finishing… Moving 2 of 5"
+[[nodiscard]] std::string finishing(std::int64_t done, std::int64_t total);
+// "Putting back 2 of 5…"
+[[nodiscard]] std::string puttingBack(std::int64_t done, std::int64_t total);
 // "Moved to the Trash", or "Nothing was moved" when nothing moved.
 [[nodiscard]] std::string completionTitle(std::int64_t moved);
-// "2 items · Undo anytime from History while they're in the Trash"
-[[nodiscard]] std::string completionCountLine(std::int64_t moved);
+// "2 items · Undo anytime from History while they're in the Trash"; only "2 items" when the history could
+// not keep the cleanup.
+[[nodiscard]] std::string completionCountLine(std::int64_t moved, bool recorded = true);
+// Said when the history could not keep the cleanup.
+inline constexpr const char* notRecorded
+    = "The cleanup couldn't be saved to the history. Undo it now if you want it back.";
+// "1 item didn't come back", "2 items didn't come back"
+[[nodiscard]] std::string notRestoredTitle(std::int64_t count);
 // "1 skipped to stay safe"
 [[nodiscard]] std::string skippedTitle(std::int64_t skipped);
 // "Moved 1.2 MB to the Trash", whatever moved.

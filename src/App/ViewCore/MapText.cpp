@@ -22,6 +22,15 @@ std::string percent(std::uint64_t part, std::uint64_t total)
     return text;
 }
 
+std::string segmentValue(std::string_view sizeText, std::uint64_t size, std::uint64_t centerSize,
+    std::optional<ReclaimCategory> category)
+{
+    std::string value = std::string(sizeText) + ", " + percent(size, centerSize);
+    if (category)
+        value += ", reclaimable " + std::string(title(*category));
+    return value;
+}
+
 std::string groupedInteger(std::int64_t value, std::string_view groupSeparator)
 {
     const bool negative = value < 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScanEngine/ScanTree.hpp"
+#include "SpacehoundCore/ReclaimCategory.hpp"
 
 // The texts of the map page that are worked out from figures: shares, the inspector's size note and its
 // notes on what lies below a folder. Numbers are written with the separators the caller passes (the
@@ -22,6 +23,11 @@ struct Separators {
 // The share of `part` in `total`: "0%" of nothing, "<0.1%" below a tenth, one fraction digit below 10
 // ("9.9%"), else whole (halves away from zero: "13%"). The fraction digit always uses ".".
 [[nodiscard]] std::string percent(std::uint64_t part, std::uint64_t total);
+
+// What a screen reader says of a sunburst segment after its name: its size text, its share of the centre,
+// and the category it may be reclaimed as ("1.2 MB, 30%, reclaimable Caches").
+[[nodiscard]] std::string segmentValue(std::string_view sizeText, std::uint64_t size,
+    std::uint64_t centerSize, std::optional<ReclaimCategory> category);
 
 // "1,234,567" with the grouping separator given.
 [[nodiscard]] std::string groupedInteger(std::int64_t value, std::string_view groupSeparator);

@@ -10,6 +10,7 @@ namespace {
 // Sorted by name (checked at compile time below). Several names share a glyph where the font has no closer
 // picture; the filled and outlined forms differ where the font has both.
 constexpr std::array table {
+    Glyph { "app", "web_asset", 0xE069 },
     Glyph { "app.badge", "new_releases", 0xE031 },
     Glyph { "applelogo", "laptop_mac", 0xE320 },
     Glyph { "archivebox", "archive", 0xE149 },
@@ -42,6 +43,7 @@ constexpr std::array table {
     Glyph { "chevron.down", "expand_more", 0xE5CF },
     Glyph { "chevron.left.forwardslash.chevron.right", "code", 0xE86F },
     Glyph { "chevron.right", "chevron_right", 0xE5CC },
+    Glyph { "chevron.up", "expand_less", 0xE5CE },
     Glyph { "clock", "schedule", 0xE8B5 },
     Glyph { "clock.arrow.circlepath", "history", 0xE889 },
     Glyph { "clock.arrow.trianglehead.counterclockwise.rotate.90", "history", 0xE889 },
@@ -92,6 +94,7 @@ constexpr std::array table {
     Glyph { "plus", "add", 0xE145 },
     Glyph { "plus.circle", "add_circle_outline", 0xE148 },
     Glyph { "plus.magnifyingglass", "zoom_in", 0xE8FF },
+    Glyph { "power", "power_settings_new", 0xE8AC },
     Glyph { "puzzlepiece.extension", "extension", 0xE87B },
     Glyph { "questionmark.circle", "help_outline", 0xE8FD },
     Glyph { "questionmark.folder", "folder_off", 0xEB83 },
@@ -106,6 +109,7 @@ constexpr std::array table {
     Glyph { "square.on.square", "filter_none", 0xE3E0 },
     Glyph { "square.stack.3d.up", "layers", 0xE53B },
     Glyph { "stop.circle", "stop_circle", 0xEF71 },
+    Glyph { "sum", "functions", 0xE24A },
     Glyph { "text.magnifyingglass", "manage_search", 0xF02F },
     Glyph { "trash", "delete_outline", 0xE92E },
     Glyph { "trash.circle.fill", "delete", 0xE872 },

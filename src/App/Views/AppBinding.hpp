@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+
+#include <utility>
+#include <vector>
 
 #include "App/Shell/AppModel.hpp"
 
@@ -16,6 +20,45 @@ inline bool rebindApp(QPointer<AppModel>& current, AppModel* app, QObject* recei
         return false;
     if (current)
         QObject::disconnect(current, nullptr, receiver, nullptr);
+    current = app;
+    return true;
+}
+
+// The connections a presenter made to an app model and to the models that app model owns (its apps, its
+// tray, its scan …), remembered so that turning to another app model drops exactly these. A disconnect
+// from the app model alone would leave those to its feature models live, and the old model's changes would
+// still reach the presenter. Owned by the presenter; main thread only.
+class AppConnections {
+public:
+    AppConnections() = default;
+    AppConnections(const AppConnections&) = delete;
+    AppConnections& operator=(const AppConnections&) = delete;
+    ~AppConnections() { dropAll(); }
+
+    // QObject::connect, remembered until dropAll().
+    template <class... Args> void connect(Args&&... args)
+    {
+        m_made.push_back(QObject::connect(std::forward<Args>(args)...));
+    }
+
+    void dropAll()
+    {
+        for (const QMetaObject::Connection& connection : m_made)
+            QObject::disconnect(connection);
+        m_made.clear();
+    }
+
+private:
+    std::vector<QMetaObject::Connection> m_made;
+};
+
+// As above for a presenter that connects through `connections`: those made to the previous app model and
+// its models are dropped.
+inline bool rebindApp(QPointer<AppModel>& current, AppModel* app, AppConnections& connections)
+{
+    if (app == current)
+        return false;
+    connections.dropAll();
     current = app;
     return true;
 }

@@ -1,9 +1,13 @@
 #include "IconCache.hpp"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QIcon>
+#include <QMutex>
 #include <QPointer>
+#include <QQuickImageResponse>
+#include <QQuickTextureFactory>
+
+#include "App/Models/ModelText.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 
 namespace spacehound {
 
@@ -11,26 +15,54 @@ namespace {
 
 const QString genericFile = QStringLiteral("text-x-generic");
 
-class Provider : public QQuickImageProvider {
+// One icon on its way: made on the image engine's thread, finished on the GUI thread.
+class IconResponse : public QQuickImageResponse {
 public:
-    explicit Provider(IconCache& cache)
-        : QQuickImageProvider(QQuickImageProvider::Pixmap)
+    void finish(const QImage& image)
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_image = image;
+        }
+        Q_EMIT finished();
+    }
+
+    [[nodiscard]] QQuickTextureFactory* textureFactory() const override
+    {
+        QMutexLocker lock(&m_mutex);
+        return QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QImage m_image;
+};
+
+// Asked on the image engine's thread: whether the path is a folder is found out on the blocking-I/O pool,
+// the picture is drawn on the GUI thread (where the icon theme lives).
+class Provider : public QQuickAsyncImageProvider {
+public:
+    Provider(MainThreadPoster::Handle poster, IconCache& cache)
+        : m_poster(std::move(poster))
         , m_cache(&cache)
     {
     }
 
-    QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override
     {
         const int side = requestedSize.isValid() ? qMax(requestedSize.width(), requestedSize.height()) : 64;
-        QPixmap pixmap;
-        if (m_cache)
-            pixmap = m_cache->icon(QByteArray::fromPercentEncoding(id.toLatin1()), qBound(8, side, 512));
-        if (size)
-            *size = pixmap.size();
-        return pixmap;
+        auto* response = new IconResponse;
+        const QByteArray path = IconCache::pathOfId(id);
+        runThenApply(
+            m_poster, [path] { return ItemInspector::isDirectory(ModelText::path(path)); },
+            [cache = m_cache, path, side = qBound(8, side, 512), response](bool isFolder) {
+                response->finish(cache ? cache->icon(path, isFolder, side).toImage() : QImage());
+            });
+        return response;
     }
 
 private:
+    MainThreadPoster::Handle m_poster;
     QPointer<IconCache> m_cache;
 };
 
@@ -45,19 +77,29 @@ QUrl IconCache::source(const QVariant& path) const
 {
     const QByteArray bytes
         = path.userType() == QMetaType::QByteArray ? path.toByteArray() : path.toString().toUtf8();
+    // Nothing to show yet (an inspector before the first scan): no picture, and no theme read for it.
+    if (bytes.isEmpty())
+        return {};
     // Every byte but unreserved ones is escaped, so any name (not UTF-8, with "/" or "#") survives the URL.
     return QUrl(QStringLiteral("image://%1/%2")
                     .arg(QLatin1String(providerId), QLatin1String(bytes.toPercentEncoding())),
         QUrl::StrictMode);
 }
 
-QString IconCache::iconName(const QByteArray& path) const
+QByteArray IconCache::pathOfId(const QString& id)
 {
-    const QString name = QFile::decodeName(path);
-    const QFileInfo info(name);
-    if (info.isDir())
+    // The engine hands the id over decoded where the bytes are UTF-8 (an Arabic or emoji name arrives as
+    // those letters) and still escaped where they are not: UTF-8 gives the letters' bytes back, and the
+    // escapes are undone after.
+    return QByteArray::fromPercentEncoding(id.toUtf8());
+}
+
+QString IconCache::iconName(const QByteArray& path, bool isFolder) const
+{
+    if (isFolder)
         return QStringLiteral("folder");
-    const QMimeType type = m_mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    const QMimeType type = m_mimeTypes.mimeTypeForFile(
+        ModelText::display(ModelText::path(path)), QMimeDatabase::MatchExtension);
     if (QIcon::hasThemeIcon(type.iconName()))
         return type.iconName();
     if (QIcon::hasThemeIcon(type.genericIconName()))
@@ -65,9 +107,9 @@ QString IconCache::iconName(const QByteArray& path) const
     return genericFile;
 }
 
-QPixmap IconCache::icon(const QByteArray& path, int size)
+QPixmap IconCache::icon(const QByteArray& path, bool isFolder, int size)
 {
-    const QString name = iconName(path);
+    const QString name = iconName(path, isFolder);
     const QString key = name + QLatin1Char('@') + QString::number(size);
     const auto found = m_pixmaps.constFind(key);
     if (found != m_pixmaps.constEnd())
@@ -85,7 +127,7 @@ QPixmap IconCache::icon(const QByteArray& path, int size)
 
 QQuickImageProvider* IconCache::makeProvider()
 {
-    return new Provider(*this);
+    return new Provider(m_poster.handle(), *this);
 }
 
 } // namespace spacehound

@@ -28,9 +28,14 @@ ApplicationWindow {
     title: "Spacehound"
     width: 1280
     height: 820
-    minimumWidth: 200 + 1 + 720
+    // The sidebar as wide as it is (220 at first, as the person drags it) beside the page's 720.
+    minimumWidth: sidebar.width + 1 + 720
     minimumHeight: menus.implicitHeight + toolbar.implicitHeight + 560
     color: AppPalette.pageBackground
+
+    // Closing the window quits; while a move or its record is under way the window stays up, showing that
+    // the program finishes first, and closes once it has.
+    onClosing: (close) => close.accepted = AppModel.requestQuit()
 
     palette {
         window: AppPalette.windowBackground
@@ -91,6 +96,7 @@ ApplicationWindow {
         }
 
         Sidebar {
+            id: sidebar
             SplitView.minimumWidth: 200
             SplitView.preferredWidth: 220
             SplitView.maximumWidth: 280
@@ -98,6 +104,7 @@ ApplicationWindow {
 
         Item {
             id: detail
+            objectName: "detail"
             SplitView.minimumWidth: 720
             SplitView.fillWidth: true
 
@@ -117,15 +124,15 @@ ApplicationWindow {
 
     // In AppModel.AppSection order.
     readonly property list<Component> pages: [
-        Component { OverviewPage {} },
-        Component { BreakdownPage {} },
+        Component { OverviewPage { presenter: PagePresenters.overview } },
+        Component { BreakdownPage { presenter: PagePresenters.breakdown } },
         Component { MapPage { presenter: PagePresenters.map } },
-        Component { FindPage {} },
+        Component { FindPage { presenter: PagePresenters.find } },
         Component { SuggestionsPage { presenter: PagePresenters.suggestions } },
-        Component { DuplicatesPage {} },
-        Component { ApplicationsPage {} },
-        Component { CompressPage {} },
-        Component { HistoryPage {} }
+        Component { DuplicatesPage { presenter: PagePresenters.duplicates } },
+        Component { ApplicationsPage { presenter: PagePresenters.applications } },
+        Component { CompressPage { presenter: PagePresenters.compress } },
+        Component { HistoryPage { presenter: PagePresenters.history } }
     ]
 
     DropHighlight {
@@ -133,9 +140,11 @@ ApplicationWindow {
         shown: dropArea.containsDrag
     }
 
+    // Beneath the pages, so a page's own drop area (the compress page's) takes a drop over it first.
     DropArea {
         id: dropArea
         anchors.fill: parent
+        z: -1
         keys: ["text/uri-list"]
         onDropped: (drop) => {
             if (window.handleDrop(drop.urls))

@@ -8,6 +8,7 @@
 #include "App/Views/Files/FileActions.hpp"
 #include "App/Views/Files/QuickLookState.hpp"
 #include "App/Views/IconCache.hpp"
+#include "App/Views/MenuBar/MenuBarModel.hpp"
 #include "App/Views/QmlSingleton.hpp"
 #include "App/Views/SymbolGlyphs.hpp"
 #include "App/Views/Typography.hpp"
@@ -141,6 +142,16 @@ public:
     {
         return QmlSingleton<PagePresenters>::instance();
     }
+};
+
+struct MenuBarModelSingleton {
+    Q_GADGET
+    QML_FOREIGN(spacehound::MenuBarModel)
+    QML_NAMED_ELEMENT(MenuBarModel)
+    QML_SINGLETON
+
+public:
+    static MenuBarModel* create(QQmlEngine*, QJSEngine*) { return QmlSingleton<MenuBarModel>::instance(); }
 };
 
 } // namespace spacehound::qml

@@ -21,12 +21,20 @@ class Typography : public QObject {
     Q_PROPERTY(int caption MEMBER m_caption CONSTANT)
     Q_PROPERTY(int caption2 MEMBER m_caption2 CONSTANT)
     // The program's own sizes beyond the text styles: a page's title, the title of an empty or drop state,
-    // and the big byte figures (the completion's, the inspector's, the tray bar's and the review's total).
+    // a detail pane's name (the applications page's), and the big byte figures (the completion's, the
+    // inspector's, the tray bar's and the review's total).
     Q_PROPERTY(int pageTitle MEMBER m_pageTitle CONSTANT)
+    Q_PROPERTY(int detailTitle MEMBER m_detailTitle CONSTANT)
     Q_PROPERTY(int stateTitle MEMBER m_stateTitle CONSTANT)
     Q_PROPERTY(int figureLarge MEMBER m_figureLarge CONSTANT)
     Q_PROPERTY(int figure MEMBER m_figure CONSTANT)
     Q_PROPERTY(int figureSmall MEMBER m_figureSmall CONSTANT)
+    // The reclaimable figure in the middle of the overview's ring.
+    Q_PROPERTY(int ringFigure MEMBER m_ringFigure CONSTANT)
+    // The tray panel's free space, the welcome's title and the onboarding access page's symbol.
+    Q_PROPERTY(int panelFigure MEMBER m_panelFigure CONSTANT)
+    Q_PROPERTY(int welcomeTitle MEMBER m_welcomeTitle CONSTANT)
+    Q_PROPERTY(int heroSymbol MEMBER m_heroSymbol CONSTANT)
     // The text family (Inter when it could be loaded, else the desktop's sans-serif).
     Q_PROPERTY(QString family READ family CONSTANT)
     // Inter with tabular digits, for figures that must not jiggle as they count ("monospaced digits").
@@ -51,10 +59,15 @@ private:
     int m_caption = 10;
     int m_caption2 = 10;
     int m_pageTitle = 28;
+    int m_detailTitle = 24;
     int m_stateTitle = 20;
     int m_figureLarge = 44;
     int m_figure = 30;
     int m_figureSmall = 20;
+    int m_ringFigure = 36;
+    int m_panelFigure = 18;
+    int m_welcomeTitle = 32;
+    int m_heroSymbol = 54;
     QString m_family;
     QString m_tabularFamily;
 };

@@ -8,6 +8,8 @@
 #include <QQuickStyle>
 #include <QStandardPaths>
 
+#include "App/Models/AppsModel.hpp"
+#include "Applications/AppImageIconProvider.hpp"
 #include "DesktopAppearance.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 #include "IconCache.hpp"
@@ -101,6 +103,7 @@ void ViewKit::install(QQmlEngine& engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QLatin1String(IconCache::providerId), m_icons->makeProvider());
+    engine.addImageProvider(QLatin1String(AppsModel::appImageIconProvider), new AppImageIconProvider);
 }
 
 } // namespace spacehound

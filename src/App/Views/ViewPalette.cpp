@@ -47,6 +47,14 @@ void ViewPalette::setHighContrast(bool highContrast)
     update();
 }
 
+void ViewPalette::setReduceMotion(bool reduce)
+{
+    if (reduce == m_reduceMotion)
+        return;
+    m_reduceMotion = reduce;
+    Q_EMIT reduceMotionChanged();
+}
+
 void ViewPalette::update()
 {
     m_appearance = appearanceFor(m_setting.toStdString(), m_systemPrefersDark, m_highContrast);
@@ -136,6 +144,11 @@ QColor ViewPalette::quaternaryText() const
 QColor ViewPalette::windowBackground() const
 {
     return colour(windowBack);
+}
+
+QColor ViewPalette::barBackground() const
+{
+    return isDark() ? cardBackground() : windowBackground();
 }
 
 QColor ViewPalette::focusRing() const

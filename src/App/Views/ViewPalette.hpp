@@ -26,6 +26,9 @@ class ViewPalette : public QObject {
     // The appearance drawn: "light", "dark", "highContrastLight" or "highContrastDark".
     Q_PROPERTY(QString appearance READ appearanceName NOTIFY appearanceChanged)
     Q_PROPERTY(bool isDark READ isDark NOTIFY appearanceChanged)
+    // The desktop asks for less motion: every animation with a reduced form takes it (values are set at
+    // once, movements become fades). `DesktopAppearance` feeds it in.
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
 
     Q_PROPERTY(QColor accent READ accent NOTIFY appearanceChanged)
     Q_PROPERTY(QColor prominent READ prominent NOTIFY appearanceChanged)
@@ -59,6 +62,9 @@ class ViewPalette : public QObject {
     Q_PROPERTY(QColor quaternaryText READ quaternaryText NOTIFY appearanceChanged)
     Q_PROPERTY(QColor windowBackground READ windowBackground NOTIFY appearanceChanged)
     Q_PROPERTY(QColor focusRing READ focusRing NOTIFY appearanceChanged)
+    // Behind a bar pinned to a page's edge (no blur here): the window's grey in the light appearances and
+    // the cards' navy in the dark ones, where the grey would clash with the page.
+    Q_PROPERTY(QColor barBackground READ barBackground NOTIFY appearanceChanged)
 
     // The views' own colours beyond the palette: text and symbols on the accent or prominent fill, no
     // colour, the shade over the window behind a modal sheet or alert, a floating card's shadow, and the
@@ -83,6 +89,8 @@ public:
     [[nodiscard]] Appearance appearance() const { return m_appearance; }
     [[nodiscard]] QString appearanceName() const;
     [[nodiscard]] bool isDark() const { return spacehound::isDark(m_appearance); }
+    [[nodiscard]] bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduce);
 
     // `colour` in the current appearance.
     [[nodiscard]] QColor colour(const ColourSpec& colour) const;
@@ -115,6 +123,7 @@ public:
     [[nodiscard]] QColor tertiaryText() const;
     [[nodiscard]] QColor quaternaryText() const;
     [[nodiscard]] QColor windowBackground() const;
+    [[nodiscard]] QColor barBackground() const;
     [[nodiscard]] QColor focusRing() const;
     [[nodiscard]] static QColor onAccent() { return Qt::white; }
     [[nodiscard]] static QColor clear() { return Qt::transparent; }
@@ -131,6 +140,7 @@ public:
 Q_SIGNALS:
     // Every colour may have changed; painted items repaint on it.
     void appearanceChanged();
+    void reduceMotionChanged();
 
 private:
     void update();
@@ -139,6 +149,7 @@ private:
     QString m_setting = QStringLiteral("system");
     bool m_systemPrefersDark = false;
     bool m_highContrast = false;
+    bool m_reduceMotion = false;
     Appearance m_appearance = Appearance::light;
 };
 

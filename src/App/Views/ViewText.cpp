@@ -98,4 +98,10 @@ QString ViewText::fieldGuideShortNote(const QVariant& path)
     return text(spacehound::fieldGuideShortNote(match(path)).value_or(std::string()));
 }
 
+QString ViewText::fieldGuideTitle(const QVariant& path)
+{
+    const std::optional<FieldGuideMatch>& found = match(path);
+    return found && !found->isInside ? text(found->entry.title) : QString();
+}
+
 } // namespace spacehound

@@ -42,6 +42,9 @@ public:
     // The one-sentence and the short note for `path`; empty when the guide has none.
     Q_INVOKABLE [[nodiscard]] QString fieldGuideNote(const QVariant& path);
     Q_INVOKABLE [[nodiscard]] QString fieldGuideShortNote(const QVariant& path);
+    // The title of the guide's entry for `path` itself; empty when the guide describes only a folder
+    // above it, or nothing.
+    Q_INVOKABLE [[nodiscard]] QString fieldGuideTitle(const QVariant& path);
 
 Q_SIGNALS:
     void sizeRevisionChanged();

@@ -9,6 +9,8 @@
 
 #include "App/Models/ActivityModel.hpp"
 #include "Persistence/ActivityLog.hpp"
+#include "Persistence/CleanupJournal.hpp"
+#include "Persistence/CompressedJSON.hpp"
 #include "SafetyGuard/OpenFilesSnapshot.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -115,8 +117,8 @@ std::vector<std::string> putBack(
     ActivityModel& model, const CleanupTransaction& transaction, const CleanupHome& home)
 {
     std::optional<std::vector<std::string>> restored;
-    model.putBack(
-        transaction, home.service(), [&](std::vector<std::string> paths) { restored = std::move(paths); });
+    model.putBack(transaction, home.service(),
+        [&](ActivityModel::PutBackOutcome outcome) { restored = std::move(outcome.restoredPaths); });
     if (!QTest::qWaitFor([&] { return restored.has_value(); }, generousMs))
         qFatal("a put back did not finish");
     return *restored;
@@ -185,7 +187,10 @@ private Q_SLOTS:
         ActivityModel model(home.dataFolder());
         QSignalSpy revision(&model, &ActivityModel::trashRevisionChanged);
         model.record(cleanup);
+        // Not looked for yet: a view must not take the 0 for items gone from the Trash.
+        QVERIFY(!model.isCounted(cleanup));
         QTRY_COMPARE_WITH_TIMEOUT(model.restorableCount(cleanup), 2, generousMs);
+        QVERIFY(model.isCounted(cleanup));
         QCOMPARE(revision.count(), 1);
 
         QCOMPARE(::unlink(cleanup.items[0].trashPath.c_str()), 0);
@@ -193,6 +198,16 @@ private Q_SLOTS:
         model.replace(cleanup);
         QTRY_COMPARE_WITH_TIMEOUT(model.restorableCount(cleanup), 1, generousMs);
         QCOMPARE(revision.count(), 2);
+        // Item by item, as a card's rows show them.
+        QVERIFY(!model.isRestorable(cleanup, 0));
+        QVERIFY(model.isRestorable(cleanup, 1));
+        QVERIFY(!model.isRestorable(cleanup, 2));
+
+        // Emptied outside the program: seen at the next count a view asks for.
+        QCOMPARE(::unlink(cleanup.items[1].trashPath.c_str()), 0);
+        model.recountRestorable();
+        QTRY_COMPARE_WITH_TIMEOUT(model.restorableCount(cleanup), 0, generousMs);
+        QVERIFY(!model.isRestorable(cleanup, 1));
     }
 
     void replacingNeverTakesAwayARestoreMarkAndAlwaysRaisesTheRevision()
@@ -220,6 +235,54 @@ private Q_SLOTS:
         const std::vector<CleanupTransaction> stored = log.all();
         QCOMPARE(stored.size(), 1u);
         QVERIFY(stored[0].isFullyRestored());
+    }
+
+    // The load records the cleanups cut short that journals still hold, ahead of the history, and tells
+    // what part of a damaged history it set aside.
+    void theLoadRecordsCleanupsCutShortAndTellsWhatWasSetAside()
+    {
+        CleanupHome home;
+        const CleanupTransaction earlier = home.cleanUp({ "earlier.txt" });
+        JSON stored = std::vector<CleanupTransaction> { earlier, cleanupAt(1000, "Find") };
+        stored[1]["items"][0]["allocatedSize"] = -1;
+        test::makeFolder(home.dataFolder());
+        test::writeFile(home.dataFolder() + "/activity.json.lzfse", *CompressedJSON::encodeJSON(stored));
+        CleanupTransaction cutShort;
+        {
+            auto journal = CleanupJournal::begin(home.dataFolder(), "Suggestions", Date::now());
+            QVERIFY(journal);
+            const std::string path = home.make("Downloads/cut-short.zip");
+            cutShort = home.service()->trash(
+                { { path, *ItemInspector::stats(path), ReclaimCategory::oldDownloads } }, "Suggestions", {},
+                journal->get());
+        }
+
+        ActivityModel model(home.dataFolder());
+        QSignalSpy recovered(&model, &ActivityModel::cleanupsRecovered);
+        QSignalSpy setAside(&model, &ActivityModel::setAsideChanged);
+        model.reload();
+        QVERIFY(recovered.wait(generousMs));
+        QCOMPARE(idsOf(model.transactions()),
+            (std::vector<UUID> { cutShort.id, earlier.id, stored[1]["id"].get<UUID>() }));
+        QVERIFY(model.transactions()[0].cutShort);
+        QCOMPARE(model.transactions()[2].items.size(), 1u);
+        QCOMPARE(model.recoveredCleanups().size(), 1u);
+        QVERIFY(setAside.count() >= 1);
+        QVERIFY(model.hasSetAside());
+        QCOMPARE(model.setAsideCount(), 1);
+        QVERIFY(exists(model.setAside()->path));
+        QVERIFY(model.setAsideMessage().contains(model.setAsidePathText()));
+        QVERIFY(model.setAsideMessage().startsWith("One part of the cleanup history couldn't be read."));
+
+        // Said once: the next load finds a whole history and no journal.
+        ActivityModel next(home.dataFolder());
+        bool loaded = false;
+        next.reload([&](std::vector<CleanupTransaction>) { loaded = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(loaded, generousMs);
+        QCOMPARE(next.transactions().size(), 3u);
+        QVERIFY(next.recoveredCleanups().empty());
+        QVERIFY(!next.hasSetAside());
+        QVERIFY(next.setAsideMessage().isEmpty());
     }
 
     void aHistoryThatCannotBeWrittenSaysSo()
@@ -297,11 +360,22 @@ private Q_SLOTS:
         ActivityModel model(home.dataFolder());
         model.record(cleanup);
 
+        QSignalSpy failuresChanged(&model, &ActivityModel::lastRestoreFailuresChanged);
         const std::vector<std::string> restored = putBack(model, cleanup, home);
         QCOMPARE(static_cast<int>(restored.size()), files - gone);
         const QString firstName = QString::fromStdString(Paths::lastComponent(cleanup.items[0].originalPath));
         QCOMPARE(model.lastErrorText(), message.arg(firstName));
         QCOMPARE(model.transactions()[0].restoredCount(), files - gone);
+        // Which items stayed, and why, one by one.
+        QCOMPARE(failuresChanged.count(), 1);
+        QCOMPARE(model.lastRestoreTransactionID().toStdString(), cleanup.id.uuidString());
+        QCOMPARE(model.restoreFailureList()->rowCount(), gone);
+        for (int item = 0; item < gone; ++item) {
+            const RestoreFailure& failure = model.lastRestoreFailures()[static_cast<std::size_t>(item)];
+            QCOMPARE(failure.path, cleanup.items[static_cast<std::size_t>(item)].originalPath);
+            QCOMPARE(failure.message,
+                "\u201C" + Paths::lastComponent(failure.path) + "\u201D is no longer in the Trash.");
+        }
 
         // One item that cannot come back says why, raises the revision and answers false.
         QSignalSpy revision(&model, &ActivityModel::trashRevisionChanged);
@@ -312,6 +386,8 @@ private Q_SLOTS:
         QCOMPARE(model.lastErrorText(),
             QString::fromUtf8("\u201C%1\u201D is no longer in the Trash.").arg(firstName));
         QTRY_VERIFY_WITH_TIMEOUT(revision.count() > 0, generousMs);
+        QCOMPARE(model.lastRestoreFailures().size(), 1u);
+        QCOMPARE(model.lastRestoreFailures()[0].itemID, cleanup.items[0].id);
 
         // An item already back is refused with the service's own sentence.
         cameBack.reset();
@@ -338,8 +414,8 @@ private Q_SLOTS:
                 cleanup.items[0], cleanup, home.service(), [&](bool back) { itemsBack += back; });
             model.putBackItem(
                 cleanup.items[2], cleanup, home.service(), [&](bool back) { itemsBack += back; });
-            model.putBack(
-                cleanup, home.service(), [&](std::vector<std::string> paths) { undone = std::move(paths); });
+            model.putBack(cleanup, home.service(),
+                [&](ActivityModel::PutBackOutcome outcome) { undone = std::move(outcome.restoredPaths); });
             model.putBackItem(
                 cleanup.items[2], cleanup, home.service(), [&](bool back) { itemsBack += back; });
             QTRY_VERIFY_WITH_TIMEOUT(undone.has_value(), generousMs);
@@ -472,7 +548,8 @@ private Q_SLOTS:
         model->reload(
             [&](std::vector<CleanupTransaction> transactions) { loaded = std::move(transactions); });
         bool putBackAnswered = false;
-        model->putBack(cleanup, home.service(), [&](std::vector<std::string>) { putBackAnswered = true; });
+        model->putBack(
+            cleanup, home.service(), [&](ActivityModel::PutBackOutcome) { putBackAnswered = true; });
         model->saveSnapshot(treeOf(home.home(), 3 * megabyte, 10));
         model.reset();
 

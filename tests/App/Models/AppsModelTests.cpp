@@ -365,6 +365,19 @@ private Q_SLOTS:
             std::string(explanation(*protecting.check(appImage).reason)));
     }
 
+    // The page asks by path: an application the model has not listed (none before the first load, or one
+    // that is not installed) is never answered as free to uninstall.
+    void onlyAListedApplicationCanBeFreeToUninstall()
+    {
+        AppsModel model(environment(), nullptr);
+        const QString unlisted = "This app isn't in the list of installed apps.";
+        const QByteArray plain = QByteArray::fromStdString(app("Plain"));
+        QCOMPARE(model.uninstallBlockReason(plain), unlisted);
+        QVERIFY(loadAndWait(model, guard()));
+        QCOMPARE(model.uninstallBlockReason(plain), QString());
+        QCOMPARE(model.uninstallBlockReason(QByteArray::fromStdString(app("Nowhere"))), unlisted);
+    }
+
     void sortingBySizeIsStable()
     {
         auto sized = [](std::string name, std::optional<std::uint64_t> bundle, std::uint64_t leftovers) {

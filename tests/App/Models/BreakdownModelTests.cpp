@@ -9,6 +9,7 @@
 #include <semaphore>
 
 #include "App/Models/BreakdownModel.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "ScanEngine/ScanSession.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -172,6 +173,36 @@ private Q_SLOTS:
         QCOMPARE(reports.count(), 2);
         QVERIFY(model.report()->homeMeasured);
         QVERIFY(model.isWanted());
+    }
+
+    // As the app model wires them: a breakdown asked for while the first scan runs has no tree to read the
+    // home folder from; when the scan ends the breakdown measures again with it, and its figures add up.
+    void aBreakdownAskedForWhileAScanRunsMeasuresAgainWhenItEnds()
+    {
+        Machine machine;
+        BreakdownModel model(machine.options(), nullptr);
+        ScanModel scan;
+        bool scanned = false;
+        scan.start(ScanTarget::home(), {}, [&](ScanModel::Tree tree) {
+            scanned = true;
+            model.scanFinished(std::move(tree), true);
+        });
+        QCOMPARE(scan.phaseKind(), ScanModel::PhaseKind::scanning);
+        model.measure(scan.tree(), true);
+        QTRY_VERIFY_WITH_TIMEOUT(scanned, generousMs);
+        QVERIFY(measured(model));
+        settle();
+
+        const StorageReport& report = *model.report();
+        QVERIFY(report.homeMeasured);
+        QVERIFY(report.unaccounted && report.inUse);
+        std::uint64_t onVolume = 0;
+        for (const StorageGroup& group : report.groups) {
+            for (const StorageItem& item : group.items)
+                onVolume += item.bytes.value_or(0) - item.bytesOnOtherVolumes;
+        }
+        QCOMPARE(onVolume + *report.unaccounted - report.overlap, *report.inUse);
+        QCOMPARE(model.reportMap()["inUse"].toULongLong(), *report.inUse);
     }
 
     void aVanishedHomeOrAModelGoneMidwayBreaksNothing()

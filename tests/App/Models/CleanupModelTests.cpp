@@ -219,9 +219,15 @@ private Q_SLOTS:
         model.analyze(nullptr, RuleSettings {}, guardFor("/h"));
         QVERIFY(published.wait(generousMs));
 
+        // A page that follows the analysis reads its groups in step with it.
+        std::vector<std::string> groupsWhenPublished;
+        connect(&model, &CleanupModel::analysisChanged, &model,
+            [&] { groupsWhenPublished = titlesOf(model.groups()); });
+
         // ".cache/a" goes, its result stays empty; "/h/.cache" is not a candidate and matches nothing.
         model.forget({ "/h/.cache/a", "/h/.cache", "/h/docker.raw", "/h/dd" });
         QCOMPARE(published.count(), 2);
+        QCOMPARE(groupsWhenPublished, titlesOf(model.groups()));
         QCOMPARE(model.analysis()->date, Date { 1000 });
         QCOMPARE(model.analysis()->results.size(), bookAnalysis().results.size());
         QCOMPARE(model.analysis()->results[0].candidates.size(), 0u);

@@ -46,6 +46,14 @@ std::vector<StagedItem> stagedAt(const std::vector<std::string>& paths)
     return items;
 }
 
+// Fills the tray from its file and waits until it is filled.
+[[nodiscard]] bool loadAndWait(CleanupTray& tray)
+{
+    QSignalSpy loaded(&tray, &CleanupTray::loaded);
+    tray.load();
+    return loaded.wait(generousMs);
+}
+
 // The index must hold exactly the items' paths, each at its position.
 bool indexMatches(const CleanupTray& tray)
 {
@@ -172,6 +180,53 @@ private Q_SLOTS:
         QVERIFY(*written == JSON::array());
     }
 
+    // Whoever is told of a change (the map asks isStaged() inside itemsChanged) must see the tray as it
+    // now is: every signal comes with the index whole, and itemsChanged and indexChanged once per change.
+    void everyChangeIsAnnouncedWithTheIndexWhole()
+    {
+        test::TemporaryFolder folder;
+        test::writeFile(folder / "kept", "k");
+        CleanupTray tray(folder / "tray.json.lzfse");
+        QStringList seen;
+        const auto watch = [&](auto signal, const char* name) {
+            QObject::connect(&tray, signal, &tray, [&, name] {
+                seen.append(QString::fromLatin1(name) + (indexMatches(tray) ? "" : " (stale index)"));
+            });
+        };
+        watch(&CleanupTray::rowsInserted, "rows inserted");
+        watch(&CleanupTray::rowsRemoved, "rows removed");
+        watch(&CleanupTray::modelReset, "reset");
+        watch(&CleanupTray::itemsChanged, "items");
+        watch(&CleanupTray::indexChanged, "index");
+        const auto expect = [&](const QStringList& signals) {
+            QCOMPARE(seen, signals);
+            seen.clear();
+        };
+
+        tray.add({ staged("/t/a/x"), staged("/t/b"), staged("/t/a/y") });
+        expect({ "rows inserted", "rows inserted", "rows inserted", "index", "items" });
+        QVERIFY(tray.isStaged(QByteArray("/t/a/y")));
+        // A folder takes the place of what is inside it.
+        tray.add({ staged("/t/a") });
+        expect({ "rows removed", "rows removed", "rows inserted", "index", "items" });
+        tray.unstage({ "/t/b" });
+        expect({ "rows removed", "index", "items" });
+        QVERIFY(!tray.isStaged(QByteArray("/t/b")));
+        tray.unstage({ "/elsewhere" });
+        expect({});
+        tray.unstageAll();
+        expect({ "reset", "index", "items" });
+
+        tray.add({ staged(folder / "kept") });
+        tray.flush();
+        CleanupTray restarted(folder / "tray.json.lzfse");
+        bool stagedWhenTold = false;
+        QObject::connect(&restarted, &CleanupTray::itemsChanged, &restarted,
+            [&] { stagedWhenTold = restarted.isStaged(QByteArray::fromStdString(folder / "kept")); });
+        QVERIFY(loadAndWait(restarted));
+        QVERIFY(stagedWhenTold);
+    }
+
     void aBurstOfChangesIsWrittenOnceAfterTheLast()
     {
         test::TemporaryFolder folder;
@@ -229,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(!(*written)[1].contains("note"));
 
         CleanupTray restarted(file);
-        restarted.load();
+        QVERIFY(loadAndWait(restarted));
         QCOMPARE(restarted.items(), (std::vector<StagedItem> { cache, log }));
         QVERIFY(indexMatches(restarted));
     }
@@ -249,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(CompressedJSON::writeJSON(entries, file).has_value());
 
         CleanupTray tray(file);
-        tray.load();
+        QVERIFY(loadAndWait(tray));
         QCOMPARE(pathsOf(tray.items()),
             (PathList { folder / "kept", folder / "dangling", folder / "dir", folder / "dir/inner" }));
         QCOMPARE(tray.items()[0].stats.allocatedSize, 1u);
@@ -260,6 +315,38 @@ private Q_SLOTS:
         // Loading saves nothing: the file still holds what was dropped.
         tray.flush();
         QCOMPARE(CompressedJSON::readJSON(file)->size(), 6u);
+    }
+
+    // The file is read off the main thread; what is staged meanwhile comes after what was loaded, and
+    // nothing written in between takes the place of the file's items, also when the program quits first.
+    void stagingWhileLoadingKeepsTheFilesItems()
+    {
+        test::TemporaryFolder folder;
+        const std::string file = folder / "tray.json.lzfse";
+        for (const char* name : { "old", "new" })
+            test::writeFile(folder / name, name);
+        for (const bool quitsFirst : { false, true }) {
+            {
+                CleanupTray earlier(file);
+                earlier.add({ staged(folder / "old") });
+            }
+            CleanupTray tray(file);
+            QSignalSpy loaded(&tray, &CleanupTray::loaded);
+            tray.load();
+            QCOMPARE(tray.count(), 0);
+            tray.add({ staged(folder / "new") });
+            if (quitsFirst) {
+                tray.flush();
+            } else {
+                QVERIFY(loaded.wait(generousMs));
+                QCOMPARE(pathsOf(tray.items()), (PathList { folder / "old", folder / "new" }));
+                QVERIFY(indexMatches(tray));
+                tray.flush();
+            }
+            QCOMPARE(loaded.count(), 1);
+            QCOMPARE(pathsOf(*CompressedJSON::read<std::vector<StagedItem>>(file)),
+                (PathList { folder / "old", folder / "new" }));
+        }
     }
 
     void aDamagedEntryIsDroppedAndTheRestKept()
@@ -279,7 +366,7 @@ private Q_SLOTS:
         QVERIFY(CompressedJSON::writeJSON(entries, file).has_value());
 
         CleanupTray tray(file);
-        tray.load();
+        QVERIFY(loadAndWait(tray));
         QCOMPARE(pathsOf(tray.items()), (PathList { folder / "one", folder / "two" }));
     }
 
@@ -289,7 +376,7 @@ private Q_SLOTS:
         const std::string file = folder / "tray.json.lzfse";
         test::writeFile(file, "not a tray");
         CleanupTray tray(file);
-        tray.load();
+        QVERIFY(loadAndWait(tray));
         QCOMPARE(tray.count(), 0);
 
         tray.add({ staged("/t/a") });

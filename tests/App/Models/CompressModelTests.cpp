@@ -1,16 +1,22 @@
 #include "MediaCompress/MediaFixtures.hpp"
 
+#include <sys/mount.h>
+
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <semaphore>
 
 #include "App/Models/CompressModel.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
 // libvips, glib and x265 keep one-time allocations for the life of the process; FFmpeg's libx265 wrapper
@@ -62,6 +68,25 @@ bool addAndSettle(CompressModel& model, std::vector<std::string> urls)
 void copyFile(const std::string& from, const std::string& to)
 {
     test::writeFile(to, test::readFile(from));
+}
+
+// Set in a copy of this program that runs one test on a small disk of its own: the disk's folder.
+constexpr const char* smallDiskVariable = "SPACEHOUND_TEST_SMALL_DISK";
+
+// Fills the disk of `folder` but for about `room` bytes, with one file.
+bool fillAllBut(const std::string& folder, off_t room)
+{
+    const std::string filler = folder + "/filler";
+    const int file = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string page(4096, 'x');
+    off_t written = 0;
+    ssize_t wrote = 0;
+    while (file >= 0 && (wrote = ::write(file, page.data(), page.size())) > 0)
+        written += wrote;
+    const bool filled = file >= 0 && written > room && ::ftruncate(file, written - room) == 0;
+    if (file >= 0)
+        ::close(file);
+    return filled;
 }
 
 } // namespace
@@ -273,6 +298,10 @@ private Q_SLOTS:
         QCOMPARE(model.items()[0].state.output, *m_work / "photo (compressed).heic");
     }
 
+    // A model that goes away while an export runs stops it and keeps none of it, wherever the export is
+    // (encoding frames, or writing its last ones); a photo copy finished before stays. The export's first
+    // progress report waits until the model is going away, so the stop always finds the export unfinished,
+    // however fast or loaded the machine.
     void aModelThatGoesAwayKeepsFinishedCopiesAndRemovesAPartialExport()
     {
         const std::string photo = stage(m_photo, "photo.jpg");
@@ -286,8 +315,15 @@ private Q_SLOTS:
         };
         engine.compressVideo = [&](const std::string& source, VideoPreset preset,
                                    const MediaCompressor::ProgressCallback&, std::stop_token stop) {
-            return MediaCompressor::compressVideo(
-                source, preset, [&](double) { exporting = true; }, stop);
+            const auto holdUntilStopped = [&exporting, stop](double fraction) {
+                if (fraction >= 1 || exporting.exchange(true))
+                    return;
+                std::mutex mutex;
+                std::condition_variable_any stopped;
+                std::unique_lock lock(mutex);
+                stopped.wait(lock, stop, [] { return false; });
+            };
+            return MediaCompressor::compressVideo(source, preset, holdUntilStopped, stop);
         };
         auto model = std::make_unique<CompressModel>(engine, nullptr);
         QVERIFY(addAndSettle(*model, { photo, movie }));
@@ -299,6 +335,55 @@ private Q_SLOTS:
 
         QVERIFY(ItemInspector::exists(*m_work / "photo (compressed).heic"));
         QVERIFY(!ItemInspector::exists(*m_work / "long (compressed).mov"));
+    }
+
+    // A disk that fills up while a video is exported: the item fails with the reason, no partial copy is
+    // left on the disk, and the photo queued after it is still made. The disk is a small tmpfs that a copy
+    // of this program mounts in a mount namespace of its own.
+    void aFullDiskFailsTheExportWithoutAPartialCopyAndTheQueueGoesOn()
+    {
+        const QString disk = qEnvironmentVariable(smallDiskVariable);
+        if (!disk.isEmpty()) {
+            const std::string full = disk.toStdString();
+            const std::string movie = full + "/long.mp4";
+            copyFile(m_longClip, movie);
+            QVERIFY(fillAllBut(full, 16384));
+            const std::string photo = stage(m_photo, "photo.jpg");
+            CompressModel model;
+            QVERIFY(addAndSettle(model, { movie, photo }));
+            model.compressAll();
+            QTRY_VERIFY_WITH_TIMEOUT(isSettled(model), generousMs);
+            const State failed = itemAt(model, movie)->state;
+            QCOMPARE(failed.kind, State::Case::failed);
+            QCOMPARE(QString::fromStdString(failed.message), QStringLiteral("No space left on device"));
+            QCOMPARE(QDir(QString::fromStdString(full)).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                QStringList({ "filler", "long.mp4" }));
+            QCOMPARE(caseOf(model, photo), State::Case::done);
+            QVERIFY(ItemInspector::exists(*m_work / "photo (compressed).heic"));
+            return;
+        }
+        const std::string full = *m_work / "small disk";
+        test::makeFolder(full);
+        const std::string program = QCoreApplication::applicationFilePath().toStdString();
+        const std::string function = "aFullDiskFailsTheExportWithoutAPartialCopyAndTheQueueGoesOn";
+        std::vector<std::string> environment { std::string(smallDiskVariable) + "=" + full };
+        for (char** variable = environ; *variable; ++variable)
+            environment.emplace_back(*variable);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        char* const argv[]
+            = { const_cast<char*>(program.c_str()), const_cast<char*>(function.c_str()), nullptr };
+        const int status = test::runInPrivateMountNamespace([&] {
+            if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=4m") != 0)
+                return 10;
+            ::execve(program.c_str(), argv, envp.data());
+            return 126;
+        });
+        if (status == test::noMountNamespace)
+            QSKIP("no mount namespace for a small disk");
+        QCOMPARE(status, 0);
     }
 
     void savingsCountOnlySmallerCopies()

@@ -95,6 +95,39 @@ private Q_SLOTS:
         QCOMPARE(model.overlay(), TreeOverlay {});
     }
 
+    void theSearchIndexIsBuiltOnlyOnceSearchesAreWanted()
+    {
+        test::TemporaryFolder folder;
+        layOut(folder.path());
+        std::atomic<int> warmUps = 0;
+        ScanModel::Options options;
+        options.warmUp = [&](const ScanTree& tree) {
+            ++warmUps;
+            (void)tree.searchIndex();
+        };
+        ScanModel model(options, nullptr);
+        const auto scan = [&] {
+            QSignalSpy published(&model, &ScanModel::treeChanged);
+            model.start(ScanTarget::folder(folder.path()), {});
+            QVERIFY(published.wait(generousMs));
+            settle();
+        };
+
+        scan();
+        QCOMPARE(warmUps.load(), 0);
+        QVERIFY(!model.tree()->hasSearchIndex());
+
+        model.keepSearchIndexWarm();
+        model.keepSearchIndexWarm();
+        settle();
+        QCOMPARE(warmUps.load(), 1);
+        QVERIFY(model.tree()->hasSearchIndex());
+
+        scan();
+        QCOMPARE(warmUps.load(), 2);
+        QVERIFY(model.tree()->hasSearchIndex());
+    }
+
     void stoppingShowsThePreviousTreeOrCancelled()
     {
         test::TemporaryFolder folder;

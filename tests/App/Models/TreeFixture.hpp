@@ -18,6 +18,7 @@ struct TreeNode {
     std::uint64_t allocated = 0;
     bool isFolder = false;
     std::uint32_t files = 0; // files below a folder
+    std::uint16_t flags = 0; // NodeFlags beside the folder flag (insidePackage …)
 };
 
 // A finished tree rooted at `rootPath` (a folder of `rootAllocated` bytes holding `rootFiles` files),
@@ -36,7 +37,8 @@ inline std::shared_ptr<const ScanTree> makeTree(const std::string& rootPath, std
         contents.logical.push_back(node.allocated);
         contents.modified.push_back(0);
         contents.accessed.push_back(0);
-        contents.flagBits.push_back(node.isFolder ? NodeFlags::directory.rawValue : 0);
+        contents.flagBits.push_back(
+            static_cast<std::uint16_t>((node.isFolder ? NodeFlags::directory.rawValue : 0) | node.flags));
         contents.fileCounts.push_back(node.files);
         contents.directoryCounts.push_back(0);
     };

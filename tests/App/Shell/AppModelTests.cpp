@@ -1,21 +1,30 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "Persistence/ActivityLog.hpp"
+#include "Persistence/CompressedJSON.hpp"
 #include "Platform/FreedesktopTrash.hpp"
+#include "SpacehoundCore/BlockingIO.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
@@ -94,12 +103,6 @@ void waitForAutoStage(QSignalSpy& autoStaged, int count)
         qFatal("no analysis was staged");
 }
 
-bool waitForScan(AppModel& model)
-{
-    return QTest::qWaitFor(
-        [&] { return model.scan()->phaseKind() != ScanModel::PhaseKind::scanning; }, generousMs);
-}
-
 std::set<std::string> trayPaths(const AppModel& model)
 {
     std::set<std::string> paths;
@@ -155,6 +158,76 @@ bool listed(const QStringList& listing, const std::string& path)
 {
     const QString shown = QString::fromStdString(Text::displayString(path));
     return std::ranges::any_of(listing, [&](const QString& line) { return line.endsWith(" " + shown); });
+}
+
+// The names in a folder (none when it is missing), sorted.
+QStringList namesIn(const std::string& folder)
+{
+    return QDir(QString::fromStdString(folder))
+        .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+QStringList journalsIn(const std::string& folder)
+{
+    return QDir(QString::fromStdString(folder)).entryList({ "*.journal" }, QDir::Files);
+}
+
+// Holds every thread of the blocking-I/O pool until released, so that work queued meanwhile waits.
+class BusyPool {
+public:
+    BusyPool()
+    {
+        for (unsigned thread = 0; thread < BlockingIO::threadCount(); ++thread)
+            BlockingIO::submit([opened = m_opened] { opened.wait(); });
+    }
+    ~BusyPool() { release(); }
+    BusyPool(const BusyPool&) = delete;
+    BusyPool& operator=(const BusyPool&) = delete;
+
+    void release()
+    {
+        if (!m_released)
+            m_open.set_value();
+        m_released = true;
+    }
+
+private:
+    std::promise<void> m_open;
+    std::shared_future<void> m_opened = m_open.get_future().share();
+    bool m_released = false;
+};
+
+// Set in a copy of this program that a test starts to play a part: what it should do.
+constexpr const char* childRoleVariable = "SPACEHOUND_TEST_CHILD_ROLE";
+constexpr const char* childDataVariable = "SPACEHOUND_TEST_CHILD_DATA";
+
+QString childRole()
+{
+    return qEnvironmentVariable(childRoleVariable);
+}
+
+// The folders of the batch that the killed cleanup moves, each with a few files.
+std::vector<std::string> batchFolders(const std::string& home)
+{
+    std::vector<std::string> folders;
+    for (const QString& name : QDir(QString::fromStdString(home + "/Batch"))
+                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        folders.push_back(home + "/Batch/" + name.toStdString());
+    return folders;
+}
+
+// Runs this test program's `function` as a child process in the environment of the test plus `role`.
+std::unique_ptr<QProcess> startChild(const QString& function, const QString& role)
+{
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(childRoleVariable, role);
+    child->setProcessEnvironment(environment);
+    child->setProcessChannelMode(QProcess::ForwardedChannels);
+    child->start(QCoreApplication::applicationFilePath(), { function });
+    if (!child->waitForStarted(generousMs))
+        qFatal("the child did not start");
+    return child;
 }
 
 } // namespace
@@ -233,12 +306,13 @@ private Q_SLOTS:
             // 2. A folder handed in is scanned (the home folder's URL ends with "/"); a file is refused.
             QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
             model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.home() + "/")));
-            QCOMPARE(model.section(), Section::map);
             QVERIFY(trees.wait(generousMs));
+            QCOMPARE(model.section(), Section::map);
             QCOMPARE(model.scan()->target(), std::optional(ScanTarget::home()));
             waitForAutoStage(autoStaged, 3);
             const auto tree = model.scan()->tree();
             model.open(QUrl::fromLocalFile(QString::fromStdString(oldDownload)));
+            QTRY_VERIFY_WITH_TIMEOUT(model.hasAlert(), generousMs);
             QCOMPARE(model.alertTitle(), QString(AppModel::notAFolderTitle));
             QCOMPARE(model.alertMessage(), QString(AppModel::notAFolderMessage));
             QCOMPARE(model.scan()->tree(), tree);
@@ -336,10 +410,12 @@ private Q_SLOTS:
                 2);
         }
 
-        // 5. A restart loads the tray at once and the history in the background.
+        // 5. A restart loads the tray and the history in the background.
         AppModel model;
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+        QSignalSpy trayLoaded(model.tray(), &CleanupTray::loaded);
         QVERIFY(!model.showOnboarding());
+        QVERIFY(trayLoaded.wait(generousMs));
         QCOMPARE(trayPaths(model),
             (std::set<std::string> {
                 fixture.at("Documents/keep-a.txt"), fixture.at("Documents/keep-b.txt") }));
@@ -348,8 +424,9 @@ private Q_SLOTS:
         waitForAutoStage(autoStaged, 1);
 
         // Undo brings every item back byte for byte, and analyses once more.
-        const std::vector<std::string> restored = await<std::vector<std::string>>(
-            [&](auto done) { model.undo(model.activity()->transactions().front(), done); });
+        const std::vector<std::string> restored = await<ActivityModel::PutBackOutcome>([&](auto done) {
+            model.undo(model.activity()->transactions().front(), done);
+        }).restoredPaths;
         QCOMPARE(std::set<std::string>(restored.begin(), restored.end()), moved);
         for (const auto& [path, bytes] : contents)
             QCOMPARE(test::readFile(path), bytes);
@@ -472,13 +549,58 @@ private Q_SLOTS:
         QVERIFY(!model.scan()->overlay().hasHiddenAncestor(*tree.node(changed), tree));
 
         // Putting the moved one back twice: the second finds nothing to do and runs no analysis.
-        const auto first = await<std::vector<std::string>>([&](auto done) { model.undo(transaction, done); });
+        const auto first = await<ActivityModel::PutBackOutcome>([&](auto done) {
+            model.undo(transaction, done);
+        }).restoredPaths;
         QCOMPARE(first, std::vector<std::string> { fixture.at("Documents/keep-b.txt") });
         waitForAutoStage(autoStaged, 3);
-        const auto second = await<std::vector<std::string>>(
-            [&](auto done) { model.undo(model.activity()->transactions().front(), done); });
+        const auto second = await<ActivityModel::PutBackOutcome>([&](auto done) {
+            model.undo(model.activity()->transactions().front(), done);
+        }).restoredPaths;
         QVERIFY(second.empty());
         QVERIFY(!model.cleanup()->isAnalyzing());
+    }
+
+    // Copies deleted by hand after the search: one picked for cleanup is refused with the reason and
+    // leaves its group; when the copy that was to stay is the one deleted, the cleanup still keeps one.
+    void aCopyDeletedAfterTheSearchLeavesItsGroupAndNeverCountsAsTheOneThatStays()
+    {
+        FixtureHome fixture;
+        const std::string oldest = fixture.at("Pictures/beach.jpg");
+        const std::string middle = fixture.at("Pictures/Old/beach.jpg");
+        const std::string newest = fixture.at("Pictures/Copies/beach.jpg");
+        test::makeFolder(Paths::parent(middle));
+        test::writeFile(middle, test::readFile(oldest));
+        test::backdate(middle, 5);
+        completeOnboarding();
+        AppModel model;
+        QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+        waitForAutoStage(autoStaged, 1);
+        model.scanHome();
+        waitForAutoStage(autoStaged, 2);
+        model.tray()->unstageAll();
+        model.findDuplicates();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.duplicates()->phaseKind(), DuplicatesModel::PhaseKind::finished, generousMs);
+        QCOMPARE(model.duplicates()->groups().size(), 1u);
+        QCOMPARE(model.duplicates()->selection(), (PathSelection { oldest, middle }));
+
+        QVERIFY(::unlink(middle.c_str()) == 0);
+        QCOMPARE(await<int>([&](auto done) { model.stageDuplicates({ oldest, middle }, done); }), 1);
+        QCOMPARE(model.alertTitle(), QString("\u201Cbeach.jpg\u201D can't be cleaned up"));
+        QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::doesNotExist)));
+        model.dismissAlert();
+        QCOMPARE(model.duplicates()->groups().front().files.size(), 2u);
+        QCOMPARE(model.duplicates()->selection(), PathSelection { oldest });
+
+        // With the newest copy gone too, keeping one copy takes the last staged item out: nothing moves.
+        QVERIFY(::unlink(newest.c_str()) == 0);
+        model.performCleanup();
+        QVERIFY(!model.isCleaning());
+        QCOMPARE(model.alertTitle(), QString(AppModel::keptCopyTitle));
+        QVERIFY(!model.hasCompletion());
+        QVERIFY(model.activity()->transactions().empty());
+        QVERIFY(exists(oldest));
     }
 
     void quittingDuringAMoveStillRecordsIt()
@@ -506,7 +628,9 @@ private Q_SLOTS:
         const CleanupTransaction recorded = model.activity()->transactions().front();
         QCOMPARE(recorded.items.size(), 3u);
         QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->records().size(), 3u, generousMs);
-        const auto restored = await<std::vector<std::string>>([&](auto done) { model.undo(recorded, done); });
+        const auto restored = await<ActivityModel::PutBackOutcome>([&](auto done) {
+            model.undo(recorded, done);
+        }).restoredPaths;
         QCOMPARE(std::set<std::string>(restored.begin(), restored.end()),
             std::set<std::string>(paths.begin(), paths.end()));
     }
@@ -530,6 +654,85 @@ private Q_SLOTS:
         QVERIFY(!exists(FreedesktopTrash::movesFolder(fixture.dataFolder())));
     }
 
+    void aFolderHandedInOnAFirstStartIsTheScanOnboardingKeeps()
+    {
+        FixtureHome fixture;
+        {
+            AppModel model;
+            QVERIFY(model.showOnboarding());
+            QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
+            // A folder handed in is looked at off the main thread before its scan starts.
+            model.open(fixture.at("Documents"));
+            QTRY_VERIFY_WITH_TIMEOUT(model.scan()->phaseKind() != ScanModel::PhaseKind::idle, generousMs);
+            model.finishOnboarding(true);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                trees.count() >= 1 && model.scan()->phaseKind() == ScanModel::PhaseKind::finished,
+                generousMs);
+            QCOMPARE(model.scan()->tree()->rootPath(), fixture.at("Documents"));
+
+            // Finished before the last button: still that folder, and nothing scans again.
+            model.setShowOnboarding(true);
+            trees.clear();
+            model.open(fixture.at("Projects"));
+            QVERIFY(trees.wait(generousMs));
+            model.finishOnboarding(true);
+            QCOMPARE(model.scan()->phaseKind(), ScanModel::PhaseKind::finished);
+            QCOMPARE(model.scan()->tree()->rootPath(), fixture.at("Projects"));
+
+            // Shown again without anything handed in, its end scans the default target.
+            model.setShowOnboarding(true);
+            trees.clear();
+            model.finishOnboarding(true);
+            QCOMPARE(model.scan()->phaseKind(), ScanModel::PhaseKind::scanning);
+            QVERIFY(trees.wait(generousMs));
+            QCOMPARE(model.scan()->tree()->rootPath(), fixture.home());
+        }
+        // Finished once, it never shows again.
+        const AppModel restarted;
+        QVERIFY(!restarted.showOnboarding());
+    }
+
+    void damagedRuleSettingsFallBackToTheDefaults()
+    {
+        FixtureHome fixture;
+        fixture.file("Projects/fresh-app/package.json", 40);
+        fixture.file("Projects/fresh-app/node_modules/left-pad/index.js", 9000);
+        // A negative count would take a project changed today for an untouched one.
+        QSettings(AppSettings::standardFilePath(), QSettings::IniFormat)
+            .setValue("ruleSettings",
+                QByteArray(R"({"oldDownloadsDays":90,"projectStaleDays":-30,"archivesAgeDays":90,)"
+                           R"("largeFileMinimumBytes":500000000,"largeFileAgeDays":365})"));
+        completeOnboarding();
+        AppModel model;
+        QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+        waitForAutoStage(autoStaged, 1);
+        QCOMPARE(model.settings()->rules(), RuleSettings {});
+        const std::set<std::string> staged = trayPaths(model);
+        QVERIFY(staged.contains(fixture.at("Projects/stale-app/node_modules")));
+        QVERIFY(!staged.contains(fixture.at("Projects/fresh-app/node_modules")));
+    }
+
+    void excludedFoldersKeepTheirBytesAndStayOutOfTheNextScan()
+    {
+        FixtureHome fixture;
+        const std::string odd = fixture.at("Archive \xE9t\xE9");
+        fixture.file("Archive \xE9t\xE9/old.bin", 4000);
+        AppSettings().setExcludedFolders({ odd });
+        completeOnboarding();
+        AppModel model;
+        QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
+        model.scanHome();
+        QVERIFY(trees.wait(generousMs));
+        const auto tree = model.scan()->tree();
+        const std::optional<std::int32_t> node = tree->node(odd);
+        QVERIFY(node);
+        QVERIFY(tree->flags(*node).contains(NodeFlags::excluded));
+        QCOMPARE(tree->fileCount(*node), std::int64_t(0));
+        // The guard refuses what lies inside it.
+        QCOMPARE(stage(model, { odd + "/old.bin" }, "Map"), 0);
+        QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::userProtected)));
+    }
+
     void badFoldersAndStoppedScansKeepThePreviousTree()
     {
         FixtureHome fixture;
@@ -538,8 +741,9 @@ private Q_SLOTS:
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
         waitForAutoStage(autoStaged, 1);
         model.setSection(Section::find);
+        QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
         model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.at("Projects"))));
-        QVERIFY(waitForScan(model));
+        QVERIFY(trees.wait(generousMs));
         QCOMPARE(model.section(), Section::find);
         QCOMPARE(model.scan()->target(), std::optional(ScanTarget::folder(fixture.at("Projects"))));
         waitForAutoStage(autoStaged, 2);
@@ -549,10 +753,13 @@ private Q_SLOTS:
 
         // Not folders: a path that does not exist, a file, a link to a folder.
         test::makeSymlink(fixture.at("Projects"), fixture.at("projects-link"));
+        // What a path is, is asked off the main thread: the answer comes after the call.
         for (const std::string& path :
             { fixture.at("nowhere"), fixture.at("Documents/keep-a.txt"), fixture.at("projects-link") }) {
             model.dismissAlert();
             model.openPath(ModelText::exactBytes(path));
+            QVERIFY(!model.hasAlert());
+            QTRY_VERIFY_WITH_TIMEOUT(model.hasAlert(), generousMs);
             QCOMPARE(model.alertTitle(), QString(AppModel::notAFolderTitle));
             QCOMPARE(model.scan()->tree(), tree);
         }
@@ -570,6 +777,30 @@ private Q_SLOTS:
         QCOMPARE(model.tray()->items(), staged);
         QCOMPARE(autoStaged.count(), 2);
         QCOMPARE(model.section(), Section::find);
+    }
+
+    // A scan builds no search index until the find page is opened; from then on the current tree and
+    // every new one get theirs in the background.
+    void theSearchIndexWaitsForTheFindPage()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        AppModel model;
+        QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
+        model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.at("Documents"))));
+        QVERIFY(trees.wait(generousMs));
+        QCOMPARE(model.scan()->phaseKind(), ScanModel::PhaseKind::finished);
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(!model.scan()->tree()->hasSearchIndex());
+
+        model.setSection(Section::find);
+        const auto searched = model.scan()->tree();
+        QTRY_VERIFY_WITH_TIMEOUT(searched->hasSearchIndex(), generousMs);
+        model.setSection(Section::map);
+        model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.at("Projects"))));
+        QVERIFY(trees.wait(generousMs));
+        QVERIFY(model.scan()->tree() != searched);
+        QTRY_VERIFY_WITH_TIMEOUT(model.scan()->tree()->hasSearchIndex(), generousMs);
     }
 
     void damagedRecordsAreSetAsideAndNothingElseIsLost()
@@ -598,13 +829,15 @@ private Q_SLOTS:
             QCOMPARE(stage(model, { fixture.at("Documents/keep-a.txt") }, "Map"), 1);
         }
         AppModel restarted;
+        QSignalSpy trayLoaded(restarted.tray(), &CleanupTray::loaded);
+        QVERIFY(trayLoaded.wait(generousMs));
         QCOMPARE(trayPaths(restarted), std::set<std::string> { fixture.at("Documents/keep-a.txt") });
         QTRY_COMPARE_WITH_TIMEOUT(restarted.activity()->transactions().size(), 1u, generousMs);
         QCOMPARE(restarted.activity()->transactions().front().id, transaction.id);
     }
 
-    // A run killed part way left a half-written record file and the Trash record of an item that never
-    // moved: the next start clears both before it reads anything.
+    // A run killed part way left a half-written record file and Trash records of items that never moved:
+    // the next start clears them before it reads anything.
     void leftoversOfAKilledRunAreClearedAtStart()
     {
         FixtureHome fixture;
@@ -619,11 +852,342 @@ private Q_SLOTS:
         QCOMPARE(::stat(record.c_str(), &status), 0);
         test::writeFile(
             note, std::to_string(status.st_dev) + " " + std::to_string(status.st_ino) + "\n" + record);
+        // Killed between noting a record and noting which file it made: an empty record that trash-list
+        // could not read.
+        const std::string empty = fixture.trash() + "/info/killed-while-recording.txt.trashinfo";
+        test::writeFile(empty, "");
+        const std::string pending = FreedesktopTrash::movesFolder(fixture.dataFolder()) + "/move-2";
+        test::writeFile(pending, "pending\n" + empty);
 
+        // The clearing runs off the main thread: with the pool held, the model is built and nothing is gone.
+        BusyPool busy;
         AppModel model;
+        QSignalSpy trayLoaded(model.tray(), &CleanupTray::loaded);
+        QVERIFY(ItemInspector::exists(leftover));
+        QVERIFY(ItemInspector::exists(record));
+        busy.release();
+        QVERIFY(trayLoaded.wait(generousMs));
         QVERIFY(!ItemInspector::exists(leftover));
         QVERIFY(!ItemInspector::exists(record));
         QVERIFY(!ItemInspector::exists(note));
+        QVERIFY(!ItemInspector::exists(empty));
+        QVERIFY(!ItemInspector::exists(pending));
+        QVERIFY(trashListing().isEmpty());
+    }
+
+    // A program killed with SIGKILL in the middle of a move: the next start over the same folders finds
+    // every item that reached the Trash in the history, as a cleanup cut short that can be put back, and
+    // says so once.
+    void aCleanupKilledPartWayIsFoundAtTheNextStart()
+    {
+        if (childRole() == "killed cleanup") {
+            // The child: stages the batch and moves it until it is killed.
+            AppModel model;
+            QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+            waitForAutoStage(autoStaged, 1);
+            model.tray()->unstageAll();
+            const std::vector<std::string> folders = batchFolders(Paths::home());
+            QCOMPARE(stage(model, folders, "Find"), static_cast<int>(folders.size()));
+            model.performCleanup();
+            QVERIFY(!QTest::qWaitFor([] { return false; }, 10 * generousMs));
+            QFAIL("the child was not killed");
+        }
+        FixtureHome fixture;
+        completeOnboarding();
+        constexpr int folderCount = 600;
+        for (int folder = 0; folder < folderCount; ++folder) {
+            for (int file = 0; file < 4; ++file)
+                fixture.file(
+                    "Batch/folder-" + std::to_string(1000 + folder) + "/file-" + std::to_string(file), 3000);
+        }
+        const std::string files = fixture.trash() + "/files";
+        const auto inTrash = [&] { return namesIn(files).size(); };
+
+        const std::unique_ptr<QProcess> child
+            = startChild("aCleanupKilledPartWayIsFoundAtTheNextStart", "killed cleanup");
+        QVERIFY(QTest::qWaitFor(
+            [&] { return inTrash() >= folderCount / 10 || child->state() == QProcess::NotRunning; },
+            4 * generousMs));
+        // Stopped where it is, then killed: nothing it did after the look counts.
+        ::kill(static_cast<pid_t>(child->processId()), SIGSTOP);
+        const auto seen = inTrash();
+        ::kill(static_cast<pid_t>(child->processId()), SIGKILL);
+        QVERIFY(child->waitForFinished(generousMs));
+        QVERIFY2(seen > 0 && seen < folderCount, "the move was not cut short part way");
+        QVERIFY(journalsIn(fixture.dataFolder()).size() == 1);
+
+        AppModel model;
+        QTRY_COMPARE_WITH_TIMEOUT(model.activity()->transactions().size(), 1u, generousMs);
+        const CleanupTransaction cutShort = model.activity()->transactions().front();
+        QVERIFY(cutShort.cutShort);
+        QCOMPARE(cutShort.source, std::string("Find"));
+        // Every item in the Trash is in the history.
+        QStringList recorded;
+        for (const TrashedItem& item : cutShort.items) {
+            QVERIFY(TrashService::isInTrash(item));
+            recorded.append(QString::fromStdString(Paths::lastComponent(item.trashPath)));
+        }
+        recorded.sort();
+        QCOMPARE(recorded, namesIn(files));
+        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::cutShortTitle), generousMs);
+        QVERIFY(
+            model.alertMessage().contains(QLocale().toString(static_cast<qulonglong>(cutShort.items.size()))
+                + " items that reached the Trash are in History"));
+        QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->records().size(), cutShort.items.size(), generousMs);
+
+        const ActivityModel::PutBackOutcome undone
+            = await<ActivityModel::PutBackOutcome>([&](auto done) { model.undo(cutShort, done); });
+        QVERIFY(undone.failures.empty());
+        QCOMPARE(undone.restoredPaths.size(), cutShort.items.size());
+        QVERIFY(namesIn(files).isEmpty());
+        QVERIFY(trashListing().isEmpty());
+        for (const std::string& folder : batchFolders(fixture.home()))
+            QCOMPARE(namesIn(folder).size(), qsizetype { 4 });
+
+        // Said once.
+        model.dismissAlert();
+        AppModel again;
+        QTRY_COMPARE_WITH_TIMEOUT(again.activity()->transactions().size(), 1u, generousMs);
+        QTest::qWait(0);
+        QVERIFY(!again.hasAlert());
+    }
+
+    // Where the cleanup's journal cannot be written (a full disk, a folder the user cannot write), nothing
+    // moves and the alert says why.
+    void aDataFolderThatCannotBeWrittenMovesNothingAndSaysWhy()
+    {
+        const QString role = childRole();
+        if (role == "full data folder" || role == "read-only data folder") {
+            FixtureHome fixture;
+            completeOnboarding();
+            std::string data = fixture.dataFolder();
+            if (role == "full data folder") {
+                data = qEnvironmentVariable(childDataVariable).toStdString();
+                qputenv("SPACEHOUND_DATA_DIR", QByteArray::fromStdString(data));
+            } else {
+                test::makeFolder(data);
+                QCOMPARE(::chmod(data.c_str(), 0555), 0);
+            }
+            AppModel model;
+            QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+            waitForAutoStage(autoStaged, 1);
+            model.tray()->unstageAll();
+            const std::vector<std::string> paths { fixture.at("Documents/keep-a.txt"),
+                fixture.at("Downloads/old-installer.zip") };
+            QCOMPARE(stage(model, paths, "Find"), 2);
+            model.requestCleanup();
+            bool finished = false;
+            model.performCleanup([&] { finished = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(!model.isCleaning(), generousMs);
+            QVERIFY(!finished);
+            QVERIFY(!model.hasCompletion());
+            QVERIFY(model.isConfirmingCleanup());
+            QCOMPARE(model.alertTitle(), QString(AppModel::notRecordedTitle));
+            const QString reason
+                = role == "full data folder" ? "No space left on device" : "Permission denied";
+            QCOMPARE(model.alertMessage(),
+                QString::fromUtf8(
+                    "Spacehound records every cleanup in its data folder before anything moves, and it "
+                    "couldn't write to \u201C%1\u201D: %2. Nothing was moved.")
+                    .arg(QString::fromStdString(data), reason));
+            for (const std::string& path : paths)
+                QVERIFY(exists(path));
+            QCOMPARE(model.tray()->count(), 2);
+            QVERIFY(journalsIn(data).isEmpty());
+            QVERIFY(namesIn(fixture.trash() + "/files").isEmpty());
+            return;
+        }
+        FixtureHome fixture;
+        const std::string full = fixture.at("full-data");
+        test::makeFolder(full);
+        const std::string program = QCoreApplication::applicationFilePath().toStdString();
+        const std::string function = "aDataFolderThatCannotBeWrittenMovesNothingAndSaysWhy";
+        std::vector<std::string> environment { std::string(childRoleVariable) + "=full data folder",
+            std::string(childDataVariable) + "=" + full };
+        for (char** variable = environ; *variable; ++variable)
+            environment.emplace_back(*variable);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        char* const argv[]
+            = { const_cast<char*>(program.c_str()), const_cast<char*>(function.c_str()), nullptr };
+        int status = test::runInPrivateMountNamespace([&] {
+            if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0)
+                return 10;
+            // Filled to the last page.
+            const int filler = ::open((full + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            const std::string page(4096, 'x');
+            while (filler >= 0 && ::write(filler, page.data(), page.size()) > 0) { }
+            ::execve(program.c_str(), argv, envp.data());
+            return 126;
+        });
+        if (status != test::noMountNamespace) {
+            QCOMPARE(status, 0);
+            return;
+        }
+        // Without a mount namespace: a folder the user cannot write, in a process of an unprivileged user.
+        if (!test::canDropPrivileges())
+            QSKIP("needs a mount namespace, or root to drop to an unprivileged user");
+        environment.front() = std::string(childRoleVariable) + "=read-only data folder";
+        envp.front() = environment.front().data();
+        status = test::runInChild(
+            [&] {
+                ::execve(program.c_str(), argv, envp.data());
+                return 126;
+            },
+            true);
+        QCOMPARE(status, 0);
+    }
+
+    // A history that holds one record it cannot read keeps every other one, and says what it set aside and
+    // where, once.
+    void oneBadRecordInTheHistoryKeepsTheOthers()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        std::vector<CleanupTransaction> stored;
+        for (int cleanup = 0; cleanup < 3; ++cleanup) {
+            CleanupTransaction transaction;
+            transaction.id = UUID::random();
+            transaction.date = Date { 1'700'000'000.0 + cleanup };
+            transaction.source = "Find";
+            for (int item = 0; item < 3; ++item) {
+                TrashedItem moved;
+                moved.id = UUID::random();
+                moved.originalPath
+                    = fixture.at("gone-" + std::to_string(cleanup) + "-" + std::to_string(item));
+                moved.trashPath = fixture.trash() + "/files/gone";
+                moved.allocatedSize = 4096;
+                transaction.items.push_back(moved);
+            }
+            stored.push_back(transaction);
+        }
+        JSON json = stored;
+        json[1]["items"][2]["category"] = "somethingNew";
+        test::makeFolder(fixture.dataFolder());
+        test::writeFile(fixture.dataFolder() + "/activity.json.lzfse", *CompressedJSON::encodeJSON(json));
+
+        {
+            AppModel model;
+            QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::setAsideTitle), generousMs);
+            QCOMPARE(model.activity()->transactions().size(), 3u);
+            QCOMPARE(model.activity()->transactions()[1].items.size(), 2u);
+            QCOMPARE(model.activity()->setAsideCount(), 1);
+            const QString aside = model.activity()->setAsidePathText();
+            QVERIFY(aside.startsWith(
+                QString::fromStdString(fixture.dataFolder() + "/activity.json.lzfse.damaged-")));
+            QCOMPARE(model.alertMessage(),
+                "One part of the cleanup history couldn't be read. Every cleanup that could be read is kept. "
+                "The "
+                "history file as it was is in \u201C"
+                    + aside + "\u201D.");
+        }
+        AppModel again;
+        QTRY_COMPARE_WITH_TIMEOUT(again.activity()->transactions().size(), 3u, generousMs);
+        QTest::qWait(0);
+        QVERIFY(!again.hasAlert());
+        QVERIFY(!again.activity()->hasSetAside());
+    }
+
+    // When keeping one copy of each duplicate takes the last staged item out of the tray, nothing runs:
+    // no progress, no completion, no history. A staged folder that leaves the tray so is named.
+    void keepingOneCopyOfEachDuplicateMayLeaveNothingToMove()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        // Both copies of a photo in one folder.
+        const std::string album = fixture.at("Album");
+        test::makeFolder(album + "/Copies");
+        fixture.file("Album/photo.jpg", 1'000'000);
+        test::writeFile(album + "/Copies/photo.jpg", test::readFile(album + "/photo.jpg"));
+        AppModel model;
+        QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+        waitForAutoStage(autoStaged, 1);
+        model.scanHome();
+        waitForAutoStage(autoStaged, 2);
+        model.findDuplicates();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.duplicates()->phaseKind(), DuplicatesModel::PhaseKind::finished, generousMs);
+        QCOMPARE(model.duplicates()->groups().size(), 2u);
+        model.tray()->unstageAll();
+        QCOMPARE(stage(model, { album }, "Map"), 1);
+        model.requestCleanup();
+        QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
+        bool finished = false;
+        model.performCleanup([&] { finished = true; });
+        QVERIFY(!model.isCleaning());
+        QCOMPARE(progress.count(), 0);
+        QCOMPARE(model.tray()->count(), 0);
+        QCOMPARE(model.alertTitle(), QString(AppModel::keptCopyTitle));
+        QCOMPARE(model.alertMessage().toStdString(), AppModel::keptCopyMessageFor({ album }));
+        QVERIFY(model.alertMessage().contains(
+            QString::fromUtf8("the folder \u201CAlbum\u201D out of the cleanup")));
+        QTest::qWait(0);
+        QVERIFY(!finished);
+        QVERIFY(!model.hasCompletion());
+        QVERIFY(model.activity()->transactions().empty());
+        QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
+        QVERIFY(exists(album + "/photo.jpg") && exists(album + "/Copies/photo.jpg"));
+        QCOMPARE(AppModel::keptCopyMessageFor({}), std::string(AppModel::keptCopyMessage));
+    }
+
+    // A cleanup the history file cannot take is said so on the completion sheet; its journal stays, and the
+    // next start records it.
+    void aCleanupTheHistoryCannotTakeSaysSoAndIsRecordedAtTheNextStart()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        const std::string lock = fixture.dataFolder() + "/.activity.json.lzfse.lock";
+        CleanupTransaction moved;
+        {
+            AppModel model;
+            QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+            waitForAutoStage(autoStaged, 1);
+            model.tray()->unstageAll();
+            QCOMPARE(stage(model, { fixture.at("Documents/keep-a.txt") }, "Map"), 1);
+            // The history's writers cannot take their turn: its write fails, the journal's do not.
+            test::makeFolder(lock);
+            moved = cleanUp(model);
+            QCOMPARE(moved.items.size(), 1u);
+            QTRY_VERIFY_WITH_TIMEOUT(model.completion()->notRecorded, generousMs);
+            QCOMPARE(model.activity()->lastErrorText(), QString(ActivityModel::historyWriteFailed));
+            QCOMPARE(journalsIn(fixture.dataFolder()).size(), qsizetype { 1 });
+            test::removeTree(lock);
+        }
+        AppModel model;
+        QTRY_COMPARE_WITH_TIMEOUT(model.activity()->transactions().size(), 1u, generousMs);
+        QCOMPARE(model.activity()->transactions().front().id, moved.id);
+        QVERIFY(model.activity()->transactions().front().cutShort);
+        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::cutShortTitle), generousMs);
+        QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
+    }
+
+    // Asked to quit while items move, the model says no, shows that it is finishing, and says when the
+    // move and its record are done.
+    void aQuitWaitsForTheMoveAndItsRecord()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        AppModel model;
+        QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+        waitForAutoStage(autoStaged, 1);
+        QVERIFY(model.requestQuit());
+        model.tray()->unstageAll();
+        QCOMPARE(
+            stage(model, { fixture.at("Documents/keep-a.txt"), fixture.at("Documents/keep-b.txt") }, "Map"),
+            2);
+        QSignalSpy ready(&model, &AppModel::readyToQuit);
+        model.performCleanup();
+        QVERIFY(!model.requestQuit());
+        QVERIFY(model.isFinishing());
+        QVERIFY(ready.wait(generousMs));
+        QCOMPARE(ready.count(), 1);
+        QVERIFY(!model.isCleaning());
+        // By then the history file holds the cleanup.
+        QCOMPARE(ActivityLog(fixture.dataFolder()).all().size(), 1u);
+        QVERIFY(model.requestQuit());
     }
 
     void anUnreadableHomeFolderIsCountedAndTheRestGoesOn()

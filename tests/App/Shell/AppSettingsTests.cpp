@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QRect>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -80,17 +81,24 @@ private Q_SLOTS:
         QVERIFY(restarted.automaticallyChecksForUpdates());
         QVERIFY(restarted.hasCompletedOnboarding());
 
-        // Several folders, and the whole-computer target, too.
+        // Several folders, one of them not UTF-8, and the whole-computer target, too.
+        const std::vector<std::string> folders { "/srv/a", oddFolder, "/srv/b" };
         {
             AppSettings settings;
-            settings.setExcludedFolders({ "/srv/a", "/srv/b" });
+            settings.setExcludedFolders(folders);
             settings.setDefaultTarget(ScanTarget::wholeMac());
             settings.setDuplicateMinimumSize(UINT64_MAX);
         }
         const AppSettings again;
-        QCOMPARE(again.excludedFolders(), (std::vector<std::string> { "/srv/a", "/srv/b" }));
+        QCOMPARE(again.excludedFolders(), folders);
         QCOMPARE(again.defaultTarget(), ScanTarget::wholeMac());
         QCOMPARE(again.duplicateMinimumSize(), static_cast<std::uint64_t>(INT64_MAX));
+
+        // The folder that is not UTF-8 alone, and then none.
+        AppSettings(AppSettings::standardFilePath()).setExcludedFolders({ oddFolder });
+        QCOMPARE(AppSettings().excludedFolders(), std::vector<std::string> { oddFolder });
+        AppSettings().setExcludedFolders({});
+        QVERIFY(AppSettings().excludedFolders().empty());
     }
 
     void aDamagedValueFallsBackToItsDefault_data()
@@ -107,8 +115,18 @@ private Q_SLOTS:
             << "appearance" << QVariant("Dark") << QByteArray("appearance") << appearance(Appearance::system);
         QTest::newRow("appearance as data") << "appearance" << QVariant(QByteArray("dark"))
                                             << QByteArray("appearance") << appearance(Appearance::system);
-        QTest::newRow("excluded as data") << "excludedFolders" << QVariant(QByteArray("/srv"))
-                                          << QByteArray("excludedFolders") << QVariant(QStringList {});
+        // One folder comes back as a single value: text, or bytes when its path is not UTF-8.
+        QTest::newRow("excluded one as text")
+            << "excludedFolders" << QVariant("/srv") << QByteArray("excludedFolders")
+            << QVariant(QVariantList { QByteArray("/srv") });
+        QTest::newRow("excluded one as data")
+            << "excludedFolders" << QVariant(QByteArray("/srv/\xFF")) << QByteArray("excludedFolders")
+            << QVariant(QVariantList { QByteArray("/srv/\xFF") });
+        QTest::newRow("excluded not a path") << "excludedFolders" << QVariant(QRect(1, 2, 3, 4))
+                                             << QByteArray("excludedFolders") << QVariant(QVariantList {});
+        QTest::newRow("excluded list with a rectangle")
+            << "excludedFolders" << QVariant(QVariantList { "/srv", QRect(1, 2, 3, 4) })
+            << QByteArray("excludedFolders") << QVariant(QVariantList {});
         QTest::newRow("target not data") << "defaultTarget" << QVariant(R"({"wholeMac":{}})")
                                          << QByteArray("defaultTarget") << QVariant(targetMap("home"));
         QTest::newRow("target two cases")
@@ -127,6 +145,11 @@ private Q_SLOTS:
             << QVariant(QByteArray(R"({"oldDownloadsDays":5,"projectStaleDays":5,"archivesAgeDays":5,)"
                                    R"("largeFileMinimumBytes":5})"))
             << QByteArray("oldDownloadsDays") << QVariant(qint64(90));
+        QTest::newRow("rules with a negative day count")
+            << "ruleSettings"
+            << QVariant(QByteArray(R"({"oldDownloadsDays":5,"projectStaleDays":-30,"archivesAgeDays":5,)"
+                                   R"("largeFileMinimumBytes":5,"largeFileAgeDays":5})"))
+            << QByteArray("projectStaleDays") << QVariant(qint64(30));
         QTest::newRow("rules as text") << "ruleSettings" << QVariant("nonsense")
                                        << QByteArray("largeFileAgeDays") << QVariant(qint64(365));
         QTest::newRow("minimum size 0") << "duplicateMinimumSize" << QVariant(0)
@@ -183,6 +206,32 @@ private Q_SLOTS:
         QCOMPARE(rulesChanged.count(), 1);
         QCOMPARE(settings.rules().projectStaleDays, 10);
         QCOMPARE(settings.rules().oldDownloadsDays, 90);
+    }
+
+    void excludedFoldersAreAddedOnceAndRemovedByTheirExactText()
+    {
+        test::TemporaryHome home;
+        AppSettings settings;
+        QSignalSpy changed(&settings, &AppSettings::excludedFoldersChanged);
+        const auto url = [](const QByteArray& path) {
+            return QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+        };
+        settings.addExcludedFolderUrls({ url("/srv/b"), url("/srv/caf\xE9"), QUrl("https://example.com/x") });
+        settings.addExcludedFolderUrls({ url("/srv/a"), url("/srv/b"), url("/srv/a"), url("/srv/b/") });
+        const std::vector<std::string> expected { "/srv/b", "/srv/caf\xE9", "/srv/a", "/srv/b/" };
+        QCOMPARE(settings.excludedFolders(), expected);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(AppSettings().excludedFolders(), expected);
+
+        // Adding only what is there already writes the list again and announces nothing.
+        settings.addExcludedFolders({ "/srv/a" });
+        QCOMPARE(changed.count(), 2);
+
+        settings.removeExcludedFolder(QByteArray("/srv/caf\xE9"));
+        settings.removeExcludedFolder(QByteArray("/srv/nowhere"));
+        QCOMPARE(settings.excludedFolders(), (std::vector<std::string> { "/srv/b", "/srv/a", "/srv/b/" }));
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(AppSettings().excludedFolders(), settings.excludedFolders());
     }
 
     void theAppearanceIsAppliedOnEveryAssignment()

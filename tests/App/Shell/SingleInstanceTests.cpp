@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -71,6 +72,39 @@ private Q_SLOTS:
         QCOMPARE(startElsewhere(data, sockets, {}), SingleInstance::Role::secondary);
         QTRY_COMPARE(asked.count(), 2);
         QVERIFY(asked.at(1).at(0).value<QByteArrayList>().isEmpty());
+    }
+
+    // A copy that finishes its work before it quits tells a later start so; the later start waits until
+    // that copy's process has gone (its event loop ended first), then runs in its place.
+    void aLaterStartWaitsForALeavingCopyAndTakesItsPlace()
+    {
+        test::TemporaryFolder folder;
+        const QString sockets = QString::fromStdString(folder.path());
+        const QByteArray data = QByteArray::fromStdString(folder / "data");
+        auto running = std::make_unique<SingleInstance>(data, sockets);
+        QCOMPARE(running->start({}), SingleInstance::Role::primary);
+        QSignalSpy asked(running.get(), &SingleInstance::activationRequested);
+        QSignalSpy turnedAway(running.get(), &SingleInstance::laterStartTurnedAway);
+        running->setLeaving();
+
+        std::atomic<bool> gone = false;
+        std::atomic<bool> startedAfterItWent = false;
+        SingleInstance::Role role = SingleInstance::Role::alone;
+        const std::unique_ptr<QThread> thread(QThread::create([&] {
+            SingleInstance later(data, sockets);
+            role = later.start({ "/home/me/Downloads" }, 10'000);
+            startedAfterItWent = gone.load();
+        }));
+        thread->start();
+        QVERIFY(turnedAway.wait(20'000));
+        // The event loop ends: nobody listens, and the process is still there.
+        running->stopListening();
+        gone = true;
+        running.reset();
+        QVERIFY(QTest::qWaitFor([&] { return thread->isFinished(); }, 20'000));
+        QCOMPARE(role, SingleInstance::Role::primary);
+        QVERIFY(startedAfterItWent);
+        QCOMPARE(asked.count(), 0);
     }
 
     // Each data folder has its own running copy.

@@ -42,6 +42,21 @@ private Q_SLOTS:
         QCOMPARE(Updater::isConfigured(information), configured);
     }
 
+    void theVersionFallsBackEntryByEntry()
+    {
+        const auto text = [](std::optional<std::string> version, std::optional<std::string> build) {
+            return Updater::versionText({ std::nullopt, std::nullopt, std::move(version), std::move(build) });
+        };
+        QCOMPARE(text("2.3", "41"), QString("2.3 (41)"));
+        QCOMPARE(text("2.3", std::nullopt), QString("2.3 (1)"));
+        QCOMPARE(text("2.3", ""), QString("2.3 (1)"));
+        QCOMPARE(text(std::nullopt, "41"), QString("1.0 (41)"));
+        QCOMPARE(text(std::nullopt, std::nullopt), QString("1.0 (1)"));
+        // This build: the project's version, compiled in.
+        QVERIFY(Updater().versionText().startsWith(
+            QString::fromStdString(*Updater::buildInformation().shortVersion)));
+    }
+
     void thisBuildIsNotConfiguredAndACheckAsksForTheAlert()
     {
         Updater updater;

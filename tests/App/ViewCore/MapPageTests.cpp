@@ -37,6 +37,14 @@ TEST(MapText, PercentOfTheTable)
         EXPECT_EQ(MapText::percent(c.part, c.total), c.text) << c.part << " of " << c.total;
 }
 
+// A screen reader hears a segment's size, its share of the centre and, when it has one, its category.
+TEST(MapText, SegmentValueForScreenReaders)
+{
+    EXPECT_EQ(MapText::segmentValue("1.2 MB", 1'200'000, 4'000'000, ReclaimCategory::caches),
+        "1.2 MB, 30%, reclaimable Caches");
+    EXPECT_EQ(MapText::segmentValue("512 bytes", 512, 0, std::nullopt), "512 bytes, 0%");
+}
+
 TEST(MapText, GroupsIntegers)
 {
     EXPECT_EQ(MapText::groupedInteger(0, ","), "0");

@@ -48,6 +48,7 @@ ChartStyle ChartStyle::of(const ViewPalette* palette, const Typography* typograp
     ChartStyle style;
     style.appearance = source.appearance();
     style.primaryText = source.primaryText();
+    style.secondaryText = source.secondaryText();
     style.quaternaryText = source.quaternaryText();
     style.windowBackground = source.windowBackground();
     if (typography)

@@ -18,6 +18,7 @@ class ViewPalette;
 struct ChartStyle {
     Appearance appearance = Appearance::light;
     QColor primaryText;
+    QColor secondaryText;
     QColor quaternaryText;
     QColor windowBackground; // the outlines between sunburst segments
     QString family;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "App/Models/ScanModel.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
@@ -22,6 +23,16 @@ struct MapColoring {
     NodeColoring coloring;
 };
 using SharedColoring = std::shared_ptr<const MapColoring>;
+
+// A ring-1 segment or a depth-1 tile as assistive technologies present it: a button named after its item,
+// with its value, whose press zooms into the node.
+struct ChartElement {
+    std::int32_t node = 0;
+    QString name;
+    QString value;
+
+    friend bool operator==(const ChartElement&, const ChartElement&) = default;
+};
 
 // The base of the sunburst and the treemap: the scan whose tree they draw (through its overlay), the
 // centre folder, the colouring, and the hovered and selected nodes (a number, or undefined for none).
@@ -54,12 +65,16 @@ public:
     // Where a tooltip for the pointer at (x, y) is centred so that it stays beside the pointer and inside.
     Q_INVOKABLE QPointF tooltipCenter(double x, double y) const;
 
+    // The elements of the chart's first level, in drawing order (elementsChanged says when they may differ).
+    [[nodiscard]] virtual std::vector<ChartElement> elements() = 0;
+
 Q_SIGNALS:
     void scanChanged();
     void centerChanged();
     void coloringChanged();
     void hoveredChanged();
     void selectedChanged();
+    void elementsChanged();
 
 protected:
     // Called when the tree, the overlay or the colouring changed (the centre is valid for the tree).

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "App/Models/ModelText.hpp"
+#include "App/ViewCore/MapText.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "App/ViewCore/PaneGeometry.hpp"
 #include "SunburstPainter.hpp"
@@ -30,6 +32,7 @@ SunburstChartItem::SunburstChartItem(QQuickItem* parent)
     connect(&m_zoom, &QVariantAnimation::valueChanged, this,
         [this](const QVariant& value) { showProgress(value.toDouble()); });
     connect(&m_zoom, &QVariantAnimation::finished, this, [this] { showProgress(1); });
+    connect(this, &SunburstChartItem::layoutChanged, this, &MapChartItem::elementsChanged);
 }
 
 void SunburstChartItem::setProgress(double progress)
@@ -111,6 +114,23 @@ void SunburstChartItem::recenter()
     if (animates && m_animated)
         m_zoom.start();
     update();
+}
+
+std::vector<ChartElement> SunburstChartItem::elements()
+{
+    std::vector<ChartElement> elements;
+    if (!m_layout || !tree())
+        return elements;
+    for (const SunburstSegment& segment : m_layout->segments) {
+        // The smaller items are no node: nothing to zoom into.
+        if (segment.depth != 1 || segment.isSmallerItems())
+            continue;
+        const std::string value = MapText::segmentValue(ModelText::bytes(segment.size).toStdString(),
+            segment.size, m_layout->centerSize, segment.category);
+        elements.push_back(
+            { segment.node, ModelText::display(tree()->name(segment.node)), QString::fromStdString(value) });
+    }
+    return elements;
 }
 
 QVariant SunburstChartItem::segmentAt(double x, double y) const

@@ -48,6 +48,7 @@ public:
     // The side of the square the centre's label fills in a chart of this size.
     Q_INVOKABLE double centerLabelSide(double width, double height) const;
 
+    [[nodiscard]] std::vector<ChartElement> elements() override;
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "App/Models/ModelText.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "TreemapPainter.hpp"
 
@@ -10,6 +11,7 @@ namespace spacehound {
 TreemapChartItem::TreemapChartItem(QQuickItem* parent)
     : MapChartItem(parent)
 {
+    connect(this, &TreemapChartItem::tilesChanged, this, &MapChartItem::elementsChanged);
 }
 
 int TreemapChartItem::tileCount()
@@ -42,6 +44,16 @@ void TreemapChartItem::geometryChange(const QRectF& newGeometry, const QRectF& o
     MapChartItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         rebuild();
+}
+
+std::vector<ChartElement> TreemapChartItem::elements()
+{
+    std::vector<ChartElement> elements;
+    for (const TreemapTile& tile : tiles()) {
+        if (tile.depth == 1)
+            elements.push_back({ tile.node, ModelText::display(tile.name), ModelText::bytes(tile.size) });
+    }
+    return elements;
 }
 
 QVariant TreemapChartItem::tileAt(double x, double y)

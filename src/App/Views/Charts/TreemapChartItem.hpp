@@ -26,6 +26,7 @@ public:
     // null outside every tile.
     Q_INVOKABLE QVariant tileAt(double x, double y);
 
+    [[nodiscard]] std::vector<ChartElement> elements() override;
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Spacehound
 
-// A rounded card: the content with `padding` on every edge, stretched to the full width offered, on the
-// card fill with a hairline inside its edge. Children are laid out top to bottom.
+// A rounded card: the content with `padding` on every edge, stretched to the full width offered (and to the
+// height, when a layout makes the card taller than its content), on the card fill with a hairline inside
+// its edge. Children are laid out top to bottom.
 Item {
     id: card
 
@@ -26,6 +27,7 @@ Item {
         x: card.padding
         y: card.padding
         width: card.width - 2 * card.padding
+        height: Math.max(implicitHeight, card.height - 2 * card.padding)
         spacing: 0
     }
 }

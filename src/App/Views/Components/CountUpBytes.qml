@@ -9,7 +9,7 @@ Item {
     property real bytes
     property alias valueFont: figure.valueFont
     property alias unitFont: figure.unitFont
-    property bool reduceMotion: false
+    property bool reduceMotion: AppPalette.reduceMotion
     property real shown: 0
     property bool started: false
 

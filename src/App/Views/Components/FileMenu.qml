@@ -39,7 +39,7 @@ Menu {
         onTriggered: FileActions.reveal(menu.path)
     }
     SymbolMenuItem {
-        text: "Quick Look"
+        text: "Preview"
         symbol: "eye"
         onTriggered: FileActions.quickLook(menu.path)
     }

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Spacehound
 
 // The main action of a page or sheet: a large capsule filled with `tint`, its title semibold in white,
-// after its `symbol` when one is given.
+// after its `symbol` when one is given. Disabled, the whole button fades, title included, so that on a
+// dark page it does not read as enabled.
 Button {
     id: button
 
@@ -16,6 +17,7 @@ Button {
     rightPadding: 16
     topPadding: 7
     bottomPadding: 7
+    opacity: enabled ? 1 : 0.4
 
     contentItem: ButtonLabel {
         symbol: button.symbol
@@ -29,7 +31,6 @@ Button {
         implicitHeight: 30
         radius: height / 2
         color: button.down ? AppPalette.pressed(button.tint) : button.tint
-        opacity: button.enabled ? 1 : 0.4
 
         FocusRing {
             visible: button.visualFocus

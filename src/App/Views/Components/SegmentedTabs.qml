@@ -3,12 +3,15 @@ import QtQuick.Controls.Basic
 import Spacehound
 
 // A segmented picker of a page's tabs, at its ideal size. `tabs` lists {title, symbol} in display order
-// (symbol may be empty); `currentIndex` is the selected tab, set when the user picks a segment.
+// (symbol may be empty); `currentIndex` is the selected tab, bound by the owner to its model. A pick only
+// says `activated`: the owner changes its model, and the binding brings the picker along, so the picker
+// never assigns its own index and keeps following the model after any number of picks.
 Rectangle {
     id: tabs
 
     property var tabs: []
     property int currentIndex: 0
+    property string accessibleName: "Show"
 
     signal activated(int index)
 
@@ -17,7 +20,7 @@ Rectangle {
     radius: 7
     color: AppPalette.segmentTrack
     Accessible.role: Accessible.PageTabList
-    Accessible.name: "Show"
+    Accessible.name: accessibleName
 
     Row {
         id: segments
@@ -43,10 +46,7 @@ Rectangle {
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.title
-                onClicked: {
-                    tabs.currentIndex = index
-                    tabs.activated(index)
-                }
+                onClicked: tabs.activated(index)
 
                 contentItem: Row {
                     spacing: 4

@@ -1,7 +1,138 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import QtQuick.Layouts
 import Spacehound
 
-// The compress page; not built yet.
-PagePlaceholder {
-    section: AppModel.AppSection.compress
+// The compress page: smaller copies of videos and photos, written beside the originals. Files come in by
+// a drop on the drop area, through "Choose Files…" or from the scan's largest videos and photos; the
+// settings card beside the drop area says how copies are made, and the queue lists every file with its
+// progress and result. Everything shown comes from its presenter, a CompressPresenter the window keeps,
+// and every control calls one of its actions.
+Item {
+    id: compressPage
+
+    required property CompressPresenter presenter
+    readonly property int section: AppModel.AppSection.compress
+    readonly property alias flickable: scroller
+    property bool reduceMotion: AppPalette.reduceMotion
+
+    // A new locale writes every size on the page anew.
+    Binding {
+        target: compressPage.presenter
+        property: "sizeRevision"
+        value: ViewText.sizeRevision
+    }
+
+    Component.onCompleted: presenter.shown = true
+    Component.onDestruction: presenter.shown = false
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 56
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AsNeeded
+        }
+        // Tab stops here; the arrows, Page Up, Page Down, Home and End scroll.
+        activeFocusOnTab: true
+        Keys.onPressed: (event) => event.accepted = pageKeys.scroll(event.key)
+        KeyScroll {
+            id: pageKeys
+            flickable: scroller
+        }
+
+        ColumnLayout {
+            id: column
+            x: Math.round((scroller.width - width) / 2)
+            y: 28
+            width: Math.min(1100, scroller.width - 56)
+            spacing: 16
+
+            PageHeader {
+                title: "Compress"
+                subtitle: "Smaller copies of videos (HEVC) and photos (HEIC or JPEG), saved next to the originals. Originals are never replaced; stage them for cleanup when you're happy with the copy."
+                Layout.fillWidth: true
+            }
+
+            RowLayout {
+                spacing: 14
+                Layout.fillWidth: true
+                Layout.preferredHeight: Math.max(dropZone.implicitHeight, settingsCard.implicitHeight)
+
+                DropZone {
+                    id: dropZone
+                    objectName: "dropZone"
+                    reduceMotion: compressPage.reduceMotion
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    onFilesDropped: (urls) => compressPage.presenter.addFiles(urls)
+                    onChoose: fileDialog.open()
+                }
+                CompressSettingsCard {
+                    id: settingsCard
+                    objectName: "settingsCard"
+                    presenter: compressPage.presenter
+                    Layout.preferredWidth: 300
+                    Layout.fillHeight: true
+                }
+            }
+
+            RowLayout {
+                objectName: "refusalNotice"
+                visible: compressPage.presenter.refusalText.length > 0
+                spacing: 6
+                Layout.fillWidth: true
+                SymbolIcon {
+                    symbol: "exclamationmark.circle"
+                    size: Typography.callout
+                    color: AppPalette.warning
+                    Layout.alignment: Qt.AlignTop
+                }
+                Text {
+                    objectName: "refusalText"
+                    text: compressPage.presenter.refusalText
+                    color: AppPalette.warning
+                    font.pixelSize: Typography.callout
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+            }
+
+            CompressQueueCard {
+                objectName: "queueCard"
+                visible: compressPage.presenter.hasQueue
+                presenter: compressPage.presenter
+                fileMenu: fileMenu
+                Layout.fillWidth: true
+            }
+
+            MediaSuggestionsCard {
+                objectName: "suggestionsCard"
+                presenter: compressPage.presenter
+                fileMenu: fileMenu
+                Layout.fillWidth: true
+            }
+        }
+    }
+
+    // The menu of every file row of the page; files are never staged from it here.
+    FileMenu {
+        id: fileMenu
+    }
+
+    // The page is made by a loader, before it is in a window: the chooser is told its window when it opens,
+    // or it would have none and never show.
+    FileDialog {
+        id: fileDialog
+        objectName: "fileDialog"
+        parentWindow: compressPage.Window.window
+        title: "Choose videos or photos"
+        fileMode: FileDialog.OpenFiles
+        nameFilters: compressPage.presenter.chooserFilters
+        onAccepted: compressPage.presenter.addFiles(fileDialog.selectedFiles)
+    }
 }

@@ -29,24 +29,42 @@ FileActions::FileActions(QuickLookState& quickLook, Launcher launcher, QObject* 
 
 void FileActions::reveal(const QVariant& path)
 {
-    const std::string bytes = PathValue::bytes(path);
-    if (bytes.empty())
-        return;
+    revealAll({ path });
+}
+
+void FileActions::revealAll(const QVariantList& paths)
+{
+    std::vector<std::string> items;
+    for (const QVariant& path : paths) {
+        std::string bytes = PathValue::bytes(path);
+        if (!bytes.empty())
+            items.push_back(std::move(bytes));
+    }
+    if (!items.empty())
+        showItems(items);
+}
+
+void FileActions::showItems(const std::vector<std::string>& paths)
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        openParentFolder(bytes);
+        openParentFolder(paths.front());
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("ShowItems"));
-    call << QStringList { PathValue::fileUri(bytes) } << QString();
+    QStringList uris;
+    for (const std::string& path : paths)
+        uris.append(PathValue::fileUri(path));
+    call << uris << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, bytes](QDBusPendingCallWatcher* done) {
-        if (done->isError())
-            openParentFolder(bytes);
-        done->deleteLater();
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, first = paths.front()](QDBusPendingCallWatcher* done) {
+            if (done->isError())
+                openParentFolder(first);
+            done->deleteLater();
+        });
 }
 
 void FileActions::openParentFolder(const std::string& path)

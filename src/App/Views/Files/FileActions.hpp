@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace spacehound {
 
@@ -28,6 +30,9 @@ public:
     // Asks the desktop's file manager (org.freedesktop.FileManager1 over the session bus) to open the
     // item's folder with the item selected; without one, opens the folder that holds it with xdg-open.
     Q_INVOKABLE void reveal(const QVariant& path);
+    // The same for several items at once (the file manager opens their folders with them selected); the
+    // fallback opens the folder of the first.
+    Q_INVOKABLE void revealAll(const QVariantList& paths);
     Q_INVOKABLE void quickLook(const QVariant& path);
     // Puts the path on the clipboard as plain text, replacing what was there (no line break).
     Q_INVOKABLE void copyPath(const QVariant& path);
@@ -38,6 +43,8 @@ public:
     void openParentFolder(const std::string& path);
 
 private:
+    void showItems(const std::vector<std::string>& paths);
+
     QuickLookState& m_quickLook;
     Launcher m_launcher;
 };

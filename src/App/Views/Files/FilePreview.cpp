@@ -7,7 +7,6 @@
 #include "App/Preview/PreviewLoader.hpp"
 #include "App/Views/Files/PathValue.hpp"
 #include "SpacehoundCore/Paths.hpp"
-#include "SpacehoundCore/Text.hpp"
 
 namespace spacehound {
 
@@ -50,8 +49,7 @@ QVariantList factsOf(const PreviewContent& content, const std::string& path)
         facts.append(fact(QStringLiteral("Modified"),
             QLocale().toString(
                 QDateTime::fromSecsSinceEpoch(*content.modifiedSeconds), QLocale::LongFormat)));
-    facts.append(
-        fact(QStringLiteral("Where"), QString::fromStdString(Text::displayString(Paths::parent(path)))));
+    facts.append(fact(QStringLiteral("Where"), ModelText::display(Paths::parent(path))));
     return facts;
 }
 
@@ -83,7 +81,7 @@ void FilePreview::setPath(const QVariant& path)
         return;
     }
     reset(State::Loading);
-    m_name = QString::fromStdString(Text::displayString(Paths::lastComponent(bytes)));
+    m_name = ModelText::display(Paths::lastComponent(bytes));
     Q_EMIT contentChanged();
     m_task.start([bytes](std::stop_token stop) { return loadPreview(bytes, stop); },
         [this](PreviewContent content) { show(content); });

@@ -5,7 +5,7 @@ import Spacehound
 
 // The children of the centre folder, largest first (at most 300 rows, the rest counted in one line):
 // a click selects a child, a double click or Return opens it (a folder becomes the centre), the
-// secondary button opens its node menu.
+// secondary button opens its node menu without selecting it.
 ColumnLayout {
     id: list
 
@@ -75,9 +75,11 @@ ColumnLayout {
             width: ListView.view.width
             onClicked: (mouse) => {
                 rows.forceActiveFocus()
-                list.explorer.selected = node
+                // The secondary button opens the row's menu and leaves the selection as it was.
                 if (mouse.button === Qt.RightButton)
                     menu.openForNode(node)
+                else
+                    list.explorer.selected = node
             }
             onDoubleClicked: list.explorer.zoom(node)
         }
@@ -100,6 +102,7 @@ ColumnLayout {
 
     NodeMenu {
         id: menu
+        objectName: "childMenu"
         explorer: list.explorer
     }
 }

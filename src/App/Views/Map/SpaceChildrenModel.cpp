@@ -1,13 +1,11 @@
 #include "SpaceChildrenModel.hpp"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <vector>
 
+#include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
-#include "App/ViewCore/MapText.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "SpaceExplorer.hpp"
 
@@ -23,11 +21,6 @@ QString text(const std::string& bytes)
 QString bytesText(std::uint64_t bytes)
 {
     return ModelText::bytes(bytes);
-}
-
-QString countText(std::int64_t count)
-{
-    return text(MapText::groupedInteger(count, QLocale().groupSeparator().toStdString()));
 }
 
 } // namespace
@@ -119,7 +112,7 @@ void SpaceChildrenModel::replaceRows(std::vector<std::int32_t> rows)
 
 QString SpaceChildrenModel::countText() const
 {
-    return spacehound::countText(m_childCount) + QStringLiteral(" items");
+    return text(CountFormatter::items(m_childCount));
 }
 
 QString SpaceChildrenModel::sizeText() const
@@ -130,7 +123,7 @@ QString SpaceChildrenModel::sizeText() const
 QString SpaceChildrenModel::leftOutText() const
 {
     const auto leftOut = m_childCount - static_cast<std::int64_t>(m_rows.size());
-    return leftOut > 0 ? spacehound::countText(leftOut) + QStringLiteral(" smaller items") : QString();
+    return leftOut > 0 ? text(CountFormatter::counted(leftOut, "smaller item", "smaller items")) : QString();
 }
 
 int SpaceChildrenModel::selectedRow() const

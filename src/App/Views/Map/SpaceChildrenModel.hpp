@@ -20,7 +20,7 @@ class SpaceChildrenModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(spacehound::SpaceExplorer* explorer READ explorer WRITE setExplorer NOTIFY explorerChanged)
-    // "1,234 items": every visible child, not only the rows.
+    // "1 item", "1,234 items": every visible child, not only the rows.
     Q_PROPERTY(QString countText READ countText NOTIFY rowsChanged)
     Q_PROPERTY(QString sizeText READ sizeText NOTIFY rowsChanged)
     // "N smaller items" for the children past the rows; empty when every child has a row.

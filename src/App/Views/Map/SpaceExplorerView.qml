@@ -96,6 +96,7 @@ Item {
             color: AppPalette.cardStroke
         }
         SpaceInspector {
+            objectName: "inspector"
             visible: view.explorer.showInspector
             explorer: view.explorer
             Layout.fillHeight: true

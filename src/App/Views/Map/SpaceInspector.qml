@@ -15,6 +15,13 @@ ScrollView {
     contentWidth: availableWidth
     clip: true
     ScrollBar.vertical.policy: ScrollBar.AsNeeded
+    // Tab stops here; the arrows, Page Up, Page Down, Home and End scroll.
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => event.accepted = inspectorKeys.scroll(event.key)
+    KeyScroll {
+        id: inspectorKeys
+        flickable: inspector.contentItem
+    }
 
     SpaceInspectorModel {
         id: details
@@ -186,6 +193,7 @@ ScrollView {
             spacing: 8
             Layout.fillWidth: true
             MapButton {
+                objectName: "removeFromCleanup"
                 visible: details.isStaged
                 text: "Remove from Cleanup"
                 symbol: "minus.circle"
@@ -194,6 +202,7 @@ ScrollView {
                 onClicked: details.unstage()
             }
             ProminentButtonStyle {
+                objectName: "addToCleanup"
                 visible: details.canStage
                 text: "Add to Cleanup"
                 Layout.fillWidth: true
@@ -202,12 +211,12 @@ ScrollView {
             RowLayout {
                 spacing: 8
                 MapButton {
-                    text: "Reveal"
+                    text: "Show in Files"
                     symbol: "folder"
                     onClicked: FileActions.reveal(details.path)
                 }
                 MapButton {
-                    text: "Quick Look"
+                    text: "Preview"
                     symbol: "eye"
                     onClicked: FileActions.quickLook(details.path)
                 }

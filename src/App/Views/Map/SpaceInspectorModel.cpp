@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/MapText.hpp"
@@ -44,13 +45,8 @@ void SpaceInspectorModel::setExplorer(SpaceExplorer* next)
 {
     if (next == m_explorer)
         return;
-    if (m_explorer) {
+    if (m_explorer)
         disconnect(m_explorer, nullptr, this, nullptr);
-        if (m_explorer->app()) {
-            disconnect(m_explorer->app()->cleanup(), nullptr, this, nullptr);
-            disconnect(m_explorer->app()->settings(), nullptr, this, nullptr);
-        }
-    }
     m_explorer = next;
     if (m_explorer) {
         for (const auto signal :
@@ -61,15 +57,38 @@ void SpaceInspectorModel::setExplorer(SpaceExplorer* next)
             if (m_explorer->inspected() != m_node)
                 refresh();
         });
-        if (AppModel* app = m_explorer->app()) {
-            connect(app->cleanup(), &CleanupModel::analysisChanged, this, &SpaceInspectorModel::refresh);
-            connect(app->settings(), &AppSettings::excludedFoldersChanged, this, [this] {
-                m_verdictPath.clear();
-                refresh();
-            });
-        }
+        // QML may hand the explorer its app model only after handing the explorer to this inspector.
+        connect(m_explorer, &SpaceExplorer::appChanged, this, &SpaceInspectorModel::followApp);
     }
+    followApp();
     Q_EMIT explorerChanged();
+    refresh();
+}
+
+void SpaceInspectorModel::followApp()
+{
+    AppModel* next = m_explorer ? m_explorer->app() : nullptr;
+    if (next == m_app)
+        return;
+    if (m_app) {
+        disconnect(m_app->cleanup(), nullptr, this, nullptr);
+        disconnect(m_app->settings(), nullptr, this, nullptr);
+        disconnect(m_app->scan(), nullptr, this, nullptr);
+    }
+    m_app = next;
+    if (!m_app)
+        return;
+    connect(m_app->cleanup(), &CleanupModel::analysisChanged, this, &SpaceInspectorModel::refresh);
+    // The guard's answer depends on the excluded folders, and on whether the item is still there: after a
+    // cleanup or a put back it is asked again.
+    connect(m_app->settings(), &AppSettings::excludedFoldersChanged, this, &SpaceInspectorModel::askAgain);
+    connect(m_app->scan(), &ScanModel::overlayChanged, this, &SpaceInspectorModel::askAgain);
+    askAgain();
+}
+
+void SpaceInspectorModel::askAgain()
+{
+    m_verdictPath.clear();
     refresh();
 }
 
@@ -85,6 +104,7 @@ void SpaceInspectorModel::refresh()
     else
         m_path.clear();
     Q_EMIT changed();
+    Q_EMIT canStageChanged();
     if (!sameNode) {
         m_detailLines.clear();
         Q_EMIT detailsChanged();
@@ -113,21 +133,18 @@ void SpaceInspectorModel::describe(const ScanTree& tree)
 QVariantList SpaceInspectorModel::factsOf(const ScanTree& tree) const
 {
     const QLocale locale;
-    const std::string grouping = locale.groupSeparator().toStdString();
     QVariantList facts;
     if (tree.isDirectory(m_node)) {
         const std::int64_t files = m_explorer->scan()->overlay().effectiveFiles(m_node, tree);
-        facts.append(fact(QStringLiteral("Files"), text(MapText::groupedInteger(files, grouping))));
-        facts.append(fact(
-            QStringLiteral("Folders"), text(MapText::groupedInteger(tree.directoryCount(m_node), grouping))));
+        facts.append(fact(QStringLiteral("Files"), text(CountFormatter::grouped(files))));
+        facts.append(
+            fact(QStringLiteral("Folders"), text(CountFormatter::grouped(tree.directoryCount(m_node)))));
     }
     const bool package = tree.flags(m_node).contains(NodeFlags::package);
     facts.append(fact(QStringLiteral("Kind"),
         package ? QStringLiteral("Package") : text(FileKinds::singularTitle(tree.kind(m_node)))));
-    const QDateTime modified = localTime(tree.modifiedDate(m_node));
-    facts.append(fact(QStringLiteral("Modified"),
-        locale.toString(modified.date(), QLocale::ShortFormat) + QStringLiteral(", ")
-            + locale.toString(modified.time(), QLocale::ShortFormat)));
+    facts.append(
+        fact(QStringLiteral("Modified"), ModelText::dateAndTime(localTime(tree.modifiedDate(m_node)))));
     const Date opened = tree.lastUsedDate(m_node);
     if (opened.secondsSince1970 > 0)
         facts.append(fact(
@@ -185,6 +202,7 @@ void SpaceInspectorModel::askVerdict()
     m_verdict.reset();
     m_verdictPath = m_path;
     Q_EMIT verdictChanged();
+    Q_EMIT canStageChanged();
     if (m_path.empty() || !m_explorer || !m_explorer->app()) {
         m_verdictTask.cancel();
         return;
@@ -194,6 +212,7 @@ void SpaceInspectorModel::askVerdict()
         [this](SafetyGuard::Verdict verdict) {
             m_verdict = verdict;
             Q_EMIT verdictChanged();
+            Q_EMIT canStageChanged();
         });
 }
 

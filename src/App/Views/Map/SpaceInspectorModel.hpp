@@ -48,8 +48,8 @@ class SpaceInspectorModel : public QObject {
     // Why the guard refuses the item; empty when it allows it, before it answered, or when the item is gone.
     Q_PROPERTY(QString protectionNote READ protectionNote NOTIFY verdictChanged)
     Q_PROPERTY(bool isStaged READ isStaged NOTIFY changed)
-    // Not staged, and the guard has allowed it.
-    Q_PROPERTY(bool canStage READ canStage NOTIFY verdictChanged)
+    // Not staged, and the guard has allowed it: follows the tray and the guard's answer.
+    Q_PROPERTY(bool canStage READ canStage NOTIFY canStageChanged)
 
 public:
     explicit SpaceInspectorModel(QObject* parent = nullptr);
@@ -82,9 +82,14 @@ Q_SIGNALS:
     void changed();
     void detailsChanged();
     void verdictChanged();
+    void canStageChanged();
 
 private:
     void refresh();
+    // Forgets the guard's answer and asks again.
+    void askAgain();
+    // Follows the explorer's app model: its analysis, excluded folders and scan overlay.
+    void followApp();
     void describe(const ScanTree& tree);
     void describeCategory(const ScanTree& tree);
     [[nodiscard]] QVariantList factsOf(const ScanTree& tree) const;
@@ -92,6 +97,7 @@ private:
     void askVerdict();
 
     QPointer<SpaceExplorer> m_explorer;
+    QPointer<AppModel> m_app;
     const ScanTree* m_tree = nullptr;
     std::int32_t m_node = -1;
     std::string m_path;

@@ -15,7 +15,7 @@ Item {
     readonly property alias chart: chart
     readonly property alias menu: menu
 
-    Accessible.role: Accessible.Graphic
+    Accessible.role: Accessible.Grouping
     Accessible.name: "Space used in " + explorer.centerName
 
     function track(x, y) {
@@ -34,14 +34,19 @@ Item {
     SunburstChart {
         id: chart
         anchors.fill: parent
-        animated: true
+        // With less motion a zoom switches at once.
+        animated: !AppPalette.reduceMotion
         scan: pane.explorer.scan
         coloring: pane.explorer.coloring
         center: pane.explorer.center
         hovered: pane.explorer.hovered
         selected: pane.explorer.selected
         Accessible.ignored: true
-        onTransitionStarted: pane.hit = null
+        onTransitionStarted: {
+            pane.hit = null
+            if (AppPalette.reduceMotion)
+                progress = 1
+        }
     }
 
     CenterLabel {
@@ -72,7 +77,19 @@ Item {
         }
     }
 
+    ChartElements {
+        chart: pane.chart
+        onZoom: (node) => pane.explorer.zoom(node)
+    }
+
+    // A new tree leaves nothing of the old one under the pointer, and so no tooltip of it.
+    Connections {
+        target: pane.explorer
+        function onTreeChanged() { pane.leave() }
+    }
+
     ChartTooltip {
+        objectName: "chartTooltip"
         content: pane.hit ? pane.explorer.tooltip(pane.hit) : null
         at: chart.tooltipCenter(pane.pointer.x, pane.pointer.y)
     }

@@ -13,7 +13,7 @@ Item {
     readonly property alias chart: chart
     readonly property alias menu: menu
 
-    Accessible.role: Accessible.Graphic
+    Accessible.role: Accessible.Grouping
     Accessible.name: "Treemap of " + explorer.centerName
 
     function track(x, y) {
@@ -61,7 +61,19 @@ Item {
         }
     }
 
+    ChartElements {
+        chart: pane.chart
+        onZoom: (node) => pane.explorer.zoom(node)
+    }
+
+    // A new tree leaves nothing of the old one under the pointer, and so no tooltip of it.
+    Connections {
+        target: pane.explorer
+        function onTreeChanged() { pane.leave() }
+    }
+
     ChartTooltip {
+        objectName: "chartTooltip"
         content: pane.hit ? pane.explorer.tooltip(pane.hit) : null
         at: chart.tooltipCenter(pane.pointer.x, pane.pointer.y)
     }

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 
+#include <algorithm>
+
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "App/Views/AppBinding.hpp"
@@ -12,6 +14,7 @@ namespace spacehound {
 CompletionModel::CompletionModel(QObject* parent)
     : QObject(parent)
     , m_skipped({ "path", "name", "reason" })
+    , m_notRestored({ "name", "reason" })
 {
 }
 
@@ -20,8 +23,22 @@ void CompletionModel::setApp(AppModel* app)
     if (!rebindApp(m_app, app, this))
         return;
     m_transaction.reset();
-    if (m_app && m_app->completion())
+    m_notRecorded = false;
+    if (m_app && m_app->completion()) {
         m_transaction = m_app->completion()->transaction;
+        m_notRecorded = m_app->completion()->notRecorded;
+        // The history's write ends after the sheet is up: a failure is told when it comes.
+        connect(m_app, &AppModel::completionChanged, this, [this] {
+            const bool notRecorded = m_app->completion() && m_transaction
+                && m_app->completion()->transaction.id == m_transaction->id
+                && m_app->completion()->notRecorded;
+            if (notRecorded && !m_notRecorded) {
+                m_notRecorded = true;
+                Q_EMIT appChanged();
+            }
+        });
+        connect(m_app, &AppModel::undoProgressChanged, this, &CompletionModel::undoProgressChanged);
+    }
     QList<QVariantMap> rows;
     if (m_transaction) {
         for (const SkippedItem& item : m_transaction->skipped) {
@@ -52,7 +69,35 @@ double CompletionModel::totalBytes() const
 
 QString CompletionModel::countLine() const
 {
-    return QString::fromStdString(CleanupTexts::completionCountLine(movedCount()));
+    return QString::fromStdString(CleanupTexts::completionCountLine(movedCount(), !m_notRecorded));
+}
+
+QString CompletionModel::recordWarning() const
+{
+    return m_notRecorded ? QString::fromUtf8(CleanupTexts::notRecorded) : QString();
+}
+
+QString CompletionModel::undoProgressText() const
+{
+    return m_app ? QString::fromStdString(CleanupTexts::puttingBack(m_app->undoDone(), m_app->undoTotal()))
+                 : QString();
+}
+
+double CompletionModel::undoProgressValue() const
+{
+    return m_app ? m_app->undoDone() : 0;
+}
+
+double CompletionModel::undoProgressBound() const
+{
+    return std::max(m_app ? m_app->undoTotal() : 0, 1);
+}
+
+QString CompletionModel::notRestoredTitle() const
+{
+    return m_notRestored.count() > 0
+        ? QString::fromStdString(CleanupTexts::notRestoredTitle(m_notRestored.count()))
+        : QString();
 }
 
 QString CompletionModel::skippedTitle() const
@@ -77,13 +122,28 @@ void CompletionModel::undo()
         return;
     m_isUndoing = true;
     Q_EMIT isUndoingChanged();
-    m_app->undo(*m_transaction, [self = QPointer(this)](const std::vector<std::string>&) {
-        if (!self)
-            return;
-        self->m_isUndoing = false;
-        Q_EMIT self->isUndoingChanged();
-        self->done();
+    m_app->undo(*m_transaction, [self = QPointer(this)](const ActivityModel::PutBackOutcome& outcome) {
+        if (self)
+            self->undoEnded(outcome.failures);
     });
+}
+
+void CompletionModel::undoEnded(const std::vector<RestoreFailure>& failures)
+{
+    m_isUndoing = false;
+    Q_EMIT isUndoingChanged();
+    if (failures.empty()) {
+        done();
+        return;
+    }
+    QList<QVariantMap> rows;
+    for (const RestoreFailure& failure : failures) {
+        rows.append({ { "key", QString::fromStdString(failure.itemID.uuidString()) },
+            { "name", ModelText::display(CleanupTexts::displayName(failure.path)) },
+            { "reason", QString::fromStdString(failure.message) } });
+    }
+    m_notRestored.setRows(rows);
+    Q_EMIT notRestoredChanged();
 }
 
 void CompletionModel::announce(QObject* target) const

@@ -4,12 +4,13 @@ import QtQuick.Layouts
 import Spacehound
 
 // What the cleanup did: a check mark that draws itself, how much went to the Trash and how many items,
-// every skipped item with its reason, "Undo" for the whole cleanup and "Done" (Return).
+// every skipped item with its reason, whether the history could keep it, "Undo" for the whole cleanup
+// with its progress and what did not come back, and "Done" (Return).
 Item {
     id: sheet
 
     readonly property alias completion: completion
-    property bool reduceMotion: false
+    property bool reduceMotion: AppPalette.reduceMotion
     property real drawn: 0
     property bool popped: false
 
@@ -109,72 +110,37 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 Layout.fillWidth: true
             }
+            Text {
+                objectName: "recordWarning"
+                visible: text.length > 0
+                text: completion.recordWarning
+                color: AppPalette.warning
+                font.pixelSize: Typography.callout
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
+            }
         }
 
-        NoteBox {
+        ReasonBox {
             objectName: "skippedBox"
             visible: completion.skipped.count > 0
+            symbol: "exclamationmark.shield"
+            title: completion.skippedTitle
+            titleItem.objectName: "skippedTitle"
+            model: completion.skipped
             Layout.fillWidth: true
+        }
 
-            RowLayout {
-                spacing: 6
-                SymbolIcon {
-                    symbol: "exclamationmark.shield"
-                    size: Typography.callout
-                    color: AppPalette.warning
-                }
-                Text {
-                    objectName: "skippedTitle"
-                    text: completion.skippedTitle
-                    color: AppPalette.warning
-                    font.pixelSize: Typography.callout
-                    font.weight: Font.DemiBold
-                }
-            }
-            Flickable {
-                id: skippedList
-                objectName: "skippedList"
-                clip: true
-                contentHeight: entries.implicitHeight
-                implicitHeight: Math.min(130, entries.implicitHeight)
-                boundsBehavior: Flickable.StopAtBounds
-                Layout.fillWidth: true
-                ScrollBar.vertical: ScrollBar {
-                    policy: entries.implicitHeight > 130 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-                }
-
-                Column {
-                    id: entries
-                    width: skippedList.width - 12
-                    spacing: 6
-                    // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
-                    // qmllint disable unqualified
-                    Repeater {
-                        model: completion.skipped
-                        Column {
-                            required property string name
-                            required property string reason
-                            width: entries.width
-                            spacing: 1
-                            Text {
-                                text: parent.name
-                                width: parent.width
-                                color: AppPalette.primaryText
-                                font.pixelSize: Typography.callout
-                                elide: Text.ElideMiddle
-                            }
-                            Text {
-                                text: parent.reason
-                                width: parent.width
-                                color: AppPalette.secondaryText
-                                font.pixelSize: Typography.caption
-                                wrapMode: Text.Wrap
-                            }
-                        }
-                    }
-                    // qmllint enable unqualified
-                }
-            }
+        ReasonBox {
+            objectName: "notRestoredBox"
+            visible: completion.notRestored.count > 0
+            symbol: "arrow.uturn.backward"
+            title: completion.notRestoredTitle
+            titleItem.objectName: "notRestoredTitle"
+            model: completion.notRestored
+            Layout.fillWidth: true
         }
 
         RowLayout {
@@ -187,6 +153,24 @@ Item {
                 text: "Undo"
                 symbol: "arrow.uturn.backward"
                 onClicked: completion.undo()
+            }
+            RowLayout {
+                visible: completion.isUndoing
+                spacing: 8
+                ProgressBar {
+                    objectName: "undoProgress"
+                    from: 0
+                    to: completion.undoProgressBound
+                    value: completion.undoProgressValue
+                    Layout.preferredWidth: 100
+                }
+                Text {
+                    objectName: "undoProgressText"
+                    text: completion.undoProgressText
+                    color: AppPalette.secondaryText
+                    font.family: Typography.tabularFamily
+                    font.pixelSize: Typography.callout
+                }
             }
             Item {
                 Layout.fillWidth: true

@@ -34,6 +34,7 @@ void ConfirmCleanupModel::setApp(AppModel* app)
         connect(m_app->tray(), &CleanupTray::itemsChanged, this, &ConfirmCleanupModel::trayItemsChanged);
         connect(m_app, &AppModel::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);
         connect(m_app, &AppModel::cleaningProgressChanged, this, &ConfirmCleanupModel::cleaningChanged);
+        connect(m_app, &AppModel::isFinishingChanged, this, &ConfirmCleanupModel::cleaningChanged);
         m_trayWasEmpty = m_app->tray()->count() == 0;
     }
     refresh();
@@ -115,8 +116,13 @@ double ConfirmCleanupModel::progressBound() const
 
 QString ConfirmCleanupModel::movingText() const
 {
+    if (!m_app)
+        return QString::fromStdString(CleanupTexts::moving(0, 0));
+    const int done = m_app->cleaningDone();
+    const int total = m_app->cleaningTotal();
+    // A quit waits for the move: the sheet says why the program is still here.
     return QString::fromStdString(
-        CleanupTexts::moving(m_app ? m_app->cleaningDone() : 0, m_app ? m_app->cleaningTotal() : 0));
+        m_app->isFinishing() ? CleanupTexts::finishing(done, total) : CleanupTexts::moving(done, total));
 }
 
 void ConfirmCleanupModel::keep(const QByteArray& path)

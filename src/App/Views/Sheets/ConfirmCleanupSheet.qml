@@ -120,6 +120,7 @@ Item {
         // The menu of every staged row.
         FileMenu {
             id: stagedMenu
+            objectName: "stagedMenu"
         }
         Rectangle {
             implicitHeight: 1

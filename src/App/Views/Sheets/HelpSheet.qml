@@ -63,6 +63,13 @@ Item {
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // Tab stops here; the arrows, Page Up, Page Down, Home and End scroll.
+            activeFocusOnTab: true
+            Keys.onPressed: (event) => event.accepted = helpKeys.scroll(event.key)
+            KeyScroll {
+                id: helpKeys
+                flickable: scroller
+            }
 
             ColumnLayout {
                 id: content

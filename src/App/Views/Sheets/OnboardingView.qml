@@ -1,9 +1,110 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Spacehound
 
-// The welcome shown on a first start; not built yet beyond the step that ends it and scans.
-SheetPlaceholder {
-    title: "Welcome to Spacehound"
-    closeTitle: "Start Scanning"
-    onCloseRequested: AppModel.finishOnboarding(true)
+// The welcome shown before the first scan: the welcome, the promise and the access state, page by page,
+// ending with the button that starts the first scan. Only that button closes it. 620 × 520 points.
+Item {
+    id: sheet
+
+    property bool reduceMotion: false
+    readonly property OnboardingFlow flow: OnboardingFlow {
+        app: AppModel
+    }
+
+    implicitWidth: 620
+    implicitHeight: 520
+    focus: true
+    Keys.onReturnPressed: sheet.flow.proceed()
+    Keys.onEnterPressed: sheet.flow.proceed()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            id: pageArea
+            clip: true
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            // The page slides in from the trailing edge as it fades in; with reduced motion it only fades.
+            Item {
+                id: slide
+                objectName: "onboardingPage"
+                width: pageArea.width
+                height: pageArea.height
+
+                Loader {
+                    anchors.centerIn: parent
+                    width: parent.width - 2 * (sheet.flow.page === 1 ? 56 : 40)
+                    sourceComponent: [welcome, promise, access][sheet.flow.page]
+                    onLoaded: enter.restart()
+                }
+            }
+            ParallelAnimation {
+                id: enter
+                NumberAnimation {
+                    target: slide
+                    property: "x"
+                    from: sheet.reduceMotion ? 0 : 60
+                    to: 0
+                    duration: 380
+                    easing.type: Easing.OutCubic
+                }
+                NumberAnimation {
+                    target: slide
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: 300
+                }
+            }
+        }
+        RowLayout {
+            spacing: 8
+            Layout.margins: 22
+            Layout.fillWidth: true
+
+            OnboardingDots {
+                page: sheet.flow.page
+                label: sheet.flow.dotsLabel
+                reduceMotion: sheet.reduceMotion
+            }
+            Item { Layout.fillWidth: true }
+            BorderedButtonStyle {
+                objectName: "backButton"
+                visible: sheet.flow.canGoBack
+                text: "Back"
+                focusPolicy: Qt.TabFocus
+                onClicked: sheet.flow.back()
+            }
+            ProminentButtonStyle {
+                objectName: "primaryButton"
+                text: sheet.flow.primaryTitle
+                focusPolicy: Qt.TabFocus
+                onClicked: sheet.flow.proceed()
+            }
+        }
+    }
+
+    // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+    // qmllint disable unqualified
+    Component {
+        id: welcome
+        WelcomePage {
+            reduceMotion: sheet.reduceMotion
+        }
+    }
+    Component {
+        id: promise
+        PromisePage {}
+    }
+    Component {
+        id: access
+        AccessPage {
+            flow: sheet.flow
+        }
+    }
 }

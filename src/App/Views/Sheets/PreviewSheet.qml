@@ -172,7 +172,7 @@ Item {
             spacing: 8
             Layout.margins: 16
             ToolbarButton {
-                text: "Show in File Manager"
+                text: "Show in Files"
                 symbol: "folder"
                 enabled: preview.canOpen
                 onClicked: FileActions.reveal(sheet.path)

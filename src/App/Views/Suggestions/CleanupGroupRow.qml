@@ -13,7 +13,7 @@ ColumnLayout {
     required property string title
     required property string category
     required property string symbol
-    required property bool blocked
+    required property string lead
     required property bool canStage
     required property string checkState
     required property string checkLabel
@@ -48,7 +48,7 @@ ColumnLayout {
         }
         LeadGlyph {
             visible: !row.canStage
-            blocked: row.blocked
+            kind: row.lead
         }
         AbstractButton {
             id: disclosure

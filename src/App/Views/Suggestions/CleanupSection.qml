@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Spacehound
 
-// One section of the suggestions page: its category's groups under the category's title and total, or,
-// for the groups whose rules could not look, "Needs Full Disk Access" with a way to learn why.
+// One section of the suggestions page: its category's groups under the category's title and total, or
+// the groups whose rules could not look under "Needs Full Disk Access". No settings pane grants that
+// access on Linux, so that section has nothing at the end of its header.
 ListSection {
     id: section
 
@@ -17,22 +18,14 @@ ListSection {
     heading: title
     Layout.fillWidth: true
 
-    trailing: [
-        Text {
-            visible: !section.needsAccess
-            text: section.totalText
-            color: AppPalette.secondaryText
-            font.family: Typography.tabularFamily
-            font.pixelSize: Typography.subheadline
-            font.weight: Font.DemiBold
-        },
-        LinkButton {
-            visible: section.needsAccess
-            text: "Open Settings\u2026"
-            size: Typography.caption
-            onClicked: section.page.showAccessHelp()
-        }
-    ]
+    trailing: Text {
+        visible: !section.needsAccess
+        text: section.totalText
+        color: AppPalette.secondaryText
+        font.family: Typography.tabularFamily
+        font.pixelSize: Typography.subheadline
+        font.weight: Font.DemiBold
+    }
 
     // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
     // qmllint disable unqualified

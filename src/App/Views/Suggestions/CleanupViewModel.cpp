@@ -1,8 +1,8 @@
 #include "CleanupViewModel.hpp"
 
 #include <QDesktopServices>
-#include <QLocale>
 
+#include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "App/Views/AppBinding.hpp"
@@ -16,8 +16,8 @@ namespace {
 using Group = CleanupModel::Group;
 
 const QStringList sectionRoles { "title", "needsAccess", "totalText", "groups" };
-const QStringList groupRoles { "title", "category", "symbol", "blocked", "canStage", "checkState",
-    "checkLabel", "summary", "sizeText", "offersShowAll", "showAllText", "results" };
+const QStringList groupRoles { "title", "category", "symbol", "lead", "canStage", "checkState", "checkLabel",
+    "summary", "sizeText", "offersShowAll", "showAllText", "results" };
 const QStringList resultRoles { "title", "symbol", "category", "explanation", "reportOnly", "showsOpen",
     "link", "note", "candidates" };
 const QStringList candidateRoles { "path", "title", "detail", "tooltip", "sizeText", "reportOnly", "staged",
@@ -34,19 +34,19 @@ QString bytesText(std::uint64_t bytes)
     return ModelText::bytes(bytes);
 }
 
-std::string grouped(std::int64_t count)
-{
-    return QLocale().toString(static_cast<qlonglong>(count)).toStdString();
-}
-
 QVariant optionalText(const std::optional<std::string>& value)
 {
     return value ? QVariant(text(*value)) : QVariant(QString());
 }
 
-bool isWebAddress(const QUrl& url)
+// A rule's link is opened with the desktop's handler only for the kinds of place the shipped rule book
+// links to: web pages and the Trash ("trash:///", which the file manager shows). Any other scheme (a
+// file, a program's own address) is not opened from a rule.
+bool isOpenableLink(const QUrl& url)
 {
-    return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+    static const QStringList schemes { QStringLiteral("https"), QStringLiteral("http"),
+        QStringLiteral("trash") };
+    return url.isValid() && schemes.contains(url.scheme());
 }
 
 } // namespace
@@ -110,7 +110,8 @@ void CleanupViewModel::refreshStaging()
         list->setRows(groups);
         usedGroupLists.push_back(key);
         rows.append({ { "key", text(section.id) }, { "title", text(section.title) },
-            { "needsAccess", section.needsAccess }, { "totalText", bytesText(section.totalBytes()) },
+            { "needsAccess", section.needsAccess },
+            { "totalText", section.foundAnything() ? bytesText(section.totalBytes()) : QString() },
             { "groups", QVariant::fromValue<QObject*>(list) } });
     }
     m_sections.setRows(rows);
@@ -146,16 +147,18 @@ QVariantMap CleanupViewModel::groupRow(const Group& group)
         { "title", text(group.title) },
         { "category", QString::fromUtf8(rawValue(group.category)) },
         { "symbol", text(symbol) },
-        { "blocked", candidates.empty() },
+        { "lead", QString::fromUtf8(rawValue(CleanupSections::lead(group, staging))) },
         { "canStage", staging.state.has_value() },
         { "checkState", staging.state ? QString::fromUtf8(rawValue(*staging.state)) : QString() },
         { "checkLabel", "Stage all " + text(group.title) },
         { "summary",
             text(CleanupSections::summaryLine(
-                group, staging, CleanupSections::lastingNote(group, lasting()), grouped)) },
+                group, staging, CleanupSections::lastingNote(group, lasting()), CountFormatter::grouped)) },
         { "sizeText", candidates.empty() ? QString() : bytesText(group.totalBytes()) },
         { "offersShowAll", CleanupSections::offersShowAll(group) },
-        { "showAllText", text(CleanupTexts::showAll(grouped(static_cast<std::int64_t>(candidates.size())))) },
+        { "showAllText",
+            text(CleanupTexts::showAll(
+                CountFormatter::grouped(static_cast<std::int64_t>(candidates.size())))) },
         { "results", QVariant::fromValue<QObject*>(resultList) },
     };
 }
@@ -346,17 +349,10 @@ void CleanupViewModel::showHelp()
         m_app->setHelpTopic(AppModel::HelpTopic::suggestions);
 }
 
-void CleanupViewModel::showAccessHelp()
-{
-    // Linux has no settings pane that grants access to folders: the help sheet says what to do instead.
-    if (m_app)
-        m_app->setHelpTopic(AppModel::HelpTopic::fullDiskAccess);
-}
-
 void CleanupViewModel::openLink(const QString& link)
 {
-    const QUrl url(link);
-    if (isWebAddress(url))
+    const QUrl url(link, QUrl::StrictMode);
+    if (isOpenableLink(url))
         QDesktopServices::openUrl(url);
 }
 

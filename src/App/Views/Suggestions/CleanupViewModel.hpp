@@ -25,11 +25,11 @@ namespace spacehound {
 // here, which goes to the app model. Made by the page with the app model; main thread only.
 //
 // Rows: sections {key, title, needsAccess, totalText, groups}; groups {key (the title), title, category,
-// symbol, blocked, canStage, checkState, checkLabel, summary, sizeText, offersShowAll, showAllText,
-// results}; results {key (the rule id), title, symbol, category, explanation, reportOnly, showsOpen, link,
-// note, candidates}; candidates {key and path (exact bytes), title, detail, tooltip, sizeText,
-// reportOnly, staged, checkState, checkLabel, beyondCap}; other items {key and path, name, detail, sizeText,
-// checkLabel}.
+// symbol, lead (what heads the row), canStage, checkState, checkLabel, summary, sizeText, offersShowAll,
+// showAllText, results}; results {key (the rule id), title, symbol, category, explanation, reportOnly,
+// showsOpen, link, note, candidates}; candidates {key and path (exact bytes), title, detail, tooltip,
+// sizeText, reportOnly, staged, checkState, checkLabel, beyondCap}; other items {key and path, name, detail,
+// sizeText, checkLabel}.
 class CleanupViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -74,9 +74,7 @@ public:
     Q_INVOKABLE void lookAgain();
     Q_INVOKABLE void scanHome();
     Q_INVOKABLE void showHelp();
-    // The needs-access section's "Open Settings…".
-    Q_INVOKABLE void showAccessHelp();
-    // A report-only rule's "Open" link; only web addresses are opened.
+    // A report-only rule's "Open" link, with the desktop's handler: web pages and the Trash, nothing else.
     Q_INVOKABLE void openLink(const QString& link);
 
 Q_SIGNALS:

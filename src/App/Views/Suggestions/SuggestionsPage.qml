@@ -13,7 +13,7 @@ Item {
     required property CleanupViewModel presenter
     readonly property int section: AppModel.AppSection.suggestions
     readonly property alias flickable: scroller
-    property bool reduceMotion: false
+    property bool reduceMotion: AppPalette.reduceMotion
 
     Flickable {
         id: scroller
@@ -25,6 +25,13 @@ Item {
         clip: true
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
+        }
+        // Tab stops here; the arrows, Page Up, Page Down, Home and End scroll.
+        activeFocusOnTab: true
+        Keys.onPressed: (event) => event.accepted = pageKeys.scroll(event.key)
+        KeyScroll {
+            id: pageKeys
+            flickable: scroller
         }
 
         ColumnLayout {

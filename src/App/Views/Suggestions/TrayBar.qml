@@ -4,25 +4,18 @@ import Spacehound
 
 // The bar pinned to the bottom of the suggestions page: how much is staged, emptying the tray, and the
 // way to the review. The total springs to each new value unless `reduceMotion` is on.
-Rectangle {
+PageBar {
     id: bar
 
     property CleanupViewModel page
-    property bool reduceMotion: false
+    property bool reduceMotion: AppPalette.reduceMotion
     property real shownTotal: page ? page.trayTotal : 0
 
     implicitHeight: content.implicitHeight + 24
-    color: AppPalette.tint(AppPalette.windowBackground, 0.94)
 
     Behavior on shownTotal {
         enabled: !bar.reduceMotion
         SpringAnimation { spring: 5; damping: 0.6; epsilon: 1 }
-    }
-
-    Rectangle {
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 1
-        color: AppPalette.cardStroke
     }
 
     RowLayout {

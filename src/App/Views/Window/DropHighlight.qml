@@ -12,6 +12,7 @@ Item {
     visible: opacity > 0
     enabled: false
     Behavior on opacity {
+        enabled: !AppPalette.reduceMotion
         NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
     }
 

@@ -7,6 +7,7 @@ import Spacehound
 // tray button, at the trailing end.
 Item {
     id: toolbar
+    objectName: "mainToolbar"
 
     signal chooseFolder()
 
@@ -52,6 +53,7 @@ Item {
     Component {
         id: stagedTray
         StagedButtonStyle {
+            objectName: "trayButton"
             text: MainWindowModel.trayTitle
             symbol: "tray.full"
             hoverEnabled: true
@@ -64,6 +66,7 @@ Item {
     Component {
         id: emptyTray
         ToolbarButton {
+            objectName: "trayButton"
             text: MainWindowModel.trayTitle
             symbol: "tray"
             tip: "Review everything staged for cleanup (Ctrl+Shift+C)"

@@ -2,10 +2,12 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Models/ScanModel.hpp"
-#include "SpacehoundCore/Paths.hpp"
+#include "App/ViewCore/ScanTargetText.hpp"
 
 namespace spacehound {
 
@@ -51,6 +53,15 @@ QVariantList MainWindowModel::sidebarGroups()
         group(QStringLiteral("Make room"), { 4, 5, 6, 7 }), group(QStringLiteral("What changed"), { 8 }) };
 }
 
+int MainWindowModel::sectionBeside(int section, int step)
+{
+    // The sidebar lists the sections in their case order, so a row's neighbours are the numbers beside it.
+    int count = 0;
+    for (const QVariant& group : sidebarGroups())
+        count += static_cast<int>(group.toMap().value(QStringLiteral("sections")).toList().size());
+    return std::clamp(section + step, 0, count - 1);
+}
+
 QVariantMap MainWindowModel::volumeBlock(const VolumeInfo& volume)
 {
     const double total = volume.totalCapacity == 0 ? 1.0 : static_cast<double>(volume.totalCapacity);
@@ -71,15 +82,7 @@ QVariantMap MainWindowModel::volumeBlock() const
 
 QString MainWindowModel::targetName(const ScanTarget& target)
 {
-    switch (target.kind) {
-    case ScanTarget::Kind::home:
-        return QStringLiteral("Home folder");
-    case ScanTarget::Kind::wholeMac:
-        return QStringLiteral("Whole Computer");
-    case ScanTarget::Kind::folder:
-        break;
-    }
-    return ModelText::display(Paths::lastComponent(target.path));
+    return ModelText::display(scanPlaceName(target));
 }
 
 QString MainWindowModel::scanningTooltip() const

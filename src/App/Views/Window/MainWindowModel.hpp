@@ -46,6 +46,8 @@ public:
 
     // Reads the startup disk and the mounted volumes again, in the background.
     Q_INVOKABLE void refreshVolumes();
+    // The section `step` rows below `section` in the sidebar (above for a negative step), kept within it.
+    Q_INVOKABLE [[nodiscard]] static int sectionBeside(int section, int step);
     // A whole number as the sidebar's count badge shows it.
     Q_INVOKABLE [[nodiscard]] QString countText(qint64 count) const;
 

@@ -22,6 +22,7 @@ Row {
     }
     ToolbarButton {
         id: arrow
+        objectName: "scanMenuArrow"
         symbol: "chevron.down"
         tip: "Scan again, or choose what to scan"
         Accessible.name: "Choose what to scan"

@@ -9,8 +9,11 @@ ApplicationWindow {
     title: "Settings"
     width: content.implicitWidth
     height: content.implicitHeight
-    minimumWidth: 480
-    minimumHeight: 320
+    // As large as the selected tab's form, no larger or smaller.
+    minimumWidth: content.implicitWidth
+    maximumWidth: content.implicitWidth
+    minimumHeight: content.implicitHeight
+    maximumHeight: content.implicitHeight
     color: AppPalette.pageBackground
 
     function showAndRaise() {

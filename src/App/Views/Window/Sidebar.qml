@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Spacehound
 
 // The sidebar: the nine pages in their four groups, the current one selected, with the tray's total on
-// Suggestions and the number of duplicate groups on Duplicates; the footer is pinned below the list.
+// Suggestions and the number of duplicate groups on Duplicates; the footer is pinned below the list. The
+// list takes the keyboard focus as one control, whose arrow keys choose the row above or below.
 Rectangle {
     id: sidebar
 
@@ -13,11 +14,17 @@ Rectangle {
 
     Flickable {
         id: list
+        objectName: "sidebarList"
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: footer.top }
         contentHeight: groups.implicitHeight + 16
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // One stop of the Tab key; the arrow keys then move the selection, and so the page, row by row.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.List
+        Keys.onUpPressed: AppModel.section = MainWindowModel.sectionBeside(AppModel.section, -1)
+        Keys.onDownPressed: AppModel.section = MainWindowModel.sectionBeside(AppModel.section, 1)
 
         Column {
             id: groups
@@ -51,11 +58,16 @@ Rectangle {
                     Repeater {
                         model: group.modelData.sections
 
+                        // Reaches the list's id from inside a delegate, which Qt 6.4's linter cannot follow.
+                        // qmllint disable unqualified
                         SidebarRow {
                             required property int modelData
                             width: parent ? parent.width : 0
                             section: modelData
+                            showsFocus: list.activeFocus
+                            onPressed: list.forceActiveFocus()
                         }
+                        // qmllint enable unqualified
                     }
                 }
             }

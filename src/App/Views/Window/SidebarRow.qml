@@ -10,6 +10,8 @@ AbstractButton {
     id: row
 
     property int section
+    // The sidebar has the keyboard focus: the selected row shows the focus ring.
+    property bool showsFocus: false
     readonly property var info: AppModel.sections[section]
     readonly property bool selected: AppModel.section === section
     readonly property bool showsTrayBadge: section === AppModel.AppSection.suggestions && AppModel.tray.count > 0
@@ -33,6 +35,16 @@ AbstractButton {
         radius: 6
         color: row.selected ? AppPalette.accent
                             : row.hovered ? AppPalette.quaternaryText : AppPalette.clear
+
+        Rectangle {
+            visible: row.selected && row.showsFocus
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: 9
+            color: AppPalette.clear
+            border.width: 3
+            border.color: AppPalette.focusRing
+        }
     }
 
     contentItem: RowLayout {

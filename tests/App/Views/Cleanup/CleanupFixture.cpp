@@ -90,6 +90,13 @@ void CleanupFixture::release()
     m_holder.reset();
 }
 
+bool CleanupFixture::removeFromTrash(const QString& relative) const
+{
+    QProcess trashRm;
+    trashRm.start(QStringLiteral("trash-rm"), { QString::fromStdString(Text::displayString(at(relative))) });
+    return trashRm.waitForFinished(generousMs) && trashRm.exitCode() == 0;
+}
+
 QStringList CleanupFixture::trashListing() const
 {
     QProcess trashList;
@@ -115,9 +122,9 @@ bool CleanupFixture::grabWindow(QQuickWindow* window, const QString& file) const
     return window && window->grabWindow().save(file);
 }
 
-void CleanupFixture::keyClick(QWindow* window, int key) const
+void CleanupFixture::keyClick(QWindow* window, int key, int modifiers) const
 {
-    QTest::keyClick(window, static_cast<Qt::Key>(key));
+    QTest::keyClick(window, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
 }
 
 } // namespace spacehound

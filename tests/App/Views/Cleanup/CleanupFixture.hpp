@@ -39,6 +39,8 @@ public:
     // Starts a process ("sleep") that keeps `relative` open until release() or the end of the test.
     Q_INVOKABLE bool holdOpen(const QString& relative);
     Q_INVOKABLE void release();
+    // Takes what left `relative` out of the Trash, as trash-rm (of trash-cli) does.
+    Q_INVOKABLE bool removeFromTrash(const QString& relative) const;
     // The original paths trash-list (of trash-cli) lists for the home Trash, as text.
     Q_INVOKABLE [[nodiscard]] QStringList trashListing() const;
     // The display form of a fixture path, as trash-list and the views print it.
@@ -46,7 +48,7 @@ public:
     // Saves a picture of `window` as it is drawn now, popups included.
     Q_INVOKABLE bool grabWindow(QQuickWindow* window, const QString& file) const;
     // Clicks `key` on `window`, as the keyboard would: popups and shortcuts see it.
-    Q_INVOKABLE void keyClick(QWindow* window, int key) const;
+    Q_INVOKABLE void keyClick(QWindow* window, int key, int modifiers = 0) const;
 
 private:
     [[nodiscard]] std::string at(const QString& relative) const;

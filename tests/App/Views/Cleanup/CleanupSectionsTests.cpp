@@ -2,6 +2,7 @@
 // a window: section order by lasting bytes, check states, summary lines, lasting notes, the row cap, and
 // lists that update rows in place.
 #include <QAbstractItemModelTester>
+#include <QDesktopServices>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -124,6 +125,17 @@ bool analysisHasGroup(const AppModel& app, const std::string& title)
 
 } // namespace
 
+// Stands in for the desktop's handlers of the schemes a test registers it for.
+class OpenedLinks : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url.toString()); }
+};
+
 class CleanupSectionsTests : public QObject {
     Q_OBJECT
 
@@ -199,6 +211,7 @@ private Q_SLOTS:
             = CleanupSections::staging(sections[0].groups[0], [](const std::string&) { return false; });
         QCOMPARE(none.state, std::nullopt);
         QCOMPARE(CleanupSections::summaryLine(sections[0].groups[0], none, std::nullopt, grouped), blocked);
+        QCOMPARE(CleanupSections::lead(sections[0].groups[0], none), GroupLead::notChecked);
 
         // Report-only candidates count in totals and lasting bytes; a place inside another counts once.
         const Group backups = group("backups", C::iosBackups,
@@ -212,6 +225,40 @@ private Q_SLOTS:
         QCOMPARE(reportOnly.state, std::nullopt);
         QCOMPARE(CleanupSections::summaryLine(backups, reportOnly, std::nullopt, grouped),
             std::string("Review these yourself"));
+        QCOMPARE(CleanupSections::lead(backups, reportOnly), GroupLead::reviewYourself);
+    }
+
+    // Before the first scan the large-old-files rule finds nothing and only says that it waits for one:
+    // its group stays in its category's section with that note and nothing at its head, and nothing is
+    // said to need Full Disk Access (which Linux grants anyway).
+    void aGroupThatWaitsForAScanDoesNotAskForAccess()
+    {
+        const test::TemporaryFolder root;
+        const std::string home = root / "home";
+        test::makeFolder(home);
+        const RuleEngine engine(RuleBook::standard(), RuleSettings {},
+            SafetyGuard(home, "/nonexistent/Spacehound", std::nullopt, {}), home, Date::now());
+        const auto sections = CleanupSections::build(CleanupModel::makeGroups(engine.analyze(nullptr)), {});
+        QVERIFY(std::ranges::none_of(sections, &CleanupSectionData::needsAccess));
+        const Group* waiting = nullptr;
+        const CleanupSectionData* holder = nullptr;
+        for (const CleanupSectionData& section : sections) {
+            for (const Group& group : section.groups) {
+                if (std::ranges::any_of(group.results,
+                        [](const RuleResult& result) { return result.rule.id == "large-old-files"; })) {
+                    waiting = &group;
+                    holder = &section;
+                }
+            }
+        }
+        QVERIFY(waiting);
+        QCOMPARE(holder->id, std::string(rawValue(waiting->category)));
+        QVERIFY(!holder->foundAnything()); // so its header shows no total
+        const GroupStaging none
+            = CleanupSections::staging(*waiting, [](const std::string&) { return false; });
+        QCOMPARE(CleanupSections::summaryLine(*waiting, none, std::nullopt, grouped),
+            std::string("Scan a folder to find large old files"));
+        QCOMPARE(CleanupSections::lead(*waiting, none), GroupLead::none);
     }
 
     // The shipped rules over a real home where two folders cannot be read: the package caches, whose only
@@ -305,6 +352,7 @@ private Q_SLOTS:
         QCOMPARE(staging.stageable.size(), 5u);
         QCOMPARE(QString::fromUtf8(rawValue(*staging.state)), state);
         QCOMPARE(staging.clickStages(), clickStages);
+        QCOMPARE(CleanupSections::lead(tested, staging), GroupLead::checkBox);
         QCOMPARE(QString::fromStdString(CleanupSections::summaryLine(tested, staging, std::nullopt, grouped)),
             summary);
     }
@@ -370,7 +418,11 @@ private Q_SLOTS:
     {
         QCOMPARE(CleanupTexts::trayCount(0), std::string("Nothing staged"));
         QCOMPARE(CleanupTexts::trayCount(1), std::string("1 item staged"));
-        QCOMPARE(CleanupTexts::trayCount(12345), std::string("12345 items staged"));
+        // Counts are grouped as the locale groups them, like every other page's.
+        QCOMPARE(CleanupTexts::trayCount(12345), std::string("12,345 items staged"));
+        QCOMPARE(CleanupTexts::reviewTitle(1204), std::string("Move 1,204 items to the Trash?"));
+        QCOMPARE(CleanupTexts::moving(1000, 1204), std::string("Moving 1,000 of 1,204\u2026"));
+        QCOMPARE(CleanupTexts::skippedTitle(1204), std::string("1,204 skipped to stay safe"));
         QCOMPARE(CleanupTexts::reviewTitle(1), std::string("Move 1 item to the Trash?"));
         QCOMPARE(CleanupTexts::reviewTitle(2), std::string("Move 2 items to the Trash?"));
         QCOMPARE(CleanupTexts::moving(0, 3), std::string("Moving 0 of 3\u2026"));
@@ -393,6 +445,36 @@ private Q_SLOTS:
         QCOMPARE(CleanupTexts::stagedElsewhereDetail("Find", "/home/u/big.iso", "/home/u"),
             std::string("Find \u00B7 ~/big.iso"));
         QCOMPARE(CleanupTexts::displayName("/"), std::string("/"));
+    }
+
+    // "Open" on a report-only rule hands the shipped rule book's links (the Trash among them) to the
+    // desktop's handler; an address of any other kind is never opened from a rule.
+    void ruleLinksOpenWithTheDesktopsHandler()
+    {
+        const QStringList schemes { "trash", "https", "http", "file", "javascript", "smb",
+            "x-apple.systempreferences" };
+        OpenedLinks desktop;
+        for (const QString& scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+        CleanupViewModel page;
+        QStringList shipped;
+        for (const CleanupRule& rule : RuleBook::standard()) {
+            if (rule.link) {
+                shipped.append(QString::fromStdString(*rule.link));
+                page.openLink(shipped.back());
+            }
+        }
+        QVERIFY(shipped.contains("trash:///"));
+        QCOMPARE(desktop.opened, shipped);
+
+        desktop.opened.clear();
+        for (const char* link :
+            { "https://example.org/help", "file:///etc/passwd", "javascript:alert(1)", "smb://server/share",
+                "x-apple.systempreferences:com.apple.preference.security", "", "trash" })
+            page.openLink(QString::fromUtf8(link));
+        QCOMPARE(desktop.opened, QStringList { "https://example.org/help" });
+        for (const QString& scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
     }
 
     void keyedListsUpdateRowsInPlace()

@@ -207,6 +207,27 @@ TestCase {
         compare(find("trayTotal").Accessible.name, ViewText.bytes(AppModel.tray.totalBytes))
         verify(find("unstageAll").visible)
         verify(find("reviewButton").enabled)
+        // In the dark the bar takes the cards' navy, not the window's neutral grey.
+        ViewTest.setAppearance("dark")
+        verify(Qt.colorEqual(Qt.rgba(bar.color.r, bar.color.g, bar.color.b, 1), AppPalette.cardBackground))
+        verify(!Qt.colorEqual(AppPalette.cardBackground, AppPalette.windowBackground))
+        ViewTest.setAppearance("light")
+    }
+
+    Component {
+        id: sectionComponent
+        CleanupSection {}
+    }
+
+    // No settings pane grants Full Disk Access on Linux: the section of the groups that wait for it shows
+    // nothing at the end of its header.
+    function test_3_the_needs_access_section_offers_no_settings() {
+        const section = createTemporaryObject(sectionComponent, win.contentItem, {
+            title: "Needs Full Disk Access", needsAccess: true, totalText: "", groups: [], page: viewModel()
+        })
+        verify(section)
+        for (let index = 0; index < section.trailing.length; ++index)
+            verify(!section.trailing[index].visible, "trailing item " + index + " is hidden")
     }
 
     function test_4_review_move_complete_and_undo() {
@@ -293,15 +314,34 @@ TestCase {
         compare(CleanupTest.trashListing(), moved)
         verify(moved.includes(CleanupTest.shown("Documents/r\u00e9sum\u00e9.txt")))
 
-        // Undo puts everything back and closes the sheet.
+        // Undo puts back what is still in the Trash; what left it meanwhile is named, with why, and the
+        // sheet stays until Done.
+        verify(CleanupTest.removeFromTrash(".cache/app00"))
         const undo = find("undoButton", done)
         mouseClick(undo)
         verify(!undo.enabled)
+        verify(find("undoProgressText", done).visible)
+        tryCompare(completion, "isUndoing", false, 30000)
+        verify(AppModel.isConfirmingCleanup)
+        const notRestored = find("notRestoredBox", done)
+        verify(notRestored.visible)
+        compare(find("notRestoredTitle", done).text, "1 item didn't come back")
+        compare(completion.notRestored.count, 1)
+        compare(completion.notRestored.get(0).name, "app00")
+        compare(completion.notRestored.get(0).reason, "\u201Capp00\u201D is no longer in the Trash.")
+        grabInAppearances("completion-undo-failed")
+        mouseClick(find("doneButton", done))
         tryCompare(AppModel, "isConfirmingCleanup", false, 30000)
         compare(CleanupTest.trashListing(), [])
-        for (const name of ["Documents/r\u00e9sum\u00e9.txt", ".cache/app00", ".cache/pip"])
+        for (const name of ["Documents/r\u00e9sum\u00e9.txt", ".cache/app01", ".cache/pip"])
             verify(CleanupTest.exists(name), name)
+        verify(!CleanupTest.exists(".cache/app00"))
         verify(AppModel.activity.transactions.rowCount() === historyBefore + 1)
+
+        // The analysis after the undo shows the restored items' groups again, all of them.
+        tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
+        tryCompare(cacheCandidates(), "count", cacheCount - 1, 5000)
+        verify(group(appCaches).visible)
         CleanupTest.release()
     }
 
@@ -320,11 +360,95 @@ TestCase {
         const sheet = shownSheet()
         compare(find("reviewTitle", sheet).text, "Move 1 item to the Trash?")
         verify(find("moveButton", sheet).enabled)
+        // A row's menu opens in front of the sheet.
+        const row = find("reviewList", sheet).itemAtIndex(0)
+        mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+        const menu = find("stagedMenu", sheet)
+        tryCompare(menu, "opened", true)
+        const menuItem = menu.background.parent
+        const overlay = menuItem.parent
+        const middle = menuItem.mapToItem(overlay, menuItem.width / 2, menuItem.height / 2)
+        compare(overlay.childAt(middle.x, middle.y), menuItem, "the menu is drawn in front of the sheet")
+        menu.close()
+        tryCompare(menu, "visible", false)
         sheet.review.keep(kept)
         tryCompare(AppModel, "isConfirmingCleanup", false, 5000)
         tryCompare(win.reviewSheet, "opened", false, 5000)
         verify(!AppModel.hasCompletion)
         verify(CleanupTest.exists(".cache/app40"))
         verify(!find("reviewButton").enabled)
+    }
+
+    function key(k, modifiers) {
+        CleanupTest.keyClick(win, k, modifiers ?? Qt.NoModifier)
+    }
+
+    // Presses Tab until `item` has the keyboard focus; fails when a round of the window never reaches it.
+    function tabTo(item, what) {
+        for (let press = 0; press < 400 && !item.activeFocus; ++press)
+            key(Qt.Key_Tab)
+        verify(item.activeFocus, what + " is reached with Tab")
+    }
+
+    // The main road by the keyboard alone, without a mouse event: a scan, the suggestions page, a group
+    // checked, the review, Move to Trash, Undo and Done; Tab reaches every control of both sheets.
+    function test_6_the_road_by_keyboard_alone() {
+        tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
+        tryCompare(win.reviewSheet, "visible", false, 5000)
+        key(Qt.Key_3, Qt.ControlModifier)
+        compare(AppModel.section, AppModel.AppSection.map)
+        key(Qt.Key_5, Qt.ControlModifier)
+        compare(AppModel.section, AppModel.AppSection.suggestions)
+        tryVerify(() => win.pageItem && win.pageItem.presenter, 5000)
+        key(Qt.Key_R, Qt.ControlModifier)
+        tryCompare(AppModel.scan, "phase", ScanModel.PhaseKind.scanning, 10000)
+        tryCompare(AppModel.scan, "phase", ScanModel.PhaseKind.finished, 30000)
+        tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
+        // What the new analysis staged by itself goes back first, so that the check box is what stages.
+        AppModel.tray.unstageAll()
+        const row = group(appCaches)
+        const box = find("groupCheckBox", row)
+        tryCompare(box, "checkState", "off")
+        tabTo(box, "the app caches' check box")
+        key(Qt.Key_Space)
+        compare(box.checkState, "on")
+        const staged = AppModel.tray.count
+        verify(staged > 0)
+        if (!row.expanded) {
+            tabTo(find("disclosure", row), "the group's disclosure")
+            key(Qt.Key_Space)
+            verify(row.expanded)
+        }
+
+        // The page scrolls with the keys.
+        const page = win.pageItem.flickable
+        const end = () => page.originY + page.contentHeight + page.bottomMargin - page.height
+        tryVerify(() => end() > page.originY, 5000, "the page is longer than the window")
+        tabTo(page, "the page")
+        key(Qt.Key_End)
+        compare(page.contentY, end())
+        key(Qt.Key_PageUp)
+        verify(page.contentY < end())
+        key(Qt.Key_Home)
+        compare(page.contentY, page.originY)
+
+        key(Qt.Key_C, Qt.ControlModifier | Qt.ShiftModifier)
+        tryCompare(win.reviewSheet, "opened", true)
+        const sheet = shownSheet()
+        compare(ViewTest.tabMisses(win, sheet), [], "Tab reaches every control of the review and stays in it")
+        tabTo(find("moveButton", sheet), "Move to Trash")
+        key(Qt.Key_Space)
+        tryVerify(() => AppModel.hasCompletion, 30000)
+        tryCompare(AppModel, "isCleaning", false, 30000)
+        tryVerify(() => shownSheet().completion !== undefined)
+        const done = shownSheet()
+        compare(CleanupTest.trashListing().length, staged)
+        compare(ViewTest.tabMisses(win, done), [], "Tab reaches every control of the completion and stays in it")
+        tabTo(find("undoButton", done), "Undo")
+        key(Qt.Key_Space)
+        // Everything came back: the sheet closes by itself.
+        tryCompare(AppModel, "isConfirmingCleanup", false, 30000)
+        compare(CleanupTest.trashListing(), [])
+        verify(CleanupTest.exists(".cache/app01"))
     }
 }

@@ -13,6 +13,9 @@ TestCase {
     width: 760
     height: 900
 
+    // The model behind the gallery's tabs, and whether it takes what the user picks.
+    property int pickedTab: 0
+    property bool acceptsPicks: true
     readonly property string longName: "A".repeat(400) + "\u00e9\ufffd" + "B".repeat(598)
 
     Rectangle {
@@ -145,6 +148,8 @@ TestCase {
             }
             SegmentedTabs {
                 id: tabs
+                currentIndex: test.pickedTab
+                onActivated: (index) => { if (test.acceptsPicks) test.pickedTab = index }
                 tabs: [{ title: "Cleanups", symbol: "clock.arrow.circlepath" }, { title: "Snapshots", symbol: "" }]
             }
             FlowLayout {
@@ -229,6 +234,12 @@ TestCase {
         counter.reduceMotion = true
         counter.bytes = 7e9
         compare(counter.shown, 7e9)
+        // A figure made while the desktop asks for less motion shows its value as soon as it counts.
+        AppPalette.reduceMotion = true
+        const still = createTemporaryObject(countUp, page, { bytes: 3e9 })
+        tryVerify(() => still.started)
+        compare(still.shown, 3e9)
+        AppPalette.reduceMotion = false
     }
 
     Component {
@@ -256,11 +267,87 @@ TestCase {
         tryCompare(again, "status", Image.Ready)
         compare(IconCache.themeLookups, before)
         verify(again.implicitWidth > 0)
+        // No path yet, no picture: nothing is looked up.
+        const empty = createTemporaryObject(fileIconComponent, page, { path: "", size: 64 })
+        compare(empty.status, Image.Null)
+        compare(IconCache.themeLookups, before)
     }
 
     Component {
         id: fileIconComponent
         FileIcon {}
+    }
+
+    // One icon on a plain square of its own, so that a picture holds nothing but the icon.
+    Component {
+        id: iconTile
+        Rectangle {
+            property alias path: tileIcon.path
+            readonly property alias status: tileIcon.status
+            width: 32
+            height: 32
+            color: "white"
+            FileIcon {
+                id: tileIcon
+                size: 32
+            }
+        }
+    }
+
+    // Whether a path is a folder is asked by its exact bytes, so a folder named in any script or in bytes
+    // that are not UTF-8 gets the folder icon, and a file beside them does not.
+    function test_folders_of_any_name_get_the_folder_icon() {
+        let slot = 0
+        const shown = path => {
+            const tile = createTemporaryObject(iconTile, page, { path: path, x: 40 * slot++ })
+            tryCompare(tile, "status", Image.Ready)
+            waitForRendering(tile)
+            return grabImage(tile)
+        }
+        const folder = shown(IconFolders.plainFolder)
+        verify(!folder.equals(shown(IconFolders.file)), "a file's icon differs from a folder's")
+        const odd = IconFolders.oddFolders
+        for (let index = 0; index < odd.length; ++index)
+            verify(shown(odd[index]).equals(folder), "the folder icon for odd folder " + index)
+    }
+
+    Component {
+        id: disabledAction
+        Rectangle {
+            readonly property Item button: action
+            z: 10
+            width: 200
+            height: 60
+            color: AppPalette.pageBackground
+            ProminentButtonStyle {
+                id: action
+                x: 10
+                y: 10
+                text: "Uninstall\u2026"
+                tint: AppPalette.destructive
+                enabled: false
+            }
+        }
+    }
+
+    // A disabled main action fades with its title: on a dark page a white title at full strength would
+    // make it read as enabled.
+    function test_a_disabled_main_action_fades_its_title_too() {
+        ViewTest.setAppearance("dark")
+        const backdrop = createTemporaryObject(disabledAction, page)
+        const button = backdrop.button
+        waitForRendering(backdrop)
+        // The backdrop as drawn, for the button's own opacity shows only over what lies under it.
+        const image = grabImage(backdrop)
+        ViewTest.setAppearance("light")
+        let brightest = 0
+        for (let y = button.y; y < button.y + button.height; ++y) {
+            for (let x = button.x; x < button.x + button.width; ++x) {
+                const colour = image.pixel(x, y)
+                brightest = Math.max(brightest, colour.r + colour.g + colour.b)
+            }
+        }
+        verify(brightest < 2, "the brightest pixel of a disabled action: " + brightest)
     }
 
     function test_field_guide_card() {
@@ -283,9 +370,21 @@ TestCase {
         verify(longTile.width <= gallery.width)
     }
 
-    function test_tabs_pick_a_segment() {
+    // The tabs show what their model holds: after picks, a change made elsewhere and a pick the model
+    // refuses.
+    function test_tabs_follow_their_model_after_picks() {
         compare(tabs.currentIndex, 0)
         mouseClick(tabs, tabs.width - 10, tabs.height / 2)
+        compare(test.pickedTab, 1)
         compare(tabs.currentIndex, 1)
+        test.pickedTab = 0
+        compare(tabs.currentIndex, 0)
+        mouseClick(tabs, tabs.width - 10, tabs.height / 2)
+        test.pickedTab = 0
+        compare(tabs.currentIndex, 0)
+        test.acceptsPicks = false
+        mouseClick(tabs, tabs.width - 10, tabs.height / 2)
+        compare(tabs.currentIndex, 0)
+        test.acceptsPicks = true
     }
 }

@@ -51,6 +51,7 @@ TestCase {
     }
 
     function init() {
+        AppPalette.reduceMotion = false
         explorer.modeIndex = 0
         explorer.zoom(0)
         explorer.selected = null
@@ -126,6 +127,64 @@ TestCase {
         verify(view.pane.hoveringHole)
     }
 
+    // A screen reader finds one button per ring-1 segment (per depth-1 tile in the treemap), named after
+    // its item, with its size (and in the sunburst its share) as the value; pressing it zooms in.
+    function test_the_charts_name_their_first_level_to_screen_readers() {
+        const documents = MapFixture.nodeAt("Documents")
+        const size = ViewText.bytes(MapFixture.shownSize(documents))
+        for (const mode of [0, 1]) {
+            explorer.modeIndex = mode
+            explorer.zoom(0)
+            tryVerify(() => view.pane && view.pane.chart.center === 0, 5000)
+            const elements = findChild(view.pane, "chartElements")
+            tryVerify(() => elements.count > 0, 5000)
+            verify(elements.count <= MapFixture.visibleChildCount(0))
+            let button = null
+            for (let index = 0; index < elements.count; ++index) {
+                if (elements.itemAt(index).node === documents)
+                    button = elements.itemAt(index)
+            }
+            verify(button, "Documents has a button")
+            compare(button.Accessible.role, Accessible.Button)
+            compare(button.Accessible.name, "Documents")
+            if (mode === 0)
+                verify(/^[^,]+, [<0-9.]+%/.test(button.Accessible.description) && button.Accessible.description.startsWith(size + ", "),
+                       button.Accessible.description)
+            else
+                compare(button.Accessible.description, size)
+            button.Accessible.pressAction()
+            tryCompare(explorer, "center", documents)
+        }
+        explorer.modeIndex = 0
+        explorer.zoom(0)
+    }
+
+    // The pointer rests on the chart while another folder's scan lands: no tooltip of the old tree stays;
+    // one shown names what lies under the pointer now.
+    function test_a_new_tree_takes_the_old_tooltip_away() {
+        for (const mode of [1, 0]) {
+            explorer.modeIndex = mode
+            tryVerify(() => view.pane && view.pane.chart.center === 0, 5000)
+            const pane = view.pane
+            const at = (x, y) => mode === 0 ? pane.chart.segmentAt(x, y) : pane.chart.tileAt(x, y)
+            const point = mode === 0 ? ringPoint(1, 0.01) : Qt.point(12, 12)
+            mouseMove(pane.chart, point.x, point.y)
+            const tip = findChild(pane, "chartTooltip")
+            verify(tip.shown, "a tooltip names what lies under the pointer")
+            const before = tip.content.title
+            trees.clear()
+            AppModel.scanFolder(MapFixture.home + "/Documents")
+            trees.wait(60000) // fails the test when no tree arrives
+            const now = at(point.x, point.y)
+            verify(now && now.name !== before, "another folder lies under the pointer")
+            verify(!tip.shown || tip.content.title === now.name,
+                   "the tooltip says " + (tip.shown ? tip.content.title : "nothing") + " over " + now.name)
+            MapFixture.scan()
+            tryVerify(() => MapFixture.ready && MapFixture.nodeAt("Documents") >= 0, 60000)
+        }
+        mouseMove(sunburst(), sunburst().width / 2, sunburst().height / 2)
+    }
+
     function test_click_zooms_in_and_the_path_and_list_follow() {
         const projects = MapFixture.nodeAt("Projects")
         const point = pointOf(projects)
@@ -157,6 +216,18 @@ TestCase {
         // At the root a click in the hole does nothing more.
         mouseClick(sunburst(), sunburst().width / 2, sunburst().height / 2)
         compare(explorer.center, 0)
+    }
+
+    function test_zooms_switch_at_once_with_less_motion() {
+        AppPalette.reduceMotion = true
+        explorer.zoom(MapFixture.nodeAt("Projects"))
+        compare(sunburst().progress, 1)
+        explorer.zoomOut()
+        compare(sunburst().progress, 1)
+        AppPalette.reduceMotion = false
+        explorer.zoom(MapFixture.nodeAt("Projects"))
+        verify(sunburst().progress < 1, "with full motion the zoom moves")
+        waitForZoom()
     }
 
     function test_keyboard_and_crumbs_zoom_out() {
@@ -204,6 +275,7 @@ TestCase {
         waitForZoom()
         const album = MapFixture.nodeAt("Music/album.flac")
         verify(!MapFixture.isStaged("Music/album.flac"))
+        compare(findChild(view, "childrenRows").model.countText, "1 item")
         const point = pointOf(album)
         verify(point !== null)
         compare(sunburst().segmentAt(point.x, point.y).category, "")
@@ -234,6 +306,67 @@ TestCase {
         save("map-staged-light")
     }
 
+    function inspectorButton(name) {
+        return findChild(findChild(view, "inspector"), name)
+    }
+
+    // The row item of `node` in the children list.
+    function rowOf(node) {
+        const rows = findChild(view, "childrenRows")
+        for (let row = 0; row < rows.count; ++row) {
+            if (rows.model.nodeAt(row) === node)
+                return rows.itemAtIndex(row)
+        }
+        return null
+    }
+
+    // A secondary click on a row opens that row's menu and leaves the selection where it was.
+    function test_a_right_click_on_a_row_opens_its_menu_and_selects_nothing() {
+        explorer.zoom(MapFixture.nodeAt("Documents"))
+        waitForZoom()
+        const rows = findChild(view, "childrenRows")
+        const selected = rows.model.nodeAt(1)
+        explorer.selected = selected
+        const row = rows.itemAtIndex(0)
+        mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+        const menu = findChild(view, "childMenu")
+        tryVerify(() => menu.opened, 5000, "the row's menu opened")
+        compare(menu.facts.node, rows.model.nodeAt(0))
+        compare(explorer.selected, selected)
+        menu.close()
+        tryCompare(menu, "visible", false)
+        explorer.selected = null
+    }
+
+    // The inspector's buttons, its note and the row's tray mark follow the tray at once, both ways.
+    function test_stage_from_the_inspector_swaps_its_buttons() {
+        explorer.showInspector = true
+        const inspector = findChild(view, "inspector")
+        const add = inspectorButton("addToCleanup")
+        const remove = inspectorButton("removeFromCleanup")
+        explorer.zoom(MapFixture.nodeAt("Documents"))
+        waitForZoom()
+        const report = MapFixture.nodeAt("Documents/report.pdf")
+        explorer.selected = report
+        compare(inspector.model.title, "report.pdf")
+        tryVerify(() => add.visible, 10000, "the guard lets it go")
+        verify(!remove.visible)
+
+        add.clicked()
+        tryVerify(() => MapFixture.isStaged("Documents/report.pdf"), 10000, "the report was staged")
+        verify(remove.visible, "Remove from Cleanup shows once it is staged")
+        verify(!add.visible, "Add to Cleanup goes once it is staged")
+        compare(inspector.model.reclaimTitle, "In the Cleanup tray")
+        verify(rowOf(report).isStaged, "the row takes the tray mark")
+
+        remove.clicked()
+        verify(!MapFixture.isStaged("Documents/report.pdf"))
+        verify(add.visible, "Add to Cleanup comes back")
+        verify(!remove.visible)
+        verify(!rowOf(report).isStaged, "the row loses the tray mark")
+        explorer.selected = null
+    }
+
     function test_z_cleanup_hides_what_moved_and_sizes_drop() {
         // Runs after staging (tests run in name order): the album and the suggested items are staged.
         verify(MapFixture.isStaged("Music/album.flac"))
@@ -245,6 +378,9 @@ TestCase {
         verify(point !== null)
         const rootBefore = MapFixture.shownSize(0)
         const musicBefore = MapFixture.shownSize(music)
+        explorer.showInspector = true
+        explorer.selected = album
+        tryVerify(() => inspectorButton("removeFromCleanup").visible, 5000)
         MapFixture.cleanUp()
         tryVerify(() => !MapFixture.exists("Music/album.flac"), 20000, "the album went to the Trash")
         tryVerify(() => MapFixture.ready, 20000)
@@ -255,6 +391,32 @@ TestCase {
         compare(pointOf(album), null, "no segment is left for the album")
         compare(explorer.centerSizeText, ViewText.bytes(MapFixture.shownSize(music)))
         compare(findChild(view, "childrenRows").count, MapFixture.visibleChildCount(music))
+        // The inspector still describes the album, which is gone: it offers neither button.
+        compare(explorer.inspected, album)
+        tryVerify(() => !inspectorButton("addToCleanup").visible, 5000, "no Add to Cleanup for what moved")
+        verify(!inspectorButton("removeFromCleanup").visible)
+        explorer.selected = null
+    }
+
+    // A cleanup that skips everything still empties the tray: no row keeps the tray mark and the
+    // inspector offers no "Remove from Cleanup".
+    function test_zz_a_cleanup_that_moves_nothing_leaves_no_tray_marks() {
+        explorer.showInspector = true
+        explorer.zoom(MapFixture.nodeAt("Documents"))
+        waitForZoom()
+        const report = MapFixture.nodeAt("Documents/report.pdf")
+        explorer.selected = report
+        tryVerify(() => inspectorButton("addToCleanup").visible, 10000)
+        inspectorButton("addToCleanup").clicked()
+        tryVerify(() => MapFixture.isStaged("Documents/report.pdf"), 10000)
+        verify(rowOf(report).isStaged)
+        // Gone before the move: the cleanup skips it.
+        MapFixture.remove("Documents/report.pdf")
+        MapFixture.cleanUp()
+        tryVerify(() => MapFixture.ready && !MapFixture.isStaged("Documents/report.pdf"), 20000)
+        verify(!rowOf(report).isStaged, "the row loses the tray mark")
+        verify(!inspectorButton("removeFromCleanup").visible, "no Remove from Cleanup for what left the tray")
+        explorer.selected = null
     }
 
     function test_bad_input_a_centre_vanishes_in_a_rescan() {

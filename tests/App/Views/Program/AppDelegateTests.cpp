@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -74,14 +75,14 @@ private Q_SLOTS:
         QFETCH(QByteArrayList, items);
         QFETCH(QByteArray, scanned);
         m_delegate->open(paths(items));
-        QVERIFY(!m_model->hasAlert());
-        QCOMPARE(m_model->scan()->phaseKind(), ScanModel::PhaseKind::scanning);
-        // The target follows once its folder is open, which happens off the main thread.
+        // Whether it is a folder is asked off the main thread; then the scan starts, and its target
+        // follows once its folder is open, which happens off the main thread too.
         const auto target = [&] {
             const auto current = m_model->scan()->target();
             return current ? QByteArray::fromStdString(current->path) : QByteArray();
         };
         QTRY_COMPARE_WITH_TIMEOUT(target(), scanned, 20'000);
+        QVERIFY(!m_model->hasAlert());
     }
 
     void anythingButAFolderIsExplained_data()
@@ -100,7 +101,7 @@ private Q_SLOTS:
         QFETCH(QByteArrayList, items);
         const std::optional<ScanTarget> before = m_model->scan()->target();
         m_delegate->open(paths(items));
-        QVERIFY(m_model->hasAlert());
+        QTRY_VERIFY_WITH_TIMEOUT(m_model->hasAlert(), 20'000);
         QCOMPARE(m_model->alertTitle(), "Spacehound scans folders and disks");
         QCOMPARE(m_model->alertMessage(), "Drop a folder or a disk to see what's inside.");
         QVERIFY(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning);
@@ -148,6 +149,43 @@ private Q_SLOTS:
         m_delegate->open({});
         QVERIFY(!m_model->hasAlert());
         QVERIFY(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning);
+    }
+
+    // Last, since the program then only waits to quit: a quit asked for while items move, by the window or
+    // by the application, waits for the move and its record with the window up, and says so.
+    void aQuitDuringAMoveWaitsWithTheWindowUp()
+    {
+        QVERIFY(m_model->requestQuit());
+        m_model->tray()->unstageAll();
+        std::vector<std::string> paths;
+        for (int i = 0; i < 20; ++i) {
+            paths.push_back(m_home->home() + "/Batch/item-" + std::to_string(i) + ".txt");
+            test::makeFolder(m_home->home() + "/Batch");
+            test::writeFile(paths.back(), "batch item");
+        }
+        bool staged = false;
+        m_model->stage(paths, "Find", std::nullopt, std::nullopt, [&](int) { staged = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(staged, 20'000);
+        m_model->requestCleanup();
+        QSignalSpy ready(m_model.get(), &AppModel::readyToQuit);
+        m_model->performCleanup();
+        QVERIFY(m_model->isCleaning());
+
+        QQuickWindow* window = m_delegate->mainWindow();
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QVERIFY(m_model->isFinishing());
+        QEvent quit(QEvent::Quit);
+        QVERIFY(QCoreApplication::sendEvent(qApp, &quit));
+        QVERIFY(window->isVisible());
+        const auto* moving = window->findChild<QObject*>(QStringLiteral("movingText"));
+        QVERIFY(moving);
+        QVERIFY(moving->property("text").toString().startsWith(QString::fromUtf8("Finishing\u2026 Moving ")));
+
+        QVERIFY(ready.wait(20'000));
+        QVERIFY(!m_model->isCleaning());
+        QVERIFY(m_model->requestQuit());
+        QVERIFY(window->close());
     }
 
 private:

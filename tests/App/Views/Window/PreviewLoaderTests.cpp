@@ -12,7 +12,6 @@
 #include <chrono>
 
 #include "App/Preview/PreviewLoader.hpp"
-#include "MediaCompress/PhotoSource.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -63,7 +62,8 @@ TEST_F(PreviewLoaderTest, APictureIsDecodedAndScaledToFit)
 
 TEST_F(PreviewLoaderTest, AHeicPhotoIsDecodedThroughLibvips)
 {
-    startVips();
+    // The fixture is made with libvips here; the program decodes it in the media library it loads.
+    ASSERT_EQ(VIPS_INIT("tests"), 0);
     const std::string path = at("photo.heic");
     vips::VImage::black(40, 30).new_from_image({ 200.0, 120.0, 40.0 }).heifsave(path.c_str());
     const PreviewContent content = loadPreview(path);

@@ -57,7 +57,7 @@ TestCase {
             stageAction: data.action ? () => { ++test.staged } : null
         })
         menu.popup()
-        const expected = ["Show in File Manager", "Quick Look", "Copy Path"]
+        const expected = ["Show in File Manager", "Preview", "Copy Path"]
         if (data.offered)
             expected.push("Add to Cleanup")
         compare(titles(menu), expected)

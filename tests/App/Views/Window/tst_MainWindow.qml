@@ -95,6 +95,53 @@ TestCase {
         verify(!badge.visible)
     }
 
+    // At the smallest size the window allows, the page keeps its 720 points and the toolbar's buttons,
+    // the tray's longest title among them, lie inside the window.
+    function test_the_smallest_window_shows_the_whole_toolbar() {
+        AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+        tryCompare(AppModel.tray, "count", 1)
+        win.width = win.minimumWidth
+        win.height = win.minimumHeight
+        tryCompare(win, "width", win.minimumWidth)
+        const toolbar = findChild(win.contentItem, "mainToolbar")
+        tryVerify(() => toolbar.width >= 720, 5000, "the page area keeps its width")
+        for (const name of ["scanMenuArrow", "trayButton"]) {
+            const button = findChild(toolbar, name)
+            const corner = button.mapToItem(win.contentItem, button.width, button.height)
+            verify(corner.x <= win.contentItem.width && corner.y <= win.contentItem.height,
+                   name + " ends at " + corner.x + " in a window " + win.contentItem.width + " wide")
+        }
+        win.width = 1280
+        win.height = 820
+    }
+
+    // The sidebar is one stop of the Tab key whose arrow keys choose the row above or below, and so the
+    // page; a click on a row gives it the keyboard. (Find takes the keyboard into its field when shown.)
+    function test_the_sidebar_moves_with_the_arrow_keys() {
+        const list = findChild(win.contentItem, "sidebarList")
+        const key = (k) => WindowTest.keyClick(win, k, Qt.NoModifier)
+        mouseClick(row("breakdown"))
+        verify(list.activeFocus, "the click gave the sidebar the keyboard")
+        key(Qt.Key_Up)
+        compare(AppModel.section, AppModel.AppSection.overview)
+        key(Qt.Key_Up)
+        compare(AppModel.section, AppModel.AppSection.overview, "the top row stays selected")
+        mouseClick(row("suggestions"))
+        key(Qt.Key_Down)
+        compare(AppModel.section, AppModel.AppSection.duplicates)
+        for (let press = 0; press < 6; ++press)
+            key(Qt.Key_Down)
+        compare(AppModel.section, AppModel.AppSection.history, "the last row stays selected")
+        // Tab leaves the sidebar and comes round to it again.
+        key(Qt.Key_Tab)
+        verify(!list.activeFocus)
+        for (let press = 0; press < 200 && !list.activeFocus; ++press)
+            key(Qt.Key_Tab)
+        verify(list.activeFocus, "Tab comes back to the sidebar")
+        key(Qt.Key_Up)
+        compare(AppModel.section, AppModel.AppSection.compress)
+    }
+
     function test_ctrl_digits_switch_pages() {
         for (let digit = 9; digit >= 1; --digit) {
             WindowTest.keyClick(win, Qt.Key_0 + digit, Qt.ControlModifier)
@@ -162,23 +209,22 @@ TestCase {
         verify(!win.handleDrop([]))
         compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
 
-        // Only the first of several is opened, and the overview gives way to the map.
+        // Only the first of several is opened, and the overview gives way to the map. What was dropped is
+        // looked at off the main thread, and the scan's target follows once its folder is open, which
+        // happens off the main thread too.
         verify(win.handleDrop([WindowTest.url("Projects/site"), WindowTest.url("Documents")]))
-        compare(AppModel.scan.phase, ScanModel.PhaseKind.scanning)
-        compare(AppModel.section, AppModel.AppSection.map)
-        // The target follows once its folder is open, which happens off the main thread.
-        tryVerify(() => AppModel.scan.target && AppModel.scan.target.kind === "folder")
-        compare(AppModel.scan.target.path, WindowTest.home + "/Projects/site")
+        tryCompare(AppModel, "section", AppModel.AppSection.map)
+        tryVerify(() => AppModel.scan.target && AppModel.scan.target.path === WindowTest.home + "/Projects/site")
         waitForScan()
         verify(!AppModel.hasAlert)
 
         // A name that is not UTF-8 arrives percent-encoded and is scanned as its own bytes.
         AppModel.section = AppModel.AppSection.find
         verify(win.handleDrop([WindowTest.nonUtf8FolderUrl]))
-        compare(AppModel.section, AppModel.AppSection.find)
+        tryVerify(() => AppModel.scan.target.path === WindowTest.home + "/Archive \ufffdt\ufffd")
         waitForScan()
+        compare(AppModel.section, AppModel.AppSection.find)
         verify(!AppModel.hasAlert)
-        compare(AppModel.scan.target.path, WindowTest.home + "/Archive \ufffdt\ufffd")
     }
 
     function test_a_drop_that_is_not_a_folder_shows_the_alert() {
@@ -262,6 +308,26 @@ TestCase {
         verify(!QuickLookState.isShown)
     }
 
+    // Tab reaches every control of the help, preview and onboarding sheets and stays inside each.
+    function test_tab_goes_round_every_sheet() {
+        AppModel.helpTopic = "overview"
+        compare(ViewTest.tabMisses(win, helpSheet()), [])
+        AppModel.helpTopic = ""
+        tryCompare(win.helpSheet, "visible", false)
+
+        QuickLookState.path = WindowTest.path("Projects/site")
+        tryCompare(preview(), "state", FilePreview.Facts, 10000)
+        compare(ViewTest.tabMisses(win, win.previewSheet.contentItem.item), [])
+        QuickLookState.close()
+        tryCompare(win.previewSheet, "visible", false)
+
+        AppModel.showOnboarding = true
+        tryCompare(win.onboardingSheet, "opened", true)
+        compare(ViewTest.tabMisses(win, win.onboardingSheet.contentItem.item), [])
+        AppModel.showOnboarding = false
+        tryCompare(win.onboardingSheet, "visible", false)
+    }
+
     function test_the_review_sheet_follows_the_model() {
         AppModel.requestCleanup()
         compare(AppModel.section, AppModel.AppSection.suggestions)
@@ -277,6 +343,20 @@ TestCase {
     }
 
     // Pictures of the window's states for people to look at, in both appearances.
+    // At the window's smallest width the page keeps its 720 beside the sidebar, inside the window.
+    function test_the_smallest_window_holds_the_whole_page() {
+        const wide = win.width
+        win.width = win.minimumWidth
+        const detail = findChild(win.contentItem, "detail")
+        verify(detail)
+        // The window takes its new width when the platform says so.
+        tryVerify(() => win.contentItem.width === win.minimumWidth, 5000)
+        tryVerify(() => detail.mapToItem(win.contentItem, detail.width, 0).x <= win.width, 5000,
+                  "the page ends inside the window")
+        verify(detail.width >= 720, "the page is " + detail.width + " wide")
+        win.width = wide
+    }
+
     function test_gallery() {
         for (const appearance of ["light", "dark"]) {
             ViewTest.setAppearance(appearance)

@@ -4,6 +4,8 @@
 #include <QString>
 
 class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
 
 namespace spacehound {
 
@@ -25,6 +27,10 @@ public:
 
     // Draws the views in "light", "dark", "highContrastLight" or "highContrastDark".
     Q_INVOKABLE void setAppearance(const QString& appearance);
+    // Presses Tab in `window` twice round the controls of `root` (its shown, enabled buttons and check
+    // boxes) and tells what went wrong: each control never reached ("not reached: Undo") and each press
+    // that left `root` ("left: …"). Empty when Tab reached every control and stayed inside.
+    Q_INVOKABLE [[nodiscard]] QStringList tabMisses(QQuickWindow* window, QQuickItem* root) const;
 
 private:
     ViewPalette& m_palette;

@@ -1,0 +1,170 @@
+#include "ApplicationsPresenter.hpp"
+
+#include <array>
+
+#include "App/Models/ModelText.hpp"
+#include "App/ViewCore/AppLists.hpp"
+#include "App/ViewCore/AppTexts.hpp"
+#include "App/Views/AppBinding.hpp"
+#include "SpacehoundCore/Saturating.hpp"
+
+namespace spacehound {
+
+namespace {
+
+const QStringList appRoles { "path", "name", "caption", "isApple", "isMeasured", "sizeText", "iconSource" };
+
+// The tabs' symbols, in AppsModel::Tab order.
+constexpr std::array<const char*, 4> tabSymbols { "square.grid.2x2", "tray.full", "arrow.down.app", "power" };
+
+} // namespace
+
+ApplicationsPresenter::ApplicationsPresenter(QObject* parent)
+    : QObject(parent)
+    , m_apps(appRoles)
+{
+}
+
+void ApplicationsPresenter::setApp(AppModel* app)
+{
+    if (!rebindApp(m_app, app, m_appConnections))
+        return;
+    if (m_app) {
+        AppsModel* apps = m_app->apps();
+        m_appConnections.connect(apps, &AppsModel::appsChanged, this, &ApplicationsPresenter::rebuild);
+        m_appConnections.connect(
+            apps, &AppsModel::isLoadingChanged, this, &ApplicationsPresenter::subtitleChanged);
+        m_appConnections.connect(
+            apps, &AppsModel::measuredCountChanged, this, &ApplicationsPresenter::subtitleChanged);
+        m_appConnections.connect(apps, &AppsModel::tabChanged, this, &ApplicationsPresenter::tabIndexChanged);
+        m_appConnections.connect(
+            apps, &AppsModel::launchItemErrorChanged, this, &ApplicationsPresenter::launchItemErrorChanged);
+        m_appConnections.connect(apps, &AppsModel::selectedPathChanged, this, [this] {
+            m_detail.show(m_app->apps()->selectedPath());
+            Q_EMIT selectionChanged();
+        });
+    }
+    m_detail.setApp(app);
+    m_leftovers.setApp(app);
+    m_updates.setApp(app);
+    m_loginItems.setApp(app);
+    m_detail.show(m_app ? m_app->apps()->selectedPath() : std::nullopt);
+    rebuild();
+    Q_EMIT appChanged();
+}
+
+void ApplicationsPresenter::rebuild()
+{
+    QList<QVariantMap> rows;
+    if (m_app) {
+        const std::vector<InstalledApp>& apps = m_app->apps()->apps();
+        for (const std::size_t at : AppLists::visibleApps(apps, m_filter.toStdString())) {
+            const InstalledApp& app = apps[at];
+            const QByteArray path = ModelText::exactBytes(app.path);
+            rows.append({ { "key", path }, { "path", path }, { "name", ModelText::display(app.name) },
+                { "caption", ModelText::display(AppTexts::rowCaption(app)) }, { "isApple", app.isApple },
+                { "isMeasured", app.isMeasured() }, { "sizeText", ModelText::bytes(app.totalBytes()) },
+                { "iconSource", AppsModel::iconSource(app) } });
+        }
+    }
+    m_apps.setRows(rows);
+    Q_EMIT subtitleChanged();
+    Q_EMIT selectionChanged();
+}
+
+QString ApplicationsPresenter::subtitle() const
+{
+    if (!m_app)
+        return {};
+    const AppsModel* apps = m_app->apps();
+    std::uint64_t total = 0;
+    for (const InstalledApp& app : apps->apps())
+        total = saturatingAdd(total, app.totalBytes());
+    return ModelText::display(AppTexts::subtitle(apps->isLoading(), apps->measuredCount(),
+        static_cast<std::int64_t>(apps->apps().size()), ModelText::bytes(total).toStdString()));
+}
+
+QVariantList ApplicationsPresenter::tabs()
+{
+    QVariantList tabs;
+    const QStringList titles = AppsModel::tabTitles();
+    for (qsizetype at = 0; at < titles.size(); ++at)
+        tabs.append(QVariantMap { { "title", titles[at] },
+            { "symbol", QString::fromLatin1(tabSymbols[static_cast<std::size_t>(at)]) } });
+    return tabs;
+}
+
+int ApplicationsPresenter::tabIndex() const
+{
+    return m_app ? static_cast<int>(m_app->apps()->tab()) : 0;
+}
+
+void ApplicationsPresenter::setTabIndex(int index)
+{
+    if (m_app && index >= 0 && index < static_cast<int>(tabSymbols.size()))
+        m_app->apps()->setTab(static_cast<AppsModel::Tab>(index));
+}
+
+void ApplicationsPresenter::setFilter(const QString& filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    rebuild();
+    Q_EMIT filterChanged();
+}
+
+QByteArray ApplicationsPresenter::selectedPath() const
+{
+    return m_app ? m_app->apps()->selectedPathBytes() : QByteArray();
+}
+
+void ApplicationsPresenter::setSelectedPath(const QByteArray& path)
+{
+    if (m_app)
+        m_app->apps()->setSelectedPathBytes(path);
+}
+
+int ApplicationsPresenter::selectedRow() const
+{
+    const QByteArray path = selectedPath();
+    return path.isEmpty() ? -1 : m_apps.indexOf(path);
+}
+
+QString ApplicationsPresenter::launchItemError() const
+{
+    return m_app ? m_app->apps()->launchItemErrorText() : QString();
+}
+
+bool ApplicationsPresenter::hasLaunchItemError() const
+{
+    return m_app && m_app->apps()->launchItemError().has_value();
+}
+
+void ApplicationsPresenter::selectRow(int row)
+{
+    if (row >= 0 && row < m_apps.count())
+        setSelectedPath(KeyedListModel::keyOf(m_apps.get(row)));
+}
+
+void ApplicationsPresenter::appear()
+{
+    if (!m_app)
+        return;
+    m_app->loadApplications(false);
+    m_app->appUsage()->startSampling();
+}
+
+void ApplicationsPresenter::disappear()
+{
+    if (m_app)
+        m_app->appUsage()->stopSampling();
+}
+
+void ApplicationsPresenter::dismissLaunchItemError()
+{
+    if (m_app)
+        m_app->apps()->dismissLaunchItemError();
+}
+
+} // namespace spacehound

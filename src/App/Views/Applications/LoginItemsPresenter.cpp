@@ -1,0 +1,68 @@
+#include "LoginItemsPresenter.hpp"
+
+#include "App/Models/ModelText.hpp"
+#include "App/ViewCore/AppLists.hpp"
+#include "App/ViewCore/AppTexts.hpp"
+
+namespace spacehound {
+
+namespace {
+
+const QStringList rowRoles { "plistPath", "label", "detail", "symbol", "section", "isOn" };
+
+} // namespace
+
+LoginItemsPresenter::LoginItemsPresenter(QObject* parent)
+    : QObject(parent)
+    , m_rows(rowRoles)
+{
+}
+
+void LoginItemsPresenter::setApp(AppModel* app)
+{
+    if (!rebindApp(m_app, app, m_appConnections))
+        return;
+    if (m_app)
+        m_appConnections.connect(
+            m_app->apps(), &AppsModel::launchItemsChanged, this, &LoginItemsPresenter::refresh);
+    refresh();
+}
+
+QString LoginItemsPresenter::lockReason() const
+{
+    return m_app ? m_app->apps()->launchItemsLockReasonText() : QString();
+}
+
+void LoginItemsPresenter::refresh()
+{
+    QList<QVariantMap> rows;
+    if (m_app) {
+        for (const AppLists::LoginSection& section : AppLists::loginSections(m_app->apps()->launchItems())) {
+            for (const LaunchItem& item : section.items) {
+                const QByteArray path = ModelText::exactBytes(item.plistPath);
+                rows.append({ { "key", path }, { "plistPath", path },
+                    { "label", ModelText::display(item.label) },
+                    { "detail", ModelText::display(AppTexts::launchItemDetail(item)) },
+                    { "symbol",
+                        item.keepAlive ? QStringLiteral("gearshape.2") : QStringLiteral("gearshape") },
+                    { "section", ModelText::display(title(section.scope)) }, { "isOn", !item.isDisabled } });
+            }
+        }
+    }
+    m_rows.setRows(rows);
+    Q_EMIT changed();
+}
+
+void LoginItemsPresenter::shown()
+{
+    if (m_app)
+        m_app->apps()->reloadLaunchItems();
+}
+
+void LoginItemsPresenter::setEnabled(const QByteArray& plistPath, bool enabled)
+{
+    if (m_app && canSwitch())
+        m_app->apps()->setEnabled(enabled, plistPath);
+}
+
+} // namespace spacehound

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+#include "App/Shell/AppModel.hpp"
+#include "App/Views/AppBinding.hpp"
+#include "App/Views/Lists/KeyedListModel.hpp"
+
+namespace spacehound {
+
+// The applications page's updates tab: every application not made by Apple with its update state, those
+// with an update first. The tab checks every feed once by itself, the first time it is shown after the
+// applications were read (or as soon as they are, while it is shown); after that only "Check Again" does.
+// The tab calls shown() and hidden() as it comes and goes. Made and kept by the applications presenter;
+// main thread only.
+//
+// Rows of `rows`: key and path (exact bytes), name, versionLine, iconSource, updateState
+// (AppsModel.UpdateState), statusText, tooltip.
+class UpdatesPresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the applications presenter.")
+    Q_PROPERTY(spacehound::KeyedListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(bool isChecking READ isChecking NOTIFY changed)
+    Q_PROPERTY(bool canCheckAgain READ canCheckAgain NOTIFY changed)
+
+public:
+    // Starts a program detached (the program, its arguments); true when it started.
+    using Launcher = std::function<bool(const QString&, const QStringList&)>;
+
+    explicit UpdatesPresenter(QObject* parent = nullptr);
+
+    void setApp(AppModel* app);
+    // Tests see what "Open" starts.
+    void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
+
+    [[nodiscard]] KeyedListModel* rows() { return &m_rows; }
+    [[nodiscard]] bool isChecking() const;
+    [[nodiscard]] bool canCheckAgain() const;
+
+    Q_INVOKABLE void shown();
+    Q_INVOKABLE void hidden();
+    Q_INVOKABLE void checkAgain();
+    // "Open" of a row with an update: an AppImage runs, an application with a desktop entry is started
+    // through it, anything else is opened as a file. A failure is not reported.
+    Q_INVOKABLE void open(const QByteArray& path);
+    // "App Store".
+    Q_INVOKABLE void openAppStore();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void refresh();
+    void checkIfNeeded();
+
+    QPointer<AppModel> m_app;
+    AppConnections m_appConnections;
+    bool m_isShown = false;
+    Launcher m_launcher;
+    KeyedListModel m_rows;
+};
+
+} // namespace spacehound

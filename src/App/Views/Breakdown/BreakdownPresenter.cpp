@@ -1,0 +1,271 @@
+#include "BreakdownPresenter.hpp"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QQmlEngine>
+
+#include <sys/stat.h>
+
+#include "App/Models/ModelText.hpp"
+#include "App/ViewCore/BreakdownTexts.hpp"
+#include "App/ViewCore/RelativeDate.hpp"
+#include "App/Views/AppBinding.hpp"
+#include "App/Views/QmlSingleton.hpp"
+#include "App/Views/ViewPalette.hpp"
+
+namespace spacehound {
+
+namespace {
+
+const QStringList legendRoles { "label", "amount", "fill", "light" };
+const QStringList groupRoles { "title", "explanation", "totalText", "items" };
+const QStringList itemRoles { "title", "explanation", "sizeText", "sizeTooltip", "fraction", "path", "exists",
+    "cloneNote", "notes", "parts" };
+const QStringList unseenRoles { "symbol", "text", "warns", "freesOnItsOwn" };
+
+QString text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// True when something is at the path, a dangling link included.
+bool exists(const std::optional<std::string>& path)
+{
+    struct stat status { };
+    return path && ::lstat(path->c_str(), &status) == 0;
+}
+
+QVariant pathValue(const std::optional<std::string>& path)
+{
+    return path ? QVariant(ModelText::exactBytes(*path)) : QVariant();
+}
+
+QColor fillOf(const BreakdownTexts::Segment& segment, const ViewPalette* palette)
+{
+    const auto colour = [palette](const ColourSpec& spec) {
+        return palette ? palette->colour(spec) : ViewPalette::colour(Appearance::light, spec);
+    };
+    switch (segment.fill) {
+    case BreakdownTexts::Fill::accent:
+        return ViewPalette::tint(colour(Palette::accent), segment.opacity);
+    case BreakdownTexts::Fill::kept:
+        return colour(Palette::kept);
+    case BreakdownTexts::Fill::free:
+        break;
+    }
+    return colour(Palette::free);
+}
+
+std::string shortDate(Date date)
+{
+    const auto when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date.secondsSince1970 * 1000));
+    return QLocale().toString(when, QLocale::ShortFormat).toStdString();
+}
+
+} // namespace
+
+BreakdownPresenter::BreakdownPresenter(QObject* parent)
+    : QObject(parent)
+    , m_legend(legendRoles)
+    , m_groups(groupRoles)
+    , m_unseenRows(unseenRoles)
+{
+}
+
+BreakdownPresenter::~BreakdownPresenter() = default;
+
+void BreakdownPresenter::setApp(AppModel* app)
+{
+    if (!rebindApp(m_app, app, this))
+        return;
+    if (m_app) {
+        BreakdownModel* breakdown = m_app->breakdown();
+        connect(breakdown, &BreakdownModel::reportChanged, this, &BreakdownPresenter::refresh);
+        connect(breakdown, &BreakdownModel::isMeasuringChanged, this, &BreakdownPresenter::stateChanged);
+        connect(breakdown, &BreakdownModel::stepChanged, this, &BreakdownPresenter::stateChanged);
+        connect(m_app->scan(), &ScanModel::phaseChanged, this, &BreakdownPresenter::stateChanged);
+    }
+    if (!m_palette) {
+        m_palette = QmlSingleton<ViewPalette>::instance();
+        if (m_palette)
+            connect(m_palette, &ViewPalette::appearanceChanged, this, &BreakdownPresenter::refresh);
+    }
+    refresh();
+    Q_EMIT appChanged();
+    Q_EMIT stateChanged();
+}
+
+bool BreakdownPresenter::hasReport() const
+{
+    return m_app && m_app->breakdown()->hasReport();
+}
+
+bool BreakdownPresenter::isMeasuring() const
+{
+    return m_app && m_app->breakdown()->isMeasuring();
+}
+
+bool BreakdownPresenter::isScanning() const
+{
+    return m_app && m_app->scan()->phaseKind() == ScanModel::PhaseKind::scanning;
+}
+
+QString BreakdownPresenter::stepText() const
+{
+    return m_app ? m_app->breakdown()->stepText() + QStringLiteral("\u2026") : QString();
+}
+
+void BreakdownPresenter::refresh()
+{
+    const std::optional<StorageReport>* shown = m_app ? &m_app->breakdown()->report() : nullptr;
+    if (!shown || !*shown) {
+        m_headline.clear();
+        m_footnote.clear();
+        m_barSegments.clear();
+        m_capacity = m_used = 0;
+        m_legend.setRows({});
+        m_groups.setRows({});
+        m_unseenRows.setRows({});
+        m_showsHomeScanCard = m_showsUnseenCard = false;
+        m_unaccountedText.clear();
+        Q_EMIT reportChanged();
+        return;
+    }
+    const StorageReport& report = **shown;
+    const std::string separator = ModelText::decimalSeparator();
+    const std::string when = relativeDateText(report.date, Date::now());
+    m_headline = text(BreakdownTexts::headline(report, separator));
+    m_footnote = text(BreakdownTexts::footnote(report, when, separator));
+    m_capacity = static_cast<double>(report.capacity);
+    m_used = static_cast<double>(report.used);
+    m_barSegments.clear();
+    for (const auto& segment : BreakdownTexts::segments(report)) {
+        m_barSegments.append(QVariantMap { { "id", text(segment.id) }, { "title", text(segment.title) },
+            { "bytes", static_cast<double>(segment.bytes) }, { "color", fillOf(segment, m_palette) } });
+    }
+    QList<QVariantMap> legendRows;
+    for (const auto& entry : BreakdownTexts::legend(report)) {
+        legendRows.append({ { "key", text(entry.id) }, { "label", text(entry.title) },
+            { "amount", ModelText::bytes(entry.bytes) }, { "fill", fillOf(entry, m_palette) },
+            { "light", entry.id == "free" } });
+    }
+    m_legend.setRows(legendRows);
+    refreshGroups(report);
+    m_showsHomeScanCard = !report.homeMeasured;
+    m_showsUnseenCard = report.homeMeasured;
+    m_unaccountedText = text(BreakdownTexts::unaccountedText(report, separator));
+    QList<QVariantMap> unseen;
+    for (const auto& row : BreakdownTexts::unseenRows(report, shortDate, separator)) {
+        unseen.append({ { "key", text(row.id) }, { "symbol", text(row.symbol) }, { "text", text(row.text) },
+            { "warns", row.warns }, { "freesOnItsOwn", row.freesOnItsOwn } });
+    }
+    m_unseenRows.setRows(unseen);
+    Q_EMIT reportChanged();
+}
+
+QVariantMap BreakdownPresenter::itemRow(const StorageItem& item, std::uint64_t total) const
+{
+    const std::string separator = ModelText::decimalSeparator();
+    QVariantList notes;
+    for (const StorageItem::Note note : item.notes) {
+        const BreakdownTexts::Badge badge = BreakdownTexts::badge(note);
+        notes.append(QVariantMap { { "text", text(badge.text) }, { "symbol", text(badge.symbol) },
+            { "tone", static_cast<int>(badge.tone) }, { "action", static_cast<int>(badge.action) },
+            { "help", text(badge.help) } });
+    }
+    QVariantList parts;
+    for (const StorageItem& part : item.parts) {
+        parts.append(QVariantMap { { "key", text(part.id) }, { "title", text(part.title) },
+            { "explanation", text(part.explanation) },
+            { "sizeText", text(BreakdownTexts::sizeText(part.bytes, separator)) },
+            { "path", pathValue(part.path) }, { "exists", exists(part.path) } });
+    }
+    return { { "key", text(item.id) }, { "title", text(item.title) },
+        { "explanation", text(item.explanation) },
+        { "sizeText", text(BreakdownTexts::sizeText(item.bytes, separator)) },
+        { "sizeTooltip", text(BreakdownTexts::sizeTooltip(item.bytes)) },
+        { "fraction",
+            static_cast<double>(item.bytes.value_or(0))
+                / static_cast<double>(std::max<std::uint64_t>(total, 1)) },
+        { "path", pathValue(item.path) }, { "exists", exists(item.path) },
+        { "cloneNote", text(BreakdownTexts::cloneNote(item.sharedWithClones, separator)) },
+        { "notes", notes }, { "parts", parts } };
+}
+
+void BreakdownPresenter::refreshGroups(const StorageReport& report)
+{
+    QList<QVariantMap> rows;
+    QHash<QByteArray, KeyedListModel*> kept;
+    for (const StorageGroup& group : report.groups) {
+        const QByteArray key = QByteArray::fromStdString(group.id);
+        KeyedListModel* items = m_itemLists.take(key);
+        if (!items)
+            items = new KeyedListModel(itemRoles, this);
+        const std::uint64_t total = group.total();
+        QList<QVariantMap> itemRows;
+        for (const StorageItem& item : group.items)
+            itemRows.append(itemRow(item, total));
+        items->setRows(itemRows);
+        kept.insert(key, items);
+        rows.append({ { "key", text(group.id) }, { "title", text(group.title) },
+            { "explanation", text(group.explanation) }, { "totalText", ModelText::bytes(total) },
+            { "items", QVariant::fromValue<QObject*>(items) } });
+    }
+    m_groups.setRows(rows);
+    // Lists of groups no longer shown go once the view has let go of them.
+    for (KeyedListModel* gone : std::as_const(m_itemLists))
+        gone->deleteLater();
+    m_itemLists = kept;
+}
+
+void BreakdownPresenter::pageShown()
+{
+    if (!m_highlighted.isEmpty()) {
+        m_highlighted.clear();
+        Q_EMIT highlightedChanged();
+    }
+    if (m_app && !hasReport() && !isMeasuring())
+        measure();
+}
+
+void BreakdownPresenter::measure()
+{
+    if (m_app)
+        m_app->measureBreakdown();
+}
+
+void BreakdownPresenter::scanHome()
+{
+    if (m_app)
+        m_app->scanHome();
+}
+
+void BreakdownPresenter::showSuggestions()
+{
+    if (m_app)
+        m_app->setSection(AppModel::AppSection::suggestions);
+}
+
+void BreakdownPresenter::openAccessSettings()
+{
+    if (m_app)
+        m_app->setHelpTopic(AppModel::HelpTopic::fullDiskAccess);
+}
+
+void BreakdownPresenter::enterLegendEntry(const QString& id)
+{
+    if (id == m_highlighted)
+        return;
+    m_highlighted = id;
+    Q_EMIT highlightedChanged();
+}
+
+void BreakdownPresenter::leaveLegendEntry(const QString& id)
+{
+    if (id != m_highlighted)
+        return;
+    m_highlighted.clear();
+    Q_EMIT highlightedChanged();
+}
+
+} // namespace spacehound

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "App/Shell/AppModel.hpp"
+#include "App/Views/Lists/KeyedListModel.hpp"
+
+namespace spacehound {
+
+class ViewPalette;
+
+// What the breakdown page shows of the startup disk's report: the summary (headline, footnote, the bar's
+// pieces and their legend), one section per group with its item rows, and at the foot either the request
+// to scan the home folder or what the program cannot see; and whether a measurement runs and which step
+// it is on. The only state of its own is the legend entry under the pointer. Made once for the run by the
+// window; main thread only.
+class BreakdownPresenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
+    Q_PROPERTY(bool isMeasuring READ isMeasuring NOTIFY stateChanged)
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY stateChanged)
+    // "Reading how the disk is divided…"
+    Q_PROPERTY(QString stepText READ stepText NOTIFY stateChanged)
+    Q_PROPERTY(bool canMeasureAgain READ canMeasureAgain NOTIFY stateChanged)
+    Q_PROPERTY(QString headline READ headline NOTIFY reportChanged)
+    Q_PROPERTY(QString footnote READ footnote NOTIFY reportChanged)
+    // For DiskBar: { id, title, bytes, color } per piece.
+    Q_PROPERTY(QVariantList barSegments READ barSegments NOTIFY reportChanged)
+    Q_PROPERTY(double capacity READ capacity NOTIFY reportChanged)
+    Q_PROPERTY(double used READ used NOTIFY reportChanged)
+    // Rows { key (the segment id), label, amount (a text), fill, light (outlined) }: the pieces, then free
+    // space.
+    Q_PROPERTY(spacehound::KeyedListModel* legend READ legend CONSTANT)
+    Q_PROPERTY(QString highlighted READ highlighted NOTIFY highlightedChanged)
+    // Rows { key (the group id), title, explanation, totalText, items }; `items` is a list model of rows
+    // { key, title, explanation, sizeText, sizeTooltip, fraction, path, exists, cloneNote, notes, parts },
+    // `notes` a list of { text, symbol, tone, action, help } and `parts` of { key, title, explanation,
+    // sizeText, path, exists }.
+    Q_PROPERTY(spacehound::KeyedListModel* groups READ groups CONSTANT)
+    Q_PROPERTY(bool showsHomeScanCard READ showsHomeScanCard NOTIFY reportChanged)
+    Q_PROPERTY(bool showsUnseenCard READ showsUnseenCard NOTIFY reportChanged)
+    Q_PROPERTY(QString unaccountedText READ unaccountedText NOTIFY reportChanged)
+    // Rows { key, symbol, text, warns, freesOnItsOwn }.
+    Q_PROPERTY(spacehound::KeyedListModel* unseenRows READ unseenRows CONSTANT)
+
+public:
+    // The colour of a note badge.
+    enum class Tone { good, warning, secondary, accent };
+    Q_ENUM(Tone)
+    // What a note badge does when clicked.
+    enum class BadgeAction { none, openAccessSettings, showSuggestions };
+    Q_ENUM(BadgeAction)
+
+    explicit BreakdownPresenter(QObject* parent = nullptr);
+    ~BreakdownPresenter() override;
+
+    [[nodiscard]] AppModel* app() const { return m_app; }
+    void setApp(AppModel* app);
+
+    [[nodiscard]] bool hasReport() const;
+    [[nodiscard]] bool isMeasuring() const;
+    [[nodiscard]] bool isScanning() const;
+    [[nodiscard]] QString stepText() const;
+    [[nodiscard]] bool canMeasureAgain() const { return !isMeasuring() && !isScanning(); }
+    [[nodiscard]] QString headline() const { return m_headline; }
+    [[nodiscard]] QString footnote() const { return m_footnote; }
+    [[nodiscard]] QVariantList barSegments() const { return m_barSegments; }
+    [[nodiscard]] double capacity() const { return m_capacity; }
+    [[nodiscard]] double used() const { return m_used; }
+    [[nodiscard]] KeyedListModel* legend() { return &m_legend; }
+    [[nodiscard]] QString highlighted() const { return m_highlighted; }
+    [[nodiscard]] KeyedListModel* groups() { return &m_groups; }
+    [[nodiscard]] bool showsHomeScanCard() const { return m_showsHomeScanCard; }
+    [[nodiscard]] bool showsUnseenCard() const { return m_showsUnseenCard; }
+    [[nodiscard]] QString unaccountedText() const { return m_unaccountedText; }
+    [[nodiscard]] KeyedListModel* unseenRows() { return &m_unseenRows; }
+
+    // The page came into view: measures when there is no report and no measurement runs, and starts
+    // without a highlighted legend entry (the pointer that left the page it replaces was never seen leaving).
+    Q_INVOKABLE void pageShown();
+    // "Measure" and "Measure Again", with the current scan's tree.
+    Q_INVOKABLE void measure();
+    Q_INVOKABLE void scanHome();
+    Q_INVOKABLE void showSuggestions();
+    // On Linux every folder the account can read is open to the program, so this explains access in the
+    // help instead of opening a settings pane.
+    Q_INVOKABLE void openAccessSettings();
+    Q_INVOKABLE void enterLegendEntry(const QString& id);
+    Q_INVOKABLE void leaveLegendEntry(const QString& id);
+
+Q_SIGNALS:
+    void appChanged();
+    void reportChanged();
+    void stateChanged();
+    void highlightedChanged();
+
+private:
+    void refresh();
+    void refreshGroups(const StorageReport& report);
+    [[nodiscard]] QVariantMap itemRow(const StorageItem& item, std::uint64_t total) const;
+
+    QPointer<AppModel> m_app;
+    QPointer<ViewPalette> m_palette;
+    QString m_headline;
+    QString m_footnote;
+    QVariantList m_barSegments;
+    double m_capacity = 0;
+    double m_used = 0;
+    KeyedListModel m_legend;
+    QString m_highlighted;
+    KeyedListModel m_groups;
+    // One list of item rows per group id, kept while the group is shown so its rows keep their state.
+    QHash<QByteArray, KeyedListModel*> m_itemLists;
+    bool m_showsHomeScanCard = false;
+    bool m_showsUnseenCard = false;
+    QString m_unaccountedText;
+    KeyedListModel m_unseenRows;
+};
+
+} // namespace spacehound

@@ -1,0 +1,101 @@
+#include "CleanupItems.hpp"
+
+#include "App/Models/ModelText.hpp"
+#include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Text.hpp"
+
+namespace spacehound {
+
+namespace {
+
+const QStringList itemRoles { "name", "place", "sizeText", "category", "status", "tooltip", "restoredPath",
+    "trashPath" };
+const QStringList skippedRoles { "name", "reason" };
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+CleanupItems::Status status(
+    const ActivityModel& activity, const CleanupTransaction& cleanup, std::size_t index)
+{
+    if (cleanup.items[index].isRestored())
+        return CleanupItems::Status::putBack;
+    // Until the Trash was looked at, an item counts as still there.
+    return !activity.isCounted(cleanup) || activity.isRestorable(cleanup, index)
+        ? CleanupItems::Status::inTrash
+        : CleanupItems::Status::gone;
+}
+
+QVariantMap itemRow(const TrashedItem& item, CleanupItems::Status status, const std::string& home)
+{
+    const std::string restoredTo = item.restoredPath.value_or(std::string());
+    return {
+        { "key", text(item.id.uuidString()) },
+        { "name", ModelText::display(Paths::lastComponent(item.originalPath)) },
+        { "place", ModelText::display(Paths::abbreviatingHome(item.originalPath, home)) },
+        { "sizeText", ModelText::bytes(item.allocatedSize) },
+        { "category", text(rawValue(item.category)) },
+        { "status", static_cast<int>(status) },
+        { "tooltip",
+            item.restoredPath ? "Restored to " + ModelText::display(Paths::abbreviatingHome(restoredTo, home))
+                              : QString() },
+        { "restoredPath", ModelText::exactBytes(restoredTo) },
+        { "trashPath", ModelText::exactBytes(item.trashPath) },
+    };
+}
+
+} // namespace
+
+CleanupItems::CleanupItems(QObject* parent)
+    : QObject(parent)
+    , m_items(itemRoles)
+    , m_skipped(skippedRoles)
+{
+}
+
+void CleanupItems::setPresenter(HistoryPresenter* presenter)
+{
+    if (presenter == m_presenter)
+        return;
+    if (m_presenter)
+        disconnect(m_presenter, nullptr, this, nullptr);
+    m_presenter = presenter;
+    if (m_presenter)
+        connect(m_presenter, &HistoryPresenter::cleanupsChanged, this, &CleanupItems::refresh);
+    refresh();
+    Q_EMIT presenterChanged();
+}
+
+void CleanupItems::setCleanupID(const QString& id)
+{
+    if (id == m_cleanupID)
+        return;
+    m_cleanupID = id;
+    refresh();
+    Q_EMIT cleanupIDChanged();
+}
+
+void CleanupItems::refresh()
+{
+    const AppModel* app = m_presenter ? m_presenter->app() : nullptr;
+    const std::optional<CleanupTransaction> cleanup
+        = app ? m_presenter->cards()->transaction(m_cleanupID) : std::nullopt;
+    QList<QVariantMap> items;
+    QList<QVariantMap> skipped;
+    if (cleanup) {
+        const std::string home = Paths::home();
+        for (std::size_t index = 0; index < cleanup->items.size(); ++index)
+            items.append(itemRow(cleanup->items[index], status(*app->activity(), *cleanup, index), home));
+        for (const SkippedItem& item : cleanup->skipped) {
+            skipped.append({ { "key", ModelText::exactBytes(item.path) },
+                { "name", ModelText::display(Paths::lastComponent(item.path)) },
+                { "reason", QString::fromStdString(item.reason.summary()) } });
+        }
+    }
+    m_items.setRows(std::move(items));
+    m_skipped.setRows(std::move(skipped));
+}
+
+} // namespace spacehound

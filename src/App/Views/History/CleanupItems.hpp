@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "App/Views/History/HistoryPresenter.hpp"
+#include "App/Views/Lists/KeyedListModel.hpp"
+
+namespace spacehound {
+
+// What an expanded cleanup card lists: every moved item, in the order the cleanup moved them, with where
+// it came from and whether it was put back, can still be, or has left the Trash; and every skipped item
+// with its reason. It follows the presenter's cleanups, so a put back or a new count of the Trash shows at
+// once. Made by the card while it is expanded; main thread only.
+//
+// Rows: items {key (the item's id), name, place, sizeText, category, status, tooltip, restoredPath,
+// trashPath}; skipped {key (the path), name, reason}. Paths are exact bytes.
+class CleanupItems : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(
+        spacehound::HistoryPresenter* presenter READ presenter WRITE setPresenter NOTIFY presenterChanged)
+    Q_PROPERTY(QString cleanupID READ cleanupID WRITE setCleanupID NOTIFY cleanupIDChanged)
+    Q_PROPERTY(spacehound::KeyedListModel* items READ items CONSTANT)
+    Q_PROPERTY(spacehound::KeyedListModel* skipped READ skipped CONSTANT)
+
+public:
+    // Where a moved item is now.
+    enum class Status {
+        putBack, // restored, to its old place or beside it
+        inTrash, // can be put back
+        gone, // neither: it left the Trash some other way
+    };
+    Q_ENUM(Status)
+
+    explicit CleanupItems(QObject* parent = nullptr);
+
+    [[nodiscard]] HistoryPresenter* presenter() const { return m_presenter; }
+    void setPresenter(HistoryPresenter* presenter);
+    [[nodiscard]] QString cleanupID() const { return m_cleanupID; }
+    void setCleanupID(const QString& id);
+    [[nodiscard]] KeyedListModel* items() { return &m_items; }
+    [[nodiscard]] KeyedListModel* skipped() { return &m_skipped; }
+
+Q_SIGNALS:
+    void presenterChanged();
+    void cleanupIDChanged();
+
+private:
+    void refresh();
+
+    QPointer<HistoryPresenter> m_presenter;
+    QString m_cleanupID;
+    KeyedListModel m_items;
+    KeyedListModel m_skipped;
+};
+
+} // namespace spacehound

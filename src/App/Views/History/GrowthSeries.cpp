@@ -1,0 +1,73 @@
+#include "GrowthSeries.hpp"
+
+#include <algorithm>
+
+#include "App/ViewCore/HistoryTexts.hpp"
+
+namespace spacehound {
+
+namespace {
+
+// Two snapshots taken within a moment still get an axis that spans some time.
+constexpr double shortestSpanMs = 60'000;
+
+} // namespace
+
+GrowthSeries::GrowthSeries(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void GrowthSeries::setHistory(const std::vector<SnapshotSummary>& history)
+{
+    std::vector<Point> points;
+    double largest = 0;
+    for (const SnapshotSummary& summary : history) {
+        points.push_back(
+            { summary.date.secondsSince1970 * 1000.0, HistoryTexts::gigabytes(summary.totalAllocated) });
+        largest = std::max(largest, points.back().gigabytes);
+    }
+    if (points == m_points)
+        return;
+    beginResetModel();
+    m_points = std::move(points);
+    m_top = HistoryTexts::scaleTop(largest);
+    endResetModel();
+    Q_EMIT rangeChanged();
+}
+
+QDateTime GrowthSeries::firstDate() const
+{
+    return m_points.empty()
+        ? QDateTime()
+        : QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(m_points.front().milliseconds));
+}
+
+QDateTime GrowthSeries::lastDate() const
+{
+    if (m_points.empty())
+        return {};
+    const double last
+        = std::max(m_points.back().milliseconds, m_points.front().milliseconds + shortestSpanMs);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(last));
+}
+
+int GrowthSeries::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int GrowthSeries::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant GrowthSeries::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const Point& point = m_points[static_cast<std::size_t>(index.row())];
+    return index.column() == 0 ? point.milliseconds : point.gigabytes;
+}
+
+} // namespace spacehound

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+#include "Persistence/SnapshotSummary.hpp"
+
+namespace spacehound {
+
+// The points of the growth chart: one row per snapshot of one folder, oldest first, with the snapshot's
+// date (column 0, milliseconds since 1970, as the chart's date axis takes it) and its total size in
+// decimal gigabytes (column 1); and the axes' ranges: the dates from the first to the last snapshot, the
+// sizes from 0 to a round value at or above the largest. A chart's mapper reads the columns. Made by the
+// history presenter; main thread only.
+class GrowthSeries : public QAbstractTableModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY rangeChanged)
+    Q_PROPERTY(QDateTime firstDate READ firstDate NOTIFY rangeChanged)
+    Q_PROPERTY(QDateTime lastDate READ lastDate NOTIFY rangeChanged)
+    Q_PROPERTY(double top READ top NOTIFY rangeChanged)
+
+public:
+    struct Point {
+        double milliseconds = 0;
+        double gigabytes = 0;
+
+        friend bool operator==(const Point&, const Point&) = default;
+    };
+
+    explicit GrowthSeries(QObject* parent = nullptr);
+
+    // `history` holds one folder's snapshots, oldest first.
+    void setHistory(const std::vector<SnapshotSummary>& history);
+
+    [[nodiscard]] const std::vector<Point>& points() const { return m_points; }
+    [[nodiscard]] int count() const { return static_cast<int>(m_points.size()); }
+    [[nodiscard]] QDateTime firstDate() const;
+    [[nodiscard]] QDateTime lastDate() const;
+    [[nodiscard]] double top() const { return m_top; }
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+
+Q_SIGNALS:
+    void rangeChanged();
+
+private:
+    std::vector<Point> m_points;
+    double m_top = 1;
+};
+
+} // namespace spacehound

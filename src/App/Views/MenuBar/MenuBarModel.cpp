@@ -1,0 +1,104 @@
+#include "MenuBarModel.hpp"
+
+#include <QLocale>
+
+#include "App/Models/ModelText.hpp"
+
+namespace spacehound {
+
+MenuBarModel::MenuBarModel(AppModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+    connect(model.cleanup(), &CleanupModel::analysisChanged, this, &MenuBarModel::reclaimableChanged);
+    connect(model.tray(), &CleanupTray::itemsChanged, this, &MenuBarModel::trayChanged);
+    connect(model.scan(), &ScanModel::phaseChanged, this, &MenuBarModel::scanChanged);
+    connect(model.scan(), &ScanModel::progressChanged, this, &MenuBarModel::scanChanged);
+}
+
+MenuBarModel::~MenuBarModel() = default;
+
+QString MenuBarModel::freeText() const
+{
+    return ModelText::bytes(m_disk ? m_disk->availableCapacity : 0) + QStringLiteral(" free");
+}
+
+QString MenuBarModel::diskName() const
+{
+    return m_disk ? QString::fromStdString(m_disk->name) : QString::fromLatin1(unknownDiskName);
+}
+
+QString MenuBarModel::reclaimableText() const
+{
+    return ModelText::bytes(m_model.cleanup()->reclaimableBytes());
+}
+
+QString MenuBarModel::trayText() const
+{
+    return hasTrayItems() ? ModelText::bytes(m_model.tray()->totalBytes()) : QStringLiteral("Empty");
+}
+
+bool MenuBarModel::hasTrayItems() const
+{
+    return m_model.tray()->count() > 0;
+}
+
+bool MenuBarModel::isScanning() const
+{
+    return m_model.scan()->phaseKind() == ScanModel::PhaseKind::scanning;
+}
+
+QString MenuBarModel::scanningText() const
+{
+    return QStringLiteral("Scanning · ") + QLocale().toString(m_model.scan()->filesScanned())
+        + QStringLiteral(" files");
+}
+
+void MenuBarModel::refreshDisk()
+{
+    m_diskTask.start([](std::stop_token) { return VolumeInfo::forPath("/"); },
+        [this](std::optional<VolumeInfo> disk) { setDisk(std::move(disk)); });
+}
+
+void MenuBarModel::setDisk(std::optional<VolumeInfo> disk)
+{
+    if (disk == m_disk)
+        return;
+    m_disk = std::move(disk);
+    Q_EMIT diskChanged();
+}
+
+void MenuBarModel::quickScan()
+{
+    if (isScanning())
+        return;
+    m_model.scanHome();
+    Q_EMIT actionTaken();
+}
+
+void MenuBarModel::showPage(AppModel::AppSection section)
+{
+    m_model.setSection(section);
+    Q_EMIT mainWindowRequested();
+}
+
+void MenuBarModel::openSpacehound()
+{
+    showPage(AppModel::AppSection::overview);
+    Q_EMIT actionTaken();
+}
+
+void MenuBarModel::reviewCleanup()
+{
+    showPage(AppModel::AppSection::suggestions);
+    m_model.requestCleanup();
+    Q_EMIT actionTaken();
+}
+
+void MenuBarModel::quit()
+{
+    Q_EMIT actionTaken();
+    Q_EMIT quitRequested();
+}
+
+} // namespace spacehound

@@ -1,0 +1,89 @@
+#include "BreakdownPageFixture.hpp"
+
+#include <QDir>
+#include <QLocale>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include "App/Shell/AppModel.hpp"
+#include "App/Views/QmlSingleton.hpp"
+#include "SpacehoundCore/Paths.hpp"
+
+namespace spacehound {
+
+namespace {
+
+constexpr std::uint64_t gigabyte = 1'000'000'000;
+
+void place(const std::string& path, std::size_t bytes)
+{
+    test::makeFolder(Paths::parent(path));
+    test::writeFile(path, std::string(bytes, 'x'));
+}
+
+StorageBreakdown::Sources sources(const std::string& system)
+{
+    place(system + "/usr/bin/tool", 2'000'000);
+    place(system + "/usr/share/doc/manual.txt", 900'000);
+    place(system + "/var/log/syslog", 300'000);
+    place(system + "/opt/editor/editor.bin", 1'200'000);
+    place(system + "/home/guest/notes.txt", 50'000);
+    StorageBreakdown::Sources made;
+    made.systemRoot = system;
+    made.diskutil = system + "/no-diskutil";
+    made.tmutil = system + "/no-tmutil";
+    made.swapTable = system + "/no-swaps";
+    made.runtimes = [] { return std::vector<SimulatorRuntime> {}; };
+    made.volumeForPath = [](const std::string&) {
+        VolumeInfo volume;
+        volume.name = "Fixture Disk";
+        volume.mountPath = "/";
+        volume.totalCapacity = 100 * gigabyte;
+        volume.availableCapacity = 60 * gigabyte;
+        volume.availableForImportantUsage = 60 * gigabyte;
+        return std::optional(volume);
+    };
+    made.bytesInUse = [](const std::string&) { return std::optional<std::uint64_t>(40 * gigabyte); };
+    return made;
+}
+
+} // namespace
+
+BreakdownPageFixture::BreakdownPageFixture(QObject* parent)
+    : QObject(parent)
+{
+    place(m_home.home() + "/Documents/letter.txt", 120'000);
+    place(m_home.home() + "/.cache/browser/blob.bin", 400'000);
+    AppSettings().setHasCompletedOnboarding(true);
+    AppModel::Options options;
+    options.breakdownSources = sources(m_system.path());
+    m_app = std::make_unique<AppModel>(options, nullptr);
+    connect(m_app->scan(), &ScanModel::phaseChanged, this, &BreakdownPageFixture::idleChanged);
+    connect(
+        m_app->breakdown(), &BreakdownModel::isMeasuringChanged, this, &BreakdownPageFixture::idleChanged);
+}
+
+BreakdownPageFixture::~BreakdownPageFixture() = default;
+
+bool BreakdownPageFixture::idle() const
+{
+    return m_app->scan()->phaseKind() != ScanModel::PhaseKind::scanning && !m_app->breakdown()->isMeasuring();
+}
+
+// The fixture lives as long as the test file's engine; the application object outlives it.
+void setUpViewTest(QQmlEngine& engine)
+{
+    static QPointer<BreakdownPageFixture> fixture;
+    if (!fixture) {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        // The folders are made in the build folder: under /tmp the field guide would call every folder
+        // temporary files.
+        QDir().mkpath(QStringLiteral("breakdown-test-homes"));
+        qputenv("TMPDIR", QDir(QStringLiteral("breakdown-test-homes")).absolutePath().toLocal8Bit());
+        fixture = new BreakdownPageFixture(&engine);
+        qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "BreakdownFixture", fixture.data());
+        QmlSingleton<AppModel>::publish(&fixture->app());
+    }
+}
+
+} // namespace spacehound

@@ -1,0 +1,189 @@
+import QtQuick
+import QtTest
+import Spacehound
+import SpacehoundTest
+
+// The breakdown page over the real app model, a fixture home and fixture system places: it measures by
+// itself when it comes into view, shows the step while it measures, then the summary, the groups with
+// their rows and, once the home folder has been scanned, what it cannot see. Pictures go to the gallery.
+TestCase {
+    id: test
+    name: "BreakdownPage"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 1400
+
+    readonly property BreakdownPresenter presenter: breakdown.presenter
+
+    Rectangle {
+        id: page
+        anchors.fill: parent
+        color: AppPalette.pageBackground
+
+        BreakdownPage {
+            id: breakdown
+            anchors.fill: parent
+            reduceMotion: true
+            presenter: BreakdownPresenter {
+                app: AppModel
+            }
+        }
+    }
+
+    function child(name) {
+        const found = findChild(breakdown, name)
+        verify(found !== null, "the page has " + name)
+        return found
+    }
+
+    function save(name) {
+        waitForRendering(page)
+        grabImage(page).save(ViewTest.galleryFolder + "/" + name + ".png")
+    }
+
+    // Runs first (tests run by name): coming into view without a report measures, and shows the step.
+    function test_a_the_page_measures_when_it_comes_into_view() {
+        verify(presenter.isMeasuring || presenter.hasReport, "the page started a measurement")
+        if (presenter.isMeasuring) {
+            verify(child("measuring").visible)
+            verify(presenter.stepText.endsWith("\u2026"))
+            verify(!child("measureAgain").enabled, "Measure Again waits for the measurement")
+        }
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000, "the breakdown was measured")
+        verify(!child("measuring").visible)
+        verify(child("measureAgain").enabled)
+        compare(child("headline").text, "40 GB used of 100 GB")
+    }
+
+    function test_b_groups_rows_and_the_home_scan_card() {
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
+        verify(presenter.showsHomeScanCard, "the home folder was not scanned yet")
+        verify(!child("unseenCard").visible)
+        verify(child("scanHome").visible)
+        const system = child("group-macos")
+        compare(system.title, "The system")
+        const operating = findChild(system, "item-macos-system")
+        verify(operating !== null, "the operating system has a row")
+        compare(operating.title, "Operating system")
+        const size = findChild(operating, "size").text
+        verify(size !== "\u2014" && size.length > 0, "the fixture's /usr was measured: " + size)
+        verify(child("group-shared") !== null)
+        save("breakdown-before-home-scan")
+    }
+
+    function test_c_after_a_home_scan_the_unseen_card_explains_the_rest() {
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
+        child("scanHome").clicked()
+        verify(presenter.isScanning)
+        verify(!child("measureAgain").enabled, "Measure Again waits for the scan")
+        tryVerify(() => BreakdownFixture.idle && !presenter.showsHomeScanCard, 60000,
+                  "the breakdown measured again after the scan")
+        verify(child("unseenCard").visible)
+        verify(child("unaccounted").text !== "\u2014", "the disk's blocks in use are reckoned against the rows")
+        verify(findChild(breakdown, "unseen-system") !== null)
+        verify(findChild(breakdown, "unseen-changes") !== null)
+        compare(findChild(breakdown, "unseen-access"), null, "every folder is open on Linux")
+        verify(presenter.footnote.startsWith("Spacehound can account for "))
+    }
+
+    function test_d_the_legend_highlights_a_piece_of_the_bar() {
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
+        const bar = child("bar")
+        const free = child("legend-free")
+        mouseMove(free, free.width / 2, free.height / 2)
+        tryCompare(presenter, "highlighted", "free")
+        compare(bar.highlighted, "free")
+        presenter.enterLegendEntry("macos")
+        presenter.leaveLegendEntry("free")
+        compare(presenter.highlighted, "macos", "moving straight on keeps the new entry")
+        mouseMove(page, 1, 1)
+        presenter.leaveLegendEntry("macos")
+        compare(bar.highlighted, "")
+    }
+
+    function test_e_a_row_with_parts_expands() {
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
+        let found = null
+        for (const group of ["macos", "apps", "your-files", "library", "shared"]) {
+            const section = findChild(breakdown, "group-" + group)
+            for (let index = 0; section !== null && index < section.items.count && found === null; ++index) {
+                const row = findChild(section, "item-" + section.items.get(index).key)
+                if (row !== null && row.parts.length > 0)
+                    found = row
+            }
+        }
+        verify(found !== null, "some row has parts")
+        const expand = findChild(found, "expand")
+        verify(expand.visible)
+        compare(expand.Accessible.name, "Show what's inside")
+        verify(!findChild(found, "parts").visible)
+        expand.clicked()
+        compare(expand.Accessible.name, "Hide what's inside")
+        verify(findChild(found, "parts").visible)
+        expand.clicked()
+        compare(expand.Accessible.name, "Show what's inside")
+        verify(!findChild(found, "parts").visible)
+    }
+
+    // Each section ends above the next, and each row inside its section's card.
+    function verifyStacked(pageItem) {
+        let below = 0
+        for (const group of ["macos", "apps", "your-files", "library", "shared"]) {
+            const section = findChild(pageItem, "group-" + group)
+            if (section === null || !section.visible)
+                continue
+            const top = section.mapToItem(pageItem, 0, 0).y
+            verify(top >= below - 0.5, group + " starts below the section before it: " + top + " < " + below)
+            below = top + section.height
+            for (let index = 0; index < section.items.count; ++index) {
+                const row = findChild(section, "item-" + section.items.get(index).key)
+                const bottom = row.mapToItem(pageItem, 0, row.height).y
+                verify(bottom <= below + 0.5, row.objectName + " ends inside its section: " + bottom + " > " + below)
+                verify(row.height >= row.implicitHeight - 0.5, row.objectName + " has the height it needs")
+                const divider = findChild(row, "divider")
+                compare(divider.visible, index < section.items.count - 1, "a divider after every row but the last")
+                if (divider.visible) {
+                    const line = divider.mapToItem(row, 0, 0)
+                    verify(line.y >= 0 && line.y + divider.height <= row.height + 0.5, row.objectName
+                           + "'s divider lies at its foot: " + line.y + " of " + row.height)
+                    compare(line.x, 16)
+                }
+            }
+        }
+    }
+
+    // The window makes a page when it is shown, so the page may come into view over a finished report.
+    function test_f_a_page_made_over_a_report_stacks_its_sections() {
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
+        verifyStacked(breakdown)
+        // The pointer over an entry when the page went away never left it: the new page has no highlight.
+        presenter.enterLegendEntry("macos")
+        const made = createTemporaryObject(laterPage, page)
+        verify(made !== null)
+        waitForRendering(made)
+        tryVerify(() => findChild(made, "group-macos") !== null)
+        waitForRendering(made)
+        verifyStacked(made)
+        compare(presenter.highlighted, "")
+    }
+
+    Component {
+        id: laterPage
+
+        BreakdownPage {
+            anchors.fill: parent
+            reduceMotion: true
+            presenter: test.presenter
+        }
+    }
+
+    function test_g_gallery() {
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
+        for (const appearance of ["light", "dark"]) {
+            ViewTest.setAppearance(appearance)
+            save("breakdown-" + appearance)
+        }
+        ViewTest.setAppearance("light")
+    }
+}

@@ -1,0 +1,173 @@
+#include "HistoryFixture.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QLocale>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include "App/Shell/AppModel.hpp"
+#include "App/Views/QmlSingleton.hpp"
+#include "SpacehoundCore/Paths.hpp"
+#include "ViewTestSupport.hpp"
+
+namespace spacehound {
+
+namespace {
+
+constexpr double secondsPerDay = 86400;
+
+} // namespace
+
+HistoryFixture::HistoryFixture()
+    : m_now(systemClock()())
+{
+    write("Downloads/old-installer.zip", 300'000);
+    write("Downloads/manual.pdf", 120'000);
+    write("Documents/draft.txt", 40'000);
+    write("Projects/site/build/bundle.js", 90'000);
+    write("Projects/site/build/styles.css", 30'000);
+    write(QString::fromLatin1("Documents/r\xE9sum\xE9.txt"), 20'000); // not UTF-8
+    AppSettings().setHasCompletedOnboarding(true);
+    AppModel::Options options;
+    options.lasting.clock = [this] { return m_now; };
+    options.lasting.sleep = [this](double, std::function<void()> wake) { m_wake = std::move(wake); };
+    m_app = std::make_unique<AppModel>(std::move(options), nullptr);
+    for (const auto signal : { &ScanModel::phaseChanged, &ScanModel::treeChanged })
+        connect(m_app->scan(), signal, this, &HistoryFixture::idleChanged);
+    connect(m_app->cleanup(), &CleanupModel::isAnalyzingChanged, this, &HistoryFixture::idleChanged);
+    connect(m_app.get(), &AppModel::isCleaningChanged, this, &HistoryFixture::idleChanged);
+}
+
+HistoryFixture::~HistoryFixture() = default;
+
+std::string HistoryFixture::at(const QString& relative) const
+{
+    // Latin-1 keeps a byte that is not UTF-8 as it is.
+    return m_home.home() + "/" + relative.toLatin1().toStdString();
+}
+
+bool HistoryFixture::idle() const
+{
+    return !m_busy && m_app->scan()->phaseKind() != ScanModel::PhaseKind::scanning
+        && !m_app->cleanup()->isAnalyzing() && !m_app->isCleaning();
+}
+
+void HistoryFixture::setBusy(bool busy)
+{
+    m_busy = busy;
+    Q_EMIT idleChanged();
+}
+
+void HistoryFixture::write(const QString& relative, int bytes) const
+{
+    const std::string path = at(relative);
+    test::makeFolder(Paths::parent(path));
+    test::writeFile(path, std::string(static_cast<std::size_t>(bytes), 'h'));
+}
+
+bool HistoryFixture::exists(const QString& relative) const
+{
+    struct stat status { };
+    return ::lstat(at(relative).c_str(), &status) == 0;
+}
+
+void HistoryFixture::remove(const QString& relative) const
+{
+    test::removeTree(at(relative));
+}
+
+void HistoryFixture::replaceWithLink(const QString& relative) const
+{
+    const std::string folder = at(relative);
+    const std::string aside = folder + " (moved)";
+    if (::rename(folder.c_str(), aside.c_str()) != 0)
+        qFatal("cannot move %s aside", folder.c_str());
+    test::makeSymlink(aside, folder);
+}
+
+void HistoryFixture::cleanUp(const QStringList& relatives, const QString& source)
+{
+    // What the analysis staged by itself is not part of these cleanups.
+    m_app->tray()->unstageAll();
+    std::vector<std::string> paths;
+    for (const QString& relative : relatives)
+        paths.push_back(at(relative));
+    setBusy(true);
+    m_app->stage(
+        paths, source.toStdString(), std::nullopt, std::nullopt, [self = QPointer(this)](int staged) {
+            if (!self)
+                return;
+            if (staged == 0) {
+                self->setBusy(false);
+                return;
+            }
+            self->m_app->performCleanup([self] {
+                if (self)
+                    self->setBusy(false);
+            });
+        });
+}
+
+void HistoryFixture::emptyFromTrash(const QString& relative) const
+{
+    const std::string original = at(relative);
+    for (const CleanupTransaction& cleanup : m_app->activity()->transactions()) {
+        for (const TrashedItem& item : cleanup.items) {
+            if (item.originalPath != original)
+                continue;
+            test::removeTree(item.trashPath);
+            const std::string trash = Paths::parent(Paths::parent(item.trashPath));
+            (void)::unlink((trash + "/info/" + Paths::lastComponent(item.trashPath) + ".trashinfo").c_str());
+            return;
+        }
+    }
+    qFatal("no moved item came from %s", original.c_str());
+}
+
+void HistoryFixture::scan()
+{
+    m_app->scanHome();
+}
+
+void HistoryFixture::scanFolder(const QString& relative)
+{
+    m_app->scanFolder(QByteArray::fromStdString(at(relative)));
+}
+
+void HistoryFixture::passDays(double days)
+{
+    m_now = m_now.addingSeconds(days * secondsPerDay);
+    if (std::function<void()> wake = std::exchange(m_wake, {}))
+        wake();
+}
+
+void HistoryFixture::damageSnapshotFiles() const
+{
+    const QDir folder(QString::fromStdString(m_home.dataDirectory() + "/Snapshots"));
+    for (const QString& name : folder.entryList({ QStringLiteral("*.json.lzfse") }, QDir::Files)) {
+        if (name != QLatin1String("index.json.lzfse"))
+            test::writeFile(folder.filePath(name).toStdString(), "not a snapshot");
+    }
+}
+
+// The fixture lives as long as the test file's engine; the application object outlives it.
+void setUpViewTest(QQmlEngine& engine)
+{
+    static QPointer<HistoryFixture> fixture;
+    if (!fixture) {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        // The home is made in the build folder: under /tmp the field guide would call every folder
+        // temporary files.
+        QDir().mkpath(QStringLiteral("history-test-homes"));
+        qputenv("TMPDIR", QDir(QStringLiteral("history-test-homes")).absolutePath().toLocal8Bit());
+        fixture = new HistoryFixture();
+        fixture->setParent(&engine);
+        qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "HistoryFixture", fixture.data());
+        QmlSingleton<AppModel>::publish(&fixture->app());
+    }
+}
+
+} // namespace spacehound

@@ -1,0 +1,423 @@
+import QtQuick
+import QtTest
+import Spacehound
+import SpacehoundTest
+
+// The history page over the real app model, whose cleanups moved the fixture home's files to its real
+// Trash: the cards newest first with their totals, putting back one item and undoing a whole cleanup, an
+// item emptied from the Trash by hand, an old place taken or turned into a link, space that lasts after
+// the clock moved on, and snapshots saved, compared and forgotten, with snapshots of two folders, of a
+// folder that vanished and unreadable ones. The steps build on each other, in the order of their names.
+// Pictures go to the gallery.
+TestCase {
+    id: test
+    name: "HistoryPage"
+    when: windowShown
+    visible: true
+    width: 1100
+    height: 820
+
+    HistoryPresenter {
+        id: presenter
+        app: AppModel
+    }
+
+    Component {
+        id: pageComponent
+        Rectangle {
+            property alias page: historyPage
+            color: AppPalette.pageBackground
+            HistoryPage {
+                id: historyPage
+                anchors.fill: parent
+                presenter: test.shownPresenter
+            }
+        }
+    }
+
+    // The page's own property would hide the id inside it.
+    readonly property HistoryPresenter shownPresenter: presenter
+    property Item holder: null
+    readonly property Item page: holder ? holder.page : null
+    readonly property string dateAndTime: "^[A-Z][a-z]{2} \\d{1,2}, \\d{4}, \\d{1,2}:\\d{2}\\s?[AP]M"
+
+    // The page as the window builds it on each visit.
+    function showPage() {
+        if (holder)
+            holder.destroy()
+        holder = pageComponent.createObject(test, { width: test.width, height: test.height })
+        verify(holder.page)
+        wait(0)
+    }
+
+    function initTestCase() {
+        showPage()
+    }
+
+    function find(name, parent) {
+        const found = findChild(parent ?? page, name)
+        verify(found, name)
+        return found
+    }
+
+    function list() {
+        return page.flickable
+    }
+
+    // The card of the cleanup at `index` (0 is the newest), scrolled into view.
+    function card(index) {
+        list().positionViewAtIndex(index, ListView.Contain)
+        let item = null
+        tryVerify(() => (item = list().itemAtIndex(index)) !== null, 5000, "card " + index)
+        return item
+    }
+
+    function cleanUp(relatives, source) {
+        const before = presenter.cards.count
+        HistoryFixture.cleanUp(relatives, source)
+        tryVerify(() => HistoryFixture.idle, 30000, "the cleanup ended")
+        tryCompare(presenter.cards, "count", before + 1, 5000)
+    }
+
+    function expand(cardItem) {
+        if (!find("cardItems", cardItem).active)
+            mouseClick(find("disclosure", cardItem))
+        tryVerify(() => find("cardItems", cardItem).active, 5000)
+    }
+
+    function itemRow(cardItem, name) {
+        let row = null
+        tryVerify(() => (row = findChild(cardItem, "item-" + name)) !== null, 5000, name)
+        return row
+    }
+
+    function click(item) {
+        const list = test.list()
+        const y = item.mapToItem(list.contentItem, 0, 0).y
+        if (y < list.contentY || y + item.height > list.contentY + list.height)
+            list.contentY = Math.max(list.originY, y - 60)
+        wait(0)
+        mouseClick(item)
+    }
+
+    // Picks exactly the rows `wanted` of the snapshot list, whatever was picked before.
+    function pickOnly(wanted) {
+        const rows = find("snapshotRows")
+        for (let index = 0; index < rows.count; ++index) {
+            if (rows.itemAt(index).picked && !wanted.includes(index))
+                mouseClick(find("pick", rows.itemAt(index)))
+        }
+        for (const index of wanted) {
+            if (!rows.itemAt(index).picked)
+                mouseClick(find("pick", rows.itemAt(index)))
+        }
+        wanted.forEach(index => verify(rows.itemAt(index).picked, "row " + index + " picked"))
+    }
+
+    function grab(name) {
+        for (const appearance of ["light", "dark"]) {
+            ViewTest.setAppearance(appearance)
+            waitForRendering(page)
+            grabImage(holder).save(ViewTest.galleryFolder + "/" + name + "-" + appearance + ".png")
+        }
+        ViewTest.setAppearance("light")
+    }
+
+    function test_01_an_empty_history() {
+        verify(find("noCleanups").visible)
+        verify(!find("lastingCard").visible)
+        compare(find("historyTabs").currentIndex, 0)
+        verify(findChild(page, "errorBanner").visible === false)
+        compare(presenter.subtitle,
+                "Everything Spacehound moved to the Trash. Put any of it back while it's still in the Trash.")
+        presenter.tab = HistoryPresenter.Tab.snapshots
+        compare(presenter.subtitle, "Save a snapshot of a scan, then compare later to see what grew.")
+        verify(find("noSnapshots").visible)
+        compare(find("saveSnapshot").enabled, false, "nothing to save before a scan")
+        verify(!find("growthChart").visible)
+        presenter.tab = HistoryPresenter.Tab.cleanups
+    }
+
+    function test_02_cleanups_newest_first_with_their_totals() {
+        cleanUp(["Downloads/old-installer.zip", "Downloads/manual.pdf"], "Find")
+        verify(!HistoryFixture.exists("Downloads/manual.pdf"))
+        // Before the first check, the space that lasts says what waits for it.
+        verify(find("lastingCard").visible)
+        const firstCheck = find("firstCheck")
+        verify(firstCheck.visible)
+        verify(/^The first check is a day after a cleanup\. [\d.]+ KB is waiting for it\.$/.test(firstCheck.text),
+               firstCheck.text)
+
+        cleanUp(["Documents/draft.txt"], "Map")
+        verify(!find("noCleanups").visible)
+        const newest = card(0)
+        compare(find("cardTitle", newest).text, "1 item from Map")
+        verify(new RegExp(dateAndTime + "$").test(find("cardSubtitle", newest).text), find("cardSubtitle", newest).text)
+        compare(find("cardTotal", newest).text, newest.totalText)
+        verify(find("cardTotal", newest).text.endsWith("KB"))
+        const older = card(1)
+        compare(find("cardTitle", older).text, "2 items from Find")
+        compare(find("cardSymbol", older).symbol, "trash.circle.fill")
+        tryCompare(find("undoButton", older), "visible", true, 5000)
+        compare(find("undoButton", older).text, "Undo")
+        compare(find("disclosure", older).Accessible.name, "Show items")
+
+        expand(older)
+        compare(find("disclosure", older).Accessible.name, "Hide items")
+        const installer = itemRow(older, "old-installer.zip")
+        compare(installer.place, "~/Downloads/old-installer.zip")
+        tryCompare(installer, "status", CleanupItems.Status.inTrash, 5000)
+        verify(find("putBackButton", installer).visible)
+        verify(!find("notInTrash", installer).visible)
+    }
+
+    function test_03_put_back_one_item_then_undo_the_rest() {
+        const cleanup = card(1)
+        expand(cleanup)
+        const total = find("cardTotal", cleanup).text
+        const installer = itemRow(cleanup, "old-installer.zip")
+        click(find("putBackButton", installer))
+        tryCompare(installer, "status", CleanupItems.Status.putBack, 10000)
+        verify(HistoryFixture.exists("Downloads/old-installer.zip"))
+        verify(find("putBackLabel", installer).visible)
+        compare(installer.tooltip, "Restored to ~/Downloads/old-installer.zip")
+        verify(find("cardSubtitle", cleanup).text.endsWith(" \u00B7 1 put back"), find("cardSubtitle", cleanup).text)
+        tryCompare(find("undoButton", cleanup), "text", "Restore 1", 5000)
+        // The card kept its state through the put back.
+        verify(find("cardItems", cleanup).active)
+
+        click(find("undoButton", cleanup))
+        tryVerify(() => HistoryFixture.exists("Downloads/manual.pdf"), 10000)
+        tryVerify(() => find("cardSubtitle", cleanup).text.endsWith(" \u00B7 Put back"), 5000)
+        compare(find("cardSymbol", cleanup).symbol, "arrow.uturn.backward.circle.fill")
+        tryCompare(find("undoButton", cleanup), "visible", false, 5000)
+        compare(find("cardTotal", cleanup).text, total, "the total counts what was put back too")
+        compare(itemRow(cleanup, "manual.pdf").status, CleanupItems.Status.putBack)
+    }
+
+    function test_04_an_old_place_taken_gets_the_item_beside_it() {
+        HistoryFixture.write("Documents/draft.txt", 500)
+        const cleanup = card(0)
+        expand(cleanup)
+        const draft = itemRow(cleanup, "draft.txt")
+        tryCompare(draft, "status", CleanupItems.Status.inTrash, 5000)
+        click(find("putBackButton", draft))
+        tryCompare(draft, "status", CleanupItems.Status.putBack, 10000)
+        verify(HistoryFixture.exists("Documents/draft (restored).txt"))
+        compare(draft.tooltip, "Restored to ~/Documents/draft (restored).txt")
+        verify(find("cardSubtitle", cleanup).text.endsWith(" \u00B7 Put back"))
+        // Everything moved so far came back: the space that lasts waits for nothing.
+        tryCompare(find("firstCheck"), "text", "The first check is a day after a cleanup. 0 bytes is waiting for it.", 5000)
+    }
+
+    function test_05_an_item_emptied_from_the_trash_is_gone() {
+        cleanUp(["Projects/site/build/bundle.js", "Projects/site/build/styles.css", "Documents/r\u00E9sum\u00E9.txt"],
+                "Suggestions")
+        HistoryFixture.emptyFromTrash("Projects/site/build/styles.css")
+        const cleanup = card(0)
+        expand(cleanup)
+        const styles = itemRow(cleanup, "styles.css")
+        tryCompare(styles, "status", CleanupItems.Status.gone, 10000)
+        verify(find("notInTrash", styles).visible)
+        verify(!find("putBackButton", styles).visible)
+        verify(find("cardSubtitle", cleanup).text.endsWith(" \u00B7 1 no longer in the Trash"))
+        compare(find("undoButton", cleanup).text, "Restore 2")
+        // The name that is not UTF-8 is shown with its stand-in character.
+        verify(findChild(cleanup, "item-r\uFFFDsum\uFFFD.txt") !== null)
+
+        click(find("undoButton", cleanup))
+        tryVerify(() => HistoryFixture.exists("Projects/site/build/bundle.js"), 10000)
+        tryVerify(() => find("errorBanner").visible, 10000)
+        verify(find("errorText").text.indexOf("styles.css") >= 0, find("errorText").text)
+        compare(styles.status, CleanupItems.Status.gone)
+        verify(!HistoryFixture.exists("Projects/site/build/styles.css"))
+        tryVerify(() => find("cardSubtitle", cleanup).text.endsWith(" \u00B7 2 put back \u00B7 1 no longer in the Trash"), 5000)
+        compare(find("undoButton", cleanup).visible, false)
+
+        // The error stands on both tabs until dismissed.
+        presenter.tab = HistoryPresenter.Tab.snapshots
+        verify(find("errorBanner").visible)
+        presenter.tab = HistoryPresenter.Tab.cleanups
+        mouseClick(find("dismissError"))
+        tryVerify(() => !find("errorBanner").visible, 5000)
+    }
+
+    function test_06_a_folder_that_became_a_link_is_never_put_back_through() {
+        HistoryFixture.write("Projects/app/dist/app.js", 8000)
+        cleanUp(["Projects/app/dist/app.js"], "Find")
+        HistoryFixture.replaceWithLink("Projects/app/dist")
+        const cleanup = card(0)
+        expand(cleanup)
+        const app = itemRow(cleanup, "app.js")
+        tryCompare(app, "status", CleanupItems.Status.inTrash, 5000)
+        click(find("putBackButton", app))
+        tryVerify(() => find("errorBanner").visible, 10000)
+        compare(find("errorText").text, "A folder on its path is a symbolic link, and Spacehound never moves an item through one.")
+        // Nothing moved: the item waits in the Trash for its folder to come back.
+        compare(app.status, CleanupItems.Status.inTrash)
+        verify(!HistoryFixture.exists("Projects/app/dist (moved)/app.js"))
+        compare(find("undoButton", cleanup).text, "Undo")
+        mouseClick(find("dismissError"))
+        tryVerify(() => !find("errorBanner").visible, 5000)
+    }
+
+    function test_07_space_that_lasts_after_a_week() {
+        HistoryFixture.write(".cache/thumbnails/large/sheet.png", 200000)
+        cleanUp([".cache/thumbnails"], "Suggestions")
+        // A place that grew back beyond what was freed.
+        HistoryFixture.write("Projects/site/build/styles.css", 400000)
+        HistoryFixture.passDays(8)
+        const lasting = find("lastingCard")
+        const rows = presenter.lastingRows
+        let grewBack = null
+        let stayed = null
+        // The checks are measured one rule after another: wait for both verdicts.
+        tryVerify(() => {
+            grewBack = null
+            stayed = null
+            for (let index = 0; index < rows.count; ++index) {
+                const row = rows.get(index)
+                if (row.verdict === "Mostly came back")
+                    grewBack = row
+                if (row.verdict === "All stayed free")
+                    stayed = row
+            }
+            return grewBack !== null && stayed !== null
+        }, 10000, "the checks of day 7 were measured")
+        verify(find("lastingTotals").visible)
+        verify(!find("firstCheck").visible)
+        verify(grewBack, "a rule whose place came back")
+        verify(grewBack.verdictIsWarning)
+        verify(/ freed \u00B7 .+ came back within a week$/.test(grewBack.figures), grewBack.figures)
+        verify(stayed, "a rule whose place stayed free")
+        verify(!stayed.verdictIsWarning)
+        verify(/ freed \u00B7 nothing came back within a week$/.test(stayed.figures), stayed.figures)
+        // All green, nothing grey.
+        const stayedRow = find("lasting-" + stayed.key, lasting)
+        compare(find("stayedPart", stayedRow).width, find("stayedPart", stayedRow).parent.width)
+        compare(find("cameBackPart", stayedRow).visible, false)
+        compare(find("stayedPart", find("lasting-" + grewBack.key, lasting)).visible, false)
+        verify(find("freedFigure", lasting).value.length > 0)
+        grab("history-cleanups")
+    }
+
+    function test_08_snapshots_saved_compared_and_forgotten() {
+        HistoryFixture.scan()
+        tryVerify(() => AppModel.scan.hasTree && HistoryFixture.idle, 60000)
+        // The tabs are at the top of the page, above the cards the last steps scrolled to.
+        list().positionViewAtBeginning()
+        const tabs = find("historyTabs")
+        mouseClick(tabs, tabs.width * 0.75, tabs.height / 2)
+        compare(presenter.tab, HistoryPresenter.Tab.snapshots)
+        tryCompare(find("saveSnapshot"), "enabled", true, 5000)
+        mouseClick(find("saveSnapshot"))
+        tryCompare(presenter.snapshots, "count", 1, 10000)
+        verify(!find("growthChart").visible, "one snapshot draws no chart")
+        verify(find("savedSnapshots").visible)
+        compare(find("pickHint").text, "Pick two to compare")
+
+        HistoryFixture.write("Videos/trip.mov", 12000000)
+        HistoryFixture.scan()
+        tryVerify(() => HistoryFixture.idle && AppModel.scan.phase === ScanModel.PhaseKind.finished, 60000)
+        mouseClick(find("saveSnapshot"))
+        tryCompare(presenter.snapshots, "count", 2, 10000)
+        tryVerify(() => find("growthChart").visible, 5000)
+        compare(presenter.growthTitle, "Growth of " + HistoryFixture.home.split("/").pop())
+        compare(presenter.growth.count, 2)
+
+        const rows = find("snapshotRows")
+        const newer = rows.itemAt(0)
+        const older = rows.itemAt(1)
+        verify(/ \u00B7 [\d,]+ files$/.test(find("snapshotDetail", newer).text), find("snapshotDetail", newer).text)
+        compare(find("compare").enabled, false)
+        mouseClick(find("pick", newer))
+        mouseClick(find("pick", older))
+        compare(find("pickHint").text, "")
+        compare(find("compare").enabled, true)
+        mouseClick(find("compare"))
+        tryVerify(() => find("comparison").visible, 10000)
+        verify(find("comparisonDates").text.indexOf(" \u2192 ") > 0)
+        verify(/ changed by \+1\d(\.\d)? MB$/.test(find("comparisonChange").text), find("comparisonChange").text)
+        compare(presenter.comparisonGrew, true)
+        compare(presenter.grew.get(0).name, "Videos")
+        verify(presenter.grew.get(0).deltaText.startsWith("+"))
+        verify(find("nothing", find("shrankColumn")).visible)
+        grab("history-snapshots")
+
+        // A third snapshot after the video left: picking it drops the earliest pick.
+        HistoryFixture.remove("Videos/trip.mov")
+        HistoryFixture.scan()
+        tryVerify(() => HistoryFixture.idle && AppModel.scan.phase === ScanModel.PhaseKind.finished, 60000)
+        mouseClick(find("saveSnapshot"))
+        tryCompare(presenter.snapshots, "count", 3, 10000)
+        compare(presenter.growth.count, 3)
+        mouseClick(find("pick", rows.itemAt(0)))
+        compare(rows.itemAt(0).picked, true)
+        compare(rows.itemAt(1).picked, false, "the first pick went")
+        compare(rows.itemAt(2).picked, true)
+        mouseClick(find("pick", rows.itemAt(2)))
+        mouseClick(find("pick", rows.itemAt(1)))
+        mouseClick(find("compare"))
+        tryVerify(() => presenter.shrank.count > 0, 10000)
+        compare(presenter.shrank.get(0).name, "Videos")
+        verify(presenter.shrank.get(0).deltaText.startsWith("\u2212"))
+        compare(presenter.comparisonGrew, false)
+
+        // Forgetting a compared snapshot takes the comparison and the pick with it.
+        mouseClick(find("forget", rows.itemAt(1)))
+        tryCompare(presenter.snapshots, "count", 2, 10000)
+        tryVerify(() => !find("comparison").visible, 5000)
+        compare(find("compare").enabled, false)
+        compare(find("pickHint").text, "Pick two to compare")
+    }
+
+    function test_09_snapshots_of_two_folders_are_not_compared() {
+        HistoryFixture.scanFolder("Documents")
+        tryVerify(() => HistoryFixture.idle && AppModel.scan.phase === ScanModel.PhaseKind.finished, 60000)
+        mouseClick(find("saveSnapshot"))
+        tryCompare(presenter.snapshots, "count", 3, 10000)
+        verify(!find("growthChart").visible, "one snapshot of this folder")
+        const rows = find("snapshotRows")
+        compare(rows.itemAt(0).name, "Documents")
+        pickOnly([0, 1])
+        mouseClick(find("compare"))
+        tryVerify(() => find("errorBanner").visible, 10000)
+        verify(find("errorText").text.startsWith("Snapshots of different folders can't be compared"), find("errorText").text)
+        verify(!find("comparison").visible)
+        mouseClick(find("dismissError"))
+    }
+
+    function test_10_a_vanished_folder_and_unreadable_snapshots() {
+        // The folder of a snapshot is gone: its snapshots are still listed and compared.
+        mouseClick(find("saveSnapshot"))
+        tryCompare(presenter.snapshots, "count", 4, 10000)
+        HistoryFixture.remove("Documents")
+        const rows = find("snapshotRows")
+        pickOnly([0, 1])
+        mouseClick(find("compare"))
+        tryVerify(() => find("comparison").visible, 10000)
+        compare(find("comparisonChange").text, "Documents changed by 0 bytes")
+        verify(find("nothing", find("grewColumn")).visible)
+        mouseClick(find("closeComparison"))
+        tryVerify(() => !find("comparison").visible, 5000)
+
+        // Files that cannot be read: the list stays, the comparison says so.
+        HistoryFixture.damageSnapshotFiles()
+        mouseClick(find("compare"))
+        tryVerify(() => find("errorBanner").visible, 10000)
+        compare(find("errorText").text, "That snapshot couldn't be read.")
+        compare(presenter.snapshots.count, 4)
+        mouseClick(find("dismissError"))
+    }
+
+    function test_11_a_page_built_again_starts_afresh() {
+        const cleanupsBefore = presenter.cards.count
+        showPage()
+        compare(presenter.tab, HistoryPresenter.Tab.cleanups)
+        compare(find("historyTabs").currentIndex, 0)
+        compare(presenter.canCompare, false)
+        compare(presenter.cards.count, cleanupsBefore)
+        const newest = card(0)
+        compare(find("cardItems", newest).active, false, "every card starts collapsed")
+    }
+}

@@ -1,0 +1,202 @@
+import QtQuick
+import QtTest
+import Spacehound
+import SpacehoundTest
+
+// The overview page over the real app model and the map tests' fixture home: the state before the first
+// scan, "Open the map" starting one and following it, the figures after it against the models, the legend's
+// highlight and its way to the suggestions, and a cleanup showing up in the cards. Pictures go to the
+// gallery.
+TestCase {
+    id: test
+    name: "OverviewPage"
+    when: windowShown
+    visible: true
+    width: 1100
+    height: 1100
+
+    readonly property OverviewPresenter presenter: overview.presenter
+
+    Rectangle {
+        id: page
+        anchors.fill: parent
+        color: AppPalette.pageBackground
+
+        OverviewPage {
+            id: overview
+            anchors.fill: parent
+            reduceMotion: true
+            presenter: OverviewPresenter {
+                app: AppModel
+            }
+        }
+    }
+
+    function child(name) {
+        const found = findChild(overview, name)
+        verify(found !== null, "the page has " + name)
+        return found
+    }
+
+    function save(name) {
+        waitForRendering(page)
+        grabImage(page).save(ViewTest.galleryFolder + "/" + name + ".png")
+    }
+
+    function legendIds() {
+        const ids = []
+        for (let row = 0; row < presenter.legend.count; ++row)
+            ids.push(presenter.legend.get(row).key)
+        return ids
+    }
+
+    function initTestCase() {
+        tryVerify(() => !AppModel.cleanup.isAnalyzing, 30000, "the first analysis ran")
+        AppModel.section = AppModel.AppSection.overview
+    }
+
+    // Runs first (tests run by name): before any scan the page invites one, and "Open the map" starts it.
+    function test_a_before_the_first_scan_the_page_invites_one() {
+        compare(presenter.scanCard, OverviewPresenter.ScanCard.startScan)
+        verify(child("scanHome").visible)
+        compare(presenter.scannedValue, "\u2014")
+        compare(presenter.scannedDetail, "Not scanned yet")
+        compare(child("biggestTitle").text, "Biggest in your scan")
+        compare(child("biggestEmpty").text, "Scan to see your biggest folders.")
+        verify(child("recentEmpty").visible)
+        // The first analysis stages what it preselects, before any scan.
+        verify(AppModel.tray.count > 0, "the fixture home's stale project was staged")
+        compare(presenter.trayValue, ViewText.bytes(AppModel.tray.totalBytes))
+        compare(presenter.trayDetail, AppModel.tray.count + " items, waiting for your review")
+        AppModel.tray.unstageAll()
+        compare(presenter.trayDetail, "Nothing staged")
+        compare(presenter.stayedFreeValue, "\u2014")
+        compare(presenter.stayedFreeDetail, "Measured again after each cleanup")
+        verify(presenter.subtitle.length > 0, "the startup disk describes itself")
+        compare(legendIds().slice(-2), ["kept", "free"])
+        save("overview-before-scan")
+
+        child("openMap").clicked()
+        compare(AppModel.section, AppModel.AppSection.map, "the map is shown at once")
+        compare(presenter.scanCard, OverviewPresenter.ScanCard.progress, "the scan started")
+        verify(presenter.progressTitle.startsWith("Scanning "))
+        compare(child("biggestEmpty").text, "Measuring\u2026")
+        tryVerify(() => MapFixture.ready, 60000, "the home was scanned and analysed")
+        AppModel.section = AppModel.AppSection.overview
+    }
+
+    function test_b_the_figures_are_the_models() {
+        tryVerify(() => MapFixture.ready, 60000)
+        compare(presenter.scanCard, OverviewPresenter.ScanCard.none)
+        const volume = AppModel.scan.volume
+        compare(presenter.freeValue, ViewText.bytes(volume.availableCapacity))
+        verify(presenter.subtitle.startsWith(volume.name + " \u00B7 "))
+        compare(presenter.scannedValue, ViewText.bytes(MapFixture.shownSize(0)))
+        verify(presenter.scannedDetail.startsWith("Home folder \u00B7 "))
+        compare(child("biggestTitle").text, "Biggest in Home folder")
+        compare(presenter.biggest.count, Math.min(6, MapFixture.visibleChildCount(0)))
+        compare(presenter.biggest.get(0).name, "Projects")
+        compare(presenter.biggest.get(0).sizeText, ViewText.bytes(MapFixture.shownSize(MapFixture.nodeAt("Projects"))))
+        verify(AppModel.cleanup.reclaimableBytes > 0, "the fixture has something to suggest")
+        compare(presenter.headline, "You could free " + ViewText.bytes(presenter.reclaimable) + ".")
+        compare(child("centerCaption").text, "reclaimable")
+        verify(legendIds().indexOf("caches") >= 0, "the caches have a legend row")
+        verify(child("seeSuggestions").enabled)
+
+        // A row of the biggest items leads to the map; the history link to the history.
+        child("biggest-Projects").clicked()
+        compare(AppModel.section, AppModel.AppSection.map)
+        AppModel.section = AppModel.AppSection.overview
+        child("history").clicked()
+        compare(AppModel.section, AppModel.AppSection.history)
+        AppModel.section = AppModel.AppSection.overview
+        // With a tree, "Open the map" only switches the page.
+        child("openMap").clicked()
+        compare(AppModel.section, AppModel.AppSection.map)
+        compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
+        AppModel.section = AppModel.AppSection.overview
+    }
+
+    function test_c_the_legend_highlights_the_row_under_the_pointer() {
+        tryVerify(() => MapFixture.ready, 60000)
+        const ring = child("ring")
+        const caches = child("legend-caches")
+        mouseMove(caches, caches.width / 2, caches.height / 2)
+        tryCompare(presenter, "highlighted", "caches")
+        compare(ring.highlighted, "caches")
+        // Straight onto the next row: whichever event comes first, the new row stays highlighted.
+        presenter.enterLegendRow("kept")
+        presenter.leaveLegendRow("caches")
+        compare(presenter.highlighted, "kept")
+        presenter.leaveLegendRow("kept")
+        compare(presenter.highlighted, "")
+        compare(ring.highlighted, "")
+
+        const free = child("legend-free")
+        mouseClick(free, free.width / 2, free.height / 2)
+        compare(AppModel.section, AppModel.AppSection.overview, "the free row is no button")
+        mouseClick(caches, caches.width / 2, caches.height / 2)
+        compare(AppModel.section, AppModel.AppSection.suggestions, "a category row opens the suggestions")
+        AppModel.section = AppModel.AppSection.overview
+        mouseMove(page, 1, 1)
+        tryCompare(presenter, "highlighted", "")
+    }
+
+    // The window makes the page again on every visit, and the pointer that was over a row when the page
+    // went away never left it: the new page starts without a highlight.
+    function test_c_a_page_made_again_starts_without_a_highlight() {
+        tryVerify(() => MapFixture.ready, 60000)
+        presenter.enterLegendRow("caches")
+        const made = createTemporaryObject(laterPage, page)
+        verify(made !== null)
+        compare(presenter.highlighted, "")
+        compare(findChild(made, "ring").highlighted, "")
+    }
+
+    Component {
+        id: laterPage
+
+        OverviewPage {
+            anchors.fill: parent
+            reduceMotion: true
+            presenter: test.presenter
+        }
+    }
+
+    function test_d_a_cleanup_shows_in_the_tray_figure_and_the_cards() {
+        tryVerify(() => MapFixture.ready, 60000)
+        const before = MapFixture.shownSize(0)
+        // The scan's analysis staged what it preselects: only the video is to go.
+        AppModel.tray.unstageAll()
+        compare(presenter.trayDetail, "Nothing staged")
+        AppModel.stagePaths([MapFixture.home + "/Videos/holiday.mp4"], "Map")
+        tryVerify(() => MapFixture.isStaged("Videos/holiday.mp4"), 20000, "the video was staged")
+        compare(presenter.trayDetail, "1 items, waiting for your review")
+        compare(presenter.trayValue, ViewText.bytes(AppModel.tray.totalBytes))
+        save("overview-staged")
+
+        MapFixture.cleanUp()
+        tryVerify(() => presenter.recent.count === 1, 20000, "the cleanup is listed")
+        tryVerify(() => MapFixture.ready, 20000)
+        compare(presenter.recent.get(0).title, "1 items from Map")
+        compare(presenter.recent.get(0).restored, false)
+        verify(!child("recentEmpty").visible)
+        compare(presenter.trayDetail, "Nothing staged")
+        verify(MapFixture.shownSize(0) < before, "the moved video left the scanned size")
+        compare(presenter.scannedValue, ViewText.bytes(MapFixture.shownSize(0)))
+        compare(presenter.stayedFreeDetail, "Measured again in a day")
+    }
+
+    function test_e_gallery() {
+        tryVerify(() => MapFixture.ready, 60000)
+        for (const appearance of ["light", "dark"]) {
+            ViewTest.setAppearance(appearance)
+            const caches = child("legend-caches")
+            mouseMove(caches, caches.width / 2, caches.height / 2)
+            tryCompare(presenter, "highlighted", "caches")
+            save("overview-" + appearance)
+            mouseMove(page, 1, 1)
+        }
+        ViewTest.setAppearance("light")
+    }
+}

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Persistence/ActivityLog.hpp"
+#include "Persistence/CleanupJournal.hpp"
+#include "SafetyGuard/OpenFileInspector.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
+#include "SpacehoundCore/Paths.hpp"
+#include "StoreFixtures.hpp"
+#include "support/ChildProcess.hpp"
+#include "support/TemporaryFolder.hpp"
+
+namespace spacehound {
+namespace {
+
+bool exists(const std::string& path)
+{
+    return ItemInspector::exists(path);
+}
+
+std::vector<std::string> pathsOf(const std::vector<TrashedItem>& items)
+{
+    std::vector<std::string> paths;
+    for (const TrashedItem& item : items)
+        paths.push_back(item.originalPath);
+    return paths;
+}
+
+std::vector<std::string> journalsIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : test::namesIn(folder)) {
+        if (name.ends_with(".journal"))
+            names.push_back(name);
+    }
+    return names;
+}
+
+class CleanupJournalTest : public ::testing::Test {
+protected:
+    test::TemporaryHome m_home;
+    std::string m_data = m_home.dataDirectory();
+    std::string m_trash = m_home.home() + "/.local/share/Trash";
+
+    std::string make(const std::string& relative, std::string_view contents = "contents")
+    {
+        const std::string path = m_home.home() + "/" + relative;
+        test::makeFolder(Paths::parent(path));
+        test::writeFile(path, contents);
+        return path;
+    }
+
+    static TrashRequest request(const std::string& path)
+    {
+        return { path, ItemInspector::stats(path).value_or(ItemStats {}), ReclaimCategory::userSelected };
+    }
+
+    [[nodiscard]] TrashService service() const
+    {
+        return TrashService(
+            SafetyGuard(m_home.home(), "/nonexistent/Spacehound.app"),
+            [] { return OpenFileInspector().snapshot(); },
+            FreedesktopTrash(m_trash, ::getuid(), FreedesktopTrash::movesFolder(m_data)));
+    }
+};
+
+// A run that dies part way leaves its journal: a later start finds in it every item that is in the Trash,
+// records the cleanup as cut short, once, and it can be put back like any other.
+TEST_F(CleanupJournalTest, ARunCutShortIsFoundWithItsItemsInTheTrashAndRecordedOnce)
+{
+    const std::string a = make("Downloads/a.zip");
+    const std::string b = make("Downloads/b.zip");
+    const std::string taken = make("Downloads/taken-out.zip");
+    const TrashRequest gone = request(make("Downloads/gone.zip"));
+    ::unlink(gone.path.c_str());
+
+    CleanupTransaction ran;
+    {
+        auto journal = CleanupJournal::begin(m_data, "Suggestions", Date { 1'700'000'000 });
+        ASSERT_TRUE(journal) << journal.error().message();
+        ran = service().trash(
+            { request(a), request(b), request(taken), gone }, "Suggestions", {}, journal->get());
+        EXPECT_EQ(ran.id, (*journal)->runID());
+        // While its run holds it, nobody else takes the journal.
+        EXPECT_TRUE(CleanupJournal::findAbandoned(m_data).empty());
+        // The run ends here without recording anything; one item is then taken out of the Trash by hand.
+    }
+    ASSERT_EQ(ran.items.size(), 3u);
+    ASSERT_EQ(ran.skipped.size(), 1u);
+    const TrashedItem& takenOut = ran.items[2];
+    ASSERT_EQ(takenOut.originalPath, taken);
+    ASSERT_EQ(::rename(takenOut.trashPath.c_str(), taken.c_str()), 0);
+
+    {
+        const std::vector<CleanupJournal::Abandoned> found = CleanupJournal::findAbandoned(m_data);
+        ASSERT_EQ(found.size(), 1u);
+        const CleanupTransaction& cutShort = found[0].transaction;
+        EXPECT_EQ(cutShort.id, ran.id);
+        EXPECT_EQ(cutShort.source, "Suggestions");
+        EXPECT_TRUE(cutShort.cutShort);
+        EXPECT_EQ(pathsOf(cutShort.items), (std::vector<std::string> { a, b }));
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(cutShort.items[i].id, ran.items[i].id);
+            EXPECT_EQ(cutShort.items[i].trashPath, ran.items[i].trashPath);
+            EXPECT_EQ(cutShort.items[i].allocatedSize, ran.items[i].allocatedSize);
+        }
+        EXPECT_EQ(cutShort.skipped, ran.skipped);
+        // Held while it is read: a second look meanwhile finds nothing to take.
+        EXPECT_TRUE(CleanupJournal::findAbandoned(m_data).empty());
+    }
+
+    ActivityLog log(m_data);
+    const std::vector<CleanupTransaction> recovered = CleanupJournal::recover(m_data, log);
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_EQ(recovered[0].id, ran.id);
+    EXPECT_EQ(ActivityLog(m_data).all(), recovered);
+    EXPECT_TRUE(journalsIn(m_data).empty());
+    EXPECT_TRUE(CleanupJournal::recover(m_data, log).empty());
+    EXPECT_EQ(log.all().size(), 1u);
+
+    const TrashService::UndoResult undone = service().undo(log.all()[0]);
+    EXPECT_TRUE(undone.failures.empty());
+    EXPECT_TRUE(exists(a) && exists(b));
+}
+
+// The journal goes only once the history holds its cleanup; a start that finds both adds nothing, and a
+// journal of a run that moved nothing is let go without a word.
+TEST_F(CleanupJournalTest, AJournalWhoseCleanupIsRecordedOrEmptyAddsNothing)
+{
+    const std::string a = make("Downloads/a.zip");
+    ActivityLog log(m_data);
+    {
+        auto journal = CleanupJournal::begin(m_data, "Find", Date::now());
+        ASSERT_TRUE(journal);
+        ASSERT_TRUE(log.record(service().trash({ request(a) }, "Find", {}, journal->get())));
+    }
+    {
+        auto nothingMoved = CleanupJournal::begin(m_data, "Find", Date::now());
+        ASSERT_TRUE(nothingMoved);
+        (void)service().trash({ request(m_home.home() + "/missing") }, "Find", {}, nothingMoved->get());
+    }
+    EXPECT_EQ(journalsIn(m_data).size(), 2u);
+    EXPECT_TRUE(CleanupJournal::recover(m_data, log).empty());
+    EXPECT_TRUE(journalsIn(m_data).empty());
+    EXPECT_EQ(ActivityLog(m_data).all().size(), 1u);
+
+    // A finished run's journal is discarded by its owner.
+    auto journal = CleanupJournal::begin(m_data, "Find", Date::now());
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journalsIn(m_data).size(), 1u);
+    ASSERT_TRUE((*journal)->discard());
+    EXPECT_TRUE(journalsIn(m_data).empty());
+}
+
+// Where the journal cannot be written, nothing may move: beginning one fails with the system's reason,
+// and a journal that fills its disk part way keeps each further item where it is, with that reason.
+TEST_F(CleanupJournalTest, AJournalThatCannotBeWrittenLetsNothingMove)
+{
+    test::writeFile(m_home.home() + "/blocker", "");
+    const auto blocked = CleanupJournal::begin(m_home.home() + "/blocker/data", "Find", Date::now());
+    ASSERT_FALSE(blocked);
+    EXPECT_EQ(blocked.error().systemErrno, ENOTDIR);
+
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i)
+        paths.push_back(make("Downloads/item-" + std::to_string(i) + ".bin"));
+    const std::string full = m_home.home() + "/full";
+    test::makeFolder(full);
+    // In the child, without the test's own helpers (they report to the test, which runs in the parent).
+    const auto fill = [&](std::size_t bytes) {
+        const std::string filler = full + "/filler";
+        ::unlink(filler.c_str());
+        const UniqueFd file(::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        return file && writeAll(file.get(), std::string(bytes, 'x')) == 0;
+    };
+    const int status = test::runInPrivateMountNamespace([&] {
+        // 8 KiB: room for the journal's first lines, not for forty.
+        if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=8k") != 0)
+            return 10;
+        if (!fill(8192))
+            return 9;
+        if (CleanupJournal::begin(full, "Find", Date::now()))
+            return 11; // a full disk takes no journal
+        if (!journalsIn(full).empty())
+            return 12;
+        if (!fill(4096))
+            return 9;
+        auto journal = CleanupJournal::begin(full, "Find", Date::now());
+        if (!journal)
+            return 13;
+        std::vector<TrashRequest> requests;
+        for (const std::string& path : paths)
+            requests.push_back(request(path));
+        const CleanupTransaction ran = service().trash(requests, "Find", {}, journal->get());
+        if (ran.items.empty() || ran.skipped.empty())
+            return 14;
+        for (const SkippedItem& skipped : ran.skipped) {
+            if (!exists(skipped.path)
+                || skipped.reason.summary()
+                    != "The system couldn't move it to the Trash: Its move couldn't be recorded: No space "
+                       "left "
+                       "on device")
+                return 15;
+        }
+        journal->reset();
+        // Every item that moved is in the journal.
+        const auto found = CleanupJournal::findAbandoned(full);
+        if (found.size() != 1 || pathsOf(found[0].transaction.items) != pathsOf(ran.items))
+            return 16;
+        return 0;
+    });
+    if (status == test::noMountNamespace)
+        GTEST_SKIP() << "no mount namespace for a small disk";
+    EXPECT_EQ(status, 0);
+}
+
+} // namespace
+} // namespace spacehound
