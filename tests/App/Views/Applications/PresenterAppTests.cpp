@@ -1,17 +1,26 @@
-// The presenters of the applications and compress pages turn from one app model to another: after the
-// second setApp, a change in any model the first app model owns (its apps, usage readings, settings, tray,
-// compress queue, scan) reaches none of them, while the same change in the second one does.
+// The pages' presenters and the sheets' models turn from one app model to another: after the second
+// setApp, a change in any model the first app model owns (its apps, usage readings, settings, tray,
+// compress queue, scan, suggestions, history …) reaches none of them, while the same change in the second
+// one does.
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/Applications/ApplicationsPresenter.hpp"
 #include "App/Views/Compress/CompressPresenter.hpp"
+#include "App/Views/Duplicates/DuplicatesPresenter.hpp"
+#include "App/Views/Find/FindPresenter.hpp"
+#include "App/Views/History/HistoryPresenter.hpp"
+#include "App/Views/Settings/SettingsPresenter.hpp"
+#include "App/Views/Sheets/ConfirmCleanupModel.hpp"
+#include "App/Views/Sheets/OnboardingFlow.hpp"
+#include "App/Views/Suggestions/CleanupViewModel.hpp"
 #include "support/TemporaryFolder.hpp"
 
 using namespace spacehound;
@@ -50,25 +59,22 @@ private:
     std::vector<std::unique_ptr<QSignalSpy>> m_spies;
 };
 
-// Every change the two pages' presenters follow, announced by the models of `app`.
+// Every change without arguments that the app model and the models it owns announce, and a reset of the
+// history's snapshot list: all that a presenter or sheet model follows.
 void announceEveryChange(AppModel& app)
 {
-    AppsModel* apps = app.apps();
-    for (void (AppsModel::*changed)() :
-        { &AppsModel::tabChanged, &AppsModel::selectedPathChanged, &AppsModel::appsChanged,
-            &AppsModel::orphansChanged, &AppsModel::isLoadingChanged, &AppsModel::measuredCountChanged,
-            &AppsModel::updatesChanged, &AppsModel::isCheckingUpdatesChanged, &AppsModel::launchItemsChanged,
-            &AppsModel::launchItemErrorChanged })
-        (apps->*changed)();
-    Q_EMIT app.appUsage()->runningChanged();
-    Q_EMIT app.appUsage()->historyChanged();
-    Q_EMIT app.settings()->excludedFoldersChanged();
-    Q_EMIT app.tray()->indexChanged();
-    Q_EMIT app.compress()->itemsChanged();
-    Q_EMIT app.compress()->rejectedChanged();
-    Q_EMIT app.compress()->videoPresetChanged();
-    Q_EMIT app.compress()->imageSettingsChanged();
-    Q_EMIT app.scan()->treeChanged();
+    const std::initializer_list<QObject*> models { &app, app.settings(), app.scan(), app.cleanup(),
+        app.tray(), app.duplicates(), app.apps(), app.appUsage(), app.compress(), app.find(), app.activity(),
+        app.lasting(), app.breakdown(), app.access() };
+    for (QObject* model : models) {
+        const QMetaObject* meta = model->metaObject();
+        for (int at = QObject::staticMetaObject.methodCount(); at < meta->methodCount(); ++at) {
+            const QMetaMethod method = meta->method(at);
+            if (method.methodType() == QMetaMethod::Signal && method.parameterCount() == 0)
+                QVERIFY(method.invoke(model, Qt::DirectConnection));
+        }
+    }
+    QVERIFY(QMetaObject::invokeMethod(app.activity()->snapshotList(), "modelReset", Qt::DirectConnection));
 }
 
 std::unique_ptr<AppModel> appModelIn(const std::string& folder)
@@ -81,6 +87,51 @@ std::unique_ptr<AppModel> appModelIn(const std::string& folder)
     return std::make_unique<AppModel>(std::move(options), nullptr);
 }
 
+// A page's presenter (or a sheet's model) with the objects whose signals tell its views of a change.
+struct Page {
+    std::unique_ptr<QObject> presenter;
+    std::function<void(AppModel*)> setApp;
+    std::vector<QObject*> watched;
+};
+
+template <class Presenter> Page pageOf()
+{
+    auto presenter = std::make_unique<Presenter>();
+    Presenter* made = presenter.get();
+    Page page { nullptr, [made](AppModel* app) { made->setApp(app); }, { made } };
+    for (QObject* child : made->template findChildren<QObject*>())
+        page.watched.push_back(child);
+    page.presenter = std::move(presenter);
+    return page;
+}
+
+Page pageNamed(const QString& name)
+{
+    if (name == "applications") {
+        Page page = pageOf<ApplicationsPresenter>();
+        auto* applications = static_cast<ApplicationsPresenter*>(page.presenter.get());
+        page.watched.insert(page.watched.end(),
+            { applications->detail(), applications->leftovers(), applications->updates(),
+                applications->loginItems() });
+        return page;
+    }
+    if (name == "compress") {
+        Page page = pageOf<CompressPresenter>();
+        static_cast<CompressPresenter*>(page.presenter.get())->setShown(true);
+        return page;
+    }
+    const std::map<QString, std::function<Page()>> others {
+        { "suggestions", pageOf<CleanupViewModel> },
+        { "confirm cleanup", pageOf<ConfirmCleanupModel> },
+        { "onboarding", pageOf<OnboardingFlow> },
+        { "duplicates", pageOf<DuplicatesPresenter> },
+        { "find", pageOf<FindPresenter> },
+        { "history", pageOf<HistoryPresenter> },
+        { "settings", pageOf<SettingsPresenter> },
+    };
+    return others.at(name)();
+}
+
 } // namespace
 
 class PresenterAppTests : public QObject {
@@ -90,8 +141,9 @@ private Q_SLOTS:
     void aSecondAppModelLeavesNothingOfTheFirstConnected_data()
     {
         QTest::addColumn<QString>("page");
-        QTest::newRow("applications") << QStringLiteral("applications");
-        QTest::newRow("compress") << QStringLiteral("compress");
+        // The completion sheet's model follows only its app model, and only while a cleanup is complete.
+        for (const char* page : { "applications", "compress" })
+            QTest::newRow(page) << QString::fromUtf8(page);
     }
 
     void aSecondAppModelLeavesNothingOfTheFirstConnected()
@@ -100,24 +152,11 @@ private Q_SLOTS:
         const test::TemporaryHome home;
         const std::unique_ptr<AppModel> first = appModelIn(home.root() / "first");
         const std::unique_ptr<AppModel> second = appModelIn(home.root() / "second");
+        Page shown = pageNamed(page);
 
-        ApplicationsPresenter applications;
-        CompressPresenter compress;
-        std::vector<QObject*> watched;
-        std::function<void(AppModel*)> setApp;
-        if (page == "applications") {
-            setApp = [&](AppModel* app) { applications.setApp(app); };
-            watched = { &applications, applications.detail(), applications.leftovers(),
-                applications.updates(), applications.loginItems() };
-        } else {
-            setApp = [&](AppModel* app) { compress.setApp(app); };
-            compress.setShown(true);
-            watched = { &compress };
-        }
-
-        setApp(first.get());
-        setApp(second.get());
-        AnySignal signals(watched);
+        shown.setApp(first.get());
+        shown.setApp(second.get());
+        AnySignal signals(shown.watched);
         announceEveryChange(*first);
         QCOMPARE(signals.count(), 0);
 
