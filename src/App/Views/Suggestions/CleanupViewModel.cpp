@@ -5,7 +5,6 @@
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
-#include "App/Views/AppBinding.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -65,19 +64,26 @@ CleanupViewModel::~CleanupViewModel() = default;
 
 void CleanupViewModel::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, this))
+    if (!rebindApp(m_app, app, m_appConnections))
         return;
     if (m_app) {
         CleanupModel* cleanup = m_app->cleanup();
         // The groups, not the analysis: the model republishes its groups after it announces the analysis.
-        connect(cleanup, &CleanupModel::groupsChanged, this, &CleanupViewModel::rebuild);
-        connect(cleanup, &CleanupModel::isAnalyzingChanged, this, &CleanupViewModel::pageChanged);
-        connect(cleanup, &CleanupModel::currentRuleChanged, this, &CleanupViewModel::pageChanged);
-        connect(m_app->scan(), &ScanModel::treeChanged, this, &CleanupViewModel::pageChanged);
-        connect(m_app->scan(), &ScanModel::phaseChanged, this, &CleanupViewModel::pageChanged);
-        connect(m_app->tray(), &CleanupTray::itemsChanged, this, &CleanupViewModel::refreshTray);
-        connect(m_app->tray(), &CleanupTray::indexChanged, this, &CleanupViewModel::refreshStaging);
-        connect(m_app->lasting(), &LastingSpaceModel::summariesChanged, this, &CleanupViewModel::rebuild);
+        m_appConnections.connect(cleanup, &CleanupModel::groupsChanged, this, &CleanupViewModel::rebuild);
+        m_appConnections.connect(
+            cleanup, &CleanupModel::isAnalyzingChanged, this, &CleanupViewModel::pageChanged);
+        m_appConnections.connect(
+            cleanup, &CleanupModel::currentRuleChanged, this, &CleanupViewModel::pageChanged);
+        m_appConnections.connect(
+            m_app->scan(), &ScanModel::treeChanged, this, &CleanupViewModel::pageChanged);
+        m_appConnections.connect(
+            m_app->scan(), &ScanModel::phaseChanged, this, &CleanupViewModel::pageChanged);
+        m_appConnections.connect(
+            m_app->tray(), &CleanupTray::itemsChanged, this, &CleanupViewModel::refreshTray);
+        m_appConnections.connect(
+            m_app->tray(), &CleanupTray::indexChanged, this, &CleanupViewModel::refreshStaging);
+        m_appConnections.connect(
+            m_app->lasting(), &LastingSpaceModel::summariesChanged, this, &CleanupViewModel::rebuild);
     }
     rebuild();
     Q_EMIT appChanged();

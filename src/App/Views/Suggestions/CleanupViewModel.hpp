@@ -13,6 +13,7 @@
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/CleanupSections.hpp"
 #include "App/ViewCore/FieldGuideNotes.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "App/Views/Lists/KeyedListModel.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 
@@ -98,6 +99,7 @@ private:
     void prune(Children& children, const std::vector<QByteArray>& used);
 
     QPointer<AppModel> m_app;
+    AppConnections m_appConnections;
     std::vector<CleanupSectionData> m_data;
     KeyedListModel m_sections;
     KeyedListModel m_otherItems;
