@@ -4,7 +4,6 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
-#include "App/Views/AppBinding.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -28,13 +27,17 @@ ConfirmCleanupModel::ConfirmCleanupModel(QObject* parent)
 
 void ConfirmCleanupModel::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, this))
+    if (!rebindApp(m_app, app, m_appConnections))
         return;
     if (m_app) {
-        connect(m_app->tray(), &CleanupTray::itemsChanged, this, &ConfirmCleanupModel::trayItemsChanged);
-        connect(m_app, &AppModel::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);
-        connect(m_app, &AppModel::cleaningProgressChanged, this, &ConfirmCleanupModel::cleaningChanged);
-        connect(m_app, &AppModel::isFinishingChanged, this, &ConfirmCleanupModel::cleaningChanged);
+        m_appConnections.connect(
+            m_app->tray(), &CleanupTray::itemsChanged, this, &ConfirmCleanupModel::trayItemsChanged);
+        m_appConnections.connect(
+            m_app, &AppModel::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);
+        m_appConnections.connect(
+            m_app, &AppModel::cleaningProgressChanged, this, &ConfirmCleanupModel::cleaningChanged);
+        m_appConnections.connect(
+            m_app, &AppModel::isFinishingChanged, this, &ConfirmCleanupModel::cleaningChanged);
         m_trayWasEmpty = m_app->tray()->count() == 0;
     }
     refresh();

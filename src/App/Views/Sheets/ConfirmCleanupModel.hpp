@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "App/Views/Lists/KeyedListModel.hpp"
 
 namespace spacehound {
@@ -69,6 +70,7 @@ private:
     void trayItemsChanged();
 
     QPointer<AppModel> m_app;
+    AppConnections m_appConnections;
     KeyedListModel m_items;
     QVariantMap m_sectionInfo;
     bool m_trayWasEmpty = false;
