@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "App/Views/AppBinding.hpp"
-
 namespace spacehound {
 
 OnboardingFlow::OnboardingFlow(QObject* parent)
@@ -22,10 +20,11 @@ void OnboardingFlow::setApp(AppModel* app)
 {
     if (m_app && app != m_app && m_page == accessPage)
         m_app->access()->stopPolling();
-    if (!rebindApp(m_app, app, this))
+    if (!rebindApp(m_app, app, m_appConnections))
         return;
     if (m_app)
-        connect(m_app->access(), &AccessModel::hasFullDiskAccessChanged, this, &OnboardingFlow::textsChanged);
+        m_appConnections.connect(
+            m_app->access(), &AccessModel::hasFullDiskAccessChanged, this, &OnboardingFlow::textsChanged);
     Q_EMIT appChanged();
     Q_EMIT textsChanged();
 }

@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Views/AppBinding.hpp"
 
 namespace spacehound {
 
@@ -61,6 +62,7 @@ Q_SIGNALS:
 
 private:
     QPointer<AppModel> m_app;
+    AppConnections m_appConnections;
     int m_page = 0;
 };
 
