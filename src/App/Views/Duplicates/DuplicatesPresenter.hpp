@@ -12,6 +12,7 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/DateTexts.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "DuplicateGroupList.hpp"
 
 namespace spacehound {
@@ -141,6 +142,7 @@ private:
     [[nodiscard]] std::vector<std::string> selectedPaths() const;
 
     QPointer<AppModel> m_app;
+    AppConnections m_appConnections;
     std::string m_home;
     DateFormatter m_dates;
     DuplicateGroupList m_groups;
