@@ -8,7 +8,6 @@
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/FindTexts.hpp"
 #include "App/ViewCore/ScanTargetText.hpp"
-#include "App/Views/AppBinding.hpp"
 #include "ScanEngine/ScanTree.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -53,7 +52,7 @@ FindPresenter::~FindPresenter() = default;
 
 void FindPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, this))
+    if (!rebindApp(m_app, app, m_appConnections))
         return;
     m_kinds.setModel(m_app ? m_app->find() : nullptr);
     if (m_app)
@@ -68,19 +67,20 @@ void FindPresenter::setApp(AppModel* app)
 void FindPresenter::follow(AppModel& app)
 {
     FindModel* find = app.find();
-    connect(find, &FindModel::textChanged, this, &FindPresenter::textChanged);
+    m_appConnections.connect(find, &FindModel::textChanged, this, &FindPresenter::textChanged);
     for (const auto signal : { &FindModel::minimumSizeChanged, &FindModel::dateChanged })
-        connect(find, signal, this, &FindPresenter::filtersChanged);
+        m_appConnections.connect(find, signal, this, &FindPresenter::filtersChanged);
     for (const auto signal : { &FindModel::hasQueryChanged, &FindModel::isIndexingChanged })
-        connect(find, signal, this, &FindPresenter::pageChanged);
-    connect(find, &FindModel::resultsChanged, this, &FindPresenter::reloadResults);
+        m_appConnections.connect(find, signal, this, &FindPresenter::pageChanged);
+    m_appConnections.connect(find, &FindModel::resultsChanged, this, &FindPresenter::reloadResults);
     for (const auto signal :
         { &FindModel::totalMatchesChanged, &FindModel::elapsedChanged, &FindModel::usedFuzzyChanged })
-        connect(find, signal, this, &FindPresenter::resultsChanged);
-    connect(find, &FindModel::focusRequestChanged, this, &FindPresenter::focusRequestChanged);
+        m_appConnections.connect(find, signal, this, &FindPresenter::resultsChanged);
+    m_appConnections.connect(
+        find, &FindModel::focusRequestChanged, this, &FindPresenter::focusRequestChanged);
     for (const auto signal : { &ScanModel::treeChanged, &ScanModel::targetChanged })
-        connect(app.scan(), signal, this, &FindPresenter::pageChanged);
-    connect(app.tray(), &CleanupTray::indexChanged, this, [this] {
+        m_appConnections.connect(app.scan(), signal, this, &FindPresenter::pageChanged);
+    m_appConnections.connect(app.tray(), &CleanupTray::indexChanged, this, [this] {
         m_results.refreshMarks();
         Q_EMIT menuChanged();
     });

@@ -18,6 +18,7 @@
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/DateTexts.hpp"
 #include "App/ViewCore/FindSort.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "FindKindChipList.hpp"
 #include "FindResultList.hpp"
 
@@ -167,6 +168,7 @@ private:
     void stage(const std::vector<std::int32_t>& nodes);
 
     QPointer<AppModel> m_app;
+    AppConnections m_appConnections;
     std::string m_home;
     DateFormatter m_dates;
     FindKindChipList m_kinds;
