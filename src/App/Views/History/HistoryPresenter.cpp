@@ -5,7 +5,6 @@
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/HistoryTexts.hpp"
 #include "App/ViewCore/MapText.hpp"
-#include "App/Views/AppBinding.hpp"
 #include "Platform/LocaleDates.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -83,7 +82,7 @@ HistoryPresenter::~HistoryPresenter() = default;
 
 void HistoryPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, this))
+    if (!rebindApp(m_app, app, m_appConnections))
         return;
     m_cards.setActivity(m_app ? m_app->activity() : nullptr);
     if (m_app)
@@ -99,21 +98,25 @@ void HistoryPresenter::setApp(AppModel* app)
 void HistoryPresenter::connectModels()
 {
     ActivityModel* activity = m_app->activity();
-    connect(activity, &ActivityModel::lastErrorChanged, this, &HistoryPresenter::errorChanged);
-    connect(activity, &ActivityModel::comparisonChanged, this, &HistoryPresenter::refreshComparison);
+    m_appConnections.connect(
+        activity, &ActivityModel::lastErrorChanged, this, &HistoryPresenter::errorChanged);
+    m_appConnections.connect(
+        activity, &ActivityModel::comparisonChanged, this, &HistoryPresenter::refreshComparison);
     QAbstractItemModel* snapshots = activity->snapshotList();
-    connect(snapshots, &QAbstractItemModel::modelReset, this, &HistoryPresenter::refreshSnapshots);
+    m_appConnections.connect(
+        snapshots, &QAbstractItemModel::modelReset, this, &HistoryPresenter::refreshSnapshots);
     for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
-        connect(snapshots, signal, this, &HistoryPresenter::refreshSnapshots);
-    connect(snapshots, &QAbstractItemModel::dataChanged, this, &HistoryPresenter::refreshSnapshots);
+        m_appConnections.connect(snapshots, signal, this, &HistoryPresenter::refreshSnapshots);
+    m_appConnections.connect(
+        snapshots, &QAbstractItemModel::dataChanged, this, &HistoryPresenter::refreshSnapshots);
     LastingSpaceModel* lasting = m_app->lasting();
     for (const auto signal : { &LastingSpaceModel::recordsChanged, &LastingSpaceModel::summariesChanged,
              &LastingSpaceModel::totalsChanged })
-        connect(lasting, signal, this, &HistoryPresenter::refreshLasting);
+        m_appConnections.connect(lasting, signal, this, &HistoryPresenter::refreshLasting);
     ScanModel* scan = m_app->scan();
-    connect(scan, &ScanModel::treeChanged, this, &HistoryPresenter::refreshGrowth);
+    m_appConnections.connect(scan, &ScanModel::treeChanged, this, &HistoryPresenter::refreshGrowth);
     for (const auto signal : { &ScanModel::treeChanged, &ScanModel::phaseChanged })
-        connect(scan, signal, this, &HistoryPresenter::scanChanged);
+        m_appConnections.connect(scan, signal, this, &HistoryPresenter::scanChanged);
 }
 
 void HistoryPresenter::setTab(Tab tab)

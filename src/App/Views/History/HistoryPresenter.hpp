@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "App/Views/History/CleanupCardList.hpp"
 #include "App/Views/History/GrowthSeries.hpp"
 #include "App/Views/Lists/KeyedListModel.hpp"
@@ -147,6 +148,7 @@ private:
     [[nodiscard]] QString dateText(Date date) const;
 
     QPointer<AppModel> m_app;
+    AppConnections m_appConnections;
     Tab m_tab = Tab::cleanups;
     CleanupCardList m_cards;
     KeyedListModel m_lastingRows;

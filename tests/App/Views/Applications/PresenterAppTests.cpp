@@ -142,7 +142,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         // The completion sheet's model follows only its app model, and only while a cleanup is complete.
-        for (const char* page : { "applications", "compress", "suggestions", "confirm cleanup", "onboarding", "duplicates", "find" })
+        for (const char* page : { "applications", "compress", "suggestions", "confirm cleanup", "onboarding", "duplicates", "find", "history" })
             QTest::newRow(page) << QString::fromUtf8(page);
     }
 
