@@ -7,7 +7,6 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
-#include "App/Views/AppBinding.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -90,20 +89,19 @@ SettingsPresenter::SettingsPresenter(QObject* parent)
 
 void SettingsPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, this))
+    if (!rebindApp(m_app, app, m_appConnections))
         return;
-    if (m_settings)
-        disconnect(m_settings, nullptr, this, nullptr);
     m_settings = settings();
     if (m_app) {
-        connect(m_app, &AppModel::settingsTabChanged, this, &SettingsPresenter::tabChanged);
-        connect(
+        m_appConnections.connect(m_app, &AppModel::settingsTabChanged, this, &SettingsPresenter::tabChanged);
+        m_appConnections.connect(
             m_app->access(), &AccessModel::hasFullDiskAccessChanged, this, &SettingsPresenter::accessChanged);
         for (const auto signal : { &AppSettings::appearanceChanged, &AppSettings::defaultTargetChanged,
                  &AppSettings::rulesChanged, &AppSettings::duplicateMinimumSizeChanged,
                  &AppSettings::showMenuBarExtraChanged, &AppSettings::automaticallyChecksForUpdatesChanged })
-            connect(m_settings, signal, this, &SettingsPresenter::settingsChanged);
-        connect(m_settings, &AppSettings::excludedFoldersChanged, this, &SettingsPresenter::refreshExcluded);
+            m_appConnections.connect(m_settings, signal, this, &SettingsPresenter::settingsChanged);
+        m_appConnections.connect(
+            m_settings, &AppSettings::excludedFoldersChanged, this, &SettingsPresenter::refreshExcluded);
     }
     for (SettingsStepper* stepper : { &m_downloads, &m_projects, &m_archives, &m_largeFileAge })
         stepper->setSettings(m_settings);

@@ -14,6 +14,7 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/SettingsChoices.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "App/Views/Lists/KeyedListModel.hpp"
 
 namespace spacehound {
@@ -159,6 +160,7 @@ private:
     void setSelection(const QByteArray& path);
 
     QPointer<AppModel> m_app;
+    AppConnections m_appConnections;
     QPointer<AppSettings> m_settings;
     SettingsStepper m_downloads;
     SettingsStepper m_projects;

@@ -142,7 +142,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         // The completion sheet's model follows only its app model, and only while a cleanup is complete.
-        for (const char* page : { "applications", "compress", "suggestions", "confirm cleanup", "onboarding", "duplicates", "find", "history" })
+        for (const char* page : { "applications", "compress", "suggestions", "confirm cleanup", "onboarding",
+                 "duplicates", "find", "history", "settings" })
             QTest::newRow(page) << QString::fromUtf8(page);
     }
 
