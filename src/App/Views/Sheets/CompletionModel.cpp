@@ -6,7 +6,6 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
-#include "App/Views/AppBinding.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -20,7 +19,7 @@ CompletionModel::CompletionModel(QObject* parent)
 
 void CompletionModel::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, this))
+    if (!rebindApp(m_app, app, m_appConnections))
         return;
     m_transaction.reset();
     m_notRecorded = false;
@@ -28,7 +27,7 @@ void CompletionModel::setApp(AppModel* app)
         m_transaction = m_app->completion()->transaction;
         m_notRecorded = m_app->completion()->notRecorded;
         // The history's write ends after the sheet is up: a failure is told when it comes.
-        connect(m_app, &AppModel::completionChanged, this, [this] {
+        m_appConnections.connect(m_app, &AppModel::completionChanged, this, [this] {
             const bool notRecorded = m_app->completion() && m_transaction
                 && m_app->completion()->transaction.id == m_transaction->id
                 && m_app->completion()->notRecorded;
@@ -37,7 +36,8 @@ void CompletionModel::setApp(AppModel* app)
                 Q_EMIT appChanged();
             }
         });
-        connect(m_app, &AppModel::undoProgressChanged, this, &CompletionModel::undoProgressChanged);
+        m_appConnections.connect(
+            m_app, &AppModel::undoProgressChanged, this, &CompletionModel::undoProgressChanged);
     }
     QList<QVariantMap> rows;
     if (m_transaction) {

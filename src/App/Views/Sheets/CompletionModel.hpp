@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "App/Views/Lists/KeyedListModel.hpp"
 #include "TrashService/CleanupTransaction.hpp"
 #include "TrashService/RestoreFailure.hpp"
@@ -86,6 +87,7 @@ private:
     void undoEnded(const std::vector<RestoreFailure>& failures);
 
     QPointer<AppModel> m_app;
+    AppConnections m_appConnections;
     std::optional<CleanupTransaction> m_transaction;
     bool m_notRecorded = false;
     KeyedListModel m_skipped;
