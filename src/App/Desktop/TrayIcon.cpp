@@ -32,7 +32,10 @@ TrayIcon::TrayIcon(AppSettings& settings, MenuBarModel& panelModel, std::functio
     buildMenu();
     m_icon.setContextMenu(&m_menu);
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
+        // A click that follows the one before within the double-click time (the same spot, as a tray
+        // icon's clicks are) comes as a double click only, with no click of its own: it is a click all the
+        // same, or the panel would not open again after it closed.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             togglePanel();
     });
     connect(&m_settings, &AppSettings::showMenuBarExtraChanged, this, &TrayIcon::updateIcon);

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #include "App/Desktop/PanelPlacement.hpp"
 #include "App/Desktop/TrayIcon.hpp"
@@ -78,10 +79,20 @@ private Q_SLOTS:
         QCOMPARE(model.section(), AppModel::AppSection::overview);
         QCOMPARE(mainWindow.count(), 1);
         QVERIFY(!panel->isVisible());
-        tray.togglePanel();
-        QVERIFY(panel->isVisible());
-        tray.togglePanel();
-        QVERIFY(!panel->isVisible());
+        // Each click on the icon opens or closes it, also one that Qt reports as a double click because
+        // it came soon after the last; the other buttons leave it as it is.
+        const std::pair<QSystemTrayIcon::ActivationReason, bool> clicks[] = {
+            { QSystemTrayIcon::Trigger, true },
+            { QSystemTrayIcon::Context, true },
+            { QSystemTrayIcon::MiddleClick, true },
+            { QSystemTrayIcon::DoubleClick, false },
+            { QSystemTrayIcon::DoubleClick, true },
+            { QSystemTrayIcon::Trigger, false },
+        };
+        for (const auto& [reason, shown] : clicks) {
+            Q_EMIT tray.icon().activated(reason);
+            QCOMPARE(panel->isVisible(), shown);
+        }
         QCOMPARE(panelsMade, 1);
 
         // The menu: a quick scan only while none runs, the review only with something staged.

@@ -184,9 +184,6 @@ private Q_SLOTS:
         // nothing left to reach the program by, it ends.
         askToClose(*shownAgain);
         QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(false), generousMs);
-        // On a quiet machine the second click on the icon, after the panel's "Open Spacehound", opens no
-        // panel: a known fault being looked into, so the rest of this walk stays written but does not run.
-        QSKIP("a second click on the icon after a panel action opens no panel (known fault)");
         clickAt(icon.center());
         panel = waitFor([] { return visibleWindow(true); });
         QVERIFY(panel);
