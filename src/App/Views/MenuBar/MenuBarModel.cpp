@@ -33,6 +33,27 @@ QString MenuBarModel::reclaimableText() const
     return ModelText::bytes(m_model.cleanup()->reclaimableBytes());
 }
 
+QVariantMap MenuBarModel::volume() const
+{
+    if (!m_disk)
+        return {};
+    return { { QStringLiteral("name"), diskName() },
+        { QStringLiteral("totalCapacity"), QVariant::fromValue(m_disk->totalCapacity) },
+        { QStringLiteral("availableCapacity"), QVariant::fromValue(m_disk->availableCapacity) },
+        { QStringLiteral("availableForImportantUsage"),
+            QVariant::fromValue(m_disk->availableForImportantUsage) } };
+}
+
+QVariantMap MenuBarModel::categoryBytes() const
+{
+    QVariantMap bytes;
+    if (const auto& analysis = m_model.cleanup()->analysis()) {
+        for (const auto& [category, total] : analysis->totalsByCategory())
+            bytes.insert(QString::fromLatin1(rawValue(category)), QVariant::fromValue(total));
+    }
+    return bytes;
+}
+
 QString MenuBarModel::trayText() const
 {
     return hasTrayItems() ? ModelText::bytes(m_model.tray()->totalBytes()) : QStringLiteral("Empty");

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -21,6 +22,10 @@ class MenuBarModel : public QObject {
     Q_PROPERTY(QString freeText READ freeText NOTIFY diskChanged)
     Q_PROPERTY(QString diskName READ diskName NOTIFY diskChanged)
     Q_PROPERTY(QString reclaimableText READ reclaimableText NOTIFY reclaimableChanged)
+    // The ring's inputs, as a DiskBreakdownModel takes them: the disk (empty when "/" cannot be read) and
+    // the current analysis's bytes by a category's raw value (empty without one).
+    Q_PROPERTY(QVariantMap volume READ volume NOTIFY diskChanged)
+    Q_PROPERTY(QVariantMap categoryBytes READ categoryBytes NOTIFY reclaimableChanged)
     Q_PROPERTY(QString trayText READ trayText NOTIFY trayChanged)
     Q_PROPERTY(bool hasTrayItems READ hasTrayItems NOTIFY trayChanged)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY scanChanged)
@@ -38,6 +43,8 @@ public:
     [[nodiscard]] QString diskName() const;
     [[nodiscard]] const std::optional<VolumeInfo>& disk() const { return m_disk; }
     [[nodiscard]] QString reclaimableText() const;
+    [[nodiscard]] QVariantMap volume() const;
+    [[nodiscard]] QVariantMap categoryBytes() const;
     // "Empty", or the tray's total.
     [[nodiscard]] QString trayText() const;
     [[nodiscard]] bool hasTrayItems() const;

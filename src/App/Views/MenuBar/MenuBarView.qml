@@ -3,9 +3,9 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Spacehound
 
-// The tray panel's content, 260 points wide: the startup disk's free space and name, what the suggestions
-// could free and what waits in the cleanup tray, a running scan's count, and the four actions. Everything
-// is MenuBarModel's.
+// The tray panel's content, 260 points wide: the startup disk's ring, free space and name, what the
+// suggestions could free and what waits in the cleanup tray, a running scan's count, and the four actions.
+// Everything is MenuBarModel's.
 Pane {
     id: view
 
@@ -22,21 +22,42 @@ Pane {
         width: parent.width
         spacing: 12
 
-        Column {
-            spacing: 2
-            Text {
-                objectName: "panelFree"
-                text: MenuBarModel.freeText
-                color: AppPalette.primaryText
-                font.pixelSize: Typography.panelFigure
-                font.weight: Font.Bold
-                font.family: Typography.tabularFamily
+        RowLayout {
+            spacing: 12
+
+            DiskBreakdownModel {
+                id: breakdown
+                volume: MenuBarModel.volume
+                categoryBytes: MenuBarModel.categoryBytes
             }
-            Text {
-                objectName: "panelDiskName"
-                text: MenuBarModel.diskName
-                color: AppPalette.secondaryText
-                font.pixelSize: Typography.caption
+            RingChart {
+                objectName: "panelRing"
+                slices: breakdown.slices
+                thickness: 9
+                gap: 0.006
+                bracketWidth: 12
+                bracketGap: 4
+                progress: 1
+                Layout.preferredWidth: 54
+                Layout.preferredHeight: 54
+            }
+            Column {
+                spacing: 2
+                Layout.alignment: Qt.AlignVCenter
+                Text {
+                    objectName: "panelFree"
+                    text: MenuBarModel.freeText
+                    color: AppPalette.primaryText
+                    font.pixelSize: Typography.panelFigure
+                    font.weight: Font.Bold
+                    font.family: Typography.tabularFamily
+                }
+                Text {
+                    objectName: "panelDiskName"
+                    text: MenuBarModel.diskName
+                    color: AppPalette.secondaryText
+                    font.pixelSize: Typography.caption
+                }
             }
         }
 

@@ -1,7 +1,7 @@
-// The settings window's tests run over the real app model on the map tests' fixture home (old downloads, a
-// stale project, videos), so a changed setting can be seen taking effect in the next scan or analysis. The
-// singletons "MapFixture" and "SettingsTest" of "SpacehoundTest"; the app model and the updater are
-// published to "Spacehound" as in the program.
+// The settings window's and the tray panel's tests run over the real app model on the map tests' fixture
+// home (old downloads, a stale project, videos), so a changed setting can be seen taking effect in the next
+// scan or analysis. The singletons "MapFixture" and "SettingsTest" of "SpacehoundTest"; the app model, the
+// updater and the panel's model are published to "Spacehound" as in the program.
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
@@ -19,6 +19,7 @@
 #include "App/Shell/AppSettings.hpp"
 #include "App/Shell/Updater.hpp"
 #include "App/Views/Files/PathValue.hpp"
+#include "App/Views/MenuBar/MenuBarModel.hpp"
 #include "App/Views/QmlSingleton.hpp"
 #include "MapPageFixture.hpp"
 #include "ViewTestSupport.hpp"
@@ -107,6 +108,7 @@ namespace {
 struct SettingsTestWorld {
     std::unique_ptr<MapPageFixture> fixture;
     std::unique_ptr<Updater> updater;
+    std::unique_ptr<MenuBarModel> panel;
     std::unique_ptr<SettingsTestProbe> probe;
 };
 
@@ -124,11 +126,13 @@ void setUpViewTest(QQmlEngine&)
         world = std::make_unique<SettingsTestWorld>();
         world->fixture = std::make_unique<MapPageFixture>();
         world->updater = std::make_unique<Updater>();
+        world->panel = std::make_unique<MenuBarModel>(world->fixture->app());
         world->probe = std::make_unique<SettingsTestProbe>(*world->fixture);
         qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "MapFixture", world->fixture.get());
         qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "SettingsTest", world->probe.get());
         QmlSingleton<AppModel>::publish(&world->fixture->app());
         QmlSingleton<Updater>::publish(world->updater.get());
+        QmlSingleton<MenuBarModel>::publish(world->panel.get());
         // Gone while the application object still exists, as the model's threads and timers need.
         qAddPostRoutine([] { world.reset(); });
     }
