@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -731,6 +732,51 @@ private Q_SLOTS:
         // The guard refuses what lies inside it.
         QCOMPARE(stage(model, { odd + "/old.bin" }, "Map"), 0);
         QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::userProtected)));
+    }
+
+    // The list names folders a scan finds and skips, never the folder it starts from: one that holds the
+    // home folder, or is the home itself, leaves a home scan whole but makes everything in it the user's, so
+    // nothing is suggested and staging says why. One that no longer exists changes nothing and stays listed.
+    void excludedFoldersAboveTheHomeOrGoneAreHonoured()
+    {
+        struct Case {
+            const char* name;
+            std::function<std::string(const FixtureHome&)> folder;
+            bool protectsTheHome;
+        };
+        const Case cases[] = {
+            { "the folder holding the home", [](const FixtureHome& f) { return Paths::parent(f.home()); },
+                true },
+            { "the home itself", [](const FixtureHome& f) { return f.home(); }, true },
+            { "the root", [](const FixtureHome&) { return std::string("/"); }, true },
+            { "a folder that is gone", [](const FixtureHome& f) { return f.at("Gone"); }, false },
+        };
+        for (const Case& entry : cases) {
+            FixtureHome fixture;
+            const std::string excluded = entry.folder(fixture);
+            AppSettings().setExcludedFolders({ excluded });
+            completeOnboarding();
+            AppModel model;
+            QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+            waitForAutoStage(autoStaged, 1);
+            QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
+            model.scanHome();
+            QVERIFY2(trees.wait(generousMs), entry.name);
+            waitForAutoStage(autoStaged, 2);
+
+            const auto tree = model.scan()->tree();
+            QCOMPARE(tree->rootPath(), fixture.home());
+            QVERIFY2(tree->node(fixture.at("Downloads/old-installer.zip")), entry.name);
+            QVERIFY(model.cleanup()->analysis());
+            QCOMPARE(model.cleanup()->analysis()->allCandidates().empty(), entry.protectsTheHome);
+            QCOMPARE(
+                stage(model, { fixture.at("Documents/keep-a.txt") }, "Map"), entry.protectsTheHome ? 0 : 1);
+            if (entry.protectsTheHome) {
+                QCOMPARE(model.alertMessage().toStdString(),
+                    std::string(explanation(DenialReason::userProtected)));
+            }
+            QCOMPARE(AppSettings().excludedFolders(), std::vector<std::string> { excluded });
+        }
     }
 
     void badFoldersAndStoppedScansKeepThePreviousTree()

@@ -254,7 +254,10 @@ TestCase {
 
     function test_zz_gallery() {
         const names = ["general", "cleanup", "excluded", "updates"]
-        presenter.addFolders([SettingsTest.folderUrl("Projects/site"), SettingsTest.folderUrl("Documents")])
+        // A folder that is gone stays listed, as the others are.
+        presenter.addFolders([SettingsTest.folderUrl("Projects/site"), SettingsTest.folderUrl("Documents"),
+                              SettingsTest.folderUrl("Gone")])
+        compare(presenter.excluded.count, 3)
         for (const appearance of ["light", "dark"]) {
             ViewTest.setAppearance(appearance)
             for (let index = 0; index < 4; ++index) {
