@@ -96,7 +96,9 @@ Card {
         Layout.topMargin: 12
     }
 
-    ColumnLayout {
+    // The rows come and go with each scan, so they stand in a positioner: a layout holds on to a removed
+    // row until its own next polish, and a resize of the card that comes first would reach the deleted row.
+    Column {
         visible: card.presenter.progressItems.count > 0
         spacing: 6
         Layout.topMargin: 12

@@ -13,6 +13,12 @@ TestCase {
     height: 100
 
     property var win
+    property var phases: []
+
+    Connections {
+        target: AppModel.scan
+        function onPhaseChanged() { test.phases.push(AppModel.scan.phase) }
+    }
 
     Component {
         id: mainWindow
@@ -165,9 +171,13 @@ TestCase {
         key(Qt.Key_F, Qt.ControlModifier)
         compare(AppModel.find.focusRequest, requests + 2)
 
-        // Scan Again scans the last target; Stop Scanning stops it, and does nothing once stopped.
+        // Scan Again scans the last target (the fixture's scan may end within the key press, so the start is
+        // seen in the phases passed through); Stop Scanning stops a scan, and does nothing once stopped.
+        test.phases = []
         key(Qt.Key_R, Qt.ControlModifier)
-        compare(AppModel.scan.phase, ScanModel.PhaseKind.scanning)
+        verify(test.phases.includes(ScanModel.PhaseKind.scanning), "Scan Again started a scan")
+        waitForScan()
+        AppModel.scanHome()
         key(Qt.Key_Period, Qt.ControlModifier)
         compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
         key(Qt.Key_Period, Qt.ControlModifier)
