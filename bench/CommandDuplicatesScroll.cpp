@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Models/DuplicatesModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "Bench.hpp"
@@ -97,13 +98,39 @@ bool writeCopies(const std::string& root, int groups)
     return true;
 }
 
+// How long the search may take before the command gives up: hashing the default 20,000 copies takes
+// minutes on a busy machine, so the limit only catches a search that never ends.
+constexpr double searchLimitSeconds = 3600;
+
+// Runs the duplicate search to its end; false, with the reason on standard error, when it fails, does
+// not end within the limit or finds other groups than the ones written.
 bool findDuplicates(AppModel& model, int groups)
 {
+    DuplicatesModel& duplicates = *model.duplicates();
     model.settings()->setDuplicateMinimumSize(1);
     model.findDuplicates();
-    const bool finished
-        = runUntil([&] { return model.duplicates()->phaseKind() != DuplicatesModel::PhaseKind::running; });
-    return finished && model.duplicates()->groupCount() == groups;
+    const bool ended = runUntil(
+        [&] { return duplicates.phaseKind() != DuplicatesModel::PhaseKind::running; }, searchLimitSeconds);
+    if (!ended) {
+        std::fprintf(stderr,
+            "spacehound-bench duplicates-scroll: the duplicate search did not finish within %.0f minutes "
+            "(at \"%s\", %lld of %lld)\n",
+            searchLimitSeconds / 60, qPrintable(duplicates.stageTitle()),
+            static_cast<long long>(duplicates.completed()), static_cast<long long>(duplicates.total()));
+        return false;
+    }
+    if (duplicates.phaseKind() == DuplicatesModel::PhaseKind::failed) {
+        std::fprintf(stderr, "spacehound-bench duplicates-scroll: the duplicate search failed: %s\n",
+            qPrintable(duplicates.failureMessage()));
+        return false;
+    }
+    if (duplicates.groupCount() != groups) {
+        std::fprintf(stderr,
+            "spacehound-bench duplicates-scroll: the search found %d groups of the %d written\n",
+            duplicates.groupCount(), groups);
+        return false;
+    }
+    return true;
 }
 
 // Scrolls the list `step` points after each frame until its end has been drawn; the frames' times.
@@ -142,7 +169,7 @@ int measure(const Options& options, ViewBenchProgram& program)
     if (!scanThroughModel(model, root))
         return fail("the scan did not finish");
     if (!findDuplicates(model, options.groups))
-        return fail("the search did not find every group");
+        return 1;
 
     QQmlEngine engine;
     program.kit().install(engine);
