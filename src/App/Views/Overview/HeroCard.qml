@@ -23,7 +23,7 @@ Card {
         spacing: 36
         Layout.fillWidth: true
 
-        RingChart {
+        DiskUsageRing {
             id: ring
             objectName: "ring"
             slices: breakdown.slices

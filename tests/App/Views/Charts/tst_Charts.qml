@@ -38,7 +38,7 @@ TestCase {
             categoryBytes: ({ "developer": disk * 0.08, "caches": disk * 0.05, "logs": disk * 0.015,
                               "trash": disk * 0.03 })
         }
-        RingChart {
+        DiskUsageRing {
             id: ring
             x: 10; y: 440; width: 110; height: 110
             slices: breakdown.slices
@@ -53,6 +53,14 @@ TestCase {
             segments: ChartFixture.barSegments
             capacity: ChartFixture.rootBytes * 1.4
             used: ChartFixture.rootBytes
+        }
+    }
+
+    Component {
+        id: ringComponent
+        DiskUsageRing {
+            width: 110
+            height: 110
         }
     }
 
@@ -141,6 +149,28 @@ TestCase {
         const piece = bar.pieceAt(3, 10)
         verify(piece !== null)
         verify(piece.tooltip.indexOf(": ") > 0, piece.tooltip)
+    }
+
+    // A screen reader meets the ring as one chart holding an element per slice in order, named by its
+    // label with its detail as the value: also a slice of nothing or less, which draws no arc; none
+    // without slices.
+    function test_the_ring_names_its_slices_to_screen_readers() {
+        const drawn = { id: "caches", label: "Caches", value: 5e9, color: "red", detail: "5 GB" }
+        const empty = { id: "logs", label: "Logs", value: 0, color: "blue", detail: "Zero KB" }
+        const negative = { id: "odd", label: "Odd", value: -3, color: "green", detail: "nothing" }
+        const cases = [breakdown.slices, [drawn, empty, negative, drawn], []]
+        for (const slices of cases) {
+            const made = createTemporaryObject(ringComponent, page, { slices: slices })
+            compare(made.Accessible.role, Accessible.Chart)
+            compare(made.Accessible.name, "Disk usage chart")
+            const elements = findChild(made, "sliceElements")
+            compare(elements.count, slices.length)
+            for (let index = 0; index < slices.length; ++index) {
+                const element = elements.itemAt(index)
+                compare(element.Accessible.name, slices[index].label)
+                compare(element.Accessible.description, slices[index].detail)
+            }
+        }
     }
 
     function test_gallery() {
