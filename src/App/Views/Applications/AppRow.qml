@@ -81,11 +81,9 @@ ItemDelegate {
             font.family: Typography.tabularFamily
             font.pixelSize: Typography.callout
         }
-        BusyIndicator {
+        Spinner {
             visible: !row.isMeasured
-            running: visible
-            implicitWidth: 14
-            implicitHeight: 14
+            size: 14
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Spacehound
 
@@ -72,10 +71,8 @@ Card {
             objectName: "measuring"
             visible: !card.detail.hasCharts
             spacing: 8
-            BusyIndicator {
+            Spinner {
                 running: parent.visible
-                implicitWidth: 16
-                implicitHeight: 16
             }
             Text {
                 text: "Measuring…"

@@ -29,12 +29,9 @@ ColumnLayout {
             text: "Spacehound checks each app's own update feed. Nothing is downloaded or installed."
             Layout.fillWidth: true
         }
-        BusyIndicator {
+        Spinner {
             objectName: "checkingIndicator"
             visible: updatesTab.presenter.isChecking
-            running: visible
-            implicitWidth: 16
-            implicitHeight: 16
         }
         BorderedButtonStyle {
             objectName: "checkAgain"

@@ -20,7 +20,8 @@ Item {
         anchors.centerIn: parent
         visible: leftoversTab.presenter.state === LeftoversPresenter.State.looking
         spacing: 10
-        BusyIndicator {
+        Spinner {
+            size: 32
             running: parent.visible
             Layout.alignment: Qt.AlignHCenter
         }

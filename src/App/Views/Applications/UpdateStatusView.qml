@@ -25,11 +25,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        BusyIndicator {
+        Spinner {
             visible: status.updateState === AppsModel.UpdateState.checking
-            running: visible
-            implicitWidth: 14
-            implicitHeight: 14
+            size: 14
         }
         ButtonLabel {
             visible: status.updateState === AppsModel.UpdateState.upToDate

@@ -72,11 +72,8 @@ Item {
                 RowLayout {
                     spacing: 10
 
-                    BusyIndicator {
+                    Spinner {
                         running: breakdownPage.presenter.isMeasuring
-                        padding: 0
-                        implicitWidth: 16
-                        implicitHeight: 16
                     }
                     Text {
                         objectName: "step"

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Spacehound
 
@@ -41,12 +40,8 @@ Card {
                 Layout.fillWidth: true
             }
         }
-        BusyIndicator {
+        Spinner {
             visible: card.presenter.isScanning
-            running: visible
-            padding: 0
-            implicitWidth: 16
-            implicitHeight: 16
         }
         ProminentButtonStyle {
             objectName: "scanHome"

@@ -92,12 +92,9 @@ ColumnLayout {
         }
 
         // Estimating.
-        BusyIndicator {
+        Spinner {
             objectName: "estimating"
             visible: row.rowState === CompressQueueModel.RowState.estimating
-            running: visible
-            implicitWidth: 16
-            implicitHeight: 16
         }
 
         // Compressing.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Spacehound
 
@@ -15,10 +14,9 @@ Card {
         spacing: 6
         RowLayout {
             spacing: 10
-            BusyIndicator {
+            Spinner {
+                size: 18
                 running: card.visible
-                implicitWidth: 18
-                implicitHeight: 18
             }
             Text {
                 text: "Scanning…"

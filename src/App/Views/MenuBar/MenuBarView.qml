@@ -81,10 +81,8 @@ Pane {
                 objectName: "panelScanning"
                 visible: MenuBarModel.isScanning
                 spacing: 6
-                BusyIndicator {
-                    width: 12
-                    height: 12
-                    padding: 0
+                Spinner {
+                    size: 12
                     running: parent.visible
                     anchors.verticalCenter: parent.verticalCenter
                 }

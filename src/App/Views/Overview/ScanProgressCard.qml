@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Spacehound
 
@@ -41,11 +40,8 @@ Card {
         spacing: 8
         Layout.fillWidth: true
 
-        BusyIndicator {
+        Spinner {
             running: card.visible
-            padding: 0
-            implicitWidth: 16
-            implicitHeight: 16
         }
         Text {
             objectName: "progressTitle"

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Spacehound
 
@@ -78,10 +77,8 @@ ColumnLayout {
         spacing: 6
         Layout.alignment: Qt.AlignHCenter
 
-        BusyIndicator {
-            running: visible
-            implicitWidth: 14
-            implicitHeight: 14
+        Spinner {
+            size: 14
         }
         Text {
             text: "Checking\u2026"

@@ -59,10 +59,10 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            BusyIndicator {
+            Spinner {
                 anchors.centerIn: parent
-                running: preview.state === FilePreview.Loading
-                visible: running
+                size: 32
+                visible: preview.state === FilePreview.Loading
             }
 
             PreviewPicture {

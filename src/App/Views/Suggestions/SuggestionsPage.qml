@@ -94,10 +94,8 @@ Item {
                 Layout.fillWidth: true
                 RowLayout {
                     spacing: 10
-                    BusyIndicator {
+                    Spinner {
                         running: parent.visible
-                        implicitWidth: 16
-                        implicitHeight: 16
                     }
                     Text {
                         objectName: "progressText"

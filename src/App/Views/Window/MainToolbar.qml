@@ -21,13 +21,11 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        BusyIndicator {
+        Spinner {
             id: spinner
             objectName: "scanSpinner"
             visible: toolbar.isScanning
-            running: visible
-            implicitWidth: 22
-            implicitHeight: 22
+            size: 22
             hoverEnabled: true
             ToolTip.visible: hovered
             ToolTip.text: MainWindowModel.scanningTooltip
