@@ -31,6 +31,16 @@ TestCase {
         }
     }
 
+    Component {
+        id: sunburstPane
+        SunburstPane {}
+    }
+
+    Component {
+        id: treemapPane
+        TreemapPane {}
+    }
+
     SignalSpy {
         id: trees
         target: explorer
@@ -183,6 +193,43 @@ TestCase {
             tryVerify(() => MapFixture.ready && MapFixture.nodeAt("Documents") >= 0, 60000)
         }
         mouseMove(sunburst(), sunburst().width / 2, sunburst().height / 2)
+    }
+
+    // The same over a pane whose place stays put while the scan runs (the page's progress line moves its
+    // own chart, and a move names what lies under the pointer anew): the moment the new tree is taken,
+    // before anything is drawn again, no tooltip of the old tree is left.
+    function test_a_new_tree_takes_the_tooltip_away_before_the_next_frame() {
+        const cases = [
+            { component: sunburstPane, at: (chart, point) => chart.segmentAt(point.x, point.y),
+              // Ring 1, just right of twelve o'clock.
+              point: (chart) => Qt.point(chart.width / 2 + 3, chart.height / 2 - (Math.min(chart.width, chart.height) / 2 - 6) * 0.334) },
+            { component: treemapPane, at: (chart, point) => chart.tileAt(point.x, point.y),
+              point: (chart) => Qt.point(12, 12) }
+        ]
+        for (const pick of cases) {
+            const pane = createTemporaryObject(pick.component, page,
+                                               { explorer: explorer, width: page.width, height: page.height, z: 100 })
+            const point = pick.point(pane.chart)
+            tryVerify(() => pick.at(pane.chart, point) !== null, 5000, "the chart was laid out")
+            mouseMove(pane.chart, point.x, point.y)
+            const tip = findChild(pane, "chartTooltip")
+            verify(tip.shown, "a tooltip names what lies under the pointer")
+            let shownAtTheChange = null
+            const record = () => {
+                if (shownAtTheChange === null)
+                    shownAtTheChange = tip.shown ? tip.content.title : ""
+            }
+            explorer.treeChanged.connect(record)
+            trees.clear()
+            AppModel.scanFolder(MapFixture.home + "/Documents")
+            trees.wait(60000) // fails the test when no tree arrives
+            explorer.treeChanged.disconnect(record)
+            compare(shownAtTheChange, "", "no tooltip of the old tree when the new one came")
+            mouseMove(page, 1, 1)
+            pane.destroy()
+            MapFixture.scan()
+            tryVerify(() => MapFixture.ready && MapFixture.nodeAt("Documents") >= 0, 60000)
+        }
     }
 
     function test_click_zooms_in_and_the_path_and_list_follow() {
