@@ -30,7 +30,7 @@ Pane {
                 volume: MenuBarModel.volume
                 categoryBytes: MenuBarModel.categoryBytes
             }
-            RingChart {
+            DiskUsageRing {
                 objectName: "panelRing"
                 slices: breakdown.slices
                 thickness: 9
