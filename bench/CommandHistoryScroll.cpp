@@ -126,9 +126,23 @@ bool scroll(QQuickItem& list, const FrameClock& clock, const Options& options, S
             break;
         const std::size_t before = clock.count();
         const double stepped = monotonicSeconds();
-        list.setProperty("contentY", to);
-        // A list that took back the step (its estimated length shrank as rows were made) draws nothing.
-        if (list.property("contentY").toDouble() <= from)
+        // The step is an event, as a wheel turn is: the rows it scrolls away are deleted later by the event
+        // loop, which does not happen to objects let go outside of any event.
+        bool ran = false;
+        bool took = false;
+        QMetaObject::invokeMethod(
+            &list,
+            [&] {
+                list.setProperty("contentY", to);
+                // A list that took back the step (its estimated length shrank as rows were made) draws
+                // nothing.
+                took = list.property("contentY").toDouble() > from;
+                ran = true;
+            },
+            Qt::QueuedConnection);
+        if (!runUntil([&] { return ran; }, 30))
+            return false;
+        if (!took)
             break;
         if (!runUntil([&] { return clock.count() > before; }, 30))
             return false;
@@ -166,12 +180,18 @@ int measure(const Options& options, ViewBenchProgram& program)
     ScrollTimes times;
     if (!scroll(*list, clock, options, times))
         return fail("a scroll step was not drawn");
-    const std::size_t before = clock.count();
-    const double jumped = monotonicSeconds();
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    if (!runUntil([&] { return clock.count() > before; }, 30))
-        return fail("the jump to the end was not drawn");
-    const double jumpMs = (clock.frames()[before].end - jumped) * 1000;
+    // A list already at its end (or shorter than the window) has nothing to jump: its figure is 0.
+    double jumpMs = 0;
+    const double end
+        = list->property("originY").toDouble() + list->property("contentHeight").toDouble() - list->height();
+    if (list->property("contentY").toDouble() < end) {
+        const std::size_t before = clock.count();
+        const double jumped = monotonicSeconds();
+        QMetaObject::invokeMethod(list, "positionViewAtEnd", Qt::QueuedConnection);
+        if (!runUntil([&] { return clock.count() > before; }, 30))
+            return fail("the jump to the end was not drawn");
+        jumpMs = (clock.frames()[before].end - jumped) * 1000;
+    }
 
     const Figures step = figuresOf(times.stepToFrameMs);
     const Figures frame = figuresOf(times.frameMs);

@@ -1,6 +1,6 @@
 #include "Persistence/RegrowthStore.hpp"
 
-#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "SpacehoundCore/Paths.hpp"
@@ -36,14 +36,25 @@ Result<void> RegrowthStore::add(const std::vector<RegrowthRecord>& records)
 
 Result<void> RegrowthStore::addCheck(const RegrowthRecord::Check& check, const UUID& recordID)
 {
+    return addChecks({ { recordID, check } });
+}
+
+Result<void> RegrowthStore::addChecks(const std::vector<NewCheck>& checks)
+{
     const std::lock_guard lock(m_mutex);
-    return m_records.update([check, recordID](std::vector<RegrowthRecord>& stored) {
-        const auto record = std::find_if(stored.begin(), stored.end(),
-            [&](const RegrowthRecord& candidate) { return candidate.id == recordID; });
-        if (record == stored.end())
-            return false;
-        record->checks.push_back(check);
-        return true;
+    return m_records.update([checks](std::vector<RegrowthRecord>& stored) {
+        std::unordered_map<UUID, std::size_t> firstOf;
+        for (std::size_t index = 0; index < stored.size(); ++index)
+            firstOf.try_emplace(stored[index].id, index);
+        bool added = false;
+        for (const NewCheck& each : checks) {
+            const auto record = firstOf.find(each.recordID);
+            if (record == firstOf.end())
+                continue;
+            stored[record->second].checks.push_back(each.check);
+            added = true;
+        }
+        return added;
     });
 }
 

@@ -31,6 +31,16 @@ public:
     // Appends `check` to the first record with id `recordID`; without one nothing is written.
     [[nodiscard]] Result<void> addCheck(const RegrowthRecord::Check& check, const UUID& recordID);
 
+    // A check for the record with `recordID`.
+    struct NewCheck {
+        UUID recordID;
+        RegrowthRecord::Check check;
+    };
+    // Appends each check, in order, to the first record with its id, in one write of the file (a pass that
+    // measured thousands of records rewrites it once, not once per record); checks whose record is not
+    // stored are dropped, and when none is left nothing is written.
+    [[nodiscard]] Result<void> addChecks(const std::vector<NewCheck>& checks);
+
 private:
     std::mutex m_mutex;
     StoredList<RegrowthRecord> m_records;

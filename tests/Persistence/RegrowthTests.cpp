@@ -239,6 +239,29 @@ TEST(RegrowthStore, AddsNewRecordsOnceAndChecksToTheFirstMatch)
     EXPECT_EQ(test::inSecondProcess([&] { return RegrowthStore(folder.path()).all() == expected; }), 0);
 }
 
+TEST(RegrowthStore, ChecksOfOnePassGoToTheirRecordsInOneWrite)
+{
+    test::TemporaryFolder folder;
+    RegrowthStore store(folder.path());
+    const RegrowthRecord a = record("r", 1);
+    const RegrowthRecord b = record("r", 2);
+    ASSERT_TRUE(store.add({ a, b }));
+
+    auto written = test::writeStamp(store.url());
+    ASSERT_TRUE(store.addChecks({ { UUID::random(), check(1, 5) } })); // no record of it: nothing written
+    EXPECT_EQ(test::writeStamp(store.url()), written);
+
+    ASSERT_TRUE(store.addChecks({ { b.id, check(1, 7) }, { UUID::random(), check(1, 8) },
+        { a.id, check(1, 5) }, { b.id, check(7, 9) } }));
+    RegrowthRecord checkedA = a;
+    checkedA.checks = { check(1, 5) };
+    RegrowthRecord checkedB = b;
+    checkedB.checks = { check(1, 7), check(7, 9) };
+    const std::vector<RegrowthRecord> expected { checkedA, checkedB };
+    EXPECT_EQ(store.all(), expected);
+    EXPECT_EQ(test::inSecondProcess([&] { return RegrowthStore(folder.path()).all() == expected; }), 0);
+}
+
 TEST(RegrowthStore, ADamagedFileIsSetAsideAndTheStoreStartsOver)
 {
     test::TemporaryFolder folder;

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "App/Models/ChangedValue.hpp"
@@ -174,36 +175,61 @@ void LastingSpaceModel::runDueChecks()
     }
     std::stop_source stop;
     m_passStop = stop;
-    BlockingIO::submit([this, due = std::move(due), stop = stop.get_token(), poster = m_poster.handle(),
-                           checker] {
-        bool failed = false;
-        for (const Due& each : due) {
-            // A measurement under way when the checker was replaced still records its check.
-            if (stop.stop_requested())
-                return;
-            const std::optional<std::uint64_t> bytes = LastingSpace::measure(each.path);
-            if (!bytes) {
-                failed = true;
-                continue;
+    BlockingIO::submit(
+        [this, due = std::move(due), stop = stop.get_token(), poster = m_poster.handle(), checker] {
+            // The checks go to the main thread in batches, each applied, summed and stored once: a long
+            // history whose records were made anew has thousands due at once, and summing the history and
+            // rewriting the file per check would hold the main thread for a minute.
+            std::vector<Measured> batch;
+            auto lastSent = std::chrono::steady_clock::now();
+            const auto send = [&] {
+                if (!batch.empty())
+                    poster.post([this, measured = std::exchange(batch, {})] { addChecks(measured); });
+                lastSent = std::chrono::steady_clock::now();
+            };
+            bool failed = false;
+            for (const Due& each : due) {
+                // A measurement under way when the checker was replaced still records its check.
+                if (stop.stop_requested())
+                    break;
+                const std::optional<std::uint64_t> bytes = LastingSpace::measure(each.path);
+                if (!bytes) {
+                    failed = true;
+                    continue;
+                }
+                batch.push_back({ each.id, each.day, *bytes });
+                if (std::chrono::steady_clock::now() - lastSent >= batchInterval)
+                    send();
             }
-            poster.post([this, id = each.id, day = each.day, bytes = *bytes] { addCheck(id, day, bytes); });
-        }
-        poster.post([this, checker, failed] { endPass(checker, failed); });
-    });
+            send();
+            if (!stop.stop_requested())
+                poster.post([this, checker, failed] { endPass(checker, failed); });
+        });
 }
 
-void LastingSpaceModel::addCheck(const UUID& id, std::int64_t day, std::uint64_t bytes)
+void LastingSpaceModel::addChecks(const std::vector<Measured>& measured)
 {
-    const auto record = std::ranges::find(m_records, id, &RegrowthRecord::id);
-    if (record == m_records.end())
+    std::unordered_map<UUID, std::size_t> indexOf;
+    for (std::size_t index = 0; index < m_records.size(); ++index)
+        indexOf.try_emplace(m_records[index].id, index);
+    std::vector<RegrowthStore::NewCheck> added;
+    for (const Measured& each : measured) {
+        const auto found = indexOf.find(each.id);
+        if (found == indexOf.end())
+            continue;
+        RegrowthRecord& record = m_records[found->second];
+        // A pass of a replaced checker and the new one's may both have measured this milestone.
+        if (const std::optional<RegrowthRecord::Check> latest = record.latest();
+            latest && latest->day >= each.day)
+            continue;
+        const RegrowthRecord::Check check { each.day, m_options.clock(), each.bytes };
+        record.checks.push_back(check);
+        added.push_back({ each.id, check });
+    }
+    if (added.empty())
         return;
-    // A pass of a replaced checker and the new one's may both have measured this milestone.
-    if (const std::optional<RegrowthRecord::Check> latest = record->latest(); latest && latest->day >= day)
-        return;
-    const RegrowthRecord::Check check { day, m_options.clock(), bytes };
-    record->checks.push_back(check);
     Q_EMIT recordsChanged();
-    store([check, id](RegrowthStore& store) { (void)store.addCheck(check, id); });
+    store([added = std::move(added)](RegrowthStore& store) { (void)store.addChecks(added); });
     recompute();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -121,8 +122,18 @@ private:
     // (Re)starts the checker: a pass now, then sleeps between passes.
     void schedule();
     void runDueChecks();
-    // A measurement of a pass arrived: the check goes to its record and to the store.
-    void addCheck(const UUID& id, std::int64_t day, std::uint64_t bytes);
+    // What a pass measured of one record.
+    struct Measured {
+        UUID id;
+        std::int64_t day = 0;
+        std::uint64_t bytes = 0;
+    };
+    // The longest a measurement waits in a pass before it is sent to the main thread.
+    static constexpr std::chrono::milliseconds batchInterval { 200 };
+
+    // Measurements of a pass arrived: each check goes to its record, then the sums and the store follow
+    // once.
+    void addChecks(const std::vector<Measured>& measured);
     void endPass(std::uint64_t checker, bool failed);
     void appendRecords(const std::vector<RegrowthRecord>& records);
     void store(std::function<void(RegrowthStore&)> write);
