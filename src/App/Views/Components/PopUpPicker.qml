@@ -3,17 +3,31 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Spacehound
 
-// A pop-up menu picker at its ideal size: the chosen title and a chevron on the card fill inside a hairline;
-// the menu lists `model` (titles). Choosing an entry, even the one already chosen, sends `activated`; the
-// owner writes the choice and binds `currentIndex` back.
+// A pop-up menu of titles for one stored choice, at its ideal size: the chosen title and a chevron on the
+// card fill inside a hairline. `model` lists the titles, `selectedIndex` is the stored choice (-1 shows
+// none) and `chosen(index)` tells which one a person picked, even the one already chosen; the owner stores
+// it, and the shown choice always follows `selectedIndex`.
 ComboBox {
     id: picker
 
+    property int selectedIndex: -1
+    // The least width, so that pickers one above the other can line up.
+    property real minimumWidth: 0
+
+    signal chosen(int index)
+
+    currentIndex: selectedIndex
+    displayText: currentIndex >= 0 ? currentText : ""
     font.pixelSize: Typography.callout
     leftPadding: 10
     rightPadding: 26
     implicitContentWidthPolicy: ComboBox.WidestText
+    focusPolicy: Qt.StrongFocus
     Accessible.name: displayText
+    onActivated: index => {
+        picker.chosen(index)
+        picker.currentIndex = Qt.binding(() => picker.selectedIndex)
+    }
 
     // A text field, as the control's own is: only then does it measure its widest entry.
     contentItem: T.TextField {
@@ -33,6 +47,7 @@ ComboBox {
         color: AppPalette.secondaryText
     }
     background: Rectangle {
+        implicitWidth: picker.minimumWidth
         implicitHeight: 24
         radius: 6
         color: picker.down ? AppPalette.quaternaryText : AppPalette.cardBackground
@@ -55,6 +70,7 @@ ComboBox {
 
         width: picker.width
         highlighted: picker.highlightedIndex === index
+        Accessible.name: modelData
         contentItem: Text {
             text: entry.modelData
             font: picker.font

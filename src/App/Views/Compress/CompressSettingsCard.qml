@@ -29,9 +29,9 @@ Card {
             id: videoPicker
             objectName: "videoPreset"
             model: settingsCard.presenter.videoPresetTitles
-            currentIndex: settingsCard.presenter.videoPreset
+            selectedIndex: settingsCard.presenter.videoPreset
             Accessible.name: "Videos"
-            onActivated: (index) => settingsCard.presenter.chooseVideoPreset(index)
+            onChosen: index => settingsCard.presenter.chooseVideoPreset(index)
         }
 
         Text {

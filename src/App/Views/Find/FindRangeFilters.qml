@@ -15,22 +15,16 @@ RowLayout {
         id: sizePicker
         objectName: "sizePicker"
         model: filters.presenter.sizeOptions
-        currentIndex: filters.presenter.sizeIndex
+        selectedIndex: filters.presenter.sizeIndex
         Accessible.name: "Size"
-        onActivated: (index) => {
-            filters.presenter.sizeIndex = index
-            currentIndex = Qt.binding(() => filters.presenter.sizeIndex)
-        }
+        onChosen: index => filters.presenter.sizeIndex = index
     }
     PopUpPicker {
         id: datePicker
         objectName: "datePicker"
         model: filters.presenter.dateOptions
-        currentIndex: filters.presenter.dateIndex
+        selectedIndex: filters.presenter.dateIndex
         Accessible.name: "Date"
-        onActivated: (index) => {
-            filters.presenter.dateIndex = index
-            currentIndex = Qt.binding(() => filters.presenter.dateIndex)
-        }
+        onChosen: index => filters.presenter.dateIndex = index
     }
 }

@@ -39,8 +39,10 @@ ColumnLayout {
         FormRow {
             label: "At least"
             divided: false
-            PopupPicker {
+            PopUpPicker {
                 objectName: "largeFilePicker"
+                minimumWidth: 140
+                font.pixelSize: Typography.body
                 model: tab.presenter.largeFileOptions
                 selectedIndex: tab.presenter.largeFileIndex
                 Accessible.name: "At least"
@@ -59,8 +61,10 @@ ColumnLayout {
         FormRow {
             label: "Ignore files smaller than"
             divided: false
-            PopupPicker {
+            PopUpPicker {
                 objectName: "duplicatePicker"
+                minimumWidth: 140
+                font.pixelSize: Typography.body
                 model: tab.presenter.duplicateOptions
                 selectedIndex: tab.presenter.duplicateIndex
                 Accessible.name: "Ignore files smaller than"

@@ -18,8 +18,10 @@ ColumnLayout {
         FormRow {
             label: "Appearance"
             divided: false
-            PopupPicker {
+            PopUpPicker {
                 objectName: "appearancePicker"
+                minimumWidth: 140
+                font.pixelSize: Typography.body
                 model: tab.presenter.appearanceOptions
                 selectedIndex: tab.presenter.appearanceIndex
                 Accessible.name: "Appearance"
@@ -28,8 +30,10 @@ ColumnLayout {
         }
         FormRow {
             label: "Scan by default"
-            PopupPicker {
+            PopUpPicker {
                 objectName: "targetPicker"
+                minimumWidth: 140
+                font.pixelSize: Typography.body
                 model: tab.presenter.targetOptions
                 selectedIndex: tab.presenter.targetIndex
                 Accessible.name: "Scan by default"
