@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Puts the startup-disk breakdown beside du, in the same run: runs `spacehound-bench breakdown [HOME]`, then
 `du -sxB1` over the places each row measures (less the places inside them that other rows count, as the
-breakdown does), and prints both per row. Then it explains the unaccounted figure: the folders of the
-startup volume that no row measures, each with its du figure.
+breakdown does), and prints both per row. Then it explains the unaccounted figure (the used figure less
+what the rows hold): the space the file system keeps in reserve, and the folders of the startup volume that
+no row measures, each with its du figure.
 
     bench/breakdown-against-du.py build/bench/spacehound-bench [HOME] [--runs N]
 
@@ -189,10 +190,13 @@ def main():
             print(f"{group['id']:<11} {item['id']:<22} {bytes_:>15,} {figure:>15,} {bytes_ - figure:>13,} "
                   f"{blocks:>14,}  " + ", ".join(shown))
     print()
-    print(f"in use on / (statvfs)       {report.get('inUse') or 0:>15,}")
+    print(f"capacity of /               {report['capacity']:>15,}")
+    print(f"used (capacity - available) {report['used']:>15,}")
     print(f"rows on the startup volume  {accounted:>15,}")
     print(f"unaccounted                 {report.get('unaccounted') or 0:>15,}")
+    print(f"  of it the reserve         {report.get('reserved', 0):>15,}")
     print(f"overlap                     {report['overlap']:>15,}")
+    print(f"rows + unaccounted - overlap {accounted + (report.get('unaccounted') or 0) - report['overlap']:>14,}")
     print(f"folder blocks in the rows   {blocks_in_rows:>15,}")
     print(f"du -sxB1 /                  {du('/'):>15,}")
     print(f"seconds                     {report['seconds']:>15.1f}")

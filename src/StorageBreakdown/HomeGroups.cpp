@@ -33,10 +33,7 @@ const std::array<Row, 7>& homeRows()
             "What you downloaded. Installers and disk images are often safe to move once you've used them; "
             "Suggestions lists old ones.",
             { Note::hasSuggestions } },
-        { "Pictures", "Pictures",
-            "Your Photos library and other pictures. With Optimize Mac Storage on in Photos, originals stay "
-            "in iCloud and Photos frees space when the disk fills up.",
-            {} },
+        { "Pictures", "Pictures", "Your photo libraries and other pictures.", {} },
         { "Movies", "Movies", "Videos, and libraries from apps like iMovie and Final Cut Pro.", {} },
         { "Music", "Music", "Your music library, and GarageBand and Logic Pro projects.", {} },
         { trashRow, "Trash",

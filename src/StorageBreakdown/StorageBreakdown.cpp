@@ -28,19 +28,6 @@ std::uint64_t totalOf(const std::vector<StorageGroup>& groups)
     return sum;
 }
 
-// The rows' bytes that lie on the startup volume.
-std::uint64_t onStartupVolume(const std::vector<StorageGroup>& groups)
-{
-    std::uint64_t sum = 0;
-    for (const StorageGroup& group : groups) {
-        for (const StorageItem& item : group.items) {
-            const std::uint64_t bytes = item.bytes.value_or(0);
-            sum = saturatingAdd(sum, bytes - std::min(item.bytesOnOtherVolumes, bytes));
-        }
-    }
-    return sum;
-}
-
 void setVolumeFigures(
     StorageReport& report, const std::optional<VolumeInfo>& volume, const std::optional<APFSUsage>& apfs)
 {
@@ -94,12 +81,12 @@ void StorageBreakdown::announce(const Progress& progress, const char* step)
         progress(step);
 }
 
-std::optional<std::uint64_t> StorageBreakdown::defaultBytesInUse(const std::string& path)
+std::optional<std::uint64_t> StorageBreakdown::defaultReservedBytes(const std::string& path)
 {
     struct statvfs figures { };
-    if (::statvfs(path.c_str(), &figures) != 0 || figures.f_bfree > figures.f_blocks)
+    if (::statvfs(path.c_str(), &figures) != 0 || figures.f_bavail > figures.f_bfree)
         return std::nullopt;
-    return static_cast<std::uint64_t>(figures.f_blocks - figures.f_bfree) * figures.f_frsize;
+    return static_cast<std::uint64_t>(figures.f_bfree - figures.f_bavail) * figures.f_frsize;
 }
 
 std::vector<std::string> StorageBreakdown::swapFiles() const
@@ -176,7 +163,9 @@ StorageReport StorageBreakdown::report(
         system = systemGroup(measurer, claims, swap);
     }
     announce(progress, "Measuring Applications");
-    std::vector<StorageGroup> accounted { appsGroup(measurer, claims) };
+    std::vector<StorageGroup> accounted;
+    if (std::optional<StorageGroup> apps = appsGroup(measurer, claims))
+        accounted.push_back(std::move(*apps));
     if (home) {
         announce(progress, "Adding up your home folder");
         accounted.push_back(yourFilesGroup(*home, m_home, m_hasFullDiskAccess, claims));
@@ -191,9 +180,11 @@ StorageReport StorageBreakdown::report(
         // APFS keeps the system on volumes of its own: only the rest is reckoned against the data volume.
         if (const auto dataVolume = apfs->dataVolume(); report.homeMeasured && dataVolume)
             accountFor(report, totalOf(accounted), dataVolume->bytes);
-    } else if (report.homeMeasured) {
-        if (const std::optional<std::uint64_t> inUse = m_sources.bytesInUse("/"))
-            accountFor(report, onStartupVolume(report.groups), *inUse);
+    } else if (report.homeMeasured && volume) {
+        // Reckoned against the used figure the headline shows, so that the rows and the rest add up to it.
+        // That figure holds the file system's reserve, which no folder does: the rest names it.
+        accountFor(report, report.accountedOnVolume(), volume->usedCapacity());
+        report.reserved = std::min(m_sources.reservedBytes("/").value_or(0), *report.unaccounted);
     }
 
     report.date = m_sources.clock();

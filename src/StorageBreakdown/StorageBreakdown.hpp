@@ -27,6 +27,8 @@ namespace spacehound {
 // report itself never fails. Where the disk tools of APFS answer, the system group is their volumes;
 // elsewhere (Linux) it measures the system's own folders, and every group measures the Linux places of
 // its kind. No byte is counted in two rows: a place leaves out the places inside it that other rows count.
+// On Linux the rows' bytes on the startup volume and the unaccounted figure add up to the volume's used
+// figure, the one the page's headline shows.
 class StorageBreakdown {
 public:
     using Progress = std::function<void(const std::string& step)>;
@@ -40,8 +42,10 @@ public:
         std::string tmutil = LocalSnapshots::defaultTmutil;
         std::function<std::optional<VolumeInfo>(const std::string& path)> volumeForPath
             = [](const std::string& path) { return VolumeInfo::forPath(path); };
-        // The bytes in use on the file system that holds a path; nothing when it cannot be examined.
-        std::function<std::optional<std::uint64_t>(const std::string& path)> bytesInUse = defaultBytesInUse;
+        // The bytes the file system that holds a path keeps in reserve: free, yet not available to the
+        // user; nothing when it cannot be examined.
+        std::function<std::optional<std::uint64_t>(const std::string& path)> reservedBytes
+            = defaultReservedBytes;
         // The kernel's tables of swap areas and of mounts (which file system holds a place).
         std::string swapTable = Platform::SwapTable::systemPath;
         std::string mountTable = Platform::MountTable::systemPath;
@@ -75,8 +79,8 @@ public:
     [[nodiscard]] std::optional<StorageGroup> systemGroup(
         Measurer& measurer, const PlaceClaims& claims, const std::vector<std::string>& swapFiles) const;
     // The apps: the Applications folders, the Flatpak installations and the Snap packages, with the five
-    // largest apps.
-    [[nodiscard]] StorageGroup appsGroup(Measurer& measurer, const PlaceClaims& claims) const;
+    // largest apps; nothing when these places hold nothing.
+    [[nodiscard]] std::optional<StorageGroup> appsGroup(Measurer& measurer, const PlaceClaims& claims) const;
     // The well-known folders of the home folder, the Trash and a remainder, from the home folder's
     // measurement.
     [[nodiscard]] StorageGroup yourFilesGroup(const Measurer::Result& measured, const std::string& home,
@@ -103,9 +107,10 @@ public:
     [[nodiscard]] PlaceClaims claimsFor(
         const std::vector<std::string>& swapFiles, const Measurer::Result* home) const;
 
-    // (f_blocks − f_bfree) × f_frsize of statvfs: the blocks in use. Blocks kept in reserve for the
-    // administrator are free, not in use, though the volume's figures do not count them as available.
-    [[nodiscard]] static std::optional<std::uint64_t> defaultBytesInUse(const std::string& path);
+    // (f_bfree − f_bavail) × f_frsize of statvfs: the free blocks kept back for the administrator (and, on
+    // some file systems, for their own bookkeeping). The volume's figures count them as used, since they
+    // are not available.
+    [[nodiscard]] static std::optional<std::uint64_t> defaultReservedBytes(const std::string& path);
 
     // The runtimes stored in `folder` or below it, in list order, as rows.
     [[nodiscard]] static std::vector<StorageItem> runtimeItems(

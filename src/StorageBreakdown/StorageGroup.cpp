@@ -1,5 +1,7 @@
 #include "StorageBreakdown/StorageGroup.hpp"
 
+#include <algorithm>
+
 #include "SpacehoundCore/Saturating.hpp"
 
 namespace spacehound {
@@ -9,6 +11,16 @@ std::uint64_t StorageGroup::total() const
     std::uint64_t sum = 0;
     for (const StorageItem& item : items)
         sum = saturatingAdd(sum, item.bytes.value_or(0));
+    return sum;
+}
+
+std::uint64_t StorageGroup::totalOnVolume() const
+{
+    std::uint64_t sum = 0;
+    for (const StorageItem& item : items) {
+        const std::uint64_t bytes = item.bytes.value_or(0);
+        sum = saturatingAdd(sum, bytes - std::min(item.bytesOnOtherVolumes, bytes));
+    }
     return sum;
 }
 

@@ -19,6 +19,8 @@ struct StorageGroup {
 
     // The items' bytes, an absent size counting as 0; parts are never added.
     [[nodiscard]] std::uint64_t total() const;
+    // The same less the items' bytes on other volumes than the startup volume.
+    [[nodiscard]] std::uint64_t totalOnVolume() const;
 
     friend bool operator==(const StorageGroup&, const StorageGroup&) = default;
 };

@@ -13,6 +13,14 @@ std::uint64_t StorageReport::accounted() const
     return sum;
 }
 
+std::uint64_t StorageReport::accountedOnVolume() const
+{
+    std::uint64_t sum = 0;
+    for (const StorageGroup& group : groups)
+        sum = saturatingAdd(sum, group.totalOnVolume());
+    return sum;
+}
+
 std::uint64_t StorageReport::free() const
 {
     return capacity - std::min(used, capacity);
@@ -30,6 +38,7 @@ void to_json(JSON& json, const StorageReport& report)
     json["unaccounted"] = report.unaccounted ? JSON(*report.unaccounted) : JSON(nullptr);
     json["inUse"] = report.inUse ? JSON(*report.inUse) : JSON(nullptr);
     json["overlap"] = report.overlap;
+    json["reserved"] = report.reserved;
     json["snapshots"] = report.snapshots;
     json["homeMeasured"] = report.homeMeasured;
     json["hasFullDiskAccess"] = report.hasFullDiskAccess;

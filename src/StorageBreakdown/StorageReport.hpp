@@ -23,20 +23,26 @@ struct StorageReport {
     // "macos", "apps", "your-files", "library", "shared", absent ones left out.
     std::vector<StorageGroup> groups;
     // Bytes in use that no row accounts for: on APFS the data volume's, against the rows outside "macos";
-    // else the startup volume's, against the rows' bytes on that volume. Nothing when the home folder was
-    // not measured or the in-use figure is unknown.
+    // else `used`, against the rows' bytes on the startup volume. Nothing when the home folder was not
+    // measured or the in-use figure is unknown.
     std::optional<std::uint64_t> unaccounted;
     // The bytes in use that `unaccounted` and `overlap` are reckoned against: the data volume's on APFS,
-    // else those of the file system mounted at "/"; nothing when `unaccounted` is nothing.
+    // else `used`; nothing when `unaccounted` is nothing.
     std::optional<std::uint64_t> inUse;
     // Bytes by which those rows exceed the in-use figure; 0 when `unaccounted` is nothing.
     std::uint64_t overlap = 0;
+    // The part of `unaccounted` that the file system keeps in reserve (free, yet not available to the
+    // user, so counted as used); 0 when none or unknown.
+    std::uint64_t reserved = 0;
     std::vector<LocalSnapshots::Snapshot> snapshots;
     bool homeMeasured = false;
     bool hasFullDiskAccess = false;
 
     // The totals of every group, "macos" included.
     [[nodiscard]] std::uint64_t accounted() const;
+    // The same less the rows' bytes on other volumes than the startup volume: what the rows account for of
+    // that volume.
+    [[nodiscard]] std::uint64_t accountedOnVolume() const;
     // capacity − min(used, capacity)
     [[nodiscard]] std::uint64_t free() const;
 };

@@ -20,10 +20,14 @@ constexpr std::array<std::string_view, 6> systemFolders { "/bin", "/sbin", "/lib
 constexpr std::size_t appPartCount = 5;
 
 // A row of places: its bytes, the part of them on other volumes, and the note of a place it could not read
-// whole.
-StorageItem placesItem(StorageItem item, const PlaceSum& sum)
+// whole. Nothing when its places hold nothing: like a volume list without such a volume, an empty /boot or
+// a computer without apps of these kinds has no row (one that could not be read whole keeps its row and
+// note).
+std::optional<StorageItem> placesItem(StorageItem item, const PlaceSum& sum)
 {
     item.bytes = sum.bytes();
+    if (item.bytes == 0u && !sum.wasPartlyUnreadable())
+        return std::nullopt;
     item.bytesOnOtherVolumes = sum.bytesOnOtherVolumes();
     if (sum.wasPartlyUnreadable())
         item.notes.push_back(StorageItem::Note::onlyMacOSCanRead);
@@ -147,26 +151,28 @@ std::optional<StorageGroup> StorageBreakdown::systemGroup(
     std::vector<StorageItem> items;
     PlaceSum system;
     for (const std::string& folder : systemPlaces({})) {
-        if (folder != place("/boot") && ItemInspector::exists(folder))
+        if (folder != place("/boot") && ItemInspector::exists(place("/usr")) && ItemInspector::exists(folder))
             system.add(claims.measure(measurer, folder, Measurer::Clones::ignored));
     }
-    if (ItemInspector::exists(place("/usr")))
-        items.push_back(placesItem({ .id = "macos-system",
-                                       .title = "Operating system",
-                                       .explanation = "The programs and libraries of the system itself. The "
-                                                      "package manager installs and updates them.",
-                                       .path = place("/usr") },
-            system));
-    if (ItemInspector::exists(place("/boot"))) {
-        PlaceSum boot;
+    if (std::optional<StorageItem> made
+        = placesItem({ .id = "macos-system",
+                         .title = "Operating system",
+                         .explanation = "The programs and libraries of the system itself. The package "
+                                        "manager installs and updates them.",
+                         .path = place("/usr") },
+            system))
+        items.push_back(std::move(*made));
+    PlaceSum boot;
+    if (ItemInspector::exists(place("/boot")))
         boot.add(claims.measure(measurer, place("/boot"), Measurer::Clones::ignored));
-        items.push_back(placesItem({ .id = "macos-startup",
-                                       .title = "Startup files",
-                                       .explanation = "What your computer needs to start up: the system's "
-                                                      "kernels and the files that load them.",
-                                       .path = place("/boot") },
-            boot));
-    }
+    if (std::optional<StorageItem> made
+        = placesItem({ .id = "macos-startup",
+                         .title = "Startup files",
+                         .explanation = "What your computer needs to start up: the system's kernels and "
+                                        "the files that load them.",
+                         .path = place("/boot") },
+            boot))
+        items.push_back(std::move(*made));
     if (std::optional<StorageItem> swap = swapItem(measurer, swapFiles))
         items.push_back(std::move(*swap));
     if (items.empty())
@@ -183,7 +189,7 @@ std::vector<std::string> StorageBreakdown::appPlaces() const
         place("/var/lib/snapd/snaps") };
 }
 
-StorageGroup StorageBreakdown::appsGroup(Measurer& measurer, const PlaceClaims& claims) const
+std::optional<StorageGroup> StorageBreakdown::appsGroup(Measurer& measurer, const PlaceClaims& claims) const
 {
     PlaceSum apps;
     std::vector<Measurer::Child> candidates;
@@ -200,12 +206,15 @@ StorageGroup StorageBreakdown::appsGroup(Measurer& measurer, const PlaceClaims& 
             candidates.insert(candidates.end(), children.begin(), children.end());
         }
     }
-    StorageItem item = placesItem({ .id = "applications",
-                                      .title = "Applications folder",
-                                      .explanation = "The apps themselves. Their caches and data are counted "
-                                                     "with your app data.",
-                                      .path = shown.value_or(place("/Applications")) },
+    std::optional<StorageItem> made = placesItem({ .id = "applications",
+                                                     .title = "Applications folder",
+                                                     .explanation = "The apps themselves. Their caches and "
+                                                                    "data are counted with your app data.",
+                                                     .path = shown.value_or(place("/Applications")) },
         apps);
+    if (!made)
+        return std::nullopt;
+    StorageItem& item = *made;
     std::stable_sort(candidates.begin(), candidates.end(),
         [](const Measurer::Child& left, const Measurer::Child& right) { return left.bytes > right.bytes; });
     for (const Measurer::Child& child : candidates) {
@@ -219,7 +228,7 @@ StorageGroup StorageBreakdown::appsGroup(Measurer& measurer, const PlaceClaims& 
             .bytes = child.bytes,
             .path = child.path });
     }
-    return { "apps", "Apps",
+    return StorageGroup { "apps", "Apps",
         "Apps installed on this computer, for everyone and for you. Applications shows each one with the "
         "files it keeps elsewhere.",
         { std::move(item) } };

@@ -297,16 +297,16 @@ TEST_F(HomeGroups, AScannedFixtureHomeSizesItsRowsAndNotesTheFolderItCannotRead)
     const JSON report = parseJSON(test::readFile(reportFile)).value();
 
     EXPECT_EQ(report["homeMeasured"], true);
-    ASSERT_EQ(report["groups"].size(), 4u); // apps, your-files, library, shared
+    ASSERT_EQ(report["groups"].size(), 3u); // your-files, library, shared: no apps are installed
     const auto rows = [&](const JSON& group) {
         std::map<std::string, JSON> found;
         for (const JSON& item : group["items"])
             found[item["id"]] = item;
         return found;
     };
-    const std::map<std::string, JSON> files = rows(report["groups"][1]);
-    const std::map<std::string, JSON> appData = rows(report["groups"][2]);
-    EXPECT_EQ(report["groups"][1]["items"][0]["id"], "home-Documents");
+    const std::map<std::string, JSON> files = rows(report["groups"][0]);
+    const std::map<std::string, JSON> appData = rows(report["groups"][1]);
+    EXPECT_EQ(report["groups"][0]["items"][0]["id"], "home-Documents");
     EXPECT_EQ(files.size(), 4u); // Documents, the rest, the Trash, Downloads
     const JSON& downloads = files.at("home-Downloads");
     EXPECT_TRUE(downloads["bytes"].is_null());

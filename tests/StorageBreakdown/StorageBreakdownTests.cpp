@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <map>
 
 #include "DiskToolOutputs.hpp"
@@ -71,6 +72,18 @@ protected:
         sources.clock = [] { return Date { 1'700'000'000 }; };
     }
 
+    // The startup volume: `used` of `capacity` bytes in use, `reserved` of the free ones kept back.
+    void useVolume(std::uint64_t capacity, std::uint64_t used, std::uint64_t reserved = 0)
+    {
+        VolumeInfo volume;
+        volume.name = "Debian";
+        volume.totalCapacity = capacity;
+        volume.availableCapacity = capacity - used;
+        volume.availableForImportantUsage = volume.availableCapacity;
+        sources.volumeForPath = [volume](const std::string&) { return std::optional(volume); };
+        sources.reservedBytes = [reserved](const std::string&) { return std::optional(reserved); };
+    }
+
     void installDiskTools(std::uint64_t dataInUse)
     {
         test::placeFile(tools / "data-info", test::dataVolumeInfo);
@@ -136,24 +149,24 @@ TEST_F(Report, AccountsForTheDataVolumeInUse)
 
 TEST_F(Report, WithoutATreeOrDiskToolsTheHomeGroupsAndTheAccountingAreLeftOut)
 {
-    sources.bytesInUse = [](const std::string&) { return std::optional<std::uint64_t>(100 * GB); };
+    useVolume(500 * GB, 100 * GB);
     const StorageReport report = run(nullptr);
     EXPECT_EQ(steps,
         (std::vector<std::string> { "Reading how the disk is divided", "Listing simulator runtimes",
             "Measuring the system", "Measuring Applications", "Measuring shared app data",
             "Measuring system working files", "Measuring command-line tools" }));
-    EXPECT_EQ(groupIDs(report), (std::vector<std::string> { "apps", "shared" }));
+    // The Applications folder, scanned afresh, is empty: no apps group.
+    EXPECT_EQ(groupIDs(report), (std::vector<std::string> { "shared" }));
     EXPECT_FALSE(report.homeMeasured);
     EXPECT_EQ(report.unaccounted, std::nullopt);
     EXPECT_EQ(report.inUse, std::nullopt);
     EXPECT_EQ(report.overlap, 0u);
+    EXPECT_EQ(report.reserved, 0u);
     EXPECT_TRUE(report.snapshots.empty());
-    EXPECT_EQ(report.volumeName, "Disk");
-    EXPECT_EQ(report.capacity, 0u);
-    EXPECT_EQ(report.used, 0u);
+    EXPECT_EQ(report.volumeName, "Debian");
+    EXPECT_EQ(report.capacity, 500 * GB);
+    EXPECT_EQ(report.used, 100 * GB);
     EXPECT_EQ(report.purgeable, 0u);
-    EXPECT_EQ(report.groups[0].items[0].path, root + "/Applications"); // scanned afresh: an empty folder
-    EXPECT_EQ(report.groups[0].items[0].bytes, 0u);
 
     installDiskTools(100 * GB); // the data volume is known, but the home folder was not measured
     EXPECT_EQ(run(nullptr).unaccounted, std::nullopt);
@@ -310,13 +323,17 @@ protected:
         return sum;
     }
 
+    // What the rows of `wholeDisk` leave out: the settings, the package database, the administrator's home
+    // and the site.
+    static constexpr std::uint64_t outsideTheRows = GB / 1000 + GB / 50 + 9 * GB + GB / 20;
+
     std::uint64_t swapBytes = 0;
 };
 
 TEST_F(LinuxReport, EveryPlaceIsCountedOnceAndTheRestIsUnaccounted)
 {
     const auto tree = wholeDisk();
-    sources.bytesInUse = [&](const std::string&) { return std::optional(tree->totalAllocated()); };
+    useVolume(500 * GB, tree->totalAllocated());
     const StorageReport report = run(tree);
     EXPECT_EQ(steps,
         (std::vector<std::string> { "Reading how the disk is divided", "Listing simulator runtimes",
@@ -344,12 +361,49 @@ TEST_F(LinuxReport, EveryPlaceIsCountedOnceAndTheRestIsUnaccounted)
     EXPECT_EQ(bytesOf(4, "other-users"), 5 * GB);
     EXPECT_EQ(bytesOf(4, "core-dumps"), GB / 8);
 
-    // What no row counts: the settings, the package database, the administrator's home and the site.
-    EXPECT_EQ(report.inUse, tree->totalAllocated());
-    EXPECT_EQ(report.unaccounted, GB / 1000 + GB / 50 + 9 * GB + GB / 20);
+    EXPECT_EQ(report.inUse, report.used);
+    EXPECT_EQ(report.unaccounted, outsideTheRows);
     EXPECT_EQ(report.overlap, 0u);
-    EXPECT_EQ(onStartupVolume(report) + *report.unaccounted, *report.inUse);
+    EXPECT_EQ(report.reserved, 0u);
+    EXPECT_EQ(onStartupVolume(report) + *report.unaccounted, report.used);
     EXPECT_EQ(report.accounted(), onStartupVolume(report));
+    EXPECT_EQ(report.accountedOnVolume(), onStartupVolume(report));
+}
+
+// The used figure the page's headline shows is what the rows and the rest add up to, whatever the volume
+// keeps in reserve (free blocks only the administrator can use count as used); the reserve is the part of
+// the rest that the page names, never more than the rest.
+TEST_F(LinuxReport, TheRowsAndTheRestAddUpToTheUsedFigure)
+{
+    const auto tree = wholeDisk();
+    const std::uint64_t rows = tree->totalAllocated() - outsideTheRows;
+    struct Case {
+        std::string_view name;
+        std::uint64_t used;
+        std::uint64_t reserved;
+        std::uint64_t unaccounted;
+        std::uint64_t overlap;
+        std::uint64_t reservedShown;
+    };
+    for (const Case& each : {
+             Case { "in use, nothing reserved", rows + outsideTheRows, 0, outsideTheRows, 0, 0 },
+             Case { "a reserve of 13 GB", rows + outsideTheRows + 13 * GB, 13 * GB, outsideTheRows + 13 * GB,
+                 0, 13 * GB },
+             Case { "the disk changed since the scan", rows - 2 * GB, 5 * GB, 0, 2 * GB, 0 },
+             Case { "a reserve larger than the rest", rows + GB, 7 * GB, GB, 0, GB },
+         }) {
+        SCOPED_TRACE(each.name);
+        useVolume(500 * GB, each.used, each.reserved);
+        const StorageReport report = run(tree);
+        EXPECT_EQ(report.used, each.used);
+        EXPECT_EQ(report.capacity, 500 * GB);
+        EXPECT_EQ(report.free(), 500 * GB - each.used);
+        EXPECT_EQ(report.accountedOnVolume(), rows);
+        EXPECT_EQ(report.unaccounted, each.unaccounted);
+        EXPECT_EQ(report.overlap, each.overlap);
+        EXPECT_EQ(report.reserved, each.reservedShown);
+        EXPECT_EQ(report.accountedOnVolume() + *report.unaccounted - report.overlap, report.used);
+    }
 }
 
 TEST_F(LinuxReport, AHomeFolderOnItsOwnVolumeIsNotReckonedAgainstTheStartupVolume)
@@ -359,7 +413,7 @@ TEST_F(LinuxReport, AHomeFolderOnItsOwnVolumeIsNotReckonedAgainstTheStartupVolum
     const auto tree = wholeDisk();
     const std::uint64_t homes = tree->allocatedSize(*tree->node(root + "/home"));
     const std::uint64_t inUse = tree->totalAllocated() - homes;
-    sources.bytesInUse = [&](const std::string&) { return std::optional(inUse); };
+    useVolume(500 * GB, inUse);
     const StorageReport report = run(tree);
     for (const char* group : { "your-files", "library" }) {
         const auto found = std::find_if(report.groups.begin(), report.groups.end(),
@@ -368,7 +422,7 @@ TEST_F(LinuxReport, AHomeFolderOnItsOwnVolumeIsNotReckonedAgainstTheStartupVolum
         for (const StorageItem& item : found->items)
             EXPECT_EQ(item.bytesOnOtherVolumes, item.bytes.value_or(0)) << item.id;
     }
-    EXPECT_EQ(report.unaccounted, GB / 1000 + GB / 50 + 9 * GB + GB / 20);
+    EXPECT_EQ(report.unaccounted, outsideTheRows);
     EXPECT_EQ(report.overlap, 0u);
     EXPECT_EQ(onStartupVolume(report) + *report.unaccounted, inUse);
 }
@@ -379,7 +433,8 @@ TEST_F(LinuxReport, AVolumeThatCannotBeExaminedLeavesItsFiguresOut)
 {
     const std::string missing = root + "/no-such-volume";
     sources.volumeForPath = [&](const std::string&) { return VolumeInfo::forPath(missing); };
-    sources.bytesInUse = [&](const std::string&) { return StorageBreakdown::defaultBytesInUse(missing); };
+    sources.reservedBytes
+        = [&](const std::string&) { return StorageBreakdown::defaultReservedBytes(missing); };
     const StorageReport report = run(wholeDisk());
     EXPECT_EQ(report.volumeName, "Disk");
     EXPECT_EQ(report.capacity, 0u);
@@ -390,10 +445,39 @@ TEST_F(LinuxReport, AVolumeThatCannotBeExaminedLeavesItsFiguresOut)
     EXPECT_EQ(
         groupIDs(report), (std::vector<std::string> { "macos", "apps", "your-files", "library", "shared" }));
 
-    // This machine's own root volume can be examined, and has no more in use than it holds.
-    const std::optional<std::uint64_t> inUse = StorageBreakdown::defaultBytesInUse("/");
-    ASSERT_TRUE(inUse);
-    EXPECT_LE(*inUse, VolumeInfo::forPath("/").value().totalCapacity);
+    // This machine's own root volume can be examined, and keeps no more in reserve than it counts as used.
+    const std::optional<std::uint64_t> reserved = StorageBreakdown::defaultReservedBytes("/");
+    ASSERT_TRUE(reserved);
+    EXPECT_LE(*reserved, VolumeInfo::forPath("/").value().usedCapacity());
+}
+
+// Every row that can show on Linux speaks of this computer and its system, never of a Mac's.
+TEST_F(LinuxReport, RowsSpeakOfThisComputer)
+{
+    for (const char* folder : { "Desktop", "Downloads", "Pictures", "Movies", "Music" })
+        test::makeFolder(home + "/" + folder);
+    const auto check = [](const std::string& text) {
+        for (const std::string_view word : { "Mac", "macOS", "iCloud", "Finder", "System Settings" }) {
+            for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+                const auto letter = [&](std::size_t index) {
+                    return index < text.size() && std::isalnum(static_cast<unsigned char>(text[index]));
+                };
+                EXPECT_TRUE((at > 0 && letter(at - 1)) || letter(at + word.size())) << text;
+            }
+        }
+    };
+    const StorageReport report = run(wholeDisk());
+    EXPECT_TRUE(test::findItem(report.groups[2], "home-Pictures"));
+    for (const StorageGroup& group : report.groups) {
+        check(group.title);
+        check(group.explanation);
+        for (const StorageItem& item : group.items) {
+            check(item.title);
+            check(item.explanation);
+            for (const StorageItem& part : item.parts)
+                check(part.explanation);
+        }
+    }
 }
 
 TEST_F(LinuxReport, WithoutASwapTableThereIsNoSwapRow)
@@ -420,7 +504,7 @@ TEST_F(LinuxReport, FoldersOnlyTheAdministratorCanReadAreNotedAndTheSumsAddUp)
     test::writeFile(reportFile, "");
     ASSERT_EQ(::chown(reportFile.c_str(), test::unprivilegedId, test::unprivilegedId), 0);
     ::chmod(tools.path().c_str(), 0755);
-    sources.bytesInUse = [](const std::string&) { return std::optional<std::uint64_t>(100 * GB); };
+    useVolume(500 * GB, 100 * GB);
 
     const int status = test::runInChild(
         [&] {
@@ -450,6 +534,7 @@ TEST_F(LinuxReport, FoldersOnlyTheAdministratorCanReadAreNotedAndTheSumsAddUp)
     EXPECT_LT(working["bytes"], 300'000u); // the private logs could not be read
     EXPECT_EQ(rows.at("other-users")["bytes"], 0u);
     EXPECT_EQ(rows.at("other-users")["notes"], JSON { "onlyMacOSCanRead" });
+    EXPECT_EQ(report["used"], 100 * GB);
     EXPECT_EQ(report["inUse"], 100 * GB);
     EXPECT_EQ(report["unaccounted"].get<std::uint64_t>() + sum, 100 * GB);
 }

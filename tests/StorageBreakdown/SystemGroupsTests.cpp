@@ -81,7 +81,7 @@ protected:
         return StorageBreakdown(home, true, sources);
     }
 
-    StorageGroup appsFor(const std::shared_ptr<const ScanTree>& tree) const
+    std::optional<StorageGroup> appsFor(const std::shared_ptr<const ScanTree>& tree) const
     {
         Measurer measurer(tree, Measurer::defaultPrivateSize(), {}, mountTable);
         return breakdown().appsGroup(measurer, PlaceClaims {});
@@ -121,7 +121,7 @@ TEST_F(AppsGroup, ShowsTheFiveLargestEntries)
                           .file("Applications/.app/x", 500)
                           .file("Applications/Small.app/x", 1)
                           .build();
-    const StorageGroup group = appsFor(tree);
+    const StorageGroup group = appsFor(tree).value();
     EXPECT_EQ(group.id, "apps");
     EXPECT_EQ(group.title, "Apps");
     ASSERT_EQ(group.items.size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(AppsGroup, MeasuresTheFlatpakAndSnapInstallationsAndTheUsersOwnApps)
                           .file("var/lib/snapd/snaps/core22_1122.snap", 300)
                           .file("home/me/Documents/letter", 9'999)
                           .build();
-    const StorageItem item = appsFor(tree).items.at(0);
+    const StorageItem item = appsFor(tree).value().items.at(0);
     EXPECT_EQ(item.bytes, 800u + 700u + 600u + 5'000u + 500u + 400u + 300u);
     EXPECT_EQ(item.path, root + "/home/me/Applications"); // the first of its places that exists
     EXPECT_EQ(ids(item.parts),
@@ -171,21 +171,18 @@ TEST_F(AppsGroup, MeasuresTheFlatpakAndSnapInstallationsAndTheUsersOwnApps)
     EXPECT_EQ(item.parts[1].bytes, 700u);
 }
 
+// Places that are missing or empty make no row, so no group; one that cannot be read keeps its row, without
+// a size and with the note.
 TEST_F(AppsGroup, MissingEmptyAndUnreadableFolders)
 {
-    const StorageItem missing = appsFor(nullptr).items[0];
-    EXPECT_EQ(missing.bytes, 0u);
-    EXPECT_TRUE(missing.notes.empty());
-    EXPECT_TRUE(missing.parts.empty());
-
+    EXPECT_EQ(appsFor(nullptr), std::nullopt);
     test::makeFolder(root + "/Applications");
-    const StorageItem empty = appsFor(nullptr).items[0]; // scanned afresh
-    EXPECT_EQ(empty.bytes, 0u);
-    EXPECT_TRUE(empty.notes.empty());
-    EXPECT_TRUE(empty.parts.empty());
+    EXPECT_EQ(appsFor(nullptr), std::nullopt); // scanned afresh
+    const auto empty = SyntheticTree(root).folder("Applications").folder("var/lib/flatpak/app").build();
+    EXPECT_EQ(appsFor(empty), std::nullopt);
 
     const auto locked = SyntheticTree(root).folder("Applications", NodeFlags::unreadable).build();
-    const StorageItem unreadable = appsFor(locked).items[0];
+    const StorageItem unreadable = appsFor(locked).value().items[0];
     EXPECT_EQ(unreadable.bytes, std::nullopt);
     EXPECT_EQ(unreadable.notes, std::vector<Note> { Note::onlyMacOSCanRead });
     EXPECT_TRUE(unreadable.parts.empty());
@@ -194,7 +191,7 @@ TEST_F(AppsGroup, MissingEmptyAndUnreadableFolders)
                             .file("Applications/A.app/x", 10)
                             .folder("Applications/Locked.app", NodeFlags::unreadable)
                             .build();
-    const StorageItem partlyReadable = appsFor(partly).items[0];
+    const StorageItem partlyReadable = appsFor(partly).value().items[0];
     EXPECT_EQ(partlyReadable.bytes, 10u);
     EXPECT_EQ(partlyReadable.notes, std::vector<Note> { Note::onlyMacOSCanRead });
 
@@ -204,9 +201,18 @@ TEST_F(AppsGroup, MissingEmptyAndUnreadableFolders)
                            .folder("Applications", NodeFlags::unreadable)
                            .file("var/lib/flatpak/app/org.example.App/files", 70)
                            .build();
-    const StorageItem partlyHidden = appsFor(mixed).items[0];
+    const StorageItem partlyHidden = appsFor(mixed).value().items[0];
     EXPECT_EQ(partlyHidden.bytes, 70u);
     EXPECT_EQ(partlyHidden.notes, std::vector<Note> { Note::onlyMacOSCanRead });
+    // Nothing readable in them, but not all could be read: the row stays, with the note.
+    const auto hiddenOnly = SyntheticTree(root)
+                                .folder("Applications", NodeFlags::unreadable)
+                                .folder("var/lib/flatpak/app")
+                                .build();
+    const std::optional<StorageGroup> hidden = appsFor(hiddenOnly);
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->items[0].bytes, 0u);
+    EXPECT_EQ(hidden->items[0].notes, std::vector<Note> { Note::onlyMacOSCanRead });
 }
 
 using SystemGroup = PlaceGroups;
@@ -258,9 +264,15 @@ TEST_F(SystemGroup, MeasuresTheSystemsOwnFoldersAndSwapFiles)
             .path = root + "/swapfile" }));
 }
 
+// No /usr, /boot or swap table; then an empty /boot (the startup files on a partition not mounted, or a
+// container's): no row for what holds nothing.
 TEST_F(SystemGroup, WithoutASwapTableOrSystemFoldersTheirRowsAreLeftOut)
 {
-    EXPECT_EQ(systemFor(nullptr), std::nullopt); // no /usr, no /boot, no swap table
+    EXPECT_EQ(systemFor(nullptr), std::nullopt);
+    test::makeFolder(root + "/usr/bin");
+    test::makeFolder(root + "/boot");
+    EXPECT_EQ(systemFor(nullptr), std::nullopt);
+    EXPECT_EQ(systemFor(SyntheticTree(root).folder("usr/bin").folder("boot").build()), std::nullopt);
 
     test::placeFile(root + "/usr/bin/tool", std::string(50'000, 'b'));
     test::writeFile(swapTable, "Filename Type Size Used Priority\n/dev/sda2 partition 8388604 0 -3\n");

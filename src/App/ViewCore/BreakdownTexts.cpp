@@ -42,7 +42,8 @@ std::string footnote(const StorageReport& report, const std::string& measuredWhe
               "available.");
     }
     if (report.unaccounted && *report.unaccounted > 0) {
-        sentences.push_back("Spacehound can account for " + bytes(report.accounted(), separator)
+        // What the rows hold of this disk, so that it and the rest add up to the headline's figure.
+        sentences.push_back("Spacehound can account for " + bytes(report.accountedOnVolume(), separator)
             + ". The other " + bytes(*report.unaccounted, separator) + " is explained at the bottom.");
     } else if (report.overlap > 0) {
         sentences.push_back("The folders below add up to " + bytes(report.overlap, separator)
@@ -60,7 +61,7 @@ std::vector<Segment> segments(const StorageReport& report)
     for (std::size_t index = 0; index < report.groups.size(); ++index) {
         const StorageGroup& group = report.groups[index];
         const double opacity = groupOpacities[std::min(index, groupOpacities.size() - 1)];
-        if (const std::uint64_t total = group.total(); total > 0)
+        if (const std::uint64_t total = group.totalOnVolume(); total > 0)
             result.push_back({ group.id, group.title, total, Fill::accent, opacity });
     }
     if (report.unaccounted && *report.unaccounted > 0)
@@ -143,6 +144,13 @@ std::vector<UnseenRow> unseenRows(const StorageReport& report,
     }
     rows.push_back({ "system", "eye.slash",
         "Folders only the administrator can read, such as parts of /var and /root.", false, false });
+    if (report.reserved > 0) {
+        rows.push_back({ "reserve", "internaldrive",
+            bytes(report.reserved, separator)
+                + " the file system keeps in reserve: free space only the administrator can use, so that the "
+                  "system keeps working when the disk is full.",
+            false, false });
+    }
     if (!report.hasFullDiskAccess) {
         rows.push_back({ "access", "lock",
             "Folders the system hides until you allow Full Disk Access, like Mail, Messages and Safari data.",

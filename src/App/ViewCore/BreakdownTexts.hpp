@@ -33,8 +33,9 @@ struct Segment {
 
     friend bool operator==(const Segment&, const Segment&) = default;
 };
-// The groups in report order, each in the accent at the opacity of its position (a group of 0 bytes still
-// uses up its position), then what no group accounts for; pieces of 0 bytes are left out.
+// The groups in report order, each with its bytes on the startup disk in the accent at the opacity of its
+// position (a group of 0 bytes still uses up its position), then what no group accounts for; pieces of 0
+// bytes are left out. With the free space they add up to the disk's capacity.
 [[nodiscard]] std::vector<Segment> segments(const StorageReport& report);
 // The segments, then free space (always, also at 0).
 [[nodiscard]] std::vector<Segment> legend(const StorageReport& report);

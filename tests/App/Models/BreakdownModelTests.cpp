@@ -201,7 +201,10 @@ private Q_SLOTS:
             for (const StorageItem& item : group.items)
                 onVolume += item.bytes.value_or(0) - item.bytesOnOtherVolumes;
         }
-        QCOMPARE(onVolume + *report.unaccounted - report.overlap, *report.inUse);
+        // Reckoned against the used figure of the headline, this machine's startup volume's.
+        QCOMPARE(*report.inUse, report.used);
+        QCOMPARE(onVolume + *report.unaccounted - report.overlap, report.used);
+        QVERIFY(report.reserved <= *report.unaccounted);
         QCOMPARE(model.reportMap()["inUse"].toULongLong(), *report.inUse);
     }
 

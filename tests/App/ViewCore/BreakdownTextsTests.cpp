@@ -66,6 +66,32 @@ std::vector<std::string> ids(const std::vector<Segment>& list)
     return result;
 }
 
+// The headline's used figure is what the bar's pieces and the footnote's two figures add up to, also when a
+// row lies partly on another disk (a separate /home): only its bytes on this disk count there.
+TEST(BreakdownTexts, TheSummaryAddsUpToTheUsedFigure)
+{
+    constexpr std::uint64_t GB = 1'000'000'000;
+    StorageReport made;
+    made.capacity = 500 * GB;
+    made.used = 300 * GB;
+    made.groups = { group("macos", { 100 * GB }), group("your-files", { 150 * GB, std::nullopt }) };
+    made.groups[1].items[0].bytesOnOtherVolumes = 40 * GB;
+    made.unaccounted = 90 * GB;
+    made.reserved = 25 * GB;
+
+    std::uint64_t pieces = 0;
+    for (const Segment& segment : segments(made))
+        pieces += segment.bytes;
+    EXPECT_EQ(pieces, made.used);
+    const std::vector<Segment> entries = legend(made);
+    EXPECT_EQ(entries[1].bytes, 110 * GB);
+    EXPECT_EQ(pieces + entries.back().bytes, made.capacity) << "with the free space, the whole disk";
+    EXPECT_EQ(headline(made, "."), "300 GB used of 500 GB");
+    EXPECT_EQ(footnote(made, "just now", "."),
+        "Spacehound can account for 210 GB. The other 90 GB is explained at the bottom.");
+    EXPECT_EQ(unaccountedText(made, "."), "90 GB");
+}
+
 TEST(BreakdownTexts, SegmentsKeepTheirPositionsOpacityAndLeaveOutEmptyPieces)
 {
     StorageReport seven = report(0, 0, 0);
@@ -118,6 +144,16 @@ TEST(BreakdownTexts, TheUnseenCardListsOnlyTheReasonsThatApply)
     granted.hasFullDiskAccess = true;
     EXPECT_EQ(rowIds(unseenRows(granted, date, ".")), (std::vector<std::string> { "system", "changes" }));
     EXPECT_EQ(unaccountedText(granted, "."), "\u2014");
+
+    // The file system's reserve, counted as used, is part of the rest and named with its size.
+    StorageReport reserving = report(0, 20'000'000'000, 0);
+    reserving.hasFullDiskAccess = true;
+    reserving.reserved = 13'500'000'000;
+    const auto withReserve = unseenRows(reserving, date, ".");
+    EXPECT_EQ(rowIds(withReserve), (std::vector<std::string> { "system", "reserve", "changes" }));
+    EXPECT_EQ(withReserve[1].text,
+        "13.5 GB the file system keeps in reserve: free space only the administrator can use, so that the "
+        "system keeps working when the disk is full.");
 
     StorageReport everything = report(0, 0, 1'500'000'000);
     everything.snapshots = { { "one", std::nullopt } };

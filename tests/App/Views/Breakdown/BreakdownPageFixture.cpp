@@ -43,7 +43,7 @@ StorageBreakdown::Sources sources(const std::string& system)
         volume.availableForImportantUsage = 60 * gigabyte;
         return std::optional(volume);
     };
-    made.bytesInUse = [](const std::string&) { return std::optional<std::uint64_t>(40 * gigabyte); };
+    made.reservedBytes = [](const std::string&) { return std::optional<std::uint64_t>(5 * gigabyte); };
     return made;
 }
 

@@ -69,6 +69,9 @@ TestCase {
         const size = findChild(operating, "size").text
         verify(size !== "\u2014" && size.length > 0, "the fixture's /usr was measured: " + size)
         verify(child("group-shared") !== null)
+        // What holds nothing has no row: the fixture has no /boot and no apps, so no such row or group.
+        compare(findChild(system, "item-macos-startup"), null)
+        compare(findChild(breakdown, "group-apps"), null)
         save("breakdown-before-home-scan")
     }
 
@@ -84,7 +87,14 @@ TestCase {
         verify(findChild(breakdown, "unseen-system") !== null)
         verify(findChild(breakdown, "unseen-changes") !== null)
         compare(findChild(breakdown, "unseen-access"), null, "every folder is open on Linux")
+        verify(findChild(breakdown, "unseen-reserve") !== null, "the volume's reserve is named")
         verify(presenter.footnote.startsWith("Spacehound can account for "))
+        // The bar's pieces add up to the headline's used figure, and with the free space to the disk.
+        let pieces = 0
+        for (const segment of presenter.barSegments)
+            pieces += segment.bytes
+        compare(pieces, presenter.used)
+        compare(child("headline").text, "40 GB used of 100 GB")
     }
 
     function test_d_the_legend_highlights_a_piece_of_the_bar() {
