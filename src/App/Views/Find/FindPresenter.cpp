@@ -276,7 +276,7 @@ void FindPresenter::reorder()
     if (m_anchor >= static_cast<int>(m_shown.size()))
         m_anchor = -1;
     m_current = m_selected.empty() ? -1 : rowOf(*m_selected.begin());
-    m_results.reset();
+    m_results.replaceRows();
     Q_EMIT selectionChanged();
     Q_EMIT menuChanged();
 }

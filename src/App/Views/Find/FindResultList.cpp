@@ -1,5 +1,7 @@
 #include "FindResultList.hpp"
 
+#include <algorithm>
+
 #include "App/Models/ModelText.hpp"
 #include "FindPresenter.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -16,16 +18,26 @@ int FindResultList::count() const
     return m_count;
 }
 
-void FindResultList::reset()
+void FindResultList::replaceRows()
 {
     const int before = m_count;
-    beginResetModel();
-    m_count = 0;
-    while (m_presenter.rowAt(m_count))
-        ++m_count;
-    endResetModel();
-    if (m_count != before)
+    int count = 0;
+    while (m_presenter.rowAt(count))
+        ++count;
+    if (count < before) {
+        beginRemoveRows({}, count, before - 1);
+        m_count = count;
+        endRemoveRows();
+    } else if (count > before) {
+        beginInsertRows({}, before, count - 1);
+        m_count = count;
+        endInsertRows();
+    }
+    if (const int kept = std::min(before, count); kept > 0)
+        Q_EMIT dataChanged(index(0), index(kept - 1));
+    if (count != before)
         Q_EMIT countChanged();
+    Q_EMIT rowsReplaced();
 }
 
 void FindResultList::refreshMarks()

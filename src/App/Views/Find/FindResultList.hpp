@@ -32,8 +32,10 @@ public:
     explicit FindResultList(FindPresenter& presenter);
 
     [[nodiscard]] int count() const;
-    // The rows are new (a new answer, another order).
-    void reset();
+    // The rows are new (a new answer, another order). They are replaced in place, rows being added or
+    // taken at the end, so the view keeps the delegates it has and only fills them anew: making a page
+    // of rows again on each key typed cost most of the time to the updated table.
+    void replaceRows();
     // Every row's marks may read differently (the selection, the tray).
     void refreshMarks();
 
@@ -43,6 +45,8 @@ public:
 
 Q_SIGNALS:
     void countChanged();
+    // After replaceRows(): the view shows the new rows from the top.
+    void rowsReplaced();
 
 private:
     FindPresenter& m_presenter;

@@ -26,6 +26,14 @@ ColumnLayout {
             severalMenu.popup()
     }
 
+    // A new answer or another order is read from its first row.
+    Connections {
+        target: table.presenter.results
+        function onRowsReplaced() {
+            rows.positionViewAtBeginning()
+        }
+    }
+
     Rectangle {
         id: frame
         radius: 8

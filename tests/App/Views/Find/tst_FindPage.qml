@@ -137,9 +137,12 @@ TestCase {
         // Only the last query's answer is shown, largest first.
         compare(shownNames(), ["report-talk.mov", "report-2024.pdf", "report-chart.png", "report-draft.txt"])
         verify(/^4 matches \u00B7 (<1|[0-9]+) ms$/.test(item("statusText").text), item("statusText").text)
-        // The Name column has room for every name: none is cut.
-        for (let index = 0; index < presenter.results.count; ++index)
-            verify(!findChild(row(index), "nameText").truncated, row(index).name)
+        // The Name column has room for every name: none is cut once the row is laid out for its name (a
+        // row that showed another match before lays itself out anew before it is drawn).
+        for (let index = 0; index < presenter.results.count; ++index) {
+            const name = findChild(row(index), "nameText")
+            tryVerify(() => !name.truncated, 5000, name.text)
+        }
         save("find-results")
 
         // Return searches the same query again; the clear button empties the field and keeps its focus.
@@ -282,6 +285,16 @@ TestCase {
         search("memo")
         tryCompare(presenter.results, "count", 500)
         verify(/^Top 500 of 600 matches \u00B7 /.test(item("statusText").text), item("statusText").text)
+        // Scrolled to the end, the next letter's answer is read from its first row, each row showing its
+        // own match.
+        rows().positionViewAtEnd()
+        verify(!rows().atYBeginning)
+        search("memo-5")
+        verify(presenter.results.count > 100, presenter.results.count)
+        verify(rows().atYBeginning, "the new answer shows from its first row")
+        const model = rows().model
+        for (let index = 0; index < presenter.results.count; index += 10)
+            compare(row(index).name, model.data(model.index(index, 0), Qt.UserRole + 1))
     }
 
     function test_bad_input_gives_a_state_and_no_stale_rows() {
