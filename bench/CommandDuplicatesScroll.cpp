@@ -98,9 +98,11 @@ bool writeCopies(const std::string& root, int groups)
     return true;
 }
 
-// How long the search may take before the command gives up: hashing the default 20,000 copies takes
-// minutes on a busy machine, so the limit only catches a search that never ends.
+// How long the search and the scroll may take before the command gives up: hashing the default 20,000
+// copies, and scrolling through their 10,000 cards a frame at a time, each take minutes on a busy machine,
+// so the limits only catch work that never ends.
 constexpr double searchLimitSeconds = 3600;
+constexpr double scrollLimitSeconds = 3600;
 
 // Runs the duplicate search to its end; false, with the reason on standard error, when it fails, does
 // not end within the limit or finds other groups than the ones written.
@@ -139,19 +141,21 @@ std::optional<std::vector<double>> scrollThrough(QQuickItem& list, const FrameCl
     const std::size_t first = clock.count();
     std::size_t seen = first;
     bool atEnd = false;
-    const bool done = runUntil([&] {
-        if (clock.count() == seen)
+    const bool done = runUntil(
+        [&] {
+            if (clock.count() == seen)
+                return false;
+            seen = clock.count();
+            if (atEnd)
+                return true;
+            const double end = list.property("originY").toDouble() + list.property("contentHeight").toDouble()
+                - list.height();
+            const double next = std::min(list.property("contentY").toDouble() + step, end);
+            list.setProperty("contentY", next);
+            atEnd = next >= end;
             return false;
-        seen = clock.count();
-        if (atEnd)
-            return true;
-        const double end
-            = list.property("originY").toDouble() + list.property("contentHeight").toDouble() - list.height();
-        const double next = std::min(list.property("contentY").toDouble() + step, end);
-        list.setProperty("contentY", next);
-        atEnd = next >= end;
-        return false;
-    });
+        },
+        scrollLimitSeconds);
     if (!done)
         return std::nullopt;
     std::vector<double> times;
@@ -186,7 +190,7 @@ int measure(const Options& options, ViewBenchProgram& program)
         return fail("the page has no list");
     const auto times = scrollThrough(*list, clock, options.step);
     if (!times)
-        return fail("the scroll did not reach the end");
+        return fail("the scroll did not reach the end within an hour");
     const Figures frame = figuresOf(*times);
     emit({ { "groups", options.groups }, { "open_ms", openMs }, { "frames", times->size() },
         { "frame_ms", frame.median }, { "frame_p95_ms", frame.p95 }, { "frame_max_ms", frame.max } });
