@@ -50,7 +50,7 @@ std::string supportHeading(std::string_view name)
 
 std::string itemCount(std::int64_t count)
 {
-    return std::to_string(count) + " items";
+    return std::to_string(count) + (count == 1 ? " item" : " items");
 }
 
 std::string place(LeftoverLocation location)

@@ -109,7 +109,8 @@ Figure tray(std::uint64_t totalBytes, int count, std::string_view separator)
 {
     if (count <= 0)
         return { bytes(totalBytes, separator), "Nothing staged" };
-    return { bytes(totalBytes, separator), std::to_string(count) + " items, waiting for your review" };
+    return { bytes(totalBytes, separator),
+        std::to_string(count) + (count == 1 ? " item" : " items") + ", waiting for your review" };
 }
 
 Figure stayedFree(const LastingSpace::Totals& totals, std::string_view separator)
@@ -128,11 +129,6 @@ std::int64_t scanSpeed(std::int64_t files, std::int64_t folders, double elapsed)
     if (!(elapsed > 0))
         return 0;
     return static_cast<std::int64_t>(static_cast<double>(files + folders) / elapsed);
-}
-
-std::string cleanupTitle(std::size_t itemCount, const std::string& source)
-{
-    return std::to_string(itemCount) + " items from " + source;
 }
 
 } // namespace spacehound::OverviewTexts

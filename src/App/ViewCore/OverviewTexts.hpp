@@ -71,7 +71,4 @@ struct ScannedInput {
 // Entries (files and folders) per second since the scan began, the fraction dropped; 0 before it runs.
 [[nodiscard]] std::int64_t scanSpeed(std::int64_t files, std::int64_t folders, double elapsed);
 
-// "3 items from Suggestions".
-[[nodiscard]] std::string cleanupTitle(std::size_t itemCount, const std::string& source);
-
 } // namespace spacehound::OverviewTexts

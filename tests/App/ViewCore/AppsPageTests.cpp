@@ -112,7 +112,7 @@ TEST(AppTexts, PageAndDetailTexts)
     EXPECT_EQ(AppTexts::rowCaption(plain), "2.1 · App Store");
     EXPECT_EQ(AppTexts::detailSubtitle(plain), "Version 2.1 · com.example.Plain");
     EXPECT_EQ(AppTexts::supportHeading("Plain"), "Files Plain keeps elsewhere");
-    EXPECT_EQ(AppTexts::itemCount(1), "1 items");
+    EXPECT_EQ(AppTexts::itemCount(1), "1 item");
 
     EXPECT_EQ(AppTexts::place(LeftoverLocation::systemCaches), "Caches (all users)");
     EXPECT_EQ(AppTexts::place(LeftoverLocation::cacheHome), "Caches");

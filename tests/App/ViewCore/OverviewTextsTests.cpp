@@ -121,7 +121,7 @@ TEST(OverviewTexts, TheScannedFigureNamesTheTargetAndCountsTheTreesFiles)
 TEST(OverviewTexts, TheTrayAndStayedFreeFigures)
 {
     EXPECT_EQ(tray(0, 0, "."), (Figure { "0 bytes", "Nothing staged" }));
-    EXPECT_EQ(tray(3'000, 1, "."), (Figure { "3 KB", "1 items, waiting for your review" }));
+    EXPECT_EQ(tray(3'000, 1, "."), (Figure { "3 KB", "1 item, waiting for your review" }));
 
     struct Case {
         LastingSpace::Totals totals;
@@ -145,7 +145,6 @@ TEST(OverviewTexts, TheScanSpeedAveragesEntriesOverTheWholeScan)
     EXPECT_EQ(scanSpeed(100, 20, 0), 0);
     EXPECT_EQ(scanSpeed(100, 20, 0.5), 240);
     EXPECT_EQ(scanSpeed(10, 0, 3), 3);
-    EXPECT_EQ(cleanupTitle(0, "Suggestions"), "0 items from Suggestions");
 }
 
 } // namespace

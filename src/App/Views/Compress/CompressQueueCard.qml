@@ -51,13 +51,24 @@ Card {
         }
 
         // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+        // The rows come and go with the model, so they stand in a positioner: a layout holds on to a removed
+        // row until its own next polish, and a resize of the card that comes first would reach the deleted row.
         // qmllint disable unqualified
-        Repeater {
-            objectName: "rows"
-            model: queueCard.presenter.queue
-            CompressRow {
-                presenter: queueCard.presenter
-                fileMenu: queueCard.fileMenu
+        Column {
+            id: queueColumn
+            visible: queueRows.count > 0
+            spacing: 10
+            Layout.fillWidth: true
+
+            Repeater {
+                id: queueRows
+                objectName: "rows"
+                model: queueCard.presenter.queue
+                CompressRow {
+                    width: queueColumn.width
+                    presenter: queueCard.presenter
+                    fileMenu: queueCard.fileMenu
+                }
             }
         }
         // qmllint enable unqualified

@@ -32,48 +32,58 @@ Card {
             font.pixelSize: Typography.callout
         }
 
+        // The rows come and go with the model, so they stand in a positioner: a layout holds on to a removed
+        // row until its own next polish, and a resize of the card that comes first would reach the deleted row.
         // qmllint disable unqualified
-        Repeater {
-            objectName: "suggestionRows"
-            model: suggestionsCard.presenter.suggestions
+        Column {
+            id: suggestionColumn
+            visible: suggestionRows.count > 0
+            spacing: 8
+            Layout.fillWidth: true
 
-            RowLayout {
-                id: suggestion
+            Repeater {
+                id: suggestionRows
+                objectName: "suggestionRows"
+                model: suggestionsCard.presenter.suggestions
 
-                required property var path
-                required property string name
-                required property string folder
-                required property string sizeText
-                required property bool queued
+                RowLayout {
+                    id: suggestion
 
-                spacing: 10
-                Layout.fillWidth: true
+                    required property var path
+                    required property string name
+                    required property string folder
+                    required property string sizeText
+                    required property bool queued
 
-                TapHandler {
-                    acceptedButtons: Qt.RightButton
-                    onTapped: suggestionsCard.fileMenu.openFor(suggestion.path)
-                }
-                FileLabel {
-                    path: suggestion.path
-                    title: suggestion.name
-                    detail: suggestion.folder
-                    iconSize: 24
-                    Layout.fillWidth: true
-                }
-                Text {
-                    text: suggestion.sizeText
-                    color: AppPalette.secondaryText
-                    font.pixelSize: Typography.callout
-                    font.family: Typography.tabularFamily
-                }
-                BorderedButtonStyle {
-                    objectName: "addToQueue"
-                    text: suggestion.queued ? "Queued" : "Add to Queue"
-                    enabled: !suggestion.queued
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 600
-                    ToolTip.text: "Adds it to the queue above. Nothing is compressed until you choose Compress."
-                    onClicked: suggestionsCard.presenter.addSuggestion(suggestion.path)
+                    spacing: 10
+                    width: suggestionColumn.width
+
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: suggestionsCard.fileMenu.openFor(suggestion.path)
+                    }
+                    FileLabel {
+                        path: suggestion.path
+                        title: suggestion.name
+                        detail: suggestion.folder
+                        iconSize: 24
+                        Layout.fillWidth: true
+                    }
+                    Text {
+                        text: suggestion.sizeText
+                        color: AppPalette.secondaryText
+                        font.pixelSize: Typography.callout
+                        font.family: Typography.tabularFamily
+                    }
+                    BorderedButtonStyle {
+                        objectName: "addToQueue"
+                        text: suggestion.queued ? "Queued" : "Add to Queue"
+                        enabled: !suggestion.queued
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 600
+                        ToolTip.text: "Adds it to the queue above. Nothing is compressed until you choose Compress."
+                        onClicked: suggestionsCard.presenter.addSuggestion(suggestion.path)
+                    }
                 }
             }
         }

@@ -142,7 +142,9 @@ ScrollView {
             Layout.fillWidth: true
         }
 
-        ColumnLayout {
+        // The lines come and go with the selection, so they stand in a positioner: a layout holds on to a
+        // removed line until its own next polish, and a resize that comes first would reach the deleted line.
+        Column {
             visible: details.detailLines.length > 0
             spacing: 5
             Layout.fillWidth: true
@@ -151,7 +153,7 @@ ScrollView {
                 RowLayout {
                     required property string modelData
                     spacing: 5
-                    Layout.fillWidth: true
+                    width: parent?.width ?? 0
                     SymbolIcon {
                         symbol: "info.circle"
                         size: Typography.caption

@@ -24,62 +24,71 @@ Card {
 
     // The linter cannot follow this file's ids into the delegate (the card's presenter).
     // qmllint disable unqualified
-    Repeater {
-        model: card.presenter.hasTree ? card.presenter.biggest : null
+    // The rows come and go with the model, so they stand in a positioner: a layout holds on to a removed row
+    // until its own next polish, and a resize of the card that comes first would reach the deleted row.
+    Column {
+        id: rows
+        topPadding: biggestRows.count > 0 ? 10 : 0
+        spacing: 10
+        Layout.fillWidth: true
 
-        ColumnLayout {
-            id: item
+        Repeater {
+            id: biggestRows
+            model: card.presenter.hasTree ? card.presenter.biggest : null
 
-            required property string name
-            required property var path
-            required property string sizeText
-            required property double fraction
+            ColumnLayout {
+                id: item
 
-            spacing: 10
-            Layout.fillWidth: true
-            Layout.topMargin: 10
+                required property string name
+                required property var path
+                required property string sizeText
+                required property double fraction
 
-            AbstractButton {
-                id: rowButton
-                objectName: "biggest-" + item.name
-                hoverEnabled: true
-                focusPolicy: Qt.TabFocus
-                padding: 0
-                Layout.fillWidth: true
-                Accessible.name: item.name + ", " + item.sizeText
-                onClicked: card.presenter.showMap()
+                spacing: 10
+                width: rows.width
 
-                background: FocusRing {
-                    visible: rowButton.visualFocus
+                AbstractButton {
+                    id: rowButton
+                    objectName: "biggest-" + item.name
+                    hoverEnabled: true
+                    focusPolicy: Qt.TabFocus
+                    padding: 0
+                    Layout.fillWidth: true
+                    Accessible.name: item.name + ", " + item.sizeText
+                    onClicked: card.presenter.showMap()
+
+                    background: FocusRing {
+                        visible: rowButton.visualFocus
+                    }
+                    contentItem: RowLayout {
+                        spacing: 10
+
+                        FileIcon {
+                            path: item.path
+                            size: 18
+                        }
+                        Text {
+                            text: item.name
+                            color: AppPalette.primaryText
+                            font.pixelSize: Typography.body
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            Layout.fillWidth: true
+                        }
+                        Text {
+                            text: item.sizeText
+                            color: AppPalette.secondaryText
+                            font.family: Typography.tabularFamily
+                            font.pixelSize: Typography.body
+                        }
+                    }
                 }
-                contentItem: RowLayout {
-                    spacing: 10
-
-                    FileIcon {
-                        path: item.path
-                        size: 18
-                    }
-                    Text {
-                        text: item.name
-                        color: AppPalette.primaryText
-                        font.pixelSize: Typography.body
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        Layout.fillWidth: true
-                    }
-                    Text {
-                        text: item.sizeText
-                        color: AppPalette.secondaryText
-                        font.family: Typography.tabularFamily
-                        font.pixelSize: Typography.body
-                    }
+                SizeBar {
+                    fraction: item.fraction
+                    color: AppPalette.kept
+                    barHeight: 4
+                    Layout.fillWidth: true
                 }
-            }
-            SizeBar {
-                fraction: item.fraction
-                color: AppPalette.kept
-                barHeight: 4
-                Layout.fillWidth: true
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/DiskBreakdown.hpp"
+#include "App/ViewCore/HistoryTexts.hpp"
 #include "App/ViewCore/OverviewTexts.hpp"
 #include "App/ViewCore/RelativeDate.hpp"
 #include "App/Views/AppBinding.hpp"
@@ -187,7 +188,9 @@ void OverviewPresenter::refreshRecent()
         for (std::size_t index = 0; index < transactions.size() && index < recentCount; ++index) {
             const CleanupTransaction& transaction = transactions[index];
             rows.append({ { "key", text(transaction.id.uuidString()) },
-                { "title", text(OverviewTexts::cleanupTitle(transaction.items.size(), transaction.source)) },
+                { "title",
+                    text(HistoryTexts::cleanupTitle(
+                        static_cast<std::int64_t>(transaction.items.size()), transaction.source)) },
                 { "dateText", text(relativeDateText(transaction.date, Date { now })) },
                 { "sizeText", ModelText::bytes(transaction.totalBytes()) },
                 { "restored", transaction.isFullyRestored() } });

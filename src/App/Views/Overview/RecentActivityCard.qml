@@ -27,51 +27,63 @@ Card {
         }
     }
 
-    Repeater {
-        model: card.presenter.recent
+    // The rows come and go with the model, so they stand in a positioner: a layout holds on to a removed row
+    // until its own next polish, and a resize of the card that comes first would reach the deleted row.
+    // The linter cannot follow this file's ids into the delegate (the column's width).
+    // qmllint disable unqualified
+    Column {
+        id: rows
+        topPadding: recentRows.count > 0 ? 10 : 0
+        spacing: 10
+        Layout.fillWidth: true
 
-        RowLayout {
-            id: cleanup
+        Repeater {
+            id: recentRows
+            model: card.presenter.recent
 
-            required property string title
-            required property string dateText
-            required property string sizeText
-            required property bool restored
+            RowLayout {
+                id: cleanup
 
-            Layout.fillWidth: true
-            Layout.topMargin: 10
+                required property string title
+                required property string dateText
+                required property string sizeText
+                required property bool restored
 
-            SymbolIcon {
-                symbol: cleanup.restored ? "arrow.uturn.backward.circle" : "checkmark.circle.fill"
-                size: Typography.body
-                color: cleanup.restored ? AppPalette.secondaryText : AppPalette.good
-            }
-            ColumnLayout {
-                spacing: 1
-                Layout.fillWidth: true
+                width: rows.width
 
-                Text {
-                    text: cleanup.title
-                    color: AppPalette.primaryText
-                    font.pixelSize: Typography.callout
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                SymbolIcon {
+                    symbol: cleanup.restored ? "arrow.uturn.backward.circle" : "checkmark.circle.fill"
+                    size: Typography.body
+                    color: cleanup.restored ? AppPalette.secondaryText : AppPalette.good
+                }
+                ColumnLayout {
+                    spacing: 1
                     Layout.fillWidth: true
+
+                    Text {
+                        text: cleanup.title
+                        color: AppPalette.primaryText
+                        font.pixelSize: Typography.callout
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        Layout.fillWidth: true
+                    }
+                    Text {
+                        text: cleanup.dateText
+                        color: AppPalette.secondaryText
+                        font.pixelSize: Typography.caption
+                    }
                 }
                 Text {
-                    text: cleanup.dateText
+                    text: cleanup.sizeText
                     color: AppPalette.secondaryText
-                    font.pixelSize: Typography.caption
+                    font.family: Typography.tabularFamily
+                    font.pixelSize: Typography.callout
                 }
-            }
-            Text {
-                text: cleanup.sizeText
-                color: AppPalette.secondaryText
-                font.family: Typography.tabularFamily
-                font.pixelSize: Typography.callout
             }
         }
     }
+    // qmllint enable unqualified
 
     Text {
         objectName: "recentEmpty"

@@ -67,7 +67,8 @@ TestCase {
         // The first analysis stages what it preselects, before any scan.
         verify(AppModel.tray.count > 0, "the fixture home's stale project was staged")
         compare(presenter.trayValue, ViewText.bytes(AppModel.tray.totalBytes))
-        compare(presenter.trayDetail, AppModel.tray.count + " items, waiting for your review")
+        compare(presenter.trayDetail, AppModel.tray.count === 1 ? "1 item, waiting for your review"
+                                                                 : AppModel.tray.count + " items, waiting for your review")
         AppModel.tray.unstageAll()
         compare(presenter.trayDetail, "Nothing staged")
         compare(presenter.stayedFreeValue, "\u2014")
@@ -171,14 +172,14 @@ TestCase {
         compare(presenter.trayDetail, "Nothing staged")
         AppModel.stagePaths([MapFixture.home + "/Videos/holiday.mp4"], "Map")
         tryVerify(() => MapFixture.isStaged("Videos/holiday.mp4"), 20000, "the video was staged")
-        compare(presenter.trayDetail, "1 items, waiting for your review")
+        compare(presenter.trayDetail, "1 item, waiting for your review")
         compare(presenter.trayValue, ViewText.bytes(AppModel.tray.totalBytes))
         save("overview-staged")
 
         MapFixture.cleanUp()
         tryVerify(() => presenter.recent.count === 1, 20000, "the cleanup is listed")
         tryVerify(() => MapFixture.ready, 20000)
-        compare(presenter.recent.get(0).title, "1 items from Map")
+        compare(presenter.recent.get(0).title, "1 item from Map")
         compare(presenter.recent.get(0).restored, false)
         verify(!child("recentEmpty").visible)
         compare(presenter.trayDetail, "Nothing staged")
