@@ -54,57 +54,64 @@ ColumnLayout {
         Layout.fillWidth: true
 
         // The linter cannot follow this file's ids into the delegate (the card's presenter).
+        // The rows come and go with the model, so they stand in a positioner: a layout holds on to a removed row
+        // until its own next polish, and a resize of the card that comes first would reach the deleted row.
         // qmllint disable unqualified
-        Repeater {
-            model: unseen.presenter.unseenRows
+        Column {
+            id: reasonColumn
+            spacing: 14
+            Layout.fillWidth: true
 
-            RowLayout {
-                id: reason
+            Repeater {
+                model: unseen.presenter.unseenRows
 
-                required property int index
-                required property string key
-                required property string symbol
-                required property string text
-                required property bool warns
-                required property bool freesOnItsOwn
+                RowLayout {
+                    id: reason
 
-                objectName: "unseen-" + key
-                spacing: 12
-                Layout.fillWidth: true
-                Layout.topMargin: index > 0 ? 14 : 0
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                    required property int index
+                    required property string key
+                    required property string symbol
+                    required property string text
+                    required property bool warns
+                    required property bool freesOnItsOwn
 
-                SymbolIcon {
-                    symbol: reason.symbol
-                    size: Typography.callout
-                    color: reason.warns ? AppPalette.warning : AppPalette.secondaryText
-                    Layout.preferredWidth: 20
-                    Layout.alignment: Qt.AlignTop
-                }
-                ColumnLayout {
-                    spacing: reason.warns ? 6 : 4
-                    Layout.fillWidth: true
+                    objectName: "unseen-" + key
+                    spacing: 12
+                    width: reasonColumn.width
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
 
-                    Text {
-                        text: reason.text
-                        color: AppPalette.primaryText
-                        font.pixelSize: Typography.callout
-                        wrapMode: Text.Wrap
+                    SymbolIcon {
+                        symbol: reason.symbol
+                        size: Typography.callout
+                        color: reason.warns ? AppPalette.warning : AppPalette.secondaryText
+                        Layout.preferredWidth: 20
+                        Layout.alignment: Qt.AlignTop
+                    }
+                    ColumnLayout {
+                        spacing: reason.warns ? 6 : 4
                         Layout.fillWidth: true
-                    }
-                    ButtonLabel {
-                        visible: reason.freesOnItsOwn
-                        symbol: "arrow.triangle.2.circlepath"
-                        text: "Frees on its own"
-                        color: AppPalette.good
-                        font: Qt.font({ pixelSize: Typography.caption, weight: Font.Medium })
-                        symbolSize: Typography.caption
-                    }
-                    BorderedButtonStyle {
-                        visible: reason.warns
-                        text: "Open Settings\u2026"
-                        onClicked: unseen.presenter.openAccessSettings()
+
+                        Text {
+                            text: reason.text
+                            color: AppPalette.primaryText
+                            font.pixelSize: Typography.callout
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                        ButtonLabel {
+                            visible: reason.freesOnItsOwn
+                            symbol: "arrow.triangle.2.circlepath"
+                            text: "Frees on its own"
+                            color: AppPalette.good
+                            font: Qt.font({ pixelSize: Typography.caption, weight: Font.Medium })
+                            symbolSize: Typography.caption
+                        }
+                        BorderedButtonStyle {
+                            visible: reason.warns
+                            text: "Open Settings\u2026"
+                            onClicked: unseen.presenter.openAccessSettings()
+                        }
                     }
                 }
             }
