@@ -31,6 +31,15 @@ std::optional<ScrollKey> scrollKey(int key)
     }
 }
 
+// The margins are scrolled into like the content.
+ScrollView viewOf(const QQuickItem& flickable)
+{
+    const double top = flickable.property("topMargin").toDouble();
+    const double bottom = flickable.property("bottomMargin").toDouble();
+    return { flickable.property("contentY").toDouble(), flickable.property("originY").toDouble() - top,
+        flickable.height(), flickable.property("contentHeight").toDouble() + top + bottom };
+}
+
 } // namespace
 
 KeyScroll::KeyScroll(QObject* parent)
@@ -51,13 +60,16 @@ bool KeyScroll::scroll(int key)
     const std::optional<ScrollKey> scrollBy = scrollKey(key);
     if (!scrollBy || !m_flickable)
         return false;
-    // The margins are scrolled into like the content.
-    const double top = m_flickable->property("topMargin").toDouble();
-    const double bottom = m_flickable->property("bottomMargin").toDouble();
-    const ScrollView view { m_flickable->property("contentY").toDouble(),
-        m_flickable->property("originY").toDouble() - top, m_flickable->height(),
-        m_flickable->property("contentHeight").toDouble() + top + bottom };
-    m_flickable->setProperty("contentY", scrolledContentY(view, *scrollBy, lineStep));
+    // A list knows its length only near the rows it has made: it goes to its ends itself first, so that
+    // the length read below is that of the rows there.
+    if (*scrollBy == ScrollKey::top || *scrollBy == ScrollKey::bottom) {
+        const char* method
+            = *scrollBy == ScrollKey::top ? "positionViewAtBeginning()" : "positionViewAtEnd()";
+        if (m_flickable->metaObject()->indexOfMethod(method) >= 0)
+            QMetaObject::invokeMethod(
+                m_flickable, *scrollBy == ScrollKey::top ? "positionViewAtBeginning" : "positionViewAtEnd");
+    }
+    m_flickable->setProperty("contentY", scrolledContentY(viewOf(*m_flickable), *scrollBy, lineStep));
     return true;
 }
 
