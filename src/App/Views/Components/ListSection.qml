@@ -9,33 +9,17 @@ ColumnLayout {
     id: section
 
     property string heading
-    property alias trailing: trailingRow.data
+    property alias trailing: headingLine.trailing
     default property alias content: card.content
 
     spacing: 8
 
-    RowLayout {
-        spacing: 8
+    ListSectionHeading {
+        id: headingLine
+        heading: section.heading
         Layout.fillWidth: true
         Layout.leftMargin: 14
         Layout.rightMargin: 14
-
-        Text {
-            text: section.heading
-            color: AppPalette.secondaryText
-            font.pixelSize: Typography.subheadline
-            font.weight: Font.DemiBold
-            elide: Text.ElideRight
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignVCenter
-        }
-        Row {
-            id: trailingRow
-            spacing: 8
-            Layout.alignment: Qt.AlignVCenter
-        }
     }
     Card {
         id: card

@@ -5,31 +5,14 @@ import Spacehound
 
 // A rule group of the suggestions page: the check box that stages every stageable candidate at once (or
 // the glyph that stands in for it), the category icon, title, summary line and size, and a disclosure
-// that shows the group's rule results. Expanded and showing-all are this row's own state and start off.
-ColumnLayout {
+// that shows the group's rule results, which follow as rows of their own. Whether it is expanded is kept
+// by the presenter, so it survives the row being made again as the list scrolls.
+SuggestionRowFrame {
     id: row
+    objectName: "group-" + row.entry.title
 
-    required property int index
-    required property string title
-    required property string category
-    required property string symbol
-    required property string lead
-    required property bool canStage
-    required property string checkState
-    required property string checkLabel
-    required property string summary
-    required property string sizeText
-    required property bool offersShowAll
-    required property string showAllText
-    required property var results
     property CleanupViewModel page
-    property FileMenu fileMenu
-    property bool isLast: false
-    property bool expanded: false
-    property bool showsAll: false
-
-    spacing: 0
-    Layout.fillWidth: true
+    readonly property bool expanded: entry.expanded === true
 
     RowLayout {
         spacing: 12
@@ -37,18 +20,19 @@ ColumnLayout {
         Layout.leftMargin: 14
         Layout.rightMargin: 14
         Layout.topMargin: 12
-        Layout.bottomMargin: 12
+        // An expanded group without rule results ends here, as its results would have.
+        Layout.bottomMargin: row.entry.groupEnd ? 12 + 14 : 12
 
         CheckButton {
             objectName: "groupCheckBox"
-            visible: row.canStage
-            checkState: row.checkState
-            Accessible.name: row.checkLabel
-            onClicked: row.page.toggleGroup(row.title)
+            visible: row.entry.canStage
+            checkState: row.entry.checkState
+            Accessible.name: row.entry.checkLabel
+            onClicked: row.page.toggleGroup(row.entry.title)
         }
         LeadGlyph {
-            visible: !row.canStage
-            kind: row.lead
+            visible: !row.entry.canStage
+            kind: row.entry.lead
         }
         AbstractButton {
             id: disclosure
@@ -57,22 +41,22 @@ ColumnLayout {
             focusPolicy: Qt.TabFocus
             Layout.fillWidth: true
             Accessible.role: Accessible.Button
-            Accessible.name: row.title
+            Accessible.name: row.entry.title
             Accessible.description: row.expanded ? "Hides the items" : "Shows the items"
-            onClicked: row.expanded = !row.expanded
+            onClicked: row.page.toggleExpanded(row.entry.title)
 
             contentItem: RowLayout {
                 spacing: 12
                 CategoryIcon {
-                    category: row.category
-                    symbol: row.symbol
+                    category: row.entry.category
+                    symbol: row.entry.symbol
                     size: 28
                 }
                 ColumnLayout {
                     spacing: 2
                     Layout.fillWidth: true
                     Text {
-                        text: row.title
+                        text: row.entry.title
                         color: AppPalette.primaryText
                         font.pixelSize: Typography.headline
                         font.weight: Font.DemiBold
@@ -81,7 +65,7 @@ ColumnLayout {
                     }
                     Text {
                         objectName: "groupSummary"
-                        text: row.summary
+                        text: row.entry.summary
                         color: AppPalette.secondaryText
                         font.pixelSize: Typography.caption
                         elide: Text.ElideRight
@@ -90,8 +74,8 @@ ColumnLayout {
                 }
                 Text {
                     objectName: "groupSize"
-                    visible: row.sizeText.length > 0
-                    text: row.sizeText
+                    visible: row.entry.sizeText.length > 0
+                    text: row.entry.sizeText
                     color: AppPalette.primaryText
                     font.family: Typography.tabularFamily
                     font.pixelSize: Typography.title2
@@ -114,44 +98,5 @@ ColumnLayout {
                 radius: 8
             }
         }
-    }
-
-    // The rule results are made only while the row is expanded.
-    Loader {
-        active: row.expanded
-        visible: active
-        Layout.fillWidth: true
-        Layout.leftMargin: 46
-        Layout.rightMargin: 14
-        Layout.bottomMargin: active ? 14 : 0
-
-        // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
-        // qmllint disable unqualified
-        sourceComponent: ColumnLayout {
-            spacing: 16
-            Repeater {
-                model: row.results
-                RuleSection {
-                    page: row.page
-                    fileMenu: row.fileMenu
-                    showsAll: row.showsAll
-                }
-            }
-            LinkButton {
-                objectName: "showAll"
-                visible: row.offersShowAll && !row.showsAll
-                text: row.showAllText
-                onClicked: row.showsAll = true
-            }
-        }
-        // qmllint enable unqualified
-    }
-
-    Rectangle {
-        visible: !row.isLast
-        implicitHeight: 1
-        color: AppPalette.cardStroke
-        Layout.fillWidth: true
-        Layout.leftMargin: 46
     }
 }

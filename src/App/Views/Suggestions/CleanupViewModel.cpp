@@ -2,6 +2,9 @@
 
 #include <QDesktopServices>
 
+#include <algorithm>
+#include <iterator>
+
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
@@ -14,14 +17,7 @@ namespace {
 
 using Group = CleanupModel::Group;
 
-const QStringList sectionRoles { "title", "needsAccess", "totalText", "groups" };
-const QStringList groupRoles { "title", "category", "symbol", "lead", "canStage", "checkState", "checkLabel",
-    "summary", "sizeText", "offersShowAll", "showAllText", "results" };
-const QStringList resultRoles { "title", "symbol", "category", "explanation", "reportOnly", "showsOpen",
-    "link", "note", "candidates" };
-const QStringList candidateRoles { "path", "title", "detail", "tooltip", "sizeText", "reportOnly", "staged",
-    "checkState", "checkLabel", "beyondCap" };
-const QStringList otherItemRoles { "path", "name", "detail", "sizeText", "checkLabel" };
+using Kind = SuggestionRowList::Kind;
 
 QString text(const std::string& utf8)
 {
@@ -31,11 +27,6 @@ QString text(const std::string& utf8)
 QString bytesText(std::uint64_t bytes)
 {
     return ModelText::bytes(bytes);
-}
-
-QVariant optionalText(const std::optional<std::string>& value)
-{
-    return value ? QVariant(text(*value)) : QVariant(QString());
 }
 
 // A rule's link is opened with the desktop's handler only for the kinds of place the shipped rule book
@@ -52,8 +43,6 @@ bool isOpenableLink(const QUrl& url)
 
 CleanupViewModel::CleanupViewModel(QObject* parent)
     : QObject(parent)
-    , m_sections(sectionRoles)
-    , m_otherItems(otherItemRoles)
     , m_guide(FieldGuide::standard(Paths::home()))
     , m_fieldGuide(m_guide)
     , m_home(text(Paths::home()))
@@ -81,7 +70,7 @@ void CleanupViewModel::setApp(AppModel* app)
         m_appConnections.connect(
             m_app->tray(), &CleanupTray::itemsChanged, this, &CleanupViewModel::refreshTray);
         m_appConnections.connect(
-            m_app->tray(), &CleanupTray::indexChanged, this, &CleanupViewModel::refreshStaging);
+            m_app->tray(), &CleanupTray::indexChanged, this, &CleanupViewModel::refreshRows);
         m_appConnections.connect(
             m_app->lasting(), &LastingSpaceModel::summariesChanged, this, &CleanupViewModel::rebuild);
     }
@@ -99,164 +88,181 @@ void CleanupViewModel::rebuild()
 {
     m_data = m_app ? CleanupSections::build(m_app->cleanup()->groups(), lasting())
                    : std::vector<CleanupSectionData> {};
-    refreshStaging();
     refreshTray();
-}
-
-void CleanupViewModel::refreshStaging()
-{
-    std::vector<QByteArray> usedGroupLists;
-    QList<QVariantMap> rows;
-    for (const CleanupSectionData& section : m_data) {
-        const QByteArray key = QByteArray::fromStdString(section.id);
-        QList<QVariantMap> groups;
-        for (const Group& group : section.groups)
-            groups.append(groupRow(group));
-        KeyedListModel* list = child(m_groupLists, key, groupRoles);
-        list->setRows(groups);
-        usedGroupLists.push_back(key);
-        rows.append({ { "key", text(section.id) }, { "title", text(section.title) },
-            { "needsAccess", section.needsAccess },
-            { "totalText", section.foundAnything() ? bytesText(section.totalBytes()) : QString() },
-            { "groups", QVariant::fromValue<QObject*>(list) } });
-    }
-    m_sections.setRows(rows);
-    prune(m_groupLists, usedGroupLists);
-    std::vector<QByteArray> usedResults;
-    std::vector<QByteArray> usedCandidates;
-    for (const CleanupSectionData& section : m_data) {
-        for (const Group& group : section.groups) {
-            usedResults.push_back(QByteArray::fromStdString(group.title));
-            for (const RuleResult& result : group.results)
-                usedCandidates.push_back(QByteArray::fromStdString(group.title + '\n' + result.rule.id));
-        }
-    }
-    prune(m_resultLists, usedResults);
-    prune(m_candidateLists, usedCandidates);
-    Q_EMIT pageChanged();
-}
-
-QVariantMap CleanupViewModel::groupRow(const Group& group)
-{
-    const CleanupTray* tray = m_app->tray();
-    const GroupStaging staging
-        = CleanupSections::staging(group, [tray](const std::string& path) { return tray->isStaged(path); });
-    const std::vector<CleanupCandidate> candidates = group.candidates();
-    QList<QVariantMap> results;
-    for (const RuleResult& result : group.results)
-        results.append(resultRow(group, result));
-    KeyedListModel* resultList = child(m_resultLists, QByteArray::fromStdString(group.title), resultRoles);
-    resultList->setRows(results);
-    const std::string symbol = group.results.empty() ? std::string() : group.results.front().rule.symbol;
-    return {
-        { "key", text(group.title) },
-        { "title", text(group.title) },
-        { "category", QString::fromUtf8(rawValue(group.category)) },
-        { "symbol", text(symbol) },
-        { "lead", QString::fromUtf8(rawValue(CleanupSections::lead(group, staging))) },
-        { "canStage", staging.state.has_value() },
-        { "checkState", staging.state ? QString::fromUtf8(rawValue(*staging.state)) : QString() },
-        { "checkLabel", "Stage all " + text(group.title) },
-        { "summary",
-            text(CleanupSections::summaryLine(
-                group, staging, CleanupSections::lastingNote(group, lasting()), CountFormatter::grouped)) },
-        { "sizeText", candidates.empty() ? QString() : bytesText(group.totalBytes()) },
-        { "offersShowAll", CleanupSections::offersShowAll(group) },
-        { "showAllText",
-            text(CleanupTexts::showAll(
-                CountFormatter::grouped(static_cast<std::int64_t>(candidates.size())))) },
-        { "results", QVariant::fromValue<QObject*>(resultList) },
-    };
-}
-
-QVariantMap CleanupViewModel::resultRow(const Group& group, const RuleResult& result)
-{
-    QList<QVariantMap> candidates;
-    for (const CleanupCandidate& candidate : result.candidates)
-        candidates.append(candidateRow(candidate, static_cast<int>(candidates.size())));
-    KeyedListModel* list = child(
-        m_candidateLists, QByteArray::fromStdString(group.title + '\n' + result.rule.id), candidateRoles);
-    list->setRows(candidates);
-    const CleanupRule& rule = result.rule;
-    return {
-        { "key", text(rule.id) },
-        { "title", text(rule.title) },
-        { "symbol", text(rule.symbol) },
-        { "category", QString::fromUtf8(rawValue(rule.category)) },
-        { "explanation", text(rule.explanation) },
-        { "reportOnly", rule.reportOnly },
-        { "showsOpen", rule.reportOnly && rule.link.has_value() },
-        { "link", optionalText(rule.link) },
-        { "note", optionalText(result.note) },
-        { "candidates", QVariant::fromValue<QObject*>(list) },
-    };
-}
-
-QVariantMap CleanupViewModel::candidateRow(const CleanupCandidate& candidate, int position)
-{
-    const bool staged = m_app->tray()->isStaged(candidate.path);
-    const std::string home = m_home.toStdString();
-    const std::optional<std::string> note = fieldGuideNote(m_fieldGuide.match(candidate.path));
-    const QString last = ModelText::display(Paths::lastComponent(candidate.path));
-    return {
-        { "key", ModelText::exactBytes(candidate.path) },
-        { "path", ModelText::exactBytes(candidate.path) },
-        { "title", ModelText::display(CleanupTexts::candidateTitle(candidate)) },
-        { "detail", ModelText::display(CleanupTexts::candidateDetail(candidate, home)) },
-        { "tooltip", note ? text(*note) : ModelText::display(Paths::abbreviatingHome(candidate.path, home)) },
-        { "sizeText", bytesText(candidate.stats.allocatedSize) },
-        { "reportOnly", candidate.reportOnly },
-        { "staged", staged },
-        { "checkState", QString::fromUtf8(rawValue(staged ? CheckState::on : CheckState::off)) },
-        { "checkLabel", (staged ? "Unstage " : "Stage ") + last },
-        { "beyondCap", position >= CleanupSections::rowCap },
-    };
 }
 
 void CleanupViewModel::refreshTray()
 {
-    QList<QVariantMap> rows;
-    std::uint64_t total = 0;
-    if (m_app) {
-        const std::optional<CleanupAnalysis>& analysis = m_app->cleanup()->analysis();
-        const std::string home = m_home.toStdString();
-        for (const StagedItem& item : m_app->tray()->items()) {
-            if (analysis && analysis->candidate(item.path))
-                continue;
-            total += item.stats.allocatedSize;
-            const QString name = ModelText::display(CleanupTexts::displayName(item.path));
-            rows.append({ { "key", ModelText::exactBytes(item.path) },
-                { "path", ModelText::exactBytes(item.path) }, { "name", name },
-                { "detail",
-                    ModelText::display(CleanupTexts::stagedElsewhereDetail(item.source, item.path, home)) },
-                { "sizeText", bytesText(item.stats.allocatedSize) }, { "checkLabel", "Unstage " + name } });
-        }
-    }
-    m_otherItems.setRows(rows);
-    m_otherTotalText = bytesText(total);
+    refreshRows();
     Q_EMIT trayChanged();
+}
+
+void CleanupViewModel::refreshRows()
+{
+    std::vector<SuggestionRow> rows;
+    if (m_app) {
+        for (const CleanupSectionData& section : m_data)
+            appendSection(rows, section);
+        appendOtherItems(rows);
+    }
+    m_rows.setRows(std::move(rows));
     Q_EMIT pageChanged();
 }
 
-KeyedListModel* CleanupViewModel::child(Children& children, const QByteArray& key, const QStringList& roles)
+void CleanupViewModel::appendSection(std::vector<SuggestionRow>& rows, const CleanupSectionData& section)
 {
-    auto found = children.find(key);
-    if (found == children.end())
-        found = children.emplace(key, new KeyedListModel(roles, this)).first;
-    return found->second;
+    SuggestionRow heading;
+    heading.kind = Kind::sectionHeading;
+    heading.key = SuggestionRowList::keyOf(Kind::sectionHeading, QByteArray::fromStdString(section.id));
+    heading.title = text(section.title);
+    heading.needsAccess = section.needsAccess;
+    heading.sizeText = section.foundAnything() ? bytesText(section.totalBytes()) : QString();
+    rows.push_back(std::move(heading));
+    const std::size_t first = rows.size();
+    for (const Group& group : section.groups) {
+        appendGroup(rows, group);
+        rows.back().divider = true;
+    }
+    if (rows.size() == first)
+        return;
+    rows[first].cardTop = true;
+    rows.back().cardBottom = true;
+    rows.back().divider = false;
 }
 
-void CleanupViewModel::prune(Children& children, const std::vector<QByteArray>& used)
+void CleanupViewModel::appendGroup(std::vector<SuggestionRow>& rows, const Group& group)
 {
-    for (auto entry = children.begin(); entry != children.end();) {
-        if (std::ranges::find(used, entry->first) != used.end()) {
-            ++entry;
-            continue;
-        }
-        // Views may still hold the list until their rows go.
-        entry->second->deleteLater();
-        entry = children.erase(entry);
+    rows.push_back(groupRow(group));
+    if (rows.back().expanded) {
+        appendResults(rows, group);
+        rows.back().groupEnd = true;
     }
+}
+
+void CleanupViewModel::appendResults(std::vector<SuggestionRow>& rows, const Group& group)
+{
+    const bool showsAll = m_showingAll.contains(text(group.title));
+    bool first = true;
+    for (const RuleResult& result : group.results) {
+        rows.push_back(ruleRow(group, result));
+        rows.back().firstInGroup = first;
+        first = false;
+        const std::size_t shown = showsAll
+            ? result.candidates.size()
+            : std::min(result.candidates.size(), static_cast<std::size_t>(CleanupSections::rowCap));
+        for (std::size_t at = 0; at < shown; ++at)
+            rows.push_back(candidateRow(group, result, result.candidates[at]));
+    }
+    if (!showsAll && CleanupSections::offersShowAll(group)) {
+        SuggestionRow link;
+        link.kind = Kind::showAll;
+        link.key = SuggestionRowList::keyOf(Kind::showAll, QByteArray::fromStdString(group.title));
+        link.group = text(group.title);
+        link.title = text(CleanupTexts::showAll(
+            CountFormatter::grouped(static_cast<std::int64_t>(group.candidates().size()))));
+        rows.push_back(std::move(link));
+    }
+}
+
+SuggestionRow CleanupViewModel::groupRow(const Group& group)
+{
+    const CleanupTray* tray = m_app->tray();
+    const GroupStaging staging
+        = CleanupSections::staging(group, [tray](const std::string& path) { return tray->isStaged(path); });
+    SuggestionRow row;
+    row.kind = Kind::group;
+    row.key = SuggestionRowList::keyOf(Kind::group, QByteArray::fromStdString(group.title));
+    row.group = text(group.title);
+    row.title = row.group;
+    row.category = QString::fromUtf8(rawValue(group.category));
+    row.symbol = group.results.empty() ? QString() : text(group.results.front().rule.symbol);
+    row.lead = QString::fromUtf8(rawValue(CleanupSections::lead(group, staging)));
+    row.canStage = staging.state.has_value();
+    row.checkState = staging.state ? QString::fromUtf8(rawValue(*staging.state)) : QString();
+    row.checkLabel = "Stage all " + row.title;
+    row.summary = text(CleanupSections::summaryLine(
+        group, staging, CleanupSections::lastingNote(group, lasting()), CountFormatter::grouped));
+    row.sizeText
+        = group.results.empty() || group.candidates().empty() ? QString() : bytesText(group.totalBytes());
+    row.expanded = m_expanded.contains(row.group);
+    return row;
+}
+
+SuggestionRow CleanupViewModel::ruleRow(const Group& group, const RuleResult& result)
+{
+    const CleanupRule& rule = result.rule;
+    SuggestionRow row;
+    row.kind = Kind::rule;
+    row.key = SuggestionRowList::keyOf(Kind::rule, QByteArray::fromStdString(group.title + '\n' + rule.id));
+    row.group = text(group.title);
+    row.title = text(rule.title);
+    row.symbol = text(rule.symbol);
+    row.category = QString::fromUtf8(rawValue(rule.category));
+    row.detail = text(rule.explanation);
+    row.reportOnly = rule.reportOnly;
+    row.showsOpen = rule.reportOnly && rule.link.has_value();
+    row.link = rule.link ? text(*rule.link) : QString();
+    row.note = result.note ? text(*result.note) : QString();
+    return row;
+}
+
+SuggestionRow CleanupViewModel::candidateRow(
+    const Group& group, const RuleResult& result, const CleanupCandidate& candidate)
+{
+    const bool staged = m_app->tray()->isStaged(candidate.path);
+    const std::string home = m_home.toStdString();
+    const std::optional<std::string> note = fieldGuideNote(m_fieldGuide.match(candidate.path));
+    SuggestionRow row;
+    row.kind = Kind::candidate;
+    row.key = SuggestionRowList::keyOf(Kind::candidate,
+        QByteArray::fromStdString(group.title + '\n' + result.rule.id + '\n' + candidate.path));
+    row.group = text(group.title);
+    row.path = ModelText::exactBytes(candidate.path);
+    row.title = ModelText::display(CleanupTexts::candidateTitle(candidate));
+    row.detail = ModelText::display(CleanupTexts::candidateDetail(candidate, home));
+    row.tooltip = note ? text(*note) : ModelText::display(Paths::abbreviatingHome(candidate.path, home));
+    row.sizeText = bytesText(candidate.stats.allocatedSize);
+    row.reportOnly = candidate.reportOnly;
+    row.checkState = QString::fromUtf8(rawValue(staged ? CheckState::on : CheckState::off));
+    row.checkLabel
+        = (staged ? "Unstage " : "Stage ") + ModelText::display(Paths::lastComponent(candidate.path));
+    return row;
+}
+
+void CleanupViewModel::appendOtherItems(std::vector<SuggestionRow>& rows)
+{
+    const std::optional<CleanupAnalysis>& analysis = m_app->cleanup()->analysis();
+    const std::string home = m_home.toStdString();
+    std::vector<SuggestionRow> items;
+    std::uint64_t total = 0;
+    for (const StagedItem& item : m_app->tray()->items()) {
+        if (analysis && analysis->candidate(item.path))
+            continue;
+        total += item.stats.allocatedSize;
+        SuggestionRow row;
+        row.kind = Kind::otherItem;
+        row.key = SuggestionRowList::keyOf(Kind::otherItem, ModelText::exactBytes(item.path));
+        row.path = ModelText::exactBytes(item.path);
+        row.title = ModelText::display(CleanupTexts::displayName(item.path));
+        row.detail = ModelText::display(CleanupTexts::stagedElsewhereDetail(item.source, item.path, home));
+        row.sizeText = bytesText(item.stats.allocatedSize);
+        row.checkState = QString::fromUtf8(rawValue(CheckState::on));
+        row.checkLabel = "Unstage " + row.title;
+        row.divider = true;
+        items.push_back(std::move(row));
+    }
+    if (items.empty())
+        return;
+    SuggestionRow heading;
+    heading.kind = Kind::otherHeading;
+    heading.key = SuggestionRowList::keyOf(Kind::otherHeading, {});
+    heading.title = QStringLiteral("Added from other views");
+    heading.sizeText = bytesText(total);
+    rows.push_back(std::move(heading));
+    items.front().cardTop = true;
+    items.back().cardBottom = true;
+    items.back().divider = false;
+    rows.insert(rows.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
 }
 
 bool CleanupViewModel::isAnalyzing() const
@@ -311,6 +317,19 @@ void CleanupViewModel::toggleGroup(const QString& title)
             return;
         }
     }
+}
+
+void CleanupViewModel::toggleExpanded(const QString& title)
+{
+    if (!m_expanded.remove(title))
+        m_expanded.insert(title);
+    refreshRows();
+}
+
+void CleanupViewModel::showAll(const QString& title)
+{
+    m_showingAll.insert(title);
+    refreshRows();
 }
 
 void CleanupViewModel::toggleCandidate(const QByteArray& path)

@@ -18,6 +18,7 @@
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "App/Views/Lists/KeyedListModel.hpp"
 #include "App/Views/Suggestions/CleanupViewModel.hpp"
+#include "App/Views/Suggestions/SuggestionRowList.hpp"
 #include "CleanupRules/RuleBook.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -108,13 +109,7 @@ QList<QVariantMap> rows(const QStringList& keys, const QString& value = "v")
 // Whether the suggestions page's presenter lists a group of this title.
 bool showsGroup(CleanupViewModel& presenter, const QString& title)
 {
-    for (const QVariantMap& section : presenter.sections()->rows()) {
-        const auto* groups = qobject_cast<KeyedListModel*>(section.value("groups").value<QObject*>());
-        for (const QVariantMap& group : groups ? groups->rows() : QList<QVariantMap>())
-            if (group.value("title").toString() == title)
-                return true;
-    }
-    return false;
+    return presenter.rows()->indexOf(SuggestionRowList::Kind::group, title) >= 0;
 }
 
 bool analysisHasGroup(const AppModel& app, const std::string& title)
@@ -518,6 +513,81 @@ private Q_SLOTS:
         list.setRows({});
         QCOMPARE(list.count(), 0);
         QCOMPARE(list.get(0), QVariantMap());
+    }
+
+    // The suggestions list: a new list keeps the rows it starts and ends with (told of the values that
+    // changed) and replaces the rows between in one removal and one insertion, so expanding one group or
+    // checking one box keeps every other row of thousands; a repeated key resets.
+    void suggestionRowsChangeOnlyBetweenTheRowsKept_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("a value") << "a b c"
+                                 << "a B c" << QStringList { "changed 1-1" };
+        QTest::newRow("two values apart") << "a b c d"
+                                          << "A b c D" << QStringList { "changed 0-0", "changed 3-3" };
+        QTest::newRow("a block arrives") << "a b c"
+                                         << "a x y b c" << QStringList { "inserted 1-2" };
+        QTest::newRow("a block leaves") << "a x y b c"
+                                        << "a b c" << QStringList { "removed 1-2" };
+        QTest::newRow("the middle is replaced") << "a b c d"
+                                                << "a x d" << QStringList { "removed 1-2", "inserted 1-1" };
+        QTest::newRow("rows and a value") << "a b c"
+                                          << "A x b c" << QStringList { "changed 0-0", "inserted 1-1" };
+        QTest::newRow("from nothing") << ""
+                                      << "a b" << QStringList { "inserted 0-1" };
+        QTest::newRow("to nothing") << "a b"
+                                    << "" << QStringList { "removed 0-1" };
+        QTest::newRow("the same") << "a b"
+                                  << "a b" << QStringList {};
+        QTest::newRow("a repeated key") << "a b"
+                                        << "a a" << QStringList { "reset" };
+    }
+
+    void suggestionRowsChangeOnlyBetweenTheRowsKept()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QStringList, told);
+        // A letter is a row's key; a capital letter is the same row with another title.
+        const auto rowsOf = [](const QString& letters) {
+            std::vector<SuggestionRow> made;
+            for (const QString& letter : letters.split(' ', Qt::SkipEmptyParts)) {
+                SuggestionRow row;
+                row.key = letter.toLower().toUtf8();
+                row.title = letter;
+                made.push_back(row);
+            }
+            return made;
+        };
+        SuggestionRowList list;
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        list.setRows(rowsOf(before));
+        QStringList heard;
+        const auto range = [&](const char* what) {
+            return [&heard, what](const QModelIndex&, int first, int last) {
+                heard.append(QString("%1 %2-%3").arg(what).arg(first).arg(last));
+            };
+        };
+        connect(&list, &QAbstractItemModel::rowsInserted, this, range("inserted"));
+        connect(&list, &QAbstractItemModel::rowsRemoved, this, range("removed"));
+        connect(&list, &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex& first, const QModelIndex& last) {
+                heard.append(QString("changed %1-%2").arg(first.row()).arg(last.row()));
+            });
+        connect(&list, &QAbstractItemModel::modelReset, this, [&] { heard.append("reset"); });
+        QSignalSpy counts(&list, &SuggestionRowList::countChanged);
+
+        list.setRows(rowsOf(after));
+        QCOMPARE(heard, told);
+        QCOMPARE(list.rows(), rowsOf(after));
+        QCOMPARE(counts.count(),
+            before.split(' ', Qt::SkipEmptyParts).size() == after.split(' ', Qt::SkipEmptyParts).size() ? 0
+                                                                                                        : 1);
+        for (int at = 0; at < list.count(); ++at)
+            QCOMPARE(list.data(list.index(at), SuggestionRowList::TitleRole).toString(),
+                list.rows()[static_cast<std::size_t>(at)].title);
     }
 };
 

@@ -41,7 +41,7 @@ TestCase {
         tryVerify(() => AppModel.autoStagedAnalysis !== null, 30000)
         AppModel.section = AppModel.AppSection.suggestions
         tryVerify(() => win.pageItem && win.pageItem.presenter, 5000)
-        cacheCount = cacheCandidates().count
+        cacheCount = cacheCandidates().length
         verify(cacheCount >= 41)
     }
 
@@ -60,19 +60,41 @@ TestCase {
         return found
     }
 
+    function rows() {
+        return viewModel().rows
+    }
+
+    // The page's list scrolled to show row `index`, and what that row shows.
+    function rowItem(index) {
+        const list = win.pageItem.flickable
+        list.positionViewAtIndex(index, ListView.Contain)
+        const delegate = list.itemAtIndex(index)
+        verify(delegate && delegate.item, "row " + index)
+        return delegate.item
+    }
+
     function group(title) {
-        return find("group-" + title)
+        const index = rows().indexOf(SuggestionRowList.Kind.group, title)
+        verify(index >= 0, title)
+        return rowItem(index)
     }
 
     function groupRow(title) {
-        const sections = viewModel().sections
-        for (let s = 0; s < sections.count; ++s) {
-            const groups = sections.get(s).groups
-            const index = groups.indexOf(title)
-            if (index >= 0)
-                return groups.get(index)
+        const index = rows().indexOf(SuggestionRowList.Kind.group, title)
+        return index >= 0 ? rows().get(index) : null
+    }
+
+    // The rows of `kind` (of the group `title`, when given), each with its index.
+    function rowsOf(kind, title) {
+        const found = []
+        for (let index = 0; index < rows().count; ++index) {
+            const row = rows().get(index)
+            if (row.kind === kind && (title === undefined || row.group === title)) {
+                row.index = index
+                found.push(row)
+            }
         }
-        return null
+        return found
     }
 
     // What the window's review sheet holds now: the review or the completion.
@@ -80,14 +102,28 @@ TestCase {
         return win.reviewSheet.contentItem.item.item
     }
 
-    // The candidates of the rule that finds app caches.
+    // The candidates of the rule that finds app caches, as the analysis found them.
     function cacheCandidates() {
-        const results = groupRow(appCaches).results
-        return results.get(results.indexOf("app-caches")).candidates
+        const groups = AppModel.cleanup.groups
+        for (let g = 0; g < groups.rowCount(); ++g) {
+            const index = groups.index(g, 0)
+            if (groups.data(index, Qt.UserRole + 1) === appCaches)
+                return groups.data(index, Qt.UserRole + 4).find(result => result.ruleID === "app-caches").candidates
+        }
+        return []
     }
 
-    function shownDetail(index) {
-        return cacheCandidates().get(index).detail
+    // The rows the page shows for the app caches' candidates.
+    function cacheRows() {
+        return rowsOf(SuggestionRowList.Kind.candidate, appCaches)
+    }
+
+    function candidate(detail) {
+        const row = cacheRows().find(row => row.detail === detail)
+        verify(row, detail)
+        const item = rowItem(row.index)
+        compare(item.objectName, "candidate-" + detail)
+        return item
     }
 
     // The whole window, sheets included, in light and dark, once the tray bar's total has come to rest.
@@ -117,79 +153,78 @@ TestCase {
     }
 
     function test_1_groups_with_their_sizes() {
-        const sections = viewModel().sections
-        verify(sections.count >= 3, "sections: " + sections.count)
-        let groups = 0
-        for (let s = 0; s < sections.count; ++s) {
-            const section = sections.get(s)
-            verify(section.totalText.length > 0)
-            for (let g = 0; g < section.groups.count; ++g) {
-                const data = section.groups.get(g)
-                const row = group(data.title)
-                verify(row.visible, data.title)
-                compare(find("groupSize", row).text, data.sizeText)
-                compare(find("groupSummary", row).text, data.summary)
-                ++groups
-            }
+        const sections = rowsOf(SuggestionRowList.Kind.sectionHeading)
+        verify(sections.length >= 3, "sections: " + sections.length)
+        for (const section of sections)
+            verify(section.sizeText.length > 0)
+        const groups = rowsOf(SuggestionRowList.Kind.group)
+        for (const data of groups) {
+            const row = group(data.title)
+            verify(row.visible, data.title)
+            compare(find("groupSize", row).text, data.sizeText)
+            compare(find("groupSummary", row).text, data.summary)
         }
-        verify(groups >= 4)
+        verify(groups.length >= 4)
         // The old app caches were staged by themselves after the analysis.
         const caches = groupRow(appCaches)
         compare(caches.checkState, "mixed")
         compare(caches.summary, cacheCount + " items · 2 staged")
         verify(find("groupSize", group(appCaches)).text.endsWith("KB"))
+        win.pageItem.flickable.positionViewAtBeginning()
         grabInAppearances("suggestions-page")
     }
 
     function test_2_group_and_candidate_check_boxes() {
         AppModel.tray.unstageAll()
-        const row = group(appCaches)
-        const box = find("groupCheckBox", row)
-        tryCompare(box, "checkState", "off")
-        click(box)
-        compare(box.checkState, "on")
+        // The rows are made again as the list scrolls: each is looked up when it is used.
+        const box = () => find("groupCheckBox", group(appCaches))
+        const summary = () => find("groupSummary", group(appCaches)).text
+        tryCompare(box(), "checkState", "off")
+        click(box())
+        compare(box().checkState, "on")
         compare(AppModel.tray.count, cacheCount)
-        compare(find("groupSummary", row).text, cacheCount + " items · " + cacheCount + " staged")
-        click(box)
-        compare(box.checkState, "off")
+        compare(summary(), cacheCount + " items · " + cacheCount + " staged")
+        click(box())
+        compare(box().checkState, "off")
         compare(AppModel.tray.count, 0)
 
         // Expanded: the rule's first 40 rows until "Show all … items".
-        click(find("disclosure", row))
-        verify(row.expanded)
-        const first = shownDetail(0)
-        const last = shownDetail(40)
-        tryVerify(() => findChild(row, "candidate-" + first) !== null)
-        verify(find("candidate-" + shownDetail(39), row).visible)
-        verify(!find("candidate-" + last, row).visible)
-        const showAll = find("showAll", row)
+        click(find("disclosure", group(appCaches)))
+        verify(group(appCaches).expanded)
+        compare(cacheRows().length, 40)
+        const first = cacheRows()[0].detail
+        verify(candidate(first).visible)
+        verify(candidate(cacheRows()[39].detail).visible)
+        const showAll = find("showAll", rowItem(rows().indexOf(SuggestionRowList.Kind.showAll, appCaches)))
         compare(showAll.text, "Show all " + cacheCount + " items")
         click(showAll)
-        verify(find("candidate-" + last, row).visible)
-        verify(!showAll.visible)
-        scrollTo(row)
+        compare(cacheRows().length, cacheCount)
+        verify(candidate(cacheRows()[40].detail).visible)
+        compare(rows().indexOf(SuggestionRowList.Kind.showAll, appCaches), -1)
+        scrollTo(group(appCaches))
         grabInAppearances("suggestions-expanded")
 
         // One candidate's box stages that item alone; the group's box shows the mix.
-        const candidateBox = find("candidateCheckBox", find("candidate-" + first, row))
-        click(candidateBox)
-        compare(candidateBox.checkState, "on")
-        verify(AppModel.tray.isStaged(cacheCandidates().get(0).path))
+        const candidateBox = () => find("candidateCheckBox", candidate(first))
+        click(candidateBox())
+        compare(candidateBox().checkState, "on")
+        verify(AppModel.tray.isStaged(cacheRows()[0].path))
         compare(AppModel.tray.count, 1)
-        compare(box.checkState, "mixed")
-        compare(find("groupSummary", row).text, cacheCount + " items · 1 staged")
+        compare(box().checkState, "mixed")
+        compare(summary(), cacheCount + " items · 1 staged")
         // Mixed stages the rest; a candidate unchecked again makes it mixed again.
-        click(box)
-        compare(box.checkState, "on")
+        click(box())
+        compare(box().checkState, "on")
         compare(AppModel.tray.count, cacheCount)
-        click(candidateBox)
-        compare(candidateBox.checkState, "off")
-        compare(box.checkState, "mixed")
+        click(candidateBox())
+        compare(candidateBox().checkState, "off")
+        compare(box().checkState, "mixed")
         compare(AppModel.tray.count, cacheCount - 1)
-        click(candidateBox)
+        click(candidateBox())
         compare(AppModel.tray.count, cacheCount)
         // The rows kept their place: the group is still expanded and showing all.
-        verify(row.expanded && row.showsAll)
+        verify(group(appCaches).expanded)
+        compare(cacheRows().length, cacheCount)
     }
 
     function test_3_tray_bar_and_other_pages_items() {
@@ -198,9 +233,9 @@ TestCase {
                            "Documents/r\u00e9sum\u00e9.txt"]
         AppModel.stagePaths(documents.map(d => CleanupTest.path(d)), "Find")
         tryCompare(AppModel.tray, "count", cacheCount + 4, 10000)
-        const others = viewModel().otherItems
-        compare(others.count, 4)
-        compare(others.get(0).detail, "Find · ~/Documents/held-open.log")
+        const others = rowsOf(SuggestionRowList.Kind.otherItem)
+        compare(others.length, 4)
+        compare(others[0].detail, "Find · ~/Documents/held-open.log")
         const bar = find("trayBar")
         tryVerify(() => Math.abs(bar.shownTotal - AppModel.tray.totalBytes) < 1, 5000)
         compare(find("trayCount").text, (cacheCount + 4) + " items staged")
@@ -216,18 +251,20 @@ TestCase {
 
     Component {
         id: sectionComponent
-        CleanupSection {}
+        SectionHeadingRow {}
     }
 
     // No settings pane grants Full Disk Access on Linux: the section of the groups that wait for it shows
     // nothing at the end of its header.
     function test_3_the_needs_access_section_offers_no_settings() {
         const section = createTemporaryObject(sectionComponent, win.contentItem, {
-            title: "Needs Full Disk Access", needsAccess: true, totalText: "", groups: [], page: viewModel()
+            entry: { title: "Needs Full Disk Access", needsAccess: true, sizeText: "" }
         })
         verify(section)
-        for (let index = 0; index < section.trailing.length; ++index)
-            verify(!section.trailing[index].visible, "trailing item " + index + " is hidden")
+        const trailing = find("sectionHeading", section).trailing
+        verify(trailing.length > 0)
+        for (let index = 0; index < trailing.length; ++index)
+            verify(!trailing[index].visible, "trailing item " + index + " is hidden")
     }
 
     function test_4_review_move_complete_and_undo() {
@@ -340,7 +377,7 @@ TestCase {
 
         // The analysis after the undo shows the restored items' groups again, all of them.
         tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
-        tryCompare(cacheCandidates(), "count", cacheCount - 1, 5000)
+        tryVerify(() => cacheCandidates().length === cacheCount - 1, 5000)
         verify(group(appCaches).visible)
         CleanupTest.release()
     }
