@@ -1,6 +1,6 @@
-// spacehound-bench layout …, map-zoom …, find-typing …, duplicates-scroll … and history-scroll …: handed
-// over to spacehound-bench-views, which sits beside this program and links Qt, so that no other command
-// loads it.
+// spacehound-bench layout …, map-zoom …, find-typing …, duplicates-scroll …, history-scroll … and
+// suggestions-scroll …: handed over to spacehound-bench-views, which sits beside this program and links Qt,
+// so that no other command loads it.
 #include "Bench.hpp"
 #include "ViewCommands.hpp"
 
@@ -23,6 +23,11 @@ const Registration duplicatesScroll(
 const Registration historyScroll({ "history-scroll", historyScrollUsage, [](const Arguments& arguments) {
                                       return handOver("spacehound-bench-views", "history-scroll", arguments);
                                   } });
+
+const Registration suggestionsScroll(
+    { "suggestions-scroll", suggestionsScrollUsage, [](const Arguments& arguments) {
+         return handOver("spacehound-bench-views", "suggestions-scroll", arguments);
+     } });
 
 } // namespace
 } // namespace spacehound::bench
