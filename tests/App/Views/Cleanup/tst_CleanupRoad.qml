@@ -25,6 +25,12 @@ TestCase {
     }
 
     SignalSpy {
+        id: newTree
+        target: AppModel.scan
+        signalName: "treeChanged"
+    }
+
+    SignalSpy {
         id: progress
         target: AppModel
         signalName: "cleaningProgressChanged"
@@ -437,8 +443,10 @@ TestCase {
         key(Qt.Key_5, Qt.ControlModifier)
         compare(AppModel.section, AppModel.AppSection.suggestions)
         tryVerify(() => win.pageItem && win.pageItem.presenter, 5000)
+        // The scan may end within the key press: its new tree is what tells it ran.
+        newTree.clear()
         key(Qt.Key_R, Qt.ControlModifier)
-        tryCompare(AppModel.scan, "phase", ScanModel.PhaseKind.scanning, 10000)
+        tryVerify(() => newTree.count > 0, 30000, "Ctrl+R scanned again")
         tryCompare(AppModel.scan, "phase", ScanModel.PhaseKind.finished, 30000)
         tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
         // What the new analysis staged by itself goes back first, so that the check box is what stages.
