@@ -12,8 +12,6 @@ namespace spacehound {
 
 namespace {
 
-const QStringList appRoles { "path", "name", "caption", "isApple", "isMeasured", "sizeText", "iconSource" };
-
 // The tabs' symbols, in AppsModel::Tab order.
 constexpr std::array<const char*, 4> tabSymbols { "square.grid.2x2", "tray.full", "arrow.down.app", "power" };
 
@@ -21,7 +19,6 @@ constexpr std::array<const char*, 4> tabSymbols { "square.grid.2x2", "tray.full"
 
 ApplicationsPresenter::ApplicationsPresenter(QObject* parent)
     : QObject(parent)
-    , m_apps(appRoles)
 {
 }
 
@@ -55,19 +52,17 @@ void ApplicationsPresenter::setApp(AppModel* app)
 
 void ApplicationsPresenter::rebuild()
 {
-    QList<QVariantMap> rows;
+    std::vector<AppRow> rows;
     if (m_app) {
         const std::vector<InstalledApp>& apps = m_app->apps()->apps();
         for (const std::size_t at : AppLists::visibleApps(apps, m_filter.toStdString())) {
             const InstalledApp& app = apps[at];
-            const QByteArray path = ModelText::exactBytes(app.path);
-            rows.append({ { "key", path }, { "path", path }, { "name", ModelText::display(app.name) },
-                { "caption", ModelText::display(AppTexts::rowCaption(app)) }, { "isApple", app.isApple },
-                { "isMeasured", app.isMeasured() }, { "sizeText", ModelText::bytes(app.totalBytes()) },
-                { "iconSource", AppsModel::iconSource(app) } });
+            rows.push_back({ ModelText::exactBytes(app.path), ModelText::display(app.name),
+                ModelText::display(AppTexts::rowCaption(app)), app.isApple, app.isMeasured(),
+                ModelText::bytes(app.totalBytes()), AppsModel::iconSource(app) });
         }
     }
-    m_apps.setRows(rows);
+    m_apps.setRows(std::move(rows));
     Q_EMIT subtitleChanged();
     Q_EMIT selectionChanged();
 }
@@ -144,7 +139,7 @@ bool ApplicationsPresenter::hasLaunchItemError() const
 void ApplicationsPresenter::selectRow(int row)
 {
     if (row >= 0 && row < m_apps.count())
-        setSelectedPath(KeyedListModel::keyOf(m_apps.get(row)));
+        setSelectedPath(m_apps.rows()[static_cast<std::size_t>(row)].key);
 }
 
 void ApplicationsPresenter::appear()

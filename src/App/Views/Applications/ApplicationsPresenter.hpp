@@ -10,10 +10,10 @@
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "App/Views/Applications/AppDetailPresenter.hpp"
+#include "App/Views/Applications/AppRowList.hpp"
 #include "App/Views/Applications/LeftoversPresenter.hpp"
 #include "App/Views/Applications/LoginItemsPresenter.hpp"
 #include "App/Views/Applications/UpdatesPresenter.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
 
 namespace spacehound {
 
@@ -22,8 +22,6 @@ namespace spacehound {
 // be switched; the detail pane and the other three tabs have presenters of their own, made and kept here.
 // The page calls appear() when it is shown and disappear() when it goes, which start and stop the usage
 // readings. Kept for the run by the window's presenters; main thread only.
-//
-// Rows of `apps`: key and path (exact bytes), name, caption, isApple, isMeasured, sizeText, iconSource.
 class ApplicationsPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,7 +32,7 @@ class ApplicationsPresenter : public QObject {
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
     // The apps tab's filter text, as typed.
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
-    Q_PROPERTY(spacehound::KeyedListModel* apps READ apps CONSTANT)
+    Q_PROPERTY(spacehound::AppRowList* apps READ apps CONSTANT)
     Q_PROPERTY(QByteArray selectedPath READ selectedPath WRITE setSelectedPath NOTIFY selectionChanged)
     // The selected app's row in `apps`, -1 when none is selected or the filter hides it.
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectionChanged)
@@ -57,7 +55,7 @@ public:
     void setTabIndex(int index);
     [[nodiscard]] QString filter() const { return m_filter; }
     void setFilter(const QString& filter);
-    [[nodiscard]] KeyedListModel* apps() { return &m_apps; }
+    [[nodiscard]] AppRowList* apps() { return &m_apps; }
     [[nodiscard]] QByteArray selectedPath() const;
     void setSelectedPath(const QByteArray& path);
     [[nodiscard]] int selectedRow() const;
@@ -91,7 +89,7 @@ private:
     QPointer<AppModel> m_app;
     AppConnections m_appConnections;
     QString m_filter;
-    KeyedListModel m_apps;
+    AppRowList m_apps;
     AppDetailPresenter m_detail;
     LeftoversPresenter m_leftovers;
     UpdatesPresenter m_updates;

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QSet>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <cstddef>
@@ -43,6 +44,19 @@ public:
         }
         if (count() != before)
             Q_EMIT static_cast<Derived*>(this)->countChanged();
+    }
+
+    // The row at `row` by role name, or an empty map when there is none.
+    [[nodiscard]] QVariantMap valuesAt(int row) const
+    {
+        QVariantMap values;
+        if (row < 0 || row >= count())
+            return values;
+        const QHash<int, QByteArray> names = roleNames();
+        for (auto name = names.begin(); name != names.end(); ++name)
+            values.insert(QString::fromUtf8(name.value()),
+                static_cast<const Derived*>(this)->value(m_rows[static_cast<std::size_t>(row)], name.key()));
+        return values;
     }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override

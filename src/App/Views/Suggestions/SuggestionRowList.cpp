@@ -16,14 +16,7 @@ int SuggestionRowList::indexOf(Kind kind, const QVariant& key) const
 
 QVariantMap SuggestionRowList::get(int row) const
 {
-    QVariantMap values;
-    if (row < 0 || row >= count())
-        return values;
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto name = names.begin(); name != names.end(); ++name)
-        values.insert(
-            QString::fromUtf8(name.value()), value(rows()[static_cast<std::size_t>(row)], name.key()));
-    return values;
+    return valuesAt(row);
 }
 
 QVariant SuggestionRowList::value(const SuggestionRow& row, int role) const
