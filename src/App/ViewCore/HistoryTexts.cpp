@@ -33,9 +33,9 @@ std::string cleanupTitle(std::int64_t items, const std::string& source)
 
 std::string cleanupSubtitle(const std::string& date, const CleanupCounts& counts)
 {
+    std::string text = counts.cutShort ? date + separator + "Cut short" : date;
     if (counts.isFullyRestored())
-        return date + separator + "Put back";
-    std::string text = date;
+        return text + separator + "Put back";
     if (counts.restored > 0)
         text += separator + std::to_string(counts.restored) + " put back";
     if (counts.gone() > 0)
@@ -167,6 +167,15 @@ std::string growthTitle(const std::string& rootName)
 double gigabytes(std::uint64_t bytes)
 {
     return static_cast<double>(bytes) / 1e9;
+}
+
+std::string growthDateFormat(double spanSeconds)
+{
+    constexpr double minute = 60;
+    constexpr double day = 24 * 60 * minute;
+    if (spanSeconds >= 2 * day)
+        return "MMM d";
+    return spanSeconds >= 10 * minute ? "h:mm AP" : "h:mm:ss AP";
 }
 
 double scaleTop(double value)

@@ -19,6 +19,8 @@ struct CleanupCounts {
     std::int64_t restored = 0;
     std::int64_t restorable = 0;
     std::int64_t skipped = 0;
+    // The program stopped while the cleanup moved items; its record was made at the next start.
+    bool cutShort = false;
 
     // Never below 0, whatever the counts say.
     [[nodiscard]] std::int64_t gone() const;
@@ -29,7 +31,8 @@ struct CleanupCounts {
 // "1 item from Suggestions", "3 items from several places".
 [[nodiscard]] std::string cleanupTitle(std::int64_t items, const std::string& source);
 // The date, then " · Put back" when every item came back; otherwise the date and, as they apply,
-// "N put back", "N no longer in the Trash" and "N skipped", joined by " · ".
+// "N put back", "N no longer in the Trash" and "N skipped", joined by " · ". A cleanup cut short says
+// "Cut short" right after the date either way.
 [[nodiscard]] std::string cleanupSubtitle(const std::string& date, const CleanupCounts& counts);
 // "Undo" when every item can still be put back, else "Restore N"; empty when none can.
 [[nodiscard]] std::string undoLabel(const CleanupCounts& counts);
@@ -84,6 +87,10 @@ inline constexpr std::size_t columnLimit = 12;
 [[nodiscard]] std::string growthTitle(const std::string& rootName);
 // Bytes as decimal gigabytes, as the growth chart plots them.
 [[nodiscard]] double gigabytes(std::uint64_t bytes);
+// How the growth chart writes the dates on its axis, for snapshots `spanSeconds` apart from first to last:
+// the day ("MMM d") from two days on, else the time ("h:mm AP"), with seconds ("h:mm:ss AP") under ten
+// minutes, so that the labels of a short history differ.
+[[nodiscard]] std::string growthDateFormat(double spanSeconds);
 // The top of the growth chart's scale: the smallest 1, 2, 2.5 or 5 times a power of ten at or above
 // `value`; 1 for nothing to show.
 [[nodiscard]] double scaleTop(double value);

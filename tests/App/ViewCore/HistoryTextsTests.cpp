@@ -44,6 +44,10 @@ TEST(HistoryCleanupCard, StatesFollowWhatIsPutBackStillInTheTrashOrGone)
         { { 2, 1, 0, 0 }, "Dec 1 \u00B7 1 put back \u00B7 1 no longer in the Trash", "", trash },
         // Nothing moved at all.
         { { 0, 0, 0, 4 }, "Dec 1 \u00B7 4 skipped", "", trash },
+        // Cut short: said first, whatever became of the items.
+        { { 2, 0, 1, 1, true }, "Dec 1 \u00B7 Cut short \u00B7 1 no longer in the Trash \u00B7 1 skipped",
+            "Restore 1", trash },
+        { { 2, 2, 0, 0, true }, "Dec 1 \u00B7 Cut short \u00B7 Put back", "", back },
     };
     for (const Case& c : cases) {
         const std::string label = c.subtitle;
@@ -53,6 +57,20 @@ TEST(HistoryCleanupCard, StatesFollowWhatIsPutBackStillInTheTrashOrGone)
     }
     // Counts that disagree (a count of the Trash older than the last put back) never make a negative.
     EXPECT_EQ((CleanupCounts { 2, 2, 1, 0 }).gone(), 0);
+}
+
+TEST(HistoryGrowth, DateLabelsDifferAcrossTheSpanOfTheSnapshots)
+{
+    const std::pair<double, const char*> cases[] = {
+        { 0, "h:mm:ss AP" },
+        { 599, "h:mm:ss AP" },
+        { 600, "h:mm AP" },
+        { 2 * 86400 - 1, "h:mm AP" },
+        { 2 * 86400, "MMM d" },
+        { 400 * 86400, "MMM d" },
+    };
+    for (const auto& [span, format] : cases)
+        EXPECT_EQ(HistoryTexts::growthDateFormat(span), format) << span;
 }
 
 TEST(HistoryLasting, VerdictRoundsThePercentageButTheColourUsesTheExactShare)

@@ -13,11 +13,13 @@ ColumnLayout {
 
     spacing: 6
 
+    // Fills its width, so that the column takes its share of the row however short its rows are.
     Text {
         text: column.title
         color: AppPalette.primaryText
         font.pixelSize: Typography.subheadline
         font.weight: Font.DemiBold
+        Layout.fillWidth: true
     }
     Text {
         objectName: "nothing"

@@ -38,8 +38,10 @@ void CleanupCardList::setActivity(ActivityModel* activity)
         disconnect(m_activity, nullptr, this, nullptr);
     m_activity = activity;
     setSourceModel(activity ? activity->transactionList() : nullptr);
-    if (activity)
+    if (activity) {
         connect(activity, &ActivityModel::trashRevisionChanged, this, &CleanupCardList::refreshAll);
+        connect(activity, &ActivityModel::lastRestoreFailuresChanged, this, &CleanupCardList::refreshAll);
+    }
     Q_EMIT countChanged();
 }
 
@@ -120,7 +122,7 @@ QVariant CleanupCardList::data(const QModelIndex& proxyIndex, int role) const
         m_activity->isCounted(cleanup)
             ? m_activity->restorableCount(cleanup)
             : static_cast<std::int64_t>(cleanup.items.size()) - cleanup.restoredCount(),
-        static_cast<std::int64_t>(cleanup.skipped.size()) };
+        static_cast<std::int64_t>(cleanup.skipped.size()), cleanup.cutShort };
     switch (static_cast<Role>(role)) {
     case Role::key:
         return text(cleanup.id.uuidString());
@@ -143,6 +145,11 @@ QVariant CleanupCardList::data(const QModelIndex& proxyIndex, int role) const
         return m_working.contains(cleanup.id);
     case Role::expanded:
         return m_expanded.contains(cleanup.id);
+    case Role::cutShort:
+        return cleanup.cutShort;
+    case Role::showsNotRestored:
+        return !m_activity->lastRestoreFailures().empty()
+            && m_activity->lastRestoreTransactionID() == text(cleanup.id.uuidString());
     }
     return {};
 }
@@ -160,6 +167,8 @@ QHash<int, QByteArray> CleanupCardList::roleNames() const
         { Role::undoText, "undoText" },
         { Role::working, "working" },
         { Role::expanded, "expanded" },
+        { Role::cutShort, "cutShort" },
+        { Role::showsNotRestored, "showsNotRestored" },
     };
 }
 

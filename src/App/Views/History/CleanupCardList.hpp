@@ -37,6 +37,8 @@ public:
         undoText,
         working,
         expanded,
+        cutShort, // the program stopped while it moved the items (recorded at the next start)
+        showsNotRestored, // the last put back was of this cleanup and some of it didn't come back
     };
     Q_ENUM(Role)
 

@@ -44,7 +44,7 @@ Card {
                 id: dates
                 min: card.growth.firstDate
                 max: card.growth.lastDate
-                format: "MMM d"
+                format: card.growth.dateFormat
                 tickCount: 5
                 labelsColor: AppPalette.secondaryText
                 labelsFont.pixelSize: Typography.caption
@@ -52,14 +52,15 @@ Card {
                 gridLineColor: AppPalette.cardStroke
                 color: AppPalette.cardStroke
             }
-            // Debian's chart module declares no ValueAxis type for the linter, though the plugin has one.
-            // qmllint disable
-            ValueAxis {
+            // The chart module's other name for ValueAxis: its type description gives both names one
+            // type, so only this one reaches the linter with its properties.
+            ValuesAxis {
                 id: sizes
                 min: 0
                 max: card.growth.top
                 titleText: "GB"
-                titleBrush: AppPalette.secondaryText
+                // A brush, which the linter has no type for.
+                titleBrush: AppPalette.secondaryText // qmllint disable type
                 titleFont.pixelSize: Typography.caption
                 titleFont.family: Typography.family
                 labelFormat: "%.3g"
@@ -69,18 +70,17 @@ Card {
                 gridLineColor: AppPalette.cardStroke
                 color: AppPalette.cardStroke
             }
-            // qmllint enable
             LineSeries {
                 id: line
                 axisX: dates
-                axisY: sizes // qmllint disable
+                axisY: sizes
                 color: AppPalette.accent
                 width: 2
             }
             ScatterSeries {
                 id: points
                 axisX: dates
-                axisY: sizes // qmllint disable
+                axisY: sizes
                 color: AppPalette.accent
                 borderColor: AppPalette.accent
                 markerSize: 7

@@ -8,7 +8,7 @@ namespace spacehound {
 
 namespace {
 
-// Two snapshots taken within a moment still get an axis that spans some time.
+// Snapshots taken at one moment still get an axis that spans some time.
 constexpr double shortestSpanMs = 60'000;
 
 } // namespace
@@ -47,9 +47,16 @@ QDateTime GrowthSeries::lastDate() const
 {
     if (m_points.empty())
         return {};
+    const double first = m_points.front().milliseconds;
     const double last
-        = std::max(m_points.back().milliseconds, m_points.front().milliseconds + shortestSpanMs);
+        = m_points.back().milliseconds > first ? m_points.back().milliseconds : first + shortestSpanMs;
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(last));
+}
+
+QString GrowthSeries::dateFormat() const
+{
+    const double spanMs = m_points.empty() ? 0 : m_points.back().milliseconds - m_points.front().milliseconds;
+    return QString::fromStdString(HistoryTexts::growthDateFormat(spanMs / 1000));
 }
 
 int GrowthSeries::rowCount(const QModelIndex& parent) const

@@ -12,7 +12,8 @@ namespace spacehound {
 
 // The points of the growth chart: one row per snapshot of one folder, oldest first, with the snapshot's
 // date (column 0, milliseconds since 1970, as the chart's date axis takes it) and its total size in
-// decimal gigabytes (column 1); and the axes' ranges: the dates from the first to the last snapshot, the
+// decimal gigabytes (column 1); and the axes' ranges: the dates from the first to the last snapshot (a
+// minute from the first when all were taken at once), the
 // sizes from 0 to a round value at or above the largest. A chart's mapper reads the columns. Made by the
 // history presenter; main thread only.
 class GrowthSeries : public QAbstractTableModel {
@@ -22,6 +23,7 @@ class GrowthSeries : public QAbstractTableModel {
     Q_PROPERTY(QDateTime firstDate READ firstDate NOTIFY rangeChanged)
     Q_PROPERTY(QDateTime lastDate READ lastDate NOTIFY rangeChanged)
     Q_PROPERTY(double top READ top NOTIFY rangeChanged)
+    Q_PROPERTY(QString dateFormat READ dateFormat NOTIFY rangeChanged)
 
 public:
     struct Point {
@@ -41,6 +43,8 @@ public:
     [[nodiscard]] QDateTime firstDate() const;
     [[nodiscard]] QDateTime lastDate() const;
     [[nodiscard]] double top() const { return m_top; }
+    // The date axis's label format for the span of the snapshots.
+    [[nodiscard]] QString dateFormat() const;
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;

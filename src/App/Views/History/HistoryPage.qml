@@ -29,21 +29,16 @@ Item {
         spacing: 12
         bottomMargin: 28
         model: historyPage.presenter.tab === HistoryPresenter.Tab.cleanups ? historyPage.presenter.cards : null
+        // Tab stops here; the arrows, Page Up, Page Down, Home and End scroll.
         activeFocusOnTab: true
         keyNavigationEnabled: false
-        Keys.onUpPressed: scrollBar.decrease()
-        Keys.onDownPressed: scrollBar.increase()
-        Keys.onPressed: (event) => {
-            if (event.key === Qt.Key_PageDown || event.key === Qt.Key_PageUp) {
-                const step = (event.key === Qt.Key_PageDown ? 1 : -1) * (height - 40)
-                contentY = Math.max(originY, Math.min(contentY + step, originY + contentHeight - height))
-                event.accepted = true
-            }
+        Keys.onPressed: (event) => event.accepted = pageKeys.scroll(event.key)
+        KeyScroll {
+            id: pageKeys
+            flickable: list
         }
         ScrollBar.vertical: ScrollBar {
-            id: scrollBar
             policy: ScrollBar.AlwaysOn
-            stepSize: 0.02
         }
 
         // The header and the rows reach this file's ids from inside components, which Qt 6.4's linter

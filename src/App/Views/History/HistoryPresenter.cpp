@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "App/Models/ModelText.hpp"
+#include "App/ViewCore/CleanupTexts.hpp"
 #include "App/ViewCore/HistoryTexts.hpp"
 #include "App/ViewCore/MapText.hpp"
 #include "Platform/LocaleDates.hpp"
@@ -14,6 +15,7 @@ namespace {
 
 const QStringList lastingRoles { "title", "category", "verdict", "verdictIsWarning", "stayedShare",
     "hasStayed", "hasCameBack", "figures" };
+const QStringList notRestoredRoles { "name", "reason" };
 const QStringList snapshotRoles { "name", "detail", "sizeText", "picked" };
 const QStringList changeRoles { "name", "path", "deltaText" };
 
@@ -68,6 +70,7 @@ QList<QVariantMap> changeRows(const std::vector<FolderChange>& changes, const st
 
 HistoryPresenter::HistoryPresenter(QObject* parent)
     : QObject(parent)
+    , m_notRestored(notRestoredRoles)
     , m_lastingRows(lastingRoles)
     , m_snapshots(snapshotRoles)
     , m_grew(changeRoles)
@@ -87,6 +90,7 @@ void HistoryPresenter::setApp(AppModel* app)
     m_cards.setActivity(m_app ? m_app->activity() : nullptr);
     if (m_app)
         connectModels();
+    refreshNotRestored();
     refreshLasting();
     refreshSnapshots();
     refreshComparison();
@@ -102,6 +106,8 @@ void HistoryPresenter::connectModels()
         activity, &ActivityModel::lastErrorChanged, this, &HistoryPresenter::errorChanged);
     m_appConnections.connect(
         activity, &ActivityModel::comparisonChanged, this, &HistoryPresenter::refreshComparison);
+    m_appConnections.connect(
+        activity, &ActivityModel::lastRestoreFailuresChanged, this, &HistoryPresenter::refreshNotRestored);
     QAbstractItemModel* snapshots = activity->snapshotList();
     m_appConnections.connect(
         snapshots, &QAbstractItemModel::modelReset, this, &HistoryPresenter::refreshSnapshots);
@@ -190,6 +196,26 @@ void HistoryPresenter::putBack(const QString& cleanupID, const QString& itemID)
 {
     if (m_app)
         m_app->undoCleanupItem(cleanupID, itemID);
+}
+
+QString HistoryPresenter::notRestoredTitle() const
+{
+    return m_notRestored.count() > 0 ? text(CleanupTexts::notRestoredTitle(m_notRestored.count()))
+                                     : QString();
+}
+
+void HistoryPresenter::refreshNotRestored()
+{
+    QList<QVariantMap> rows;
+    if (m_app) {
+        for (const RestoreFailure& failure : m_app->activity()->lastRestoreFailures()) {
+            rows.append({ { "key", text(failure.itemID.uuidString()) },
+                { "name", ModelText::display(CleanupTexts::displayName(failure.path)) },
+                { "reason", text(failure.message) } });
+        }
+    }
+    m_notRestored.setRows(std::move(rows));
+    Q_EMIT notRestoredChanged();
 }
 
 // Space that lasts.

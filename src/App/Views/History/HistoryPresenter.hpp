@@ -25,9 +25,9 @@ namespace spacehound {
 // the app model or its models. The page's own state (the tab, expanded cards, picked snapshots) starts
 // afresh each time the page is built (showPage). Kept for the run by PagePresenters; main thread only.
 //
-// Rows: lastingRows {key (the summary id), title, category, verdict, verdictIsWarning, stayedShare,
-// hasStayed, hasCameBack, figures}; snapshots {key (the id), name, detail, sizeText, picked}; grew and
-// shrank {key (the relative path), name, path, deltaText}.
+// Rows: notRestored {key (the item's id), name, reason}; lastingRows {key (the summary id), title, category,
+// verdict, verdictIsWarning, stayedShare, hasStayed, hasCameBack, figures}; snapshots {key (the id), name,
+// detail, sizeText, picked}; grew and shrank {key (the relative path), name, path, deltaText}.
 class HistoryPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -38,6 +38,8 @@ class HistoryPresenter : public QObject {
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
     Q_PROPERTY(spacehound::CleanupCardList* cards READ cards CONSTANT)
     Q_PROPERTY(bool hasCleanups READ hasCleanups NOTIFY cleanupsChanged)
+    Q_PROPERTY(QString notRestoredTitle READ notRestoredTitle NOTIFY notRestoredChanged)
+    Q_PROPERTY(spacehound::KeyedListModel* notRestored READ notRestored CONSTANT)
     Q_PROPERTY(bool showsLasting READ showsLasting NOTIFY lastingChanged)
     Q_PROPERTY(bool lastingMeasured READ lastingMeasured NOTIFY lastingChanged)
     Q_PROPERTY(QString freedText READ freedText NOTIFY lastingChanged)
@@ -80,6 +82,10 @@ public:
 
     [[nodiscard]] CleanupCardList* cards() { return &m_cards; }
     [[nodiscard]] bool hasCleanups() const { return m_cards.count() > 0; }
+    // What the last put back (of a whole cleanup or of one item) could not bring back, and why; shown on
+    // that cleanup's card.
+    [[nodiscard]] QString notRestoredTitle() const;
+    [[nodiscard]] KeyedListModel* notRestored() { return &m_notRestored; }
 
     [[nodiscard]] bool showsLasting() const;
     [[nodiscard]] bool lastingMeasured() const { return m_lastingRows.count() > 0; }
@@ -131,6 +137,7 @@ Q_SIGNALS:
     void errorChanged();
     // The cleanups, or what of them can still be put back, changed.
     void cleanupsChanged();
+    void notRestoredChanged();
     void lastingChanged();
     void scanChanged();
     void snapshotsChanged();
@@ -140,6 +147,7 @@ Q_SIGNALS:
 
 private:
     void connectModels();
+    void refreshNotRestored();
     void refreshLasting();
     void refreshSnapshots();
     void refreshGrowth();
@@ -151,6 +159,7 @@ private:
     AppConnections m_appConnections;
     Tab m_tab = Tab::cleanups;
     CleanupCardList m_cards;
+    KeyedListModel m_notRestored;
     KeyedListModel m_lastingRows;
     KeyedListModel m_snapshots;
     std::vector<std::string> m_picks;

@@ -4,9 +4,10 @@ import QtQuick.Layouts
 import Spacehound
 
 // One cleanup of the history: when it ran, what moved from where and how large it was, what happened
-// since, and "Undo" (or "Restore N") while anything of it is still in the Trash; expanded, every moved item
-// with its state and every skipped item with its reason. A row of the page's list, as wide as the list,
-// with the card centred in it.
+// since (a cleanup cut short says so), and "Undo" (or "Restore N") while anything of it is still in the
+// Trash; below, when the last put back was of this cleanup, what didn't come back and why; expanded, every
+// moved item with its state and every skipped item with its reason. A row of the page's list, as wide as
+// the list, with the card centred in it.
 Item {
     id: slot
 
@@ -20,6 +21,8 @@ Item {
     required property string undoText
     required property bool working
     required property bool expanded
+    required property bool cutShort
+    required property bool showsNotRestored
     property real cardWidth: width
     property HistoryPresenter presenter
     property FileMenu fileMenu
@@ -114,6 +117,23 @@ Item {
                 }
             }
 
+            // Made only on the card it belongs to.
+            Loader {
+                objectName: "notRestoredLoader"
+                active: slot.showsNotRestored
+                visible: active
+                Layout.fillWidth: true
+                // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
+                // qmllint disable unqualified
+                sourceComponent: ReasonBox {
+                    objectName: "notRestoredBox"
+                    symbol: "arrow.uturn.backward"
+                    title: slot.presenter.notRestoredTitle
+                    model: slot.presenter.notRestored
+                }
+                // qmllint enable unqualified
+            }
+
             // The items are listed only while the card is expanded.
             Loader {
                 objectName: "cardItems"
@@ -135,6 +155,15 @@ Item {
                     Rectangle {
                         implicitHeight: 1
                         color: AppPalette.cardStroke
+                        Layout.fillWidth: true
+                    }
+                    Text {
+                        objectName: "cutShortNote"
+                        visible: slot.cutShort
+                        text: "Spacehound stopped while it was moving items to the Trash. These are the items that reached it."
+                        color: AppPalette.secondaryText
+                        font.pixelSize: Typography.caption
+                        wrapMode: Text.Wrap
                         Layout.fillWidth: true
                     }
                     Repeater {

@@ -10,6 +10,10 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/QmlSingleton.hpp"
+#include "Persistence/CleanupJournal.hpp"
+#include "SafetyGuard/OpenFilesSnapshot.hpp"
+#include "SafetyGuard/SafetyGuard.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "ViewTestSupport.hpp"
 
@@ -109,6 +113,26 @@ void HistoryFixture::cleanUp(const QStringList& relatives, const QString& source
                     self->setBusy(false);
             });
         });
+}
+
+void HistoryFixture::cleanUpCutShort(const QStringList& relatives, const QString& source)
+{
+    std::vector<TrashRequest> requests;
+    for (const QString& relative : relatives) {
+        const std::string path = at(relative);
+        requests.push_back(
+            { path, ItemInspector::stats(path).value_or(ItemStats {}), ReclaimCategory::oldDownloads });
+    }
+    {
+        auto journal = CleanupJournal::begin(m_home.dataDirectory(), source.toStdString(), Date::now());
+        if (!journal)
+            qFatal("cannot begin a cleanup's journal");
+        TrashService service(
+            SafetyGuard(m_home.home(), "/nonexistent/Spacehound"), [] { return OpenFilesSnapshot::empty(); });
+        if (service.trash(requests, source.toStdString(), {}, journal->get()).items.size() != requests.size())
+            qFatal("the cleanup cut short did not move every item");
+    }
+    m_app->activity()->reload();
 }
 
 void HistoryFixture::emptyFromTrash(const QString& relative) const

@@ -44,6 +44,9 @@ public:
     Q_INVOKABLE void replaceWithLink(const QString& relative) const;
     // Stages the paths from `source`, then moves them to the Trash as one cleanup.
     Q_INVOKABLE void cleanUp(const QStringList& relatives, const QString& source);
+    // Moves the paths to the Trash as a cleanup whose program stopped before it was recorded (its journal
+    // stays in the data folder), then reads the history again, as the next start does.
+    Q_INVOKABLE void cleanUpCutShort(const QStringList& relatives, const QString& source);
     // Removes the moved item that came from `relative` from the Trash, as emptying the Trash would.
     Q_INVOKABLE void emptyFromTrash(const QString& relative) const;
     Q_INVOKABLE void scan();

@@ -164,6 +164,7 @@ TestCase {
 
         expand(older)
         compare(find("disclosure", older).Accessible.name, "Hide items")
+        verify(!find("cutShortNote", older).visible)
         const installer = itemRow(older, "old-installer.zip")
         compare(installer.place, "~/Downloads/old-installer.zip")
         tryCompare(installer, "status", CleanupItems.Status.inTrash, 5000)
@@ -229,6 +230,15 @@ TestCase {
         tryVerify(() => HistoryFixture.exists("Projects/site/build/bundle.js"), 10000)
         tryVerify(() => find("errorBanner").visible, 10000)
         verify(find("errorText").text.indexOf("styles.css") >= 0, find("errorText").text)
+        // The card says what didn't come back and why; what did shows in its rows and subtitle.
+        tryVerify(() => find("notRestoredLoader", cleanup).active, 5000)
+        compare(presenter.notRestoredTitle, "1 item didn't come back")
+        compare(presenter.notRestored.count, 1)
+        compare(presenter.notRestored.get(0).name, "styles.css")
+        compare(presenter.notRestored.get(0).reason, "\u201Cstyles.css\u201D is no longer in the Trash.")
+        verify(!find("notRestoredLoader", card(1)).active, "only on the card of that undo")
+        card(0)
+        grab("history-not-restored")
         compare(styles.status, CleanupItems.Status.gone)
         verify(!HistoryFixture.exists("Projects/site/build/styles.css"))
         tryVerify(() => find("cardSubtitle", cleanup).text.endsWith(" \u00B7 2 put back \u00B7 1 no longer in the Trash"), 5000)
@@ -253,12 +263,39 @@ TestCase {
         click(find("putBackButton", app))
         tryVerify(() => find("errorBanner").visible, 10000)
         compare(find("errorText").text, "A folder on its path is a symbolic link, and Spacehound never moves an item through one.")
+        tryVerify(() => find("notRestoredLoader", cleanup).active, 5000)
+        compare(presenter.notRestored.get(0).name, "app.js")
+        compare(presenter.notRestored.get(0).reason, find("errorText").text)
         // Nothing moved: the item waits in the Trash for its folder to come back.
         compare(app.status, CleanupItems.Status.inTrash)
         verify(!HistoryFixture.exists("Projects/app/dist (moved)/app.js"))
         compare(find("undoButton", cleanup).text, "Undo")
         mouseClick(find("dismissError"))
         tryVerify(() => !find("errorBanner").visible, 5000)
+    }
+
+    function test_06a_a_cleanup_cut_short_says_so_and_can_be_undone() {
+        HistoryFixture.write("Downloads/old-setup.iso", 60000)
+        HistoryFixture.write("Downloads/old-notes.txt", 6000)
+        const before = presenter.cards.count
+        HistoryFixture.cleanUpCutShort(["Downloads/old-setup.iso", "Downloads/old-notes.txt"], "Suggestions")
+        tryCompare(presenter.cards, "count", before + 1, 10000)
+        verify(!HistoryFixture.exists("Downloads/old-setup.iso"))
+        const cleanup = card(0)
+        compare(find("cardTitle", cleanup).text, "2 items from Suggestions")
+        const subtitle = find("cardSubtitle", cleanup)
+        verify(new RegExp(dateAndTime + " \u00B7 Cut short$").test(subtitle.text), subtitle.text)
+        tryCompare(find("undoButton", cleanup), "text", "Undo", 5000)
+        expand(cleanup)
+        verify(find("cutShortNote", cleanup).visible)
+
+        click(find("undoButton", cleanup))
+        tryVerify(() => HistoryFixture.exists("Downloads/old-setup.iso") && HistoryFixture.exists("Downloads/old-notes.txt"), 10000)
+        tryVerify(() => subtitle.text.endsWith(" \u00B7 Cut short \u00B7 Put back"), 5000)
+        // Everything came back: no card says what didn't, the last one's included.
+        verify(!find("notRestoredLoader", cleanup).active)
+        verify(!find("notRestoredLoader", card(1)).active)
+        compare(presenter.notRestored.count, 0)
     }
 
     function test_07_space_that_lasts_after_a_week() {
@@ -298,7 +335,29 @@ TestCase {
         compare(find("cameBackPart", stayedRow).visible, false)
         compare(find("stayedPart", find("lasting-" + grewBack.key, lasting)).visible, false)
         verify(find("freedFigure", lasting).value.length > 0)
+        list().positionViewAtBeginning()
         grab("history-cleanups")
+    }
+
+    function test_07a_the_page_scrolls_with_the_keys() {
+        const page = list()
+        const end = () => page.originY + page.contentHeight + page.bottomMargin - page.height
+        tryVerify(() => end() > page.originY + 100, 5000, "the page is longer than the window")
+        verify(page.activeFocusOnTab, "Tab stops on the page")
+        page.forceActiveFocus()
+        keyClick(Qt.Key_Home)
+        compare(page.contentY, page.originY)
+        keyClick(Qt.Key_Down)
+        verify(page.contentY > page.originY)
+        keyClick(Qt.Key_PageDown)
+        verify(page.contentY > page.originY + 100)
+        keyClick(Qt.Key_End)
+        tryCompare(page, "contentY", end(), 5000)
+        keyClick(Qt.Key_Up)
+        verify(page.contentY < end())
+        keyClick(Qt.Key_PageUp)
+        keyClick(Qt.Key_Home)
+        compare(page.contentY, page.originY)
     }
 
     function test_08_snapshots_saved_compared_and_forgotten() {
