@@ -107,52 +107,6 @@ std::vector<CleanupTransaction> makeHistory(int count, const std::string& home)
     return history;
 }
 
-struct ScrollTimes {
-    std::vector<double> stepToFrameMs;
-    std::vector<double> frameMs;
-    double scrolled = 0;
-};
-
-// Moves the list `step` points down a frame, `frames` times or until its end.
-bool scroll(QQuickItem& list, const FrameClock& clock, const Options& options, ScrollTimes& times)
-{
-    for (int frame = 0; frame < options.frames; ++frame) {
-        // The list's length is an estimate that grows as rows are made: read its end every step.
-        const double end
-            = list.property("originY").toDouble() + list.property("contentHeight").toDouble() - list.height();
-        const double from = list.property("contentY").toDouble();
-        const double to = std::min(end, from + options.step);
-        if (to <= from)
-            break;
-        const std::size_t before = clock.count();
-        const double stepped = monotonicSeconds();
-        // The step is an event, as a wheel turn is: the rows it scrolls away are deleted later by the event
-        // loop, which does not happen to objects let go outside of any event.
-        bool ran = false;
-        bool took = false;
-        QMetaObject::invokeMethod(
-            &list,
-            [&] {
-                list.setProperty("contentY", to);
-                // A list that took back the step (its estimated length shrank as rows were made) draws
-                // nothing.
-                took = list.property("contentY").toDouble() > from;
-                ran = true;
-            },
-            Qt::QueuedConnection);
-        if (!runUntil([&] { return ran; }, 30))
-            return false;
-        if (!took)
-            break;
-        if (!runUntil([&] { return clock.count() > before; }, 30))
-            return false;
-        times.stepToFrameMs.push_back((clock.frames()[before].end - stepped) * 1000);
-        times.frameMs.push_back(clock.frames()[before].ms);
-        times.scrolled += to - from;
-    }
-    return true;
-}
-
 int measure(const Options& options, ViewBenchProgram& program)
 {
     AppModel& model = program.model();
@@ -178,7 +132,7 @@ int measure(const Options& options, ViewBenchProgram& program)
         return fail("the page has no list");
 
     ScrollTimes times;
-    if (!scroll(*list, clock, options, times))
+    if (!scrollThrough(*list, clock, options.frames, options.step, times))
         return fail("a scroll step was not drawn");
     // A list already at its end (or shorter than the window) has nothing to jump: its figure is 0.
     double jumpMs = 0;

@@ -91,37 +91,6 @@ bool layOutCaches(const QString& home, int count)
     return true;
 }
 
-struct ScrollTimes {
-    std::vector<double> stepToFrameMs;
-    std::vector<double> frameMs;
-    double scrolled = 0;
-};
-
-// Moves the list `step` points down a frame, `frames` times or until its end.
-bool scroll(QQuickItem& list, const FrameClock& clock, const Options& options, ScrollTimes& times)
-{
-    for (int frame = 0; frame < options.frames; ++frame) {
-        // The list's length is an estimate that changes as rows are made: read its end every step.
-        const double end = list.property("originY").toDouble() + list.property("contentHeight").toDouble()
-            + list.property("bottomMargin").toDouble() - list.height();
-        const double from = list.property("contentY").toDouble();
-        const double to = std::min(end, from + options.step);
-        if (to <= from)
-            break;
-        const std::size_t before = clock.count();
-        const double stepped = monotonicSeconds();
-        list.setProperty("contentY", to);
-        if (list.property("contentY").toDouble() <= from)
-            break;
-        if (!runUntil([&] { return clock.count() > before; }, 30))
-            return false;
-        times.stepToFrameMs.push_back((clock.frames()[before].end - stepped) * 1000);
-        times.frameMs.push_back(clock.frames()[before].ms);
-        times.scrolled += to - from;
-    }
-    return true;
-}
-
 std::size_t candidatesOf(const AppModel& model)
 {
     for (const CleanupModel::Group& group : model.cleanup()->groups()) {
@@ -165,7 +134,7 @@ int measure(const Options& options, ViewBenchProgram& program)
     const double showAllMs = (clock.frames()[before].end - asked) * 1000;
 
     ScrollTimes times;
-    if (!scroll(*list, clock, options, times))
+    if (!scrollThrough(*list, clock, options.frames, options.step, times))
         return fail("a scroll step was not drawn");
 
     const Figures step = figuresOf(times.stepToFrameMs);

@@ -31,6 +31,45 @@ Figures figuresOf(std::vector<double> times)
     return { at(0.5), at(0.95), times.back() };
 }
 
+bool scrollThrough(QQuickItem& list, const FrameClock& clock, int frames, double step, ScrollTimes& times)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        // The list's length is an estimate that changes as rows are made: read its end every step.
+        const double end = list.property("originY").toDouble() + list.property("contentHeight").toDouble()
+            + list.property("bottomMargin").toDouble() - list.height();
+        const double from = list.property("contentY").toDouble();
+        const double to = std::min(end, from + step);
+        if (to <= from)
+            break;
+        const std::size_t before = clock.count();
+        const double stepped = monotonicSeconds();
+        // The step is an event, as a wheel turn is: the rows it scrolls away are deleted later by the event
+        // loop, which does not happen to objects let go outside of any event.
+        bool ran = false;
+        bool took = false;
+        QMetaObject::invokeMethod(
+            &list,
+            [&] {
+                list.setProperty("contentY", to);
+                // A list that took back the step (its estimated length shrank as rows were made) draws
+                // nothing.
+                took = list.property("contentY").toDouble() > from;
+                ran = true;
+            },
+            Qt::QueuedConnection);
+        if (!runUntil([&] { return ran; }, 30))
+            return false;
+        if (!took)
+            break;
+        if (!runUntil([&] { return clock.count() > before; }, 30))
+            return false;
+        times.stepToFrameMs.push_back((clock.frames()[before].end - stepped) * 1000);
+        times.frameMs.push_back(clock.frames()[before].ms);
+        times.scrolled += to - from;
+    }
+    return true;
+}
+
 bool runUntil(const std::function<bool()>& done, double seconds)
 {
     const double until = monotonicSeconds() + seconds;

@@ -54,6 +54,18 @@ private:
     std::vector<Frame> m_frames;
 };
 
+// Where a scroll through a list spent its time: each step until its frame was drawn, each frame, and how far
+// it went.
+struct ScrollTimes {
+    std::vector<double> stepToFrameMs;
+    std::vector<double> frameMs;
+    double scrolled = 0;
+};
+
+// Moves the flickable `list` `step` points down a frame, `frames` times or until its end, timing each step
+// to its frame on `clock`; false when a step was not drawn.
+bool scrollThrough(QQuickItem& list, const FrameClock& clock, int frames, double step, ScrollTimes& times);
+
 // The program's view side for one command: the application object, the view kit and an app model
 // published to QML, with the home, settings and data folder in a temporary folder (the developer's own are
 // left alone). Made once, first thing in the command.
