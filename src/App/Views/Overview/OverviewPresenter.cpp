@@ -15,11 +15,6 @@ namespace spacehound {
 
 namespace {
 
-const QStringList legendRoles { "label", "amount", "isCategory", "tooltip" };
-const QStringList progressItemRoles { "name", "isDirectory", "sizeText", "fraction" };
-const QStringList biggestRoles { "name", "path", "sizeText", "fraction" };
-const QStringList recentRoles { "title", "dateText", "sizeText", "restored" };
-
 QString text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
@@ -53,10 +48,6 @@ double fraction(std::uint64_t part, std::uint64_t whole)
 
 OverviewPresenter::OverviewPresenter(QObject* parent)
     : QObject(parent)
-    , m_legend(legendRoles)
-    , m_progressItems(progressItemRoles)
-    , m_biggest(biggestRoles)
-    , m_recent(recentRoles)
 {
     refresh();
 }
@@ -112,13 +103,12 @@ void OverviewPresenter::refresh()
     m_centerCaption = text(OverviewTexts::centerCaption(analysing));
     m_canSeeSuggestions
         = OverviewTexts::canSeeSuggestions(breakdown.reclaimable, m_app ? m_app->tray()->count() : 0);
-    QList<QVariantMap> legendRows;
+    std::vector<LegendRow> legendRows;
     for (const OverviewTexts::LegendRow& row : OverviewTexts::legend(breakdown)) {
-        legendRows.append({ { "key", text(row.id) }, { "label", text(row.label) },
-            { "amount", ModelText::bytes(row.amount) }, { "isCategory", row.isCategory },
-            { "tooltip", text(row.tooltip) } });
+        legendRows.push_back({ QByteArray::fromStdString(row.id), text(row.label),
+            ModelText::bytes(row.amount), row.isCategory, text(row.tooltip) });
     }
-    m_legend.setRows(legendRows);
+    m_legend.setRows(std::move(legendRows));
 
     m_free = figureOf(OverviewTexts::free(volume, separator));
     refreshFigures();
@@ -162,7 +152,7 @@ void OverviewPresenter::refreshFigures()
 
 void OverviewPresenter::refreshBiggest()
 {
-    QList<QVariantMap> rows;
+    std::vector<BiggestRow> rows;
     const ScanModel::Tree tree = m_app ? m_app->scan()->tree() : nullptr;
     if (tree) {
         const TreeOverlay& overlay = m_app->scan()->overlay();
@@ -171,39 +161,35 @@ void OverviewPresenter::refreshBiggest()
         for (std::size_t index = 0; index < children.size() && index < biggestCount; ++index) {
             const std::int32_t node = children[index];
             const std::uint64_t size = overlay.effectiveSize(node, *tree);
-            rows.append({ { "key", node }, { "name", ModelText::display(tree->name(node)) },
-                { "path", ModelText::exactBytes(tree->path(node)) }, { "sizeText", ModelText::bytes(size) },
-                { "fraction", fraction(size, reference) } });
+            rows.push_back({ QByteArray::number(node), ModelText::display(tree->name(node)),
+                ModelText::exactBytes(tree->path(node)), ModelText::bytes(size), fraction(size, reference) });
         }
     }
-    m_biggest.setRows(rows);
+    m_biggest.setRows(std::move(rows));
 }
 
 void OverviewPresenter::refreshRecent()
 {
-    QList<QVariantMap> rows;
+    std::vector<RecentCleanupRow> rows;
     if (m_app) {
         const std::vector<CleanupTransaction>& transactions = m_app->activity()->transactions();
         const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
         for (std::size_t index = 0; index < transactions.size() && index < recentCount; ++index) {
             const CleanupTransaction& transaction = transactions[index];
-            rows.append({ { "key", text(transaction.id.uuidString()) },
-                { "title",
-                    text(HistoryTexts::cleanupTitle(
-                        static_cast<std::int64_t>(transaction.items.size()), transaction.source)) },
-                { "dateText", text(relativeDateText(transaction.date, Date { now })) },
-                { "sizeText", ModelText::bytes(transaction.totalBytes()) },
-                { "restored", transaction.isFullyRestored() } });
+            rows.push_back({ QByteArray::fromStdString(transaction.id.uuidString()),
+                text(HistoryTexts::cleanupTitle(
+                    static_cast<std::int64_t>(transaction.items.size()), transaction.source)),
+                text(relativeDateText(transaction.date, Date { now })),
+                ModelText::bytes(transaction.totalBytes()), transaction.isFullyRestored() });
         }
     }
-    m_recent.setRows(rows);
+    m_recent.setRows(std::move(rows));
 }
 
 void OverviewPresenter::refreshProgress()
 {
-    QList<QVariantMap> rows;
     if (!m_app) {
-        m_progressItems.setRows(rows);
+        m_progressItems.setRows({});
         return;
     }
     const ScanModel* scan = m_app->scan();
@@ -221,13 +207,13 @@ void OverviewPresenter::refreshProgress()
     m_progressPath = ModelText::display(Paths::abbreviatingHome(progress.currentPath, Paths::home()));
     m_progressAccessibleName = QStringLiteral("Scanning, %1 files so far").arg(progress.filesScanned);
     const std::uint64_t largest = progress.topLevel.empty() ? 0 : progress.topLevel.front().bytes;
+    std::vector<ProgressItemRow> rows;
     for (std::size_t index = 0; index < progress.topLevel.size() && index < progressItemCount; ++index) {
         const ScanProgress::TopLevelItem& item = progress.topLevel[index];
-        rows.append({ { "key", ModelText::exactBytes(item.name) }, { "name", ModelText::display(item.name) },
-            { "isDirectory", item.isDirectory }, { "sizeText", ModelText::bytes(item.bytes) },
-            { "fraction", largest == 0 ? 1.0 : fraction(item.bytes, largest) } });
+        rows.push_back({ ModelText::exactBytes(item.name), ModelText::display(item.name), item.isDirectory,
+            ModelText::bytes(item.bytes), largest == 0 ? 1.0 : fraction(item.bytes, largest) });
     }
-    m_progressItems.setRows(rows);
+    m_progressItems.setRows(std::move(rows));
     Q_EMIT progressChanged();
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "App/Shell/AppModel.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Overview/OverviewLists.hpp"
 #include "ScanEngine/VolumeInfo.hpp"
 
 namespace spacehound {
@@ -31,8 +31,7 @@ class OverviewPresenter : public QObject {
     Q_PROPERTY(QString headline READ headline NOTIFY pageChanged)
     Q_PROPERTY(QString centerCaption READ centerCaption NOTIFY pageChanged)
     Q_PROPERTY(bool canSeeSuggestions READ canSeeSuggestions NOTIFY pageChanged)
-    // Rows { key (the slice id), label, amount (a text), isCategory, tooltip }.
-    Q_PROPERTY(spacehound::KeyedListModel* legend READ legend CONSTANT)
+    Q_PROPERTY(spacehound::OverviewLegendList* legend READ legend CONSTANT)
     // The slice id whose legend row is under the pointer; empty for none.
     Q_PROPERTY(QString highlighted READ highlighted NOTIFY highlightedChanged)
     // The stat row: "Free", "Scanned", "In Cleanup tray", "Stayed free".
@@ -53,16 +52,15 @@ class OverviewPresenter : public QObject {
     Q_PROPERTY(QString progressSpeed READ progressSpeed NOTIFY progressChanged)
     Q_PROPERTY(QString progressPath READ progressPath NOTIFY progressChanged)
     Q_PROPERTY(QString progressAccessibleName READ progressAccessibleName NOTIFY progressChanged)
-    // Rows { key (the name), name, isDirectory, sizeText, fraction }: the first six top-level items.
-    Q_PROPERTY(spacehound::KeyedListModel* progressItems READ progressItems CONSTANT)
+    // The first six top-level items.
+    Q_PROPERTY(spacehound::ScanProgressItemList* progressItems READ progressItems CONSTANT)
     // The biggest-items card.
     Q_PROPERTY(QString biggestTitle READ biggestTitle NOTIFY pageChanged)
     Q_PROPERTY(bool hasTree READ hasTree NOTIFY pageChanged)
     Q_PROPERTY(QString biggestEmptyText READ biggestEmptyText NOTIFY pageChanged)
-    // Rows { key (the node), name, path (exact bytes), sizeText, fraction }.
-    Q_PROPERTY(spacehound::KeyedListModel* biggest READ biggest CONSTANT)
-    // Rows { key (the cleanup's id), title, dateText, sizeText, restored }: the four newest cleanups.
-    Q_PROPERTY(spacehound::KeyedListModel* recent READ recent CONSTANT)
+    Q_PROPERTY(spacehound::BiggestItemList* biggest READ biggest CONSTANT)
+    // The four newest cleanups.
+    Q_PROPERTY(spacehound::RecentCleanupList* recent READ recent CONSTANT)
 
 public:
     // The card under the stat row.
@@ -85,7 +83,7 @@ public:
     [[nodiscard]] QString headline() const { return m_headline; }
     [[nodiscard]] QString centerCaption() const { return m_centerCaption; }
     [[nodiscard]] bool canSeeSuggestions() const { return m_canSeeSuggestions; }
-    [[nodiscard]] KeyedListModel* legend() { return &m_legend; }
+    [[nodiscard]] OverviewLegendList* legend() { return &m_legend; }
     [[nodiscard]] QString highlighted() const { return m_highlighted; }
     [[nodiscard]] QString freeValue() const { return m_free.first; }
     [[nodiscard]] QString freeDetail() const { return m_free.second; }
@@ -103,12 +101,12 @@ public:
     [[nodiscard]] QString progressSpeed() const { return m_progressSpeed; }
     [[nodiscard]] QString progressPath() const { return m_progressPath; }
     [[nodiscard]] QString progressAccessibleName() const { return m_progressAccessibleName; }
-    [[nodiscard]] KeyedListModel* progressItems() { return &m_progressItems; }
+    [[nodiscard]] ScanProgressItemList* progressItems() { return &m_progressItems; }
     [[nodiscard]] QString biggestTitle() const { return m_biggestTitle; }
     [[nodiscard]] bool hasTree() const { return m_hasTree; }
     [[nodiscard]] QString biggestEmptyText() const { return m_biggestEmptyText; }
-    [[nodiscard]] KeyedListModel* biggest() { return &m_biggest; }
-    [[nodiscard]] KeyedListModel* recent() { return &m_recent; }
+    [[nodiscard]] BiggestItemList* biggest() { return &m_biggest; }
+    [[nodiscard]] RecentCleanupList* recent() { return &m_recent; }
 
     // The page was made: it starts without a highlighted row, since the pointer that left a row of the
     // page it replaces was never seen leaving.
@@ -154,7 +152,7 @@ private:
     QString m_headline;
     QString m_centerCaption;
     bool m_canSeeSuggestions = false;
-    KeyedListModel m_legend;
+    OverviewLegendList m_legend;
     QString m_highlighted;
     Figure m_free;
     Figure m_scanned;
@@ -168,12 +166,12 @@ private:
     QString m_progressSpeed;
     QString m_progressPath;
     QString m_progressAccessibleName;
-    KeyedListModel m_progressItems;
+    ScanProgressItemList m_progressItems;
     QString m_biggestTitle;
     bool m_hasTree = false;
     QString m_biggestEmptyText;
-    KeyedListModel m_biggest;
-    KeyedListModel m_recent;
+    BiggestItemList m_biggest;
+    RecentCleanupList m_recent;
 };
 
 } // namespace spacehound
