@@ -50,13 +50,15 @@ TestCase {
         return ids
     }
 
+    // Every test reads the scanned fixture home. The scan is started here, the way a person starts the
+    // first one: before it the page invites one, and "Open the map" starts it.
     function initTestCase() {
         tryVerify(() => !AppModel.cleanup.isAnalyzing, 30000, "the first analysis ran")
         AppModel.section = AppModel.AppSection.overview
+        beforeTheFirstScanThePageInvitesOne()
     }
 
-    // Runs first (tests run by name): before any scan the page invites one, and "Open the map" starts it.
-    function test_a_before_the_first_scan_the_page_invites_one() {
+    function beforeTheFirstScanThePageInvitesOne() {
         compare(presenter.scanCard, OverviewPresenter.ScanCard.startScan)
         verify(child("scanHome").visible)
         compare(presenter.scannedValue, "\u2014")
@@ -86,7 +88,7 @@ TestCase {
         AppModel.section = AppModel.AppSection.overview
     }
 
-    function test_b_the_figures_are_the_models() {
+    function test_the_figures_are_the_models() {
         tryVerify(() => MapFixture.ready, 60000)
         compare(presenter.scanCard, OverviewPresenter.ScanCard.none)
         const volume = AppModel.scan.volume
@@ -118,7 +120,7 @@ TestCase {
         AppModel.section = AppModel.AppSection.overview
     }
 
-    function test_c_the_legend_highlights_the_row_under_the_pointer() {
+    function test_the_legend_highlights_the_row_under_the_pointer() {
         tryVerify(() => MapFixture.ready, 60000)
         const ring = child("ring")
         const caches = child("legend-caches")
@@ -145,7 +147,7 @@ TestCase {
 
     // The window makes the page again on every visit, and the pointer that was over a row when the page
     // went away never left it: the new page starts without a highlight.
-    function test_c_a_page_made_again_starts_without_a_highlight() {
+    function test_a_page_made_again_starts_without_a_highlight() {
         tryVerify(() => MapFixture.ready, 60000)
         presenter.enterLegendRow("caches")
         const made = createTemporaryObject(laterPage, page)
@@ -164,7 +166,7 @@ TestCase {
         }
     }
 
-    function test_d_a_cleanup_shows_in_the_tray_figure_and_the_cards() {
+    function test_a_cleanup_shows_in_the_tray_figure_and_the_cards() {
         tryVerify(() => MapFixture.ready, 60000)
         const before = MapFixture.shownSize(0)
         // The scan's analysis staged what it preselects: only the video is to go.
@@ -188,7 +190,7 @@ TestCase {
         compare(presenter.stayedFreeDetail, "Measured again in a day")
     }
 
-    function test_e_gallery() {
+    function test_gallery() {
         tryVerify(() => MapFixture.ready, 60000)
         for (const appearance of ["light", "dark"]) {
             ViewTest.setAppearance(appearance)
