@@ -7,8 +7,8 @@ import SpacehoundTest
 // Trash: the cards newest first with their totals, putting back one item and undoing a whole cleanup, an
 // item emptied from the Trash by hand, an old place taken or turned into a link, space that lasts after
 // the clock moved on, and snapshots saved, compared and forgotten, with snapshots of two folders, of a
-// folder that vanished and unreadable ones. The steps build on each other, in the order of their names.
-// Pictures go to the gallery.
+// folder that vanished and unreadable ones. The cleanups and the snapshots are each one story whose steps
+// build on each other; every test makes what it reads. Pictures go to the gallery.
 TestCase {
     id: test
     name: "HistoryPage"
@@ -50,8 +50,10 @@ TestCase {
         wait(0)
     }
 
+    // Before any cleanup or snapshot: the state every test starts from, checked once.
     function initTestCase() {
         showPage()
+        anEmptyHistory()
     }
 
     function find(name, parent) {
@@ -123,7 +125,7 @@ TestCase {
         ViewTest.setAppearance("light")
     }
 
-    function test_01_an_empty_history() {
+    function anEmptyHistory() {
         verify(find("noCleanups").visible)
         verify(!find("lastingCard").visible)
         compare(find("historyTabs").currentIndex, 0)
@@ -138,7 +140,7 @@ TestCase {
         presenter.tab = HistoryPresenter.Tab.cleanups
     }
 
-    function test_02_cleanups_newest_first_with_their_totals() {
+    function cleanupsNewestFirstWithTheirTotals() {
         cleanUp(["Downloads/old-installer.zip", "Downloads/manual.pdf"], "Find")
         verify(!HistoryFixture.exists("Downloads/manual.pdf"))
         // Before the first check, the space that lasts says what waits for it.
@@ -172,7 +174,7 @@ TestCase {
         verify(!find("notInTrash", installer).visible)
     }
 
-    function test_03_put_back_one_item_then_undo_the_rest() {
+    function putBackOneItemThenUndoTheRest() {
         const cleanup = card(1)
         expand(cleanup)
         const total = find("cardTotal", cleanup).text
@@ -196,7 +198,7 @@ TestCase {
         compare(itemRow(cleanup, "manual.pdf").status, CleanupItems.Status.putBack)
     }
 
-    function test_04_an_old_place_taken_gets_the_item_beside_it() {
+    function anOldPlaceTakenGetsTheItemBesideIt() {
         HistoryFixture.write("Documents/draft.txt", 500)
         const cleanup = card(0)
         expand(cleanup)
@@ -211,7 +213,7 @@ TestCase {
         tryCompare(find("firstCheck"), "text", "The first check is a day after a cleanup. 0 bytes is waiting for it.", 5000)
     }
 
-    function test_05_an_item_emptied_from_the_trash_is_gone() {
+    function anItemEmptiedFromTheTrashIsGone() {
         cleanUp(["Projects/site/build/bundle.js", "Projects/site/build/styles.css", "Documents/r\u00E9sum\u00E9.txt"],
                 "Suggestions")
         HistoryFixture.emptyFromTrash("Projects/site/build/styles.css")
@@ -252,7 +254,7 @@ TestCase {
         tryVerify(() => !find("errorBanner").visible, 5000)
     }
 
-    function test_06_a_folder_that_became_a_link_is_never_put_back_through() {
+    function aFolderThatBecameALinkIsNeverPutBackThrough() {
         HistoryFixture.write("Projects/app/dist/app.js", 8000)
         cleanUp(["Projects/app/dist/app.js"], "Find")
         HistoryFixture.replaceWithLink("Projects/app/dist")
@@ -274,7 +276,7 @@ TestCase {
         tryVerify(() => !find("errorBanner").visible, 5000)
     }
 
-    function test_06a_a_cleanup_cut_short_says_so_and_can_be_undone() {
+    function aCleanupCutShortSaysSoAndCanBeUndone() {
         HistoryFixture.write("Downloads/old-setup.iso", 60000)
         HistoryFixture.write("Downloads/old-notes.txt", 6000)
         const before = presenter.cards.count
@@ -298,7 +300,7 @@ TestCase {
         compare(presenter.notRestored.count, 0)
     }
 
-    function test_07_space_that_lasts_after_a_week() {
+    function spaceThatLastsAfterAWeek() {
         HistoryFixture.write(".cache/thumbnails/large/sheet.png", 200000)
         cleanUp([".cache/thumbnails"], "Suggestions")
         // A place that grew back beyond what was freed.
@@ -339,7 +341,7 @@ TestCase {
         grab("history-cleanups")
     }
 
-    function test_07a_the_page_scrolls_with_the_keys() {
+    function thePageScrollsWithTheKeys() {
         const page = list()
         const end = () => page.originY + page.contentHeight + page.bottomMargin - page.height
         tryVerify(() => end() > page.originY + 100, 5000, "the page is longer than the window")
@@ -360,7 +362,7 @@ TestCase {
         compare(page.contentY, page.originY)
     }
 
-    function test_08_snapshots_saved_compared_and_forgotten() {
+    function snapshotsSavedComparedAndForgotten() {
         HistoryFixture.scan()
         tryVerify(() => AppModel.scan.hasTree && HistoryFixture.idle, 60000)
         // The tabs are at the top of the page, above the cards the last steps scrolled to.
@@ -430,7 +432,7 @@ TestCase {
         compare(find("pickHint").text, "Pick two to compare")
     }
 
-    function test_09_snapshots_of_two_folders_are_not_compared() {
+    function snapshotsOfTwoFoldersAreNotCompared() {
         HistoryFixture.scanFolder("Documents")
         tryVerify(() => HistoryFixture.idle && AppModel.scan.phase === ScanModel.PhaseKind.finished, 60000)
         mouseClick(find("saveSnapshot"))
@@ -446,7 +448,7 @@ TestCase {
         mouseClick(find("dismissError"))
     }
 
-    function test_10_a_vanished_folder_and_unreadable_snapshots() {
+    function aVanishedFolderAndUnreadableSnapshots() {
         // The folder of a snapshot is gone: its snapshots are still listed and compared.
         mouseClick(find("saveSnapshot"))
         tryCompare(presenter.snapshots, "count", 4, 10000)
@@ -469,7 +471,35 @@ TestCase {
         mouseClick(find("dismissError"))
     }
 
-    function test_11_a_page_built_again_starts_afresh() {
+    // The cleanups of the home, in the order a person meets them: two cleanups, putting back and undoing,
+    // a place taken, an item emptied from the Trash, a folder turned into a link, a cleanup cut short, a
+    // week later, and a page long enough to scroll.
+    function test_cleanups_put_back_undone_and_a_week_later() {
+        cleanupsNewestFirstWithTheirTotals()
+        putBackOneItemThenUndoTheRest()
+        anOldPlaceTakenGetsTheItemBesideIt()
+        anItemEmptiedFromTheTrashIsGone()
+        aFolderThatBecameALinkIsNeverPutBackThrough()
+        aCleanupCutShortSaysSoAndCanBeUndone()
+        spaceThatLastsAfterAWeek()
+        thePageScrollsWithTheKeys()
+    }
+
+    // Snapshots of the home saved, compared and forgotten, then of another folder, of a folder that
+    // vanished, and files that can't be read.
+    function test_snapshots_saved_compared_and_forgotten() {
+        snapshotsSavedComparedAndForgotten()
+        snapshotsOfTwoFoldersAreNotCompared()
+        aVanishedFolderAndUnreadableSnapshots()
+    }
+
+    // A card expanded and another tab shown, then the page made again as the window does on each visit.
+    // The cleanup it makes is undone, so that nothing it moved waits for the space-that-lasts checks.
+    function test_a_page_built_again_starts_afresh() {
+        HistoryFixture.write("Downloads/page-again.txt", 2000)
+        cleanUp(["Downloads/page-again.txt"], "Find")
+        expand(card(0))
+        presenter.tab = HistoryPresenter.Tab.snapshots
         const cleanupsBefore = presenter.cards.count
         showPage()
         compare(presenter.tab, HistoryPresenter.Tab.cleanups)
@@ -478,5 +508,10 @@ TestCase {
         compare(presenter.cards.count, cleanupsBefore)
         const newest = card(0)
         compare(find("cardItems", newest).active, false, "every card starts collapsed")
+
+        tryCompare(find("undoButton", newest), "visible", true, 5000)
+        click(find("undoButton", newest))
+        tryVerify(() => HistoryFixture.exists("Downloads/page-again.txt"), 10000)
+        tryVerify(() => find("cardSubtitle", newest).text.endsWith(" \u00B7 Put back"), 5000)
     }
 }
