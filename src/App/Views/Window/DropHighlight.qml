@@ -16,15 +16,20 @@ Item {
         NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
     }
 
-    DashedOutline {
+    // Made only while shown: the scene graph paints a hidden painted item all the same, and this one's
+    // pixels, window-sized and kept twice by the software renderer, would weigh 8 MB for nothing.
+    Loader {
         anchors.fill: parent
         anchors.margins: 8
-        radius: 16
-        fill: AppPalette.tint(AppPalette.accent, 0.06)
-        stroke: AppPalette.accent
-        lineWidth: 3
-        dash: 10
-        gap: 6
+        active: highlight.visible
+        sourceComponent: DashedOutline {
+            radius: 16
+            fill: AppPalette.tint(AppPalette.accent, 0.06)
+            stroke: AppPalette.accent
+            lineWidth: 3
+            dash: 10
+            gap: 6
+        }
     }
 
     Rectangle {
