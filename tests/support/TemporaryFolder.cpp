@@ -132,6 +132,20 @@ void writeFile(const std::string& path, std::string_view contents)
     ::close(fd);
 }
 
+void writeAllocatedFile(const std::string& path, std::uint64_t bytes)
+{
+    makeFolder(path.substr(0, path.rfind('/')));
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fail("open", path);
+    const int result = bytes > 0 ? ::posix_fallocate(fd, 0, static_cast<off_t>(bytes)) : 0;
+    ::close(fd);
+    if (result != 0) {
+        errno = result;
+        fail("posix_fallocate", path);
+    }
+}
+
 std::string readFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

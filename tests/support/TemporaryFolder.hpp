@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,8 @@ private:
 // system call fails.
 void makeFolder(const std::string& path); // mkdir -p
 void writeFile(const std::string& path, std::string_view contents);
+// A file of `bytes` zeros whose blocks are allocated, so a scan counts its size; its folders are made.
+void writeAllocatedFile(const std::string& path, std::uint64_t bytes);
 [[nodiscard]] std::string readFile(const std::string& path);
 void makeSymlink(const std::string& target, const std::string& linkPath);
 void makeHardLink(const std::string& existing, const std::string& linkPath);

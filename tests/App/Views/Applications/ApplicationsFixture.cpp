@@ -2,10 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QDir>
-#include <QLocale>
-#include <QPointer>
-#include <QQmlEngine>
 #include <QSettings>
 
 #include <filesystem>
@@ -14,7 +10,7 @@
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"
-#include "App/Views/QmlSingleton.hpp"
+#include "AppFixture.hpp"
 #include "AppInventory/Fixture.hpp"
 #include "AppInventory/LocalHTTPServer.hpp"
 #include "ViewTestSupport.hpp"
@@ -174,15 +170,9 @@ void ApplicationsFixture::breakAutostart(bool broken)
     }
 }
 
-void setUpViewTest(QQmlEngine& engine)
+void setUpViewTest(QQmlEngine&)
 {
-    static QPointer<ApplicationsFixture> fixture;
-    if (!fixture) {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        fixture = new ApplicationsFixture(&engine);
-        qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "AppsFixture", fixture.data());
-        QmlSingleton<AppModel>::publish(&fixture->app());
-    }
+    publishAppFixture<ApplicationsFixture>("AppsFixture", HomePlace::systemTemporary);
 }
 
 } // namespace spacehound

@@ -1,12 +1,7 @@
 #include "BreakdownPageFixture.hpp"
 
-#include <QDir>
-#include <QLocale>
-#include <QPointer>
-#include <QQmlEngine>
-
 #include "App/Shell/AppModel.hpp"
-#include "App/Views/QmlSingleton.hpp"
+#include "AppFixture.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -70,20 +65,9 @@ bool BreakdownPageFixture::idle() const
     return m_app->scan()->phaseKind() != ScanModel::PhaseKind::scanning && !m_app->breakdown()->isMeasuring();
 }
 
-// The fixture lives as long as the test file's engine; the application object outlives it.
-void setUpViewTest(QQmlEngine& engine)
+void setUpViewTest(QQmlEngine&)
 {
-    static QPointer<BreakdownPageFixture> fixture;
-    if (!fixture) {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        // The folders are made in the build folder: under /tmp the field guide would call every folder
-        // temporary files.
-        QDir().mkpath(QStringLiteral("breakdown-test-homes"));
-        qputenv("TMPDIR", QDir(QStringLiteral("breakdown-test-homes")).absolutePath().toLocal8Bit());
-        fixture = new BreakdownPageFixture(&engine);
-        qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "BreakdownFixture", fixture.data());
-        QmlSingleton<AppModel>::publish(&fixture->app());
-    }
+    publishAppFixture<BreakdownPageFixture>("BreakdownFixture", HomePlace::buildFolder);
 }
 
 } // namespace spacehound

@@ -1,9 +1,5 @@
 #include "ChartFixture.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QColor>
 #include <QPointer>
 #include <QQmlEngine>
@@ -15,61 +11,14 @@
 #include "App/Views/Charts/MapChartItem.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "ViewTestSupport.hpp"
+#include "support/SampleHome.hpp"
 
 namespace spacehound {
-
-namespace {
-
-constexpr std::uint64_t kB = 1024;
-
-// A file whose blocks are really allocated, so the scan counts its size.
-void makeFile(const std::string& path, std::uint64_t bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        qFatal("cannot create %s", path.c_str());
-    if (bytes > 0 && ::posix_fallocate(fd, 0, static_cast<off_t>(bytes)) != 0)
-        qFatal("cannot allocate %s", path.c_str());
-    ::close(fd);
-}
-
-void makeFolder(const std::string& path)
-{
-    if (::mkdir(path.c_str(), 0755) != 0)
-        qFatal("cannot create %s", path.c_str());
-}
-
-void layOutHome(const std::string& root)
-{
-    for (const char* folder :
-        { "/Projects", "/Projects/app", "/Projects/app/node_modules", "/Projects/app/src", "/Projects/site",
-            "/.cache", "/.cache/thumbnails", "/Videos", "/Music", "/Documents", "/Downloads" })
-        makeFolder(root + folder);
-    for (int index = 0; index < 40; ++index)
-        makeFile(root + "/Projects/app/node_modules/module" + std::to_string(index) + ".js",
-            (40 + index * 9) * kB);
-    for (int index = 0; index < 12; ++index)
-        makeFile(root + "/Projects/app/src/part" + std::to_string(index) + ".cpp", (20 + index * 6) * kB);
-    makeFile(root + "/Projects/site/index.html", 300 * kB);
-    for (int index = 0; index < 30; ++index)
-        makeFile(root + "/.cache/thumbnails/t" + std::to_string(index) + ".png", (16 + index * 4) * kB);
-    makeFile(root + "/Videos/holiday.mp4", 6000 * kB);
-    makeFile(root + "/Videos/clip.mov", 1800 * kB);
-    makeFile(root + "/Music/album.flac", 2400 * kB);
-    makeFile(root + "/Documents/report.pdf", 700 * kB);
-    makeFile(root + "/Documents/caf\xe9-menu.txt", 500 * kB); // not UTF-8
-    makeFile(root + "/Documents/" + std::string(251, 'n') + ".txt", 900 * kB); // the longest name allowed
-    makeFile(root + "/Downloads/old-installer.zip", 1500 * kB);
-    for (int index = 0; index < 60; ++index)
-        makeFile(root + "/Documents/note" + std::to_string(index) + ".md", 4 * kB);
-}
-
-} // namespace
 
 ChartFixture::ChartFixture(QObject* parent)
     : QObject(parent)
 {
-    layOutHome(m_folder.path());
+    test::layOutSampleHome(m_folder.path());
     m_otherTree = test::makeTree("/other", 0, 0, {});
     connect(&m_scan, &ScanModel::treeChanged, this, &ChartFixture::buildColoring);
 }
@@ -87,7 +36,7 @@ void ChartFixture::buildColoring()
     const std::string root = m_folder.path();
     const auto coloring = std::make_shared<const MapColoring>(MapColoring { tree,
         NodeColoring::build(*tree,
-            { { root + "/Projects/app/node_modules", ReclaimCategory::developer },
+            { { root + "/Projects/stale-app/node_modules", ReclaimCategory::developer },
                 { root + "/.cache", ReclaimCategory::caches } },
             { { root + "/Downloads/old-installer.zip", ReclaimCategory::oldDownloads } }) });
     m_coloring = QVariant::fromValue<SharedColoring>(coloring);

@@ -10,9 +10,9 @@
 
 namespace spacehound {
 
-// Real data for the chart tests: a home-like folder made in a temporary folder (projects, caches,
-// videos, a name that is not UTF-8, a name of 255 bytes), the scan model that scans it, a colouring of a
-// few of its folders and the startup disk's volume. The singleton "ChartFixture" of "SpacehoundTest".
+// Real data for the chart tests: the sample home laid out in a temporary folder (projects, caches, videos,
+// a name that is not UTF-8, a name of 255 bytes), the scan model that scans it, a colouring of a few of its
+// folders and the startup disk's volume. The singleton "ChartFixture" of "SpacehoundTest".
 class ChartFixture : public QObject {
     Q_OBJECT
     Q_PROPERTY(spacehound::ScanModel* scan READ scan CONSTANT)

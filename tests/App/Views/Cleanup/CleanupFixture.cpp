@@ -1,10 +1,5 @@
 #include "CleanupFixture.hpp"
 
-#include <sys/stat.h>
-
-#include <QImage>
-#include <QTest>
-
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
 
@@ -17,6 +12,7 @@ constexpr int generousMs = 60000;
 } // namespace
 
 CleanupFixture::CleanupFixture()
+    : FixtureHome(NameBytes::latin1)
 {
     write(".cache/pip/http/wheel.bin", 120000);
     // More caches than a rule shows before "Show all": 41 app caches, two of them old.
@@ -40,23 +36,6 @@ CleanupFixture::~CleanupFixture()
     release();
 }
 
-std::string CleanupFixture::at(const QString& relative) const
-{
-    // Latin-1 keeps a byte that is not UTF-8 as it is.
-    return m_home.home() + "/" + relative.toLatin1().toStdString();
-}
-
-QByteArray CleanupFixture::path(const QString& relative) const
-{
-    return QByteArray::fromStdString(at(relative));
-}
-
-bool CleanupFixture::exists(const QString& relative) const
-{
-    struct stat status { };
-    return ::lstat(at(relative).c_str(), &status) == 0;
-}
-
 void CleanupFixture::write(const QString& relative, int bytes) const
 {
     const std::string path = at(relative);
@@ -65,11 +44,6 @@ void CleanupFixture::write(const QString& relative, int bytes) const
     for (std::size_t i = 0; i < contents.size(); ++i)
         contents[i] = static_cast<char>('a' + (i * 7 + path.size()) % 26);
     test::writeFile(path, contents);
-}
-
-void CleanupFixture::remove(const QString& relative) const
-{
-    test::removeTree(at(relative));
 }
 
 bool CleanupFixture::holdOpen(const QString& relative)
@@ -115,16 +89,6 @@ QStringList CleanupFixture::trashListing() const
 QString CleanupFixture::shown(const QString& relative) const
 {
     return QString::fromStdString(Text::displayString(at(relative)));
-}
-
-bool CleanupFixture::grabWindow(QQuickWindow* window, const QString& file) const
-{
-    return window && window->grabWindow().save(file);
-}
-
-void CleanupFixture::keyClick(QWindow* window, int key, int modifiers) const
-{
-    QTest::keyClick(window, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
 }
 
 } // namespace spacehound

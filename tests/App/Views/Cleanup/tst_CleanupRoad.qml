@@ -139,7 +139,7 @@ TestCase {
         for (const appearance of ["light", "dark"]) {
             ViewTest.setAppearance(appearance)
             wait(100)
-            verify(CleanupTest.grabWindow(win, ViewTest.galleryFolder + "/" + name + "-" + appearance + ".png"))
+            verify(ViewTest.grabWindow(win, ViewTest.galleryFolder + "/" + name + "-" + appearance + ".png"))
         }
         ViewTest.setAppearance("light")
     }
@@ -314,7 +314,7 @@ TestCase {
         compare(find("movingText", sheet).text, "Moving 0 of " + (staged - 1) + "\u2026")
         verify(!move.enabled)
         verify(!find("cancelButton", sheet).enabled)
-        CleanupTest.keyClick(win, Qt.Key_Escape)
+        ViewTest.keyClick(win, Qt.Key_Escape)
         verify(AppModel.isConfirmingCleanup)
         // What is staged during the move waits for the next cleanup.
         AppModel.toggleStagedPath(kept)
@@ -423,7 +423,7 @@ TestCase {
     }
 
     function key(k, modifiers) {
-        CleanupTest.keyClick(win, k, modifiers ?? Qt.NoModifier)
+        ViewTest.keyClick(win, k, modifiers ?? Qt.NoModifier)
     }
 
     // Presses Tab until `item` has the keyboard focus; fails when a round of the window never reaches it.

@@ -7,17 +7,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QLocale>
-#include <QPointer>
 #include <QProcess>
-#include <QQmlEngine>
 
 #include "App/Shell/AppModel.hpp"
-#include "App/Views/Files/PathValue.hpp"
-#include "App/Views/QmlSingleton.hpp"
-#include "SpacehoundCore/ItemInspector.hpp"
 #include "ViewTestSupport.hpp"
 
 namespace spacehound {
@@ -82,50 +76,8 @@ CompressFixture::CompressFixture()
 {
     if (VIPS_INIT("CompressViewTests") != 0)
         qFatal("libvips did not start");
-    layOutHome(m_home.home());
-    AppSettings().setHasCompletedOnboarding(true);
-    m_app = std::make_unique<AppModel>();
-    for (const auto signal : { &ScanModel::phaseChanged, &ScanModel::treeChanged })
-        connect(m_app->scan(), signal, this, &CompressFixture::readyChanged);
-    connect(m_app->cleanup(), &CleanupModel::isAnalyzingChanged, this, &CompressFixture::readyChanged);
-}
-
-CompressFixture::~CompressFixture() = default;
-
-QString CompressFixture::home() const
-{
-    return QString::fromStdString(m_home.home());
-}
-
-bool CompressFixture::ready() const
-{
-    return m_app->scan()->hasTree() && m_app->scan()->phaseKind() != ScanModel::PhaseKind::scanning
-        && !m_app->cleanup()->isAnalyzing();
-}
-
-void CompressFixture::scan()
-{
-    m_app->scanHome();
-}
-
-QByteArray CompressFixture::path(const QString& relative) const
-{
-    return QByteArray::fromStdString(m_home.home() + "/") + relative.toUtf8();
-}
-
-QUrl CompressFixture::url(const QString& relative) const
-{
-    return QUrl(PathValue::fileUri(path(relative).toStdString()));
-}
-
-bool CompressFixture::exists(const QString& relative) const
-{
-    return ItemInspector::exists(path(relative).toStdString());
-}
-
-void CompressFixture::remove(const QString& relative) const
-{
-    test::removeTree(path(relative).toStdString());
+    layOutHome(homePath());
+    makeApp();
 }
 
 QString CompressFixture::videoCodec(const QString& relative) const
@@ -150,19 +102,10 @@ QString CompressFixture::pictureLoader(const QString& relative) const
     return name;
 }
 
-QString CompressFixture::stagedSource(const QString& relative) const
-{
-    for (const StagedItem& item : m_app->tray()->items()) {
-        if (item.path == path(relative).toStdString())
-            return QString::fromStdString(item.source);
-    }
-    return {};
-}
-
 QString CompressFixture::stagedNote(const QString& relative) const
 {
-    for (const StagedItem& item : m_app->tray()->items()) {
-        if (item.path == path(relative).toStdString())
+    for (const StagedItem& item : app().tray()->items()) {
+        if (item.path == at(relative))
             return QString::fromStdString(item.note.value_or(""));
     }
     return {};
@@ -178,26 +121,14 @@ void CompressFixture::switchLocale(const QString& name)
 void CompressFixture::clearTray()
 {
     std::vector<std::string> paths;
-    for (const StagedItem& item : m_app->tray()->items())
+    for (const StagedItem& item : app().tray()->items())
         paths.push_back(item.path);
-    m_app->tray()->unstage(paths);
+    app().tray()->unstage(paths);
 }
 
-// The fixture lives as long as the test file's engine; the application object outlives it.
-void setUpViewTest(QQmlEngine& engine)
+void setUpViewTest(QQmlEngine&)
 {
-    static QPointer<CompressFixture> fixture;
-    if (!fixture) {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        // The home is made in the build folder: under /tmp the field guide would call every folder
-        // temporary files.
-        QDir().mkpath(QStringLiteral("compress-test-homes"));
-        qputenv("TMPDIR", QDir(QStringLiteral("compress-test-homes")).absolutePath().toLocal8Bit());
-        fixture = new CompressFixture();
-        fixture->setParent(&engine);
-        qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "CompressFixture", fixture.data());
-        QmlSingleton<AppModel>::publish(&fixture->app());
-    }
+    publishAppFixture<CompressFixture>("CompressFixture", HomePlace::buildFolder);
 }
 
 } // namespace spacehound

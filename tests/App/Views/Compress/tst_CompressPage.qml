@@ -276,7 +276,7 @@ TestCase {
         mouseClick(stage)
         tryCompare(named("originalStaged", row), "visible", true, 30000)
         compare(stage.visible, false)
-        compare(CompressFixture.stagedSource("Movies/clip.mp4"), "Compress")
+        compare(CompressFixture.stagedFrom("Movies/clip.mp4"), "Compress")
         compare(CompressFixture.stagedNote("Movies/clip.mp4"), "Original of clip (compressed).mov")
 
         // Unstaged elsewhere, the button comes back.

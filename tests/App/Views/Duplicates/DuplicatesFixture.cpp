@@ -2,16 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <QCoreApplication>
-#include <QLocale>
-#include <QQmlEngine>
-
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 
 #include "App/Shell/AppModel.hpp"
-#include "App/Views/QmlSingleton.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "ViewTestSupport.hpp"
 
@@ -75,54 +70,18 @@ void layOutHome(const std::string& home)
 DuplicatesFixture::DuplicatesFixture()
     : m_gate(std::make_shared<SearchGate>())
 {
-    layOutHome(m_home.home());
-    AppSettings().setHasCompletedOnboarding(true);
+    layOutHome(homePath());
     AppModel::Options options;
     options.duplicates.search
         = [gate = m_gate](const DuplicateFinder& finder, const std::vector<DuplicateFile>& files,
               const DuplicateProgressHandler& progress,
               std::stop_token stop) { return gate->search(finder, files, progress, std::move(stop)); };
-    m_app = std::make_unique<AppModel>(std::move(options), nullptr);
-    for (const auto signal : { &ScanModel::phaseChanged, &ScanModel::treeChanged })
-        connect(m_app->scan(), signal, this, &DuplicatesFixture::readyChanged);
-    connect(m_app->cleanup(), &CleanupModel::isAnalyzingChanged, this, &DuplicatesFixture::readyChanged);
-    connect(m_app.get(), &AppModel::isCleaningChanged, this, &DuplicatesFixture::readyChanged);
+    makeApp(std::move(options));
 }
 
 DuplicatesFixture::~DuplicatesFixture()
 {
     releaseSearch();
-}
-
-QString DuplicatesFixture::home() const
-{
-    return QString::fromStdString(m_home.home());
-}
-
-bool DuplicatesFixture::ready() const
-{
-    return m_app->scan()->hasTree() && m_app->scan()->phaseKind() != ScanModel::PhaseKind::scanning
-        && !m_app->cleanup()->isAnalyzing() && !m_app->isCleaning();
-}
-
-void DuplicatesFixture::scan()
-{
-    m_app->scanHome();
-}
-
-std::string DuplicatesFixture::at(const QString& relative) const
-{
-    return relative.isEmpty() ? m_home.home() : m_home.home() + "/" + relative.toStdString();
-}
-
-QByteArray DuplicatesFixture::path(const QString& relative) const
-{
-    return QByteArray::fromStdString(at(relative));
-}
-
-QUrl DuplicatesFixture::url(const QString& relative) const
-{
-    return QUrl::fromLocalFile(QString::fromStdString(at(relative)));
 }
 
 double DuplicatesFixture::allocated(const QString& relative) const
@@ -133,24 +92,9 @@ double DuplicatesFixture::allocated(const QString& relative) const
     return static_cast<double>(status.st_blocks) * 512;
 }
 
-bool DuplicatesFixture::exists(const QString& relative) const
-{
-    return allocated(relative) >= 0;
-}
-
-bool DuplicatesFixture::isStaged(const QString& relative) const
-{
-    return m_app->tray()->isStaged(at(relative));
-}
-
-void DuplicatesFixture::remove(const QString& relative)
-{
-    test::removeTree(at(relative));
-}
-
 void DuplicatesFixture::restore()
 {
-    layOutHome(m_home.home());
+    layOutHome(homePath());
 }
 
 void DuplicatesFixture::holdSearch()
@@ -176,18 +120,9 @@ void DuplicatesFixture::failNextSearch(const QString& message)
 
 void setUpViewTest(QQmlEngine&)
 {
-    // Made once for every test file, and gone with the application object: the models hand work to Qt's
-    // thread pool up to their last moment.
-    static std::unique_ptr<DuplicatesFixture> fixture;
-    if (fixture)
-        return;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The home stays in the system's temporary folder: the build folder's own path holds a folder named
     // "build", which would mark every copy as build output.
-    fixture = std::make_unique<DuplicatesFixture>();
-    qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "DuplicatesFixture", fixture.get());
-    QmlSingleton<AppModel>::publish(&fixture->app());
-    qAddPostRoutine([] { fixture.reset(); });
+    publishAppFixture<DuplicatesFixture>("DuplicatesFixture", HomePlace::systemTemporary);
 }
 
 } // namespace spacehound

@@ -1,15 +1,12 @@
 #include "HistoryFixture.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
-#include <QLocale>
 #include <QPointer>
-#include <QQmlEngine>
 
 #include "App/Shell/AppModel.hpp"
-#include "App/Views/QmlSingleton.hpp"
+#include "AppFixture.hpp"
 #include "Persistence/CleanupJournal.hpp"
 #include "SafetyGuard/OpenFilesSnapshot.hpp"
 #include "SafetyGuard/SafetyGuard.hpp"
@@ -26,7 +23,8 @@ constexpr double secondsPerDay = 86400;
 } // namespace
 
 HistoryFixture::HistoryFixture()
-    : m_now(systemClock()())
+    : FixtureHome(NameBytes::latin1)
+    , m_now(systemClock()())
 {
     write("Downloads/old-installer.zip", 300'000);
     write("Downloads/manual.pdf", 120'000);
@@ -47,12 +45,6 @@ HistoryFixture::HistoryFixture()
 
 HistoryFixture::~HistoryFixture() = default;
 
-std::string HistoryFixture::at(const QString& relative) const
-{
-    // Latin-1 keeps a byte that is not UTF-8 as it is.
-    return m_home.home() + "/" + relative.toLatin1().toStdString();
-}
-
 bool HistoryFixture::idle() const
 {
     return !m_busy && m_app->scan()->phaseKind() != ScanModel::PhaseKind::scanning
@@ -70,17 +62,6 @@ void HistoryFixture::write(const QString& relative, int bytes) const
     const std::string path = at(relative);
     test::makeFolder(Paths::parent(path));
     test::writeFile(path, std::string(static_cast<std::size_t>(bytes), 'h'));
-}
-
-bool HistoryFixture::exists(const QString& relative) const
-{
-    struct stat status { };
-    return ::lstat(at(relative).c_str(), &status) == 0;
-}
-
-void HistoryFixture::remove(const QString& relative) const
-{
-    test::removeTree(at(relative));
 }
 
 void HistoryFixture::replaceWithLink(const QString& relative) const
@@ -124,11 +105,11 @@ void HistoryFixture::cleanUpCutShort(const QStringList& relatives, const QString
             { path, ItemInspector::stats(path).value_or(ItemStats {}), ReclaimCategory::oldDownloads });
     }
     {
-        auto journal = CleanupJournal::begin(m_home.dataDirectory(), source.toStdString(), Date::now());
+        auto journal = CleanupJournal::begin(dataDirectory(), source.toStdString(), Date::now());
         if (!journal)
             qFatal("cannot begin a cleanup's journal");
         TrashService service(
-            SafetyGuard(m_home.home(), "/nonexistent/Spacehound"), [] { return OpenFilesSnapshot::empty(); });
+            SafetyGuard(homePath(), "/nonexistent/Spacehound"), [] { return OpenFilesSnapshot::empty(); });
         if (service.trash(requests, source.toStdString(), {}, journal->get()).items.size() != requests.size())
             qFatal("the cleanup cut short did not move every item");
     }
@@ -170,28 +151,16 @@ void HistoryFixture::passDays(double days)
 
 void HistoryFixture::damageSnapshotFiles() const
 {
-    const QDir folder(QString::fromStdString(m_home.dataDirectory() + "/Snapshots"));
+    const QDir folder(QString::fromStdString(dataDirectory() + "/Snapshots"));
     for (const QString& name : folder.entryList({ QStringLiteral("*.json.lzfse") }, QDir::Files)) {
         if (name != QLatin1String("index.json.lzfse"))
             test::writeFile(folder.filePath(name).toStdString(), "not a snapshot");
     }
 }
 
-// The fixture lives as long as the test file's engine; the application object outlives it.
-void setUpViewTest(QQmlEngine& engine)
+void setUpViewTest(QQmlEngine&)
 {
-    static QPointer<HistoryFixture> fixture;
-    if (!fixture) {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        // The home is made in the build folder: under /tmp the field guide would call every folder
-        // temporary files.
-        QDir().mkpath(QStringLiteral("history-test-homes"));
-        qputenv("TMPDIR", QDir(QStringLiteral("history-test-homes")).absolutePath().toLocal8Bit());
-        fixture = new HistoryFixture();
-        fixture->setParent(&engine);
-        qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "HistoryFixture", fixture.data());
-        QmlSingleton<AppModel>::publish(&fixture->app());
-    }
+    publishAppFixture<HistoryFixture>("HistoryFixture", HomePlace::buildFolder);
 }
 
 } // namespace spacehound

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "FixtureHome.hpp"
 #include "SpacehoundCore/Time.hpp"
-#include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
 
@@ -20,11 +20,10 @@ class AppModel;
 // cleanups they look at are made by moving the home's files to it. The fixture also does what a QML test
 // cannot: move time forward for the space-that-lasts checks (an injected clock, whose alarm it wakes
 // itself), empty an item from the Trash or take its old place behind the program's back, and damage a
-// snapshot file. The singleton "HistoryFixture" of "SpacehoundTest"; its app model is published as the
-// singleton "AppModel" of "Spacehound", as in the program.
-class HistoryFixture : public QObject {
+// snapshot file. Relative paths are Latin-1. The singleton "HistoryFixture" of "SpacehoundTest"; its app
+// model is published as the singleton "AppModel" of "Spacehound", as in the program.
+class HistoryFixture : public FixtureHome {
     Q_OBJECT
-    Q_PROPERTY(QString home READ home CONSTANT)
     // Neither a scan, an analysis, a staging nor a cleanup runs.
     Q_PROPERTY(bool idle READ idle NOTIFY idleChanged)
 
@@ -33,13 +32,10 @@ public:
     ~HistoryFixture() override;
 
     [[nodiscard]] AppModel& app() { return *m_app; }
-    [[nodiscard]] QString home() const { return QString::fromStdString(m_home.home()); }
     [[nodiscard]] bool idle() const;
 
     // Writes `bytes` bytes at a path of the home, making its folders.
     Q_INVOKABLE void write(const QString& relative, int bytes) const;
-    Q_INVOKABLE [[nodiscard]] bool exists(const QString& relative) const;
-    Q_INVOKABLE void remove(const QString& relative) const;
     // Moves a folder of the home aside and puts a symbolic link to where it went in its place.
     Q_INVOKABLE void replaceWithLink(const QString& relative) const;
     // Stages the paths from `source`, then moves them to the Trash as one cleanup.
@@ -60,10 +56,8 @@ Q_SIGNALS:
     void idleChanged();
 
 private:
-    [[nodiscard]] std::string at(const QString& relative) const;
     void setBusy(bool busy);
 
-    test::TemporaryHome m_home;
     Date m_now;
     std::function<void()> m_wake;
     bool m_busy = false;

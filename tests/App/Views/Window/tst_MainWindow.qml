@@ -125,7 +125,7 @@ TestCase {
     // page; a click on a row gives it the keyboard. (Find takes the keyboard into its field when shown.)
     function test_the_sidebar_moves_with_the_arrow_keys() {
         const list = findChild(win.contentItem, "sidebarList")
-        const key = (k) => WindowTest.keyClick(win, k, Qt.NoModifier)
+        const key = (k) => ViewTest.keyClick(win, k, Qt.NoModifier)
         mouseClick(row("breakdown"))
         verify(list.activeFocus, "the click gave the sidebar the keyboard")
         key(Qt.Key_Up)
@@ -150,14 +150,14 @@ TestCase {
 
     function test_ctrl_digits_switch_pages() {
         for (let digit = 9; digit >= 1; --digit) {
-            WindowTest.keyClick(win, Qt.Key_0 + digit, Qt.ControlModifier)
+            ViewTest.keyClick(win, Qt.Key_0 + digit, Qt.ControlModifier)
             compare(AppModel.section, digit - 1)
             compare(win.pageItem.section, digit - 1)
         }
     }
 
     function test_menu_commands_by_their_shortcuts() {
-        const key = (k, modifiers) => WindowTest.keyClick(win, k, modifiers)
+        const key = (k, modifiers) => ViewTest.keyClick(win, k, modifiers)
 
         // Review with nothing staged shows the suggestions page.
         key(Qt.Key_C, Qt.ControlModifier | Qt.ShiftModifier)
@@ -247,7 +247,7 @@ TestCase {
             compare(win.alertDialog.message, "Drop a folder or a disk to see what's inside.")
             compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
             compare(AppModel.section, AppModel.AppSection.overview)
-            WindowTest.keyClick(win, Qt.Key_Return, Qt.NoModifier) // the OK button
+            ViewTest.keyClick(win, Qt.Key_Return, Qt.NoModifier) // the OK button
             tryCompare(win.alertDialog, "visible", false)
             verify(!AppModel.hasAlert)
         }
@@ -313,7 +313,7 @@ TestCase {
         tryCompare(shown, "state", FilePreview.Missing, 10000)
         verify(shown.message.includes("is no longer there"))
 
-        WindowTest.keyClick(win, Qt.Key_Escape, Qt.NoModifier)
+        ViewTest.keyClick(win, Qt.Key_Escape, Qt.NoModifier)
         tryCompare(win.previewSheet, "visible", false)
         verify(!QuickLookState.isShown)
     }
@@ -347,7 +347,7 @@ TestCase {
         tryCompare(AppModel.tray, "count", 1)
         AppModel.requestCleanup()
         tryCompare(win.reviewSheet, "opened", true)
-        WindowTest.keyClick(win, Qt.Key_Escape, Qt.NoModifier)
+        ViewTest.keyClick(win, Qt.Key_Escape, Qt.NoModifier)
         tryCompare(win.reviewSheet, "visible", false)
         verify(!AppModel.isConfirmingCleanup)
     }
@@ -375,12 +375,12 @@ TestCase {
             AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
             tryCompare(AppModel.tray, "count", 1)
             AppModel.scanFolder(WindowTest.path("Projects"))
-            verify(WindowTest.grab(win, name("scanning")))
+            verify(ViewTest.grabWindow(win, name("scanning")))
             AppModel.scan.cancel()
 
             win.handleDrop([WindowTest.url("Documents/notes.txt")])
             tryCompare(win.alertDialog, "opened", true)
-            verify(WindowTest.grab(win, name("alert")))
+            verify(ViewTest.grabWindow(win, name("alert")))
             AppModel.dismissAlert()
             tryCompare(win.alertDialog, "visible", false)
 
@@ -388,14 +388,14 @@ TestCase {
                 QuickLookState.path = WindowTest.path(item)
                 const shown = preview()
                 tryVerify(() => shown.state !== FilePreview.Loading, 10000)
-                verify(WindowTest.grab(win, name("preview-" + item.split("/")[0].toLowerCase())))
+                verify(ViewTest.grabWindow(win, name("preview-" + item.split("/")[0].toLowerCase())))
             }
             QuickLookState.close()
             tryCompare(win.previewSheet, "visible", false)
 
             AppModel.helpTopic = "fullDiskAccess"
             helpSheet()
-            verify(WindowTest.grab(win, name("help-access")))
+            verify(ViewTest.grabWindow(win, name("help-access")))
             AppModel.helpTopic = ""
             tryCompare(win.helpSheet, "visible", false)
             AppModel.tray.unstageAll()

@@ -53,7 +53,7 @@ TestCase {
 
     function save(name) {
         waitForRendering(win.contentItem)
-        WindowTest.grab(win, ViewTest.galleryFolder + "/" + name + ".png")
+        ViewTest.grabWindow(win, ViewTest.galleryFolder + "/" + name + ".png")
     }
 
     function test_a_first_start_walks_the_welcome_and_ends_in_a_scan() {

@@ -91,4 +91,15 @@ QStringList ViewTestSupport::tabMisses(QQuickWindow* window, QQuickItem* root) c
     return misses;
 }
 
+void ViewTestSupport::keyClick(QWindow* window, int key, int modifiers) const
+{
+    QTest::keyClick(window, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+}
+
+bool ViewTestSupport::grabWindow(QWindow* window, const QString& file) const
+{
+    auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+    return quickWindow && quickWindow->grabWindow().save(file, "PNG");
+}
+
 } // namespace spacehound

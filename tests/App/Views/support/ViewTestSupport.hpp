@@ -6,6 +6,7 @@
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
+class QWindow;
 
 namespace spacehound {
 
@@ -31,6 +32,10 @@ public:
     // boxes) and tells what went wrong: each control never reached ("not reached: Undo") and each press
     // that left `root` ("left: …"). Empty when Tab reached every control and stayed inside.
     Q_INVOKABLE [[nodiscard]] QStringList tabMisses(QQuickWindow* window, QQuickItem* root) const;
+    // Clicks `key` with `modifiers` on `window` as the keyboard would, so that popups and shortcuts see it.
+    Q_INVOKABLE void keyClick(QWindow* window, int key, int modifiers = 0) const;
+    // Writes a picture of `window` as drawn now, popups included, to `file`; false when nothing was written.
+    Q_INVOKABLE bool grabWindow(QWindow* window, const QString& file) const;
 
 private:
     ViewPalette& m_palette;
