@@ -117,23 +117,41 @@ ApplicationWindow {
             Loader {
                 id: page
                 anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
-                sourceComponent: window.pages[AppModel.section]
+                readonly property int section: AppModel.section
+                onSectionChanged: window.showPage(section)
+                Component.onCompleted: window.showPage(section)
             }
         }
     }
 
-    // In AppModel.AppSection order.
-    readonly property list<Component> pages: [
-        Component { OverviewPage { presenter: PagePresenters.overview } },
-        Component { BreakdownPage { presenter: PagePresenters.breakdown } },
-        Component { MapPage { presenter: PagePresenters.map } },
-        Component { FindPage { presenter: PagePresenters.find } },
-        Component { SuggestionsPage { presenter: PagePresenters.suggestions } },
-        Component { DuplicatesPage { presenter: PagePresenters.duplicates } },
-        Component { ApplicationsPage { presenter: PagePresenters.applications } },
-        Component { CompressPage { presenter: PagePresenters.compress } },
-        Component { HistoryPage { presenter: PagePresenters.history } }
+    // The pages by file, in AppModel.AppSection order, so that a page's types are loaded when it is first
+    // shown rather than all at start (3 to 4 MB for the pages not shown).
+    readonly property list<string> pageFiles: [
+        "Overview/OverviewPage.qml",
+        "Breakdown/BreakdownPage.qml",
+        "Map/MapPage.qml",
+        "Find/FindPage.qml",
+        "Suggestions/SuggestionsPage.qml",
+        "Duplicates/DuplicatesPage.qml",
+        "Applications/ApplicationsPage.qml",
+        "Compress/CompressPage.qml",
+        "History/HistoryPage.qml"
     ]
+    readonly property list<QtObject> pagePresenters: [
+        PagePresenters.overview,
+        PagePresenters.breakdown,
+        PagePresenters.map,
+        PagePresenters.find,
+        PagePresenters.suggestions,
+        PagePresenters.duplicates,
+        PagePresenters.applications,
+        PagePresenters.compress,
+        PagePresenters.history
+    ]
+
+    function showPage(section: int) {
+        page.setSource(pageFiles[section], { presenter: pagePresenters[section] })
+    }
 
     DropHighlight {
         anchors.fill: parent
