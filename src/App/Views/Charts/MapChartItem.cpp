@@ -2,6 +2,7 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/PaneGeometry.hpp"
+#include "App/Views/Map/SpaceExplorer.hpp"
 
 namespace spacehound {
 
@@ -26,13 +27,13 @@ void MapChartItem::setScan(ScanModel* model)
     if (m_scan) {
         connect(m_scan, &ScanModel::treeChanged, this, [this] {
             takeTree();
-            rebuild();
+            refresh();
         });
-        connect(m_scan, &ScanModel::overlayChanged, this, [this] { rebuild(); });
+        connect(m_scan, &ScanModel::overlayChanged, this, &MapChartItem::refresh);
     }
     takeTree();
     Q_EMIT scanChanged();
-    rebuild();
+    refresh();
 }
 
 void MapChartItem::takeTree()
@@ -41,7 +42,9 @@ void MapChartItem::takeTree()
     if (tree == m_tree)
         return;
     m_tree = std::move(tree);
-    // Node numbers of the earlier tree mean nothing in this one: start over at its root.
+    // Node numbers of the earlier tree mean nothing in this one: start over at its root, with nothing
+    // of it left under the pointer.
+    forgetHit();
     change(m_center, 0, [this] { Q_EMIT centerChanged(); });
     change(m_hovered, std::optional<std::int32_t>(), [this] { Q_EMIT hoveredChanged(); });
     change(m_selected, std::optional<std::int32_t>(), [this] { Q_EMIT selectedChanged(); });
@@ -54,6 +57,7 @@ void MapChartItem::setCenter(int center)
     m_center = center;
     Q_EMIT centerChanged();
     recenter();
+    forgetHit();
 }
 
 void MapChartItem::setColoring(const QVariant& coloring)
@@ -63,7 +67,18 @@ void MapChartItem::setColoring(const QVariant& coloring)
         return;
     m_coloring = std::move(shared);
     Q_EMIT coloringChanged();
+    refresh();
+}
+
+void MapChartItem::refresh()
+{
     rebuild();
+    // What lies under the pointer may have another colour, or be gone.
+    if (m_hit && m_pointer) {
+        hoverAt(m_pointer->x(), m_pointer->y());
+        // The same node may read otherwise now (staged, say).
+        Q_EMIT hitChanged();
+    }
 }
 
 void MapChartItem::setHovered(const QVariant& node)
@@ -76,10 +91,89 @@ void MapChartItem::setSelected(const QVariant& node)
     change(m_selected, nodeOf(node), [this] { Q_EMIT selectedChanged(); });
 }
 
-QPointF MapChartItem::tooltipCenter(double x, double y) const
+void MapChartItem::setExplorer(SpaceExplorer* explorer)
 {
-    const ChartPoint center = PaneGeometry::tooltipCenter({ x, y }, width(), height());
+    if (explorer == m_explorer)
+        return;
+    if (m_explorer)
+        disconnect(m_explorer, nullptr, this, nullptr);
+    m_explorer = explorer;
+    // A new tree leaves nothing of the old one under the pointer, and so no tooltip of it.
+    if (m_explorer)
+        connect(m_explorer, &SpaceExplorer::treeChanged, this, &MapChartItem::forgetHit);
+    forgetHit();
+    Q_EMIT explorerChanged();
+}
+
+SpaceExplorer* MapChartItem::explorer() const
+{
+    return m_explorer;
+}
+
+QVariantMap MapChartItem::tooltip() const
+{
+    return m_hit && m_explorer ? m_explorer->tooltip(*m_hit) : QVariantMap();
+}
+
+QPointF MapChartItem::tooltipCenter() const
+{
+    const QPointF pointer = m_pointer.value_or(QPointF());
+    const ChartPoint center = PaneGeometry::tooltipCenter({ pointer.x(), pointer.y() }, width(), height());
     return { center.x, center.y };
+}
+
+void MapChartItem::hoverAt(double x, double y)
+{
+    const QPointF point(x, y);
+    const bool inHole = holeContains(point);
+    if (point != m_pointer || inHole != m_pointerInHole) {
+        m_pointer = point;
+        m_pointerInHole = inHole;
+        Q_EMIT pointerChanged();
+    }
+    setHit(hitAt(point));
+    if (m_explorer)
+        m_explorer->hover(m_hit ? std::optional(m_hit->node) : std::nullopt);
+}
+
+void MapChartItem::clickAt(double x, double y, int button)
+{
+    if (button != Qt::LeftButton) {
+        hoverAt(x, y);
+        return;
+    }
+    if (m_explorer)
+        click({ x, y });
+}
+
+void MapChartItem::doubleClickAt(double x, double y)
+{
+    clickAt(x, y, Qt::LeftButton);
+}
+
+void MapChartItem::leave()
+{
+    const bool moved = m_pointer || m_pointerInHole;
+    m_pointer.reset();
+    m_pointerInHole = false;
+    if (moved)
+        Q_EMIT pointerChanged();
+    setHit(std::nullopt);
+    if (m_explorer)
+        m_explorer->hover(std::nullopt);
+}
+
+void MapChartItem::forgetHit()
+{
+    setHit(std::nullopt);
+}
+
+void MapChartItem::setHit(std::optional<MapHit> hit)
+{
+    if (hit == m_hit)
+        return;
+    m_hit = std::move(hit);
+    Q_EMIT hitChanged();
 }
 
 const TreeOverlay* MapChartItem::overlay() const

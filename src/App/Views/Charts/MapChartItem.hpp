@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointF>
 #include <QPointer>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -24,6 +26,19 @@ struct MapColoring {
 };
 using SharedColoring = std::shared_ptr<const MapColoring>;
 
+// What lies under a point of a map chart: a node (-1 for the sunburst's smaller items), its size as drawn,
+// its category and its depth below the centre.
+struct MapHit {
+    std::int32_t node = -1;
+    std::uint64_t size = 0;
+    std::optional<ReclaimCategory> category;
+    int depth = 1;
+
+    friend bool operator==(const MapHit&, const MapHit&) = default;
+};
+
+class SpaceExplorer;
+
 // A ring-1 segment or a depth-1 tile as assistive technologies present it: a button named after its item,
 // with its value, whose press zooms into the node.
 struct ChartElement {
@@ -38,15 +53,29 @@ struct ChartElement {
 // centre folder, the colouring, and the hovered and selected nodes (a number, or undefined for none).
 // The layout is rebuilt when the tree, the overlay, the colouring or the centre changes, never per frame;
 // a new tree puts the centre back at its root and forgets the hovered and selected nodes.
+// The pointer comes in as coordinates (hoverAt, clickAt, leave): the item finds what lies there and tells
+// the map's explorer, and keeps the hit for the tooltip. A new tree or a new centre leaves nothing under
+// the pointer until it moves; a recolouring or an overlay change looks again at the same point.
 // The base is named in full: the QML type registrar finds a base class only by its qualified name.
 class MapChartItem : public spacehound::ChartItem {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(MapChart)
+    QML_UNCREATABLE("A map chart is a SunburstChart or a TreemapChart.")
     Q_PROPERTY(spacehound::ScanModel* scan READ scan WRITE setScan NOTIFY scanChanged)
     Q_PROPERTY(int center READ center WRITE setCenter NOTIFY centerChanged)
     Q_PROPERTY(QVariant coloring READ coloring WRITE setColoring NOTIFY coloringChanged)
     Q_PROPERTY(QVariant hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
     Q_PROPERTY(QVariant selected READ selected WRITE setSelected NOTIFY selectedChanged)
+    // The explorer the pointer's hits go to.
+    Q_PROPERTY(spacehound::SpaceExplorer* explorer READ explorer WRITE setExplorer NOTIFY explorerChanged)
+    // The tooltip of what lies under the pointer ({title, symbol, figures, category, categoryLine, guide}),
+    // empty for nothing.
+    Q_PROPERTY(QVariantMap tooltip READ tooltip NOTIFY hitChanged)
+    // Where the tooltip's centre goes: beside the pointer, inside the item.
+    Q_PROPERTY(QPointF tooltipCenter READ tooltipCenter NOTIFY pointerChanged)
+    // Whether the pointer rests in the sunburst's hole, where a click zooms out (never in the treemap).
+    Q_PROPERTY(bool pointerInHole READ pointerInHole NOTIFY pointerChanged)
+    Q_MOC_INCLUDE("App/Views/Map/SpaceExplorer.hpp")
 
 public:
     explicit MapChartItem(QQuickItem* parent = nullptr);
@@ -62,8 +91,21 @@ public:
     [[nodiscard]] QVariant selected() const { return nodeVariant(m_selected); }
     void setSelected(const QVariant& node);
 
-    // Where a tooltip for the pointer at (x, y) is centred so that it stays beside the pointer and inside.
-    Q_INVOKABLE QPointF tooltipCenter(double x, double y) const;
+    [[nodiscard]] SpaceExplorer* explorer() const;
+    void setExplorer(SpaceExplorer* explorer);
+    [[nodiscard]] QVariantMap tooltip() const;
+    [[nodiscard]] QPointF tooltipCenter() const;
+    [[nodiscard]] bool pointerInHole() const { return m_pointerInHole; }
+
+    // The pointer rests at (x, y): the explorer learns the node there, the tooltip names it.
+    Q_INVOKABLE void hoverAt(double x, double y);
+    // A click at (x, y) with a Qt::MouseButton: the primary button acts on what lies there (each chart its
+    // own way); any other button only hovers there, so that a menu opened now is for that node.
+    Q_INVOKABLE void clickAt(double x, double y, int button);
+    // A double click of the primary button at (x, y); two clicks unless the chart says otherwise.
+    Q_INVOKABLE virtual void doubleClickAt(double x, double y);
+    // The pointer left the item: nothing is hovered.
+    Q_INVOKABLE void leave();
 
     // The elements of the chart's first level, in drawing order (elementsChanged says when they may differ).
     [[nodiscard]] virtual std::vector<ChartElement> elements() = 0;
@@ -75,6 +117,9 @@ Q_SIGNALS:
     void hoveredChanged();
     void selectedChanged();
     void elementsChanged();
+    void explorerChanged();
+    void hitChanged();
+    void pointerChanged();
 
 protected:
     // Called when the tree, the overlay or the colouring changed (the centre is valid for the tree).
@@ -88,6 +133,13 @@ protected:
     [[nodiscard]] const NodeColoring& nodeColoring() const;
     [[nodiscard]] std::optional<std::int32_t> hoveredNode() const { return m_hovered; }
     [[nodiscard]] std::optional<std::int32_t> selectedNode() const { return m_selected; }
+    // What lies under a point of the item; none while nothing can be pointed at.
+    [[nodiscard]] virtual std::optional<MapHit> hitAt(QPointF point) = 0;
+    [[nodiscard]] virtual bool holeContains(QPointF /*point*/) const { return false; }
+    // A click of the primary button at a point.
+    virtual void click(QPointF point) = 0;
+    // Forgets what lay under the pointer (the pointer stays): the tooltip goes until the pointer moves.
+    void forgetHit();
     // What QML learns of a node: its name for display, size and category.
     [[nodiscard]] QVariantMap describe(
         std::int32_t node, std::uint64_t size, std::optional<ReclaimCategory> category) const;
@@ -96,6 +148,9 @@ private:
     [[nodiscard]] static QVariant nodeVariant(std::optional<std::int32_t> node);
     [[nodiscard]] static std::optional<std::int32_t> nodeOf(const QVariant& value);
     void takeTree();
+    // Lays the chart out again for the same centre.
+    void refresh();
+    void setHit(std::optional<MapHit> hit);
 
     QPointer<ScanModel> m_scan;
     ScanModel::Tree m_tree;
@@ -103,6 +158,10 @@ private:
     SharedColoring m_coloring;
     std::optional<std::int32_t> m_hovered;
     std::optional<std::int32_t> m_selected;
+    QPointer<SpaceExplorer> m_explorer;
+    std::optional<QPointF> m_pointer; // while the pointer is over the item
+    std::optional<MapHit> m_hit;
+    bool m_pointerInHole = false;
 };
 
 } // namespace spacehound

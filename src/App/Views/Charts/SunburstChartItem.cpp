@@ -3,9 +3,11 @@
 #include <QPainter>
 
 #include "App/Models/ModelText.hpp"
+#include "App/ViewCore/MapFocus.hpp"
 #include "App/ViewCore/MapText.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "App/ViewCore/PaneGeometry.hpp"
+#include "App/Views/Map/SpaceExplorer.hpp"
 #include "SunburstPainter.hpp"
 
 namespace spacehound {
@@ -133,12 +135,30 @@ std::vector<ChartElement> SunburstChartItem::elements()
     return elements;
 }
 
-QVariant SunburstChartItem::segmentAt(double x, double y) const
+const SunburstSegment* SunburstChartItem::segmentUnder(QPointF point) const
 {
     if (!m_layout || m_progress < 1)
-        return QVariant::fromValue(nullptr);
-    const auto hit = SunburstLayout::hitTest({ x, y }, width(), height(), m_layout->maxDepth);
-    const SunburstSegment* segment = hit ? m_layout->segmentAt(*hit) : nullptr;
+        return nullptr;
+    const auto hit = SunburstLayout::hitTest({ point.x(), point.y() }, width(), height(), m_layout->maxDepth);
+    return hit ? m_layout->segmentAt(*hit) : nullptr;
+}
+
+std::optional<MapHit> SunburstChartItem::hitAt(QPointF point)
+{
+    const SunburstSegment* segment = segmentUnder(point);
+    if (!segment)
+        return std::nullopt;
+    return MapHit { segment->node, segment->size, segment->category, segment->depth };
+}
+
+void SunburstChartItem::click(QPointF point)
+{
+    explorer()->click(SunburstClick::of(holeContains(point), segmentUnder(point)));
+}
+
+QVariant SunburstChartItem::segmentAt(double x, double y) const
+{
+    const SunburstSegment* segment = segmentUnder({ x, y });
     if (!segment)
         return QVariant::fromValue(nullptr);
     QVariantMap map = describe(segment->node, segment->size, segment->category);
@@ -149,9 +169,9 @@ QVariant SunburstChartItem::segmentAt(double x, double y) const
     return map;
 }
 
-bool SunburstChartItem::holeContains(double x, double y) const
+bool SunburstChartItem::holeContains(QPointF point) const
 {
-    return PaneGeometry::holeContains({ x, y }, width(), height());
+    return PaneGeometry::holeContains({ point.x(), point.y() }, width(), height());
 }
 
 double SunburstChartItem::centerLabelSide(double width, double height) const

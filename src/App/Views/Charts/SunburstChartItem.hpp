@@ -41,10 +41,8 @@ public:
 
     // The segment under a point of the chart, with its node (-1 for smaller items), parent, depth, id,
     // size, category and, for an item, its name; null in the hole, outside the rings, in a gap or while
-    // a transition runs.
+    // a transition runs. What the pointer finds there, described for QML.
     Q_INVOKABLE QVariant segmentAt(double x, double y) const;
-    // Whether a point lies strictly inside the hole, where a click zooms out.
-    Q_INVOKABLE bool holeContains(double x, double y) const;
     // The side of the square the centre's label fills in a chart of this size.
     Q_INVOKABLE double centerLabelSide(double width, double height) const;
 
@@ -60,8 +58,13 @@ Q_SIGNALS:
 protected:
     void rebuild() override;
     void recenter() override;
+    [[nodiscard]] std::optional<MapHit> hitAt(QPointF point) override;
+    [[nodiscard]] bool holeContains(QPointF point) const override;
+    // In the hole zooms out, on a folder zooms in, on a file selects it, elsewhere clears the selection.
+    void click(QPointF point) override;
 
 private:
+    [[nodiscard]] const SunburstSegment* segmentUnder(QPointF point) const;
     [[nodiscard]] std::optional<SunburstLayout> build() const;
     void showProgress(double progress);
 

@@ -3,7 +3,9 @@
 #include <QPainter>
 
 #include "App/Models/ModelText.hpp"
+#include "App/ViewCore/MapFocus.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
+#include "App/Views/Map/SpaceExplorer.hpp"
 #include "TreemapPainter.hpp"
 
 namespace spacehound {
@@ -65,6 +67,27 @@ QVariant TreemapChartItem::tileAt(double x, double y)
     map.insert(QStringLiteral("depth"), tile->depth);
     map.insert(QStringLiteral("framesChildren"), tile->framesChildren);
     return map;
+}
+
+std::optional<MapHit> TreemapChartItem::hitAt(QPointF point)
+{
+    const TreemapTile* tile = spacehound::tileAt(tiles(), { point.x(), point.y() });
+    if (!tile)
+        return std::nullopt;
+    return MapHit { tile->node, tile->size, tile->category, tile->depth };
+}
+
+void TreemapChartItem::click(QPointF point)
+{
+    const TreemapTile* tile = spacehound::tileAt(tiles(), { point.x(), point.y() });
+    explorer()->select(tile ? std::optional(tile->node) : std::nullopt);
+}
+
+void TreemapChartItem::doubleClickAt(double x, double y)
+{
+    const TreemapTile* tile = spacehound::tileAt(tiles(), { x, y });
+    if (tile && explorer() && tree())
+        explorer()->zoom(treemapZoomTarget(*tile, *tree()));
 }
 
 void TreemapChartItem::paint(QPainter* painter)

@@ -23,8 +23,11 @@ public:
     [[nodiscard]] int tileCount();
 
     // The tile under a point: its node, depth, name, size, category and whether it frames children;
-    // null outside every tile.
+    // null outside every tile. What the pointer finds there, described for QML.
     Q_INVOKABLE QVariant tileAt(double x, double y);
+    // A double click of the primary button at (x, y) zooms into the folder there, or into the folder
+    // that frames a file.
+    void doubleClickAt(double x, double y) override;
 
     [[nodiscard]] std::vector<ChartElement> elements() override;
     void paint(QPainter* painter) override;
@@ -35,6 +38,9 @@ Q_SIGNALS:
 protected:
     void rebuild() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    [[nodiscard]] std::optional<MapHit> hitAt(QPointF point) override;
+    // Selects the tile's node, or nothing outside every tile.
+    void click(QPointF point) override;
 
 private:
     const std::vector<TreemapTile>& tiles();

@@ -3,8 +3,6 @@
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/MapText.hpp"
-#include "App/ViewCore/SunburstLayout.hpp"
-#include "App/ViewCore/TreemapTile.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -302,18 +300,22 @@ void SpaceExplorer::unstage(int node)
         m_app->tray()->unstage({ m_tree->path(node) });
 }
 
-void SpaceExplorer::hover(const QVariant& hit)
+void SpaceExplorer::hover(std::optional<std::int32_t> node)
 {
-    setHovered(hit.toMap().value(QStringLiteral("node")));
+    MapFocus focus = m_focus;
+    focus.hovered = node && isNode(*node) ? node : std::nullopt;
+    setFocus(focus);
 }
 
-void SpaceExplorer::clickSunburst(const QVariant& segment, bool inHole)
+void SpaceExplorer::select(std::optional<std::int32_t> node)
 {
-    const QVariantMap map = segment.toMap();
-    SunburstSegment clicked;
-    clicked.node = map.value(QStringLiteral("node"), -1).toInt();
-    clicked.isDirectory = map.value(QStringLiteral("isDirectory")).toBool();
-    const SunburstClick click = SunburstClick::of(inHole, map.isEmpty() ? nullptr : &clicked);
+    MapFocus focus = m_focus;
+    focus.selected = node && isNode(*node) ? node : std::nullopt;
+    setFocus(focus);
+}
+
+void SpaceExplorer::click(const SunburstClick& click)
+{
     switch (click.kind) {
     case SunburstClick::Kind::zoomOut:
         zoomOut();
@@ -322,51 +324,29 @@ void SpaceExplorer::clickSunburst(const QVariant& segment, bool inHole)
         zoom(click.node);
         break;
     case SunburstClick::Kind::select:
-        setSelected(click.node);
+        select(click.node);
         break;
     case SunburstClick::Kind::clearSelection:
-        setSelected(QVariant());
+        select(std::nullopt);
         break;
     }
 }
 
-void SpaceExplorer::clickTile(const QVariant& tile)
+QVariantMap SpaceExplorer::tooltip(const MapHit& hit)
 {
-    setSelected(tile.toMap().value(QStringLiteral("node")));
-}
-
-void SpaceExplorer::doubleClickTile(const QVariant& tile)
-{
-    const QVariantMap map = tile.toMap();
-    const auto node = nodeOf(map.value(QStringLiteral("node")));
-    if (!node)
-        return;
-    TreemapTile clicked;
-    clicked.node = *node;
-    clicked.depth = map.value(QStringLiteral("depth"), 1).toInt();
-    zoom(treemapZoomTarget(clicked, *m_tree));
-}
-
-QVariantMap SpaceExplorer::tooltip(const QVariant& hit)
-{
-    const QVariantMap map = hit.toMap();
-    if (map.isEmpty() || !m_tree)
+    if (!m_tree)
         return {};
-    const int node = map.value(QStringLiteral("node"), -1).toInt();
-    const auto size = static_cast<std::uint64_t>(std::max(map.value(QStringLiteral("size")).toDouble(), 0.0));
-    const QString rawCategory = map.value(QStringLiteral("category")).toString();
-    const auto category = reclaimCategoryFromRaw(rawCategory.toStdString());
-    const bool item = isNode(node);
-    const bool staged = item && isStaged(node);
+    const bool item = isNode(hit.node);
+    const bool staged = item && isStaged(hit.node);
     QString guide;
     if (item)
-        guide = text(fieldGuideShortNote(m_guide.match(m_tree->path(node))).value_or(std::string()));
-    const std::string figures = ModelText::bytes(size).toStdString() + " · "
-        + MapText::percent(size, effectiveSize(m_focus.center));
-    return { { "title", item ? ModelText::display(m_tree->name(node)) : QStringLiteral("Smaller items") },
-        { "symbol", item && m_tree->isDirectory(node) ? "folder.fill" : "doc.fill" },
-        { "figures", text(figures) }, { "category", categoryName(category) },
-        { "categoryLine", categoryLine(category, staged) }, { "guide", guide } };
+        guide = text(fieldGuideShortNote(m_guide.match(m_tree->path(hit.node))).value_or(std::string()));
+    const std::string figures = ModelText::bytes(hit.size).toStdString() + " · "
+        + MapText::percent(hit.size, effectiveSize(m_focus.center));
+    return { { "title", item ? ModelText::display(m_tree->name(hit.node)) : QStringLiteral("Smaller items") },
+        { "symbol", item && m_tree->isDirectory(hit.node) ? "folder.fill" : "doc.fill" },
+        { "figures", text(figures) }, { "category", categoryName(hit.category) },
+        { "categoryLine", categoryLine(hit.category, staged) }, { "guide", guide } };
 }
 
 QVariantMap SpaceExplorer::nodeMenu(const QVariant& node) const

@@ -112,14 +112,13 @@ public:
     Q_INVOKABLE void stage(int node);
     Q_INVOKABLE void unstage(int node);
 
-    // The panes hand over what their chart found under the pointer (a segment or a tile as the chart
-    // describes it, or null) and the explorer decides.
-    Q_INVOKABLE void hover(const QVariant& hit);
-    Q_INVOKABLE void clickSunburst(const QVariant& segment, bool inHole);
-    Q_INVOKABLE void clickTile(const QVariant& tile);
-    Q_INVOKABLE void doubleClickTile(const QVariant& tile);
-    // The tooltip of a hit: {title, symbol, figures, category, categoryLine, guide}; empty for null.
-    Q_INVOKABLE [[nodiscard]] QVariantMap tooltip(const QVariant& hit);
+    // What the charts learn of the pointer: the node under it (none over nothing or smaller items), a
+    // selection (none clears it) and a click on the sunburst.
+    void hover(std::optional<std::int32_t> node);
+    void select(std::optional<std::int32_t> node);
+    void click(const SunburstClick& click);
+    // The tooltip of what lies under the pointer: {title, symbol, figures, category, categoryLine, guide}.
+    [[nodiscard]] QVariantMap tooltip(const MapHit& hit);
     // The node menu's facts: {node, name, path, isDirectory, isStaged}; empty for no node.
     Q_INVOKABLE [[nodiscard]] QVariantMap nodeMenu(const QVariant& node) const;
     // The node's exact path bytes.

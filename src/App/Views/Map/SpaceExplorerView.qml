@@ -10,8 +10,8 @@ Item {
     id: view
 
     required property SpaceExplorer explorer
-    // The chart pane shown (SunburstPane or TreemapPane).
-    readonly property Item pane: chartArea.item as Item
+    // The chart pane, showing the explorer's chart form.
+    readonly property ChartPane pane: chartPane
 
     // Ctrl+Up and Escape zoom out, as the hole of the sunburst does.
     Shortcut {
@@ -65,15 +65,15 @@ Item {
                 Layout.fillHeight: true
                 spacing: 0
 
-                Loader {
-                    id: chartArea
+                ChartPane {
+                    id: chartPane
+                    explorer: view.explorer
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.minimumWidth: 200
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     Layout.bottomMargin: 16
-                    sourceComponent: view.explorer.modeIndex === 1 ? treemapPane : sunburstPane
                 }
                 Rectangle {
                     Layout.fillHeight: true
@@ -104,19 +104,4 @@ Item {
             Layout.maximumWidth: 280
         }
     }
-
-    // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
-    // qmllint disable unqualified
-    Component {
-        id: sunburstPane
-        SunburstPane { explorer: view.explorer }
-    }
-    // qmllint enable unqualified
-    // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
-    // qmllint disable unqualified
-    Component {
-        id: treemapPane
-        TreemapPane { explorer: view.explorer }
-    }
-    // qmllint enable unqualified
 }

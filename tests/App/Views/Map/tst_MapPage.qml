@@ -33,12 +33,12 @@ TestCase {
 
     Component {
         id: sunburstPane
-        SunburstPane {}
+        ChartPane { kind: "sunburst" }
     }
 
     Component {
         id: treemapPane
-        TreemapPane {}
+        ChartPane { kind: "treemap" }
     }
 
     SignalSpy {
@@ -127,10 +127,10 @@ TestCase {
         verify(hit !== null)
         mouseMove(sunburst(), point.x, point.y)
         compare(explorer.hovered, hit.node)
-        const tooltip = explorer.tooltip(hit)
+        const tooltip = sunburst().tooltip
         compare(tooltip.title, hit.name)
         verify(tooltip.figures.indexOf("%") > 0, tooltip.figures)
-        compare(view.pane.hit.node, hit.node)
+        compare(findChild(view.pane, "chartTooltip").content.title, hit.name)
         // In the hole nothing is hovered; at the root the label keeps its name.
         mouseMove(sunburst(), sunburst().width / 2, sunburst().height / 2)
         compare(explorer.hovered, undefined)
@@ -344,7 +344,8 @@ TestCase {
         compare(AppModel.hasAlert, false, AppModel.alertMessage)
         tryVerify(() => sunburst().segmentAt(point.x, point.y).category === "userSelected", 5000,
                   "the segment takes the staged colour")
-        compare(explorer.tooltip(sunburst().segmentAt(point.x, point.y)).categoryLine, "In Cleanup tray")
+        sunburst().hoverAt(point.x, point.y)
+        compare(sunburst().tooltip.categoryLine, "In Cleanup tray")
         // Its row in the list takes the colour and the tray mark too.
         const rows = findChild(view, "childrenRows")
         compare(rows.model.nodeAt(0), album)
