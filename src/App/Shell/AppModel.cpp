@@ -52,12 +52,6 @@ constexpr SectionInfo sectionTable[] = {
     { AppModel::AppSection::history, "history", "History", "clock.arrow.circlepath" },
 };
 
-constexpr std::pair<AppModel::HelpTopic, const char*> helpTopicTable[] = {
-    { AppModel::HelpTopic::overview, "overview" },
-    { AppModel::HelpTopic::suggestions, "suggestions" },
-    { AppModel::HelpTopic::fullDiskAccess, "fullDiskAccess" },
-};
-
 const SectionInfo& infoOf(AppModel::AppSection section)
 {
     return sectionTable[static_cast<std::size_t>(section)];
@@ -274,7 +268,7 @@ void AppModel::startUp()
     analyze(nullptr);
 }
 
-// Sections and help topics.
+// Sections.
 
 QString AppModel::title(AppSection section)
 {
@@ -301,18 +295,6 @@ std::optional<AppModel::AppSection> AppModel::sectionFromRawValue(const QString&
     const auto found = std::ranges::find_if(
         sectionTable, [&](const SectionInfo& info) { return raw == QLatin1String(info.rawValue); });
     return found == std::end(sectionTable) ? std::nullopt : std::optional(found->section);
-}
-
-QString AppModel::rawValue(HelpTopic topic)
-{
-    return QString::fromUtf8(helpTopicTable[static_cast<std::size_t>(topic)].second);
-}
-
-std::optional<AppModel::HelpTopic> AppModel::helpTopicFromRawValue(const QString& raw)
-{
-    const auto found = std::ranges::find_if(
-        helpTopicTable, [&](const auto& entry) { return raw == QLatin1String(entry.second); });
-    return found == std::end(helpTopicTable) ? std::nullopt : std::optional(found->first);
 }
 
 QVariantList AppModel::sectionList() const
@@ -1022,16 +1004,6 @@ QVariantMap AppModel::completionMap() const
         { "items", items },
         { "skipped", skipped },
     };
-}
-
-QString AppModel::helpTopicText() const
-{
-    return m_helpTopic ? rawValue(*m_helpTopic) : QString();
-}
-
-void AppModel::setHelpTopicText(const QString& raw)
-{
-    setHelpTopic(helpTopicFromRawValue(raw));
 }
 
 QString AppModel::alertID() const

@@ -70,7 +70,9 @@ class AppModel : public QObject {
     Q_PROPERTY(bool hasCompletion READ hasCompletion NOTIFY completionChanged)
     Q_PROPERTY(QVariantMap completion READ completionMap NOTIFY completionChanged)
     Q_PROPERTY(bool showOnboarding READ showOnboarding WRITE setShowOnboarding NOTIFY showOnboardingChanged)
-    Q_PROPERTY(QString helpTopic READ helpTopicText WRITE setHelpTopicText NOTIFY helpTopicChanged)
+    // The help sheet is shown, at `helpTopic`.
+    Q_PROPERTY(bool helpShown READ helpShown NOTIFY helpTopicChanged)
+    Q_PROPERTY(HelpTopic helpTopic READ shownHelpTopic NOTIFY helpTopicChanged)
     Q_PROPERTY(SettingsTab settingsTab READ settingsTab WRITE setSettingsTab NOTIFY settingsTabChanged)
     Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
     Q_PROPERTY(QString alertID READ alertID NOTIFY alertChanged)
@@ -168,8 +170,6 @@ public:
     [[nodiscard]] static QString shortcutDigit(AppSection section);
     // Only the exact case name gives a section.
     [[nodiscard]] static std::optional<AppSection> sectionFromRawValue(const QString& raw);
-    [[nodiscard]] static QString rawValue(HelpTopic topic);
-    [[nodiscard]] static std::optional<HelpTopic> helpTopicFromRawValue(const QString& raw);
 
     // The models, made once and kept for the model's life.
     [[nodiscard]] AppSettings* settings() const { return m_settings.get(); }
@@ -294,6 +294,9 @@ public:
     void setShowOnboarding(bool show);
     [[nodiscard]] const std::optional<HelpTopic>& helpTopic() const { return m_helpTopic; }
     void setHelpTopic(std::optional<HelpTopic> topic);
+    // The help sheet, opened at `topic` or closed.
+    Q_INVOKABLE void showHelp(spacehound::AppModel::HelpTopic topic) { setHelpTopic(topic); }
+    Q_INVOKABLE void closeHelp() { setHelpTopic(std::nullopt); }
     [[nodiscard]] SettingsTab settingsTab() const { return m_settingsTab; }
     void setSettingsTab(SettingsTab tab);
     [[nodiscard]] const std::optional<AlertMessage>& alert() const { return m_alert; }
@@ -306,9 +309,8 @@ public:
 
     [[nodiscard]] QVariantList sectionList() const;
     [[nodiscard]] QVariantMap completionMap() const;
-    [[nodiscard]] QString helpTopicText() const;
-    // The topic's raw value; any other text, the empty one included, closes the help sheet.
-    void setHelpTopicText(const QString& raw);
+    [[nodiscard]] bool helpShown() const { return m_helpTopic.has_value(); }
+    [[nodiscard]] HelpTopic shownHelpTopic() const { return m_helpTopic.value_or(HelpTopic::overview); }
     [[nodiscard]] bool hasAlert() const { return m_alert.has_value(); }
     [[nodiscard]] QString alertID() const;
     [[nodiscard]] QString alertTitle() const;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "App/ViewCore/Tone.hpp"
 #include "StorageBreakdown/StorageReport.hpp"
 
 // The breakdown page's figures and texts, from a `StorageReport`: the summary card's headline, footnote,
@@ -48,9 +49,6 @@ struct Segment {
 
 // What a note badge does when clicked.
 enum class BadgeAction { none, openAccessSettings, showSuggestions };
-// Its colour.
-enum class Tone { good, warning, secondary, accent };
-
 struct Badge {
     std::string text;
     std::string symbol;

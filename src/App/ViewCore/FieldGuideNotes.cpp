@@ -11,9 +11,9 @@ namespace {
 
 // Indexed by the regrowth's value.
 constexpr std::array<RegrowthLook, 3> looks { {
-    { "Comes back on its own", "comes back on its own", "arrow.triangle.2.circlepath", "good" },
-    { "Comes back when it's needed", "comes back when needed", "arrow.down.circle", "accent" },
-    { "Doesn't come back", "doesn't come back", "exclamationmark.circle", "warning" },
+    { "Comes back on its own", "comes back on its own", "arrow.triangle.2.circlepath", Tone::good },
+    { "Comes back when it's needed", "comes back when needed", "arrow.down.circle", Tone::accent },
+    { "Doesn't come back", "doesn't come back", "exclamationmark.circle", Tone::warning },
 } };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "App/ViewCore/Tone.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 
 namespace spacehound {
@@ -37,7 +38,7 @@ struct RegrowthLook {
     std::string_view line; // the card's line, also in the long note
     std::string_view shortText; // in the short note
     std::string_view symbol;
-    std::string_view tone; // the palette colour of the symbol: "good", "accent" or "warning"
+    Tone tone; // the colour of the symbol: good, accent or warning
 };
 
 [[nodiscard]] RegrowthLook regrowthLook(FieldGuideEntry::Regrowth regrowth);

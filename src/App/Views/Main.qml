@@ -75,7 +75,7 @@ ApplicationWindow {
         show()
         raise()
         requestActivate()
-        AppModel.helpTopic = "overview"
+        AppModel.showHelp(AppModel.HelpTopic.overview)
     }
 
     menuBar: MainMenuBar {
@@ -223,8 +223,8 @@ ApplicationWindow {
     Sheet {
         id: helpSheet
         z: 5
-        shown: AppModel.helpTopic !== ""
-        onDismissed: AppModel.helpTopic = ""
+        shown: AppModel.helpShown
+        onDismissed: AppModel.closeHelp()
         HelpSheet {
             topic: AppModel.helpTopic
         }

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include "App/ViewCore/Palette.hpp"
+#include "App/ViewCore/Tone.hpp"
 
 namespace spacehound {
 
@@ -77,6 +78,15 @@ class ViewPalette : public QObject {
     Q_PROPERTY(QColor segmentThumb READ segmentThumb NOTIFY appearanceChanged)
 
 public:
+    // The tones of badges and symbols, as QML names them (AppPalette.Tone.good …); toneColor() draws them.
+    enum class Tone {
+        good = static_cast<int>(spacehound::Tone::good),
+        warning = static_cast<int>(spacehound::Tone::warning),
+        secondary = static_cast<int>(spacehound::Tone::secondary),
+        accent = static_cast<int>(spacehound::Tone::accent),
+    };
+    Q_ENUM(Tone)
+
     explicit ViewPalette(QObject* parent = nullptr);
 
     [[nodiscard]] QString appearanceSetting() const { return m_setting; }
@@ -132,6 +142,8 @@ public:
     [[nodiscard]] QColor segmentTrack() const;
     [[nodiscard]] QColor segmentThumb() const;
 
+    // The colour of a tone (a Tone): good, warning, the secondary text or the accent.
+    Q_INVOKABLE [[nodiscard]] QColor toneColor(int tone) const;
     // A token's colour at `alpha` (0 to 1): the tints of fills, highlights and hovers.
     Q_INVOKABLE [[nodiscard]] static QColor tint(const QColor& colour, double alpha);
     // A fill as it is drawn while pressed.

@@ -82,7 +82,7 @@ QVariant ViewText::fieldGuideCard(const QVariant& path)
         { QStringLiteral("what"), text(card.what) },
         { QStringLiteral("regrowth"), text(card.regrowth.line) },
         { QStringLiteral("regrowthSymbol"), text(card.regrowth.symbol) },
-        { QStringLiteral("regrowthTone"), text(card.regrowth.tone) },
+        { QStringLiteral("regrowthTone"), static_cast<int>(card.regrowth.tone) },
         { QStringLiteral("withoutIt"), text(card.withoutIt) },
         { QStringLiteral("manage"), text(card.manage.value_or(std::string())) },
     };

@@ -37,7 +37,8 @@ public:
 
     // The "About this" card's texts for `path` (exact bytes or text), or null when the guide describes
     // neither the path nor an ancestor: {"title", "subtitle", "what", "regrowth", "regrowthSymbol",
-    // "regrowthTone", "withoutIt", "manage"} ("subtitle" and "manage" empty when absent).
+    // "regrowthTone" (an AppPalette.Tone), "withoutIt", "manage"} ("subtitle" and "manage" empty when
+    // absent).
     Q_INVOKABLE [[nodiscard]] QVariant fieldGuideCard(const QVariant& path);
     // The one-sentence and the short note for `path`; empty when the guide has none.
     Q_INVOKABLE [[nodiscard]] QString fieldGuideNote(const QVariant& path);

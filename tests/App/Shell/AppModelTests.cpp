@@ -237,7 +237,7 @@ class AppModelTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void theNineSectionsAndTheHelpTopics()
+    void theNineSections()
     {
         test::TemporaryHome home;
         const QVariantList sections = AppModel().sectionList();
@@ -254,9 +254,6 @@ private Q_SLOTS:
         QCOMPARE(AppModel::symbol(Section::map), QString("chart.pie"));
         QCOMPARE(AppModel::symbol(Section::overview), QString("gauge.with.dots.needle.67percent"));
         QCOMPARE(AppModel::sectionFromRawValue("History"), std::nullopt);
-        QCOMPARE(AppModel::helpTopicFromRawValue("fullDiskAccess"),
-            std::optional(AppModel::HelpTopic::fullDiskAccess));
-        QCOMPARE(AppModel::helpTopicFromRawValue("FullDiskAccess"), std::nullopt);
     }
 
     void theMainRoadFromFirstStartToUndo()

@@ -85,7 +85,7 @@ TEST_F(FieldGuideNotesTest, ADescribedFolderItself)
     const FieldGuideCardText card = fieldGuideCard(*match);
     EXPECT_EQ(card.subtitle, "pip"); // the app
     EXPECT_EQ(card.regrowth.symbol, "arrow.down.circle");
-    EXPECT_EQ(card.regrowth.tone, "accent");
+    EXPECT_EQ(card.regrowth.tone, Tone::accent);
     EXPECT_EQ(card.manage, "Use pip cache purge.");
 }
 
@@ -105,7 +105,7 @@ TEST_F(FieldGuideNotesTest, WithoutAppOrManageTheCardShowsNeither)
     const FieldGuideCardText card = fieldGuideCard(*match);
     EXPECT_EQ(card.subtitle, "");
     EXPECT_FALSE(card.manage);
-    EXPECT_EQ(card.regrowth.tone, "good");
+    EXPECT_EQ(card.regrowth.tone, Tone::good);
 }
 
 TEST_F(FieldGuideNotesTest, MissesAreRememberedAndTheRootNeverMatches)

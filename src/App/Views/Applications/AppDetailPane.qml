@@ -179,7 +179,7 @@ Flickable {
                         Layout.fillWidth: true
 
                         CheckButton {
-                            checkState: supportRow.checked ? "on" : "off"
+                            checkState: supportRow.checked ? Qt.Checked : Qt.Unchecked
                             enabled: !pane.detail.isBlocked
                             opacity: enabled ? 1 : 0.4
                             Accessible.name: supportRow.name

@@ -89,7 +89,7 @@ Item {
             spacing: 10
 
             CheckButton {
-                checkState: orphanRow.checked ? "on" : "off"
+                checkState: orphanRow.checked ? Qt.Checked : Qt.Unchecked
                 Accessible.name: orphanRow.name
                 onClicked: leftoversTab.presenter.toggle(orphanRow.path)
             }

@@ -2,12 +2,12 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Spacehound
 
-// The pages' tri-state check box: `checkState` "on", "off" or "mixed" drawn as a symbol, 20 points wide,
+// The pages' tri-state check box: `checkState` (a Qt.CheckState) drawn as a symbol, 20 points wide,
 // in the accent colour unless off. It has no label of its own: its user names it for accessibility.
 AbstractButton {
     id: box
 
-    property string checkState: "off"
+    property int checkState: Qt.Unchecked
 
     implicitWidth: 20
     implicitHeight: 20
@@ -15,14 +15,15 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
-    Accessible.checked: checkState === "on"
-    Accessible.description: checkState === "on" ? "Staged" : checkState === "mixed" ? "Partly staged" : "Not staged"
+    Accessible.checked: checkState === Qt.Checked
+    Accessible.description: checkState === Qt.Checked ? "Staged"
+                            : checkState === Qt.PartiallyChecked ? "Partly staged" : "Not staged"
 
     contentItem: SymbolIcon {
-        symbol: box.checkState === "on" ? "checkmark.square.fill"
-              : box.checkState === "mixed" ? "minus.square.fill" : "square"
+        symbol: box.checkState === Qt.Checked ? "checkmark.square.fill"
+              : box.checkState === Qt.PartiallyChecked ? "minus.square.fill" : "square"
         size: 17
-        color: box.checkState === "off" ? AppPalette.secondaryText : AppPalette.accent
+        color: box.checkState === Qt.Unchecked ? AppPalette.secondaryText : AppPalette.accent
     }
     background: FocusRing {
         visible: box.visualFocus

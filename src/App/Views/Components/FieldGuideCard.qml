@@ -8,9 +8,7 @@ Rectangle {
 
     property var match
 
-    readonly property color tone: match ? (match.regrowthTone === "good" ? AppPalette.good
-                                          : match.regrowthTone === "accent" ? AppPalette.accent
-                                          : AppPalette.warning) : AppPalette.warning
+    readonly property color tone: match ? AppPalette.toneColor(match.regrowthTone) : AppPalette.warning
 
     implicitWidth: 280
     implicitHeight: column.implicitHeight + 24

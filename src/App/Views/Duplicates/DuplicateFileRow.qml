@@ -40,7 +40,7 @@ Item {
 
         CheckButton {
             objectName: "copyCheckBox"
-            checkState: row.selected ? "on" : "off"
+            checkState: row.selected ? Qt.Checked : Qt.Unchecked
             Accessible.name: row.checkLabel
             Accessible.description: row.selected ? "Selected" : "Kept"
             Layout.leftMargin: 2

@@ -21,7 +21,7 @@ RowLayout {
 
     CheckButton {
         objectName: "pick"
-        checkState: row.picked ? "on" : "off"
+        checkState: row.picked ? Qt.Checked : Qt.Unchecked
         Accessible.name: row.name
         onClicked: row.presenter.togglePick(row.key)
     }

@@ -4,12 +4,12 @@ import QtQuick.Layouts
 import Spacehound
 
 // The help sheet: in plain words, how Spacehound decides what is safe. One scrolling page of fixed
-// sections, opened at `topic` ("overview" shows the top; "suggestions" and "fullDiskAccess" scroll their
-// section's heading to 24 points below the top). "Done" (or Return) closes it.
+// sections, opened at `topic` (an AppModel.HelpTopic: the overview shows the top; the suggestions and full
+// disk access scroll their section's heading to 24 points below the top). "Done" (or Return) closes it.
 Item {
     id: help
 
-    property string topic: "overview"
+    property int topic: AppModel.HelpTopic.overview
     // Where the scrolling content stands; tests read it.
     readonly property alias scroller: scroller
 
@@ -26,16 +26,16 @@ Item {
         return Math.max(0, Math.min(content.y + section.y - 24, scroller.contentHeight - scroller.height))
     }
 
-    // How far below the top of the visible area the section of `topicName` starts.
-    function sectionTop(topicName) {
-        const section = topicName === "suggestions" ? suggestionsSection : accessSection
+    // How far below the top of the visible area the section of `sectionTopic` starts.
+    function sectionTop(sectionTopic) {
+        const section = sectionTopic === AppModel.HelpTopic.suggestions ? suggestionsSection : accessSection
         return section.mapToItem(scroller, 0, 0).y
     }
 
     function scrollToTopic() {
-        if (topic === "suggestions")
+        if (topic === AppModel.HelpTopic.suggestions)
             scroller.contentY = offsetOf(suggestionsSection)
-        else if (topic === "fullDiskAccess")
+        else if (topic === AppModel.HelpTopic.fullDiskAccess)
             scroller.contentY = offsetOf(accessSection)
     }
 

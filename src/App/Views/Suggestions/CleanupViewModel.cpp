@@ -17,6 +17,19 @@ namespace {
 
 using Group = CleanupModel::Group;
 
+Qt::CheckState qtCheckState(CheckState state)
+{
+    switch (state) {
+    case CheckState::on:
+        return Qt::Checked;
+    case CheckState::mixed:
+        return Qt::PartiallyChecked;
+    case CheckState::off:
+        return Qt::Unchecked;
+    }
+    return Qt::Unchecked;
+}
+
 using Kind = SuggestionRowList::Kind;
 
 QString text(const std::string& utf8)
@@ -178,7 +191,7 @@ SuggestionRow CleanupViewModel::groupRow(const Group& group)
     row.symbol = group.results.empty() ? QString() : text(group.results.front().rule.symbol);
     row.lead = QString::fromUtf8(rawValue(CleanupSections::lead(group, staging)));
     row.canStage = staging.state.has_value();
-    row.checkState = staging.state ? QString::fromUtf8(rawValue(*staging.state)) : QString();
+    row.checkState = staging.state ? qtCheckState(*staging.state) : Qt::Unchecked;
     row.checkLabel = "Stage all " + row.title;
     row.summary = text(CleanupSections::summaryLine(
         group, staging, CleanupSections::lastingNote(group, lasting()), CountFormatter::grouped));
@@ -223,7 +236,7 @@ SuggestionRow CleanupViewModel::candidateRow(
     row.tooltip = note ? text(*note) : ModelText::display(Paths::abbreviatingHome(candidate.path, home));
     row.sizeText = bytesText(candidate.stats.allocatedSize);
     row.reportOnly = candidate.reportOnly;
-    row.checkState = QString::fromUtf8(rawValue(staged ? CheckState::on : CheckState::off));
+    row.checkState = staged ? Qt::Checked : Qt::Unchecked;
     row.checkLabel
         = (staged ? "Unstage " : "Stage ") + ModelText::display(Paths::lastComponent(candidate.path));
     return row;
@@ -246,7 +259,7 @@ void CleanupViewModel::appendOtherItems(std::vector<SuggestionRow>& rows)
         row.title = ModelText::display(CleanupTexts::displayName(item.path));
         row.detail = ModelText::display(CleanupTexts::stagedElsewhereDetail(item.source, item.path, home));
         row.sizeText = bytesText(item.stats.allocatedSize);
-        row.checkState = QString::fromUtf8(rawValue(CheckState::on));
+        row.checkState = Qt::Checked;
         row.checkLabel = "Unstage " + row.title;
         row.divider = true;
         items.push_back(std::move(row));

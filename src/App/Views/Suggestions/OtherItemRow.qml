@@ -24,7 +24,7 @@ SuggestionRowFrame {
         }
         CheckButton {
             objectName: "otherCheckBox"
-            checkState: "on"
+            checkState: Qt.Checked
             Accessible.name: item.entry.checkLabel
             onClicked: item.page.unstage(item.entry.path)
         }

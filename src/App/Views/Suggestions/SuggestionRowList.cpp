@@ -49,7 +49,7 @@ QVariant SuggestionRowList::value(const SuggestionRow& row, int role) const
     case LeadRole:
         return row.lead;
     case CheckStateRole:
-        return row.checkState;
+        return static_cast<int>(row.checkState);
     case CheckLabelRole:
         return row.checkLabel;
     case CanStageRole:

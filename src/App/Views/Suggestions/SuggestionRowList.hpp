@@ -51,7 +51,7 @@ public:
         CategoryRole, // raw value
         SymbolRole,
         LeadRole, // raw value of what heads a group that cannot be staged
-        CheckStateRole, // "on", "off", "mixed"; empty when the row has no check box
+        CheckStateRole, // a Qt::CheckState; rows without a check box say Qt::Unchecked
         CheckLabelRole,
         CanStageRole,
         ReportOnlyRole,
@@ -102,7 +102,7 @@ struct SuggestionRow {
     QString category;
     QString symbol;
     QString lead;
-    QString checkState;
+    Qt::CheckState checkState = Qt::Unchecked;
     QString checkLabel;
     bool canStage = false;
     bool reportOnly = false;

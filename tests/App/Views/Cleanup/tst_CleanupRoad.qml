@@ -173,7 +173,7 @@ TestCase {
         verify(groups.length >= 4)
         // The old app caches were staged by themselves after the analysis.
         const caches = groupRow(appCaches)
-        compare(caches.checkState, "mixed")
+        compare(caches.checkState, Qt.PartiallyChecked)
         compare(caches.summary, cacheCount + " items · 2 staged")
         verify(find("groupSize", group(appCaches)).text.endsWith("KB"))
         win.pageItem.flickable.positionViewAtBeginning()
@@ -185,13 +185,13 @@ TestCase {
         // The rows are made again as the list scrolls: each is looked up when it is used.
         const box = () => find("groupCheckBox", group(appCaches))
         const summary = () => find("groupSummary", group(appCaches)).text
-        tryCompare(box(), "checkState", "off")
+        tryCompare(box(), "checkState", Qt.Unchecked)
         click(box())
-        compare(box().checkState, "on")
+        compare(box().checkState, Qt.Checked)
         compare(AppModel.tray.count, cacheCount)
         compare(summary(), cacheCount + " items · " + cacheCount + " staged")
         click(box())
-        compare(box().checkState, "off")
+        compare(box().checkState, Qt.Unchecked)
         compare(AppModel.tray.count, 0)
 
         // Expanded: the rule's first 40 rows until "Show all … items".
@@ -213,18 +213,18 @@ TestCase {
         // One candidate's box stages that item alone; the group's box shows the mix.
         const candidateBox = () => find("candidateCheckBox", candidate(first))
         click(candidateBox())
-        compare(candidateBox().checkState, "on")
+        compare(candidateBox().checkState, Qt.Checked)
         verify(AppModel.tray.isStaged(cacheRows()[0].path))
         compare(AppModel.tray.count, 1)
-        compare(box().checkState, "mixed")
+        compare(box().checkState, Qt.PartiallyChecked)
         compare(summary(), cacheCount + " items · 1 staged")
         // Mixed stages the rest; a candidate unchecked again makes it mixed again.
         click(box())
-        compare(box().checkState, "on")
+        compare(box().checkState, Qt.Checked)
         compare(AppModel.tray.count, cacheCount)
         click(candidateBox())
-        compare(candidateBox().checkState, "off")
-        compare(box().checkState, "mixed")
+        compare(candidateBox().checkState, Qt.Unchecked)
+        compare(box().checkState, Qt.PartiallyChecked)
         compare(AppModel.tray.count, cacheCount - 1)
         click(candidateBox())
         compare(AppModel.tray.count, cacheCount)
@@ -453,10 +453,10 @@ TestCase {
         AppModel.tray.unstageAll()
         const row = group(appCaches)
         const box = find("groupCheckBox", row)
-        tryCompare(box, "checkState", "off")
+        tryCompare(box, "checkState", Qt.Unchecked)
         tabTo(box, "the app caches' check box")
         key(Qt.Key_Space)
-        compare(box.checkState, "on")
+        compare(box.checkState, Qt.Checked)
         const staged = AppModel.tray.count
         verify(staged > 0)
         if (!row.expanded) {

@@ -46,7 +46,7 @@ TestCase {
 
     function cleanup() {
         AppModel.dismissAlert()
-        AppModel.helpTopic = ""
+        AppModel.closeHelp()
         QuickLookState.close()
         AppModel.dismissCompletion()
         tryCompare(win.alertDialog, "visible", false)
@@ -184,8 +184,9 @@ TestCase {
         compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
 
         key(Qt.Key_Question, Qt.ControlModifier)
-        compare(AppModel.helpTopic, "overview")
-        AppModel.helpTopic = ""
+        verify(AppModel.helpShown)
+        compare(AppModel.helpTopic, AppModel.HelpTopic.overview)
+        AppModel.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
         key(Qt.Key_Comma, Qt.ControlModifier)
@@ -262,27 +263,27 @@ TestCase {
     }
 
     function test_help_opens_at_the_topic_asked_for() {
-        AppModel.helpTopic = "overview"
+        AppModel.showHelp(AppModel.HelpTopic.overview)
         let help = helpSheet()
         compare(help.scroller.contentY, 0)
-        AppModel.helpTopic = ""
+        AppModel.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
-        AppModel.helpTopic = "suggestions"
+        AppModel.showHelp(AppModel.HelpTopic.suggestions)
         help = helpSheet()
         verify(help.scroller.contentY > 0)
-        fuzzyCompare(help.sectionTop("suggestions"), 24, 1)
-        AppModel.helpTopic = ""
+        fuzzyCompare(help.sectionTop(AppModel.HelpTopic.suggestions), 24, 1)
+        AppModel.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
-        AppModel.helpTopic = "fullDiskAccess"
+        AppModel.showHelp(AppModel.HelpTopic.fullDiskAccess)
         help = helpSheet()
         verify(help.scroller.contentY > 0)
         const atEnd = help.scroller.contentY >= help.scroller.contentHeight - help.scroller.height - 1
-        verify(atEnd || Math.abs(help.sectionTop("fullDiskAccess") - 24) <= 1)
+        verify(atEnd || Math.abs(help.sectionTop(AppModel.HelpTopic.fullDiskAccess) - 24) <= 1)
         help.done()
         tryCompare(win.helpSheet, "visible", false)
-        compare(AppModel.helpTopic, "")
+        verify(!AppModel.helpShown)
     }
 
     function preview() {
@@ -320,9 +321,9 @@ TestCase {
 
     // Tab reaches every control of the help, preview and onboarding sheets and stays inside each.
     function test_tab_goes_round_every_sheet() {
-        AppModel.helpTopic = "overview"
+        AppModel.showHelp(AppModel.HelpTopic.overview)
         compare(ViewTest.tabMisses(win, helpSheet()), [])
-        AppModel.helpTopic = ""
+        AppModel.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
         QuickLookState.path = WindowTest.path("Projects/site")
@@ -393,10 +394,10 @@ TestCase {
             QuickLookState.close()
             tryCompare(win.previewSheet, "visible", false)
 
-            AppModel.helpTopic = "fullDiskAccess"
+            AppModel.showHelp(AppModel.HelpTopic.fullDiskAccess)
             helpSheet()
             verify(ViewTest.grabWindow(win, name("help-access")))
-            AppModel.helpTopic = ""
+            AppModel.closeHelp()
             tryCompare(win.helpSheet, "visible", false)
             AppModel.tray.unstageAll()
         }
