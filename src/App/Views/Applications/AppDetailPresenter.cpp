@@ -10,8 +10,6 @@ namespace spacehound {
 
 namespace {
 
-const QStringList supportFileRoles { "path", "name", "place", "sizeText", "checked" };
-
 constexpr const char* source = "Applications";
 
 QString text(const std::string& utf8)
@@ -23,7 +21,6 @@ QString text(const std::string& utf8)
 
 AppDetailPresenter::AppDetailPresenter(QObject* parent)
     : QObject(parent)
-    , m_supportFiles(supportFileRoles)
 {
 }
 
@@ -85,18 +82,17 @@ void AppDetailPresenter::refresh()
 
 void AppDetailPresenter::refreshRows()
 {
-    QList<QVariantMap> rows;
+    std::vector<SupportFileRow> rows;
     if (const InstalledApp* app = current()) {
         for (const Leftover& leftover : app->leftovers) {
-            const QByteArray path = ModelText::exactBytes(leftover.path);
-            rows.append(
-                { { "key", path }, { "path", path }, { "name", text(Paths::lastComponent(leftover.path)) },
-                    { "place", text(AppTexts::place(leftover.location)) },
-                    { "sizeText", ModelText::bytes(leftover.allocatedSize().value_or(0)) },
-                    { "checked", !m_unchecked.contains(leftover.path) } });
+            rows.push_back({ .key = ModelText::exactBytes(leftover.path),
+                .name = text(Paths::lastComponent(leftover.path)),
+                .place = text(AppTexts::place(leftover.location)),
+                .sizeText = ModelText::bytes(leftover.allocatedSize().value_or(0)),
+                .checked = !m_unchecked.contains(leftover.path) });
         }
     }
-    m_supportFiles.setRows(rows);
+    m_supportFiles.setRows(std::move(rows));
 }
 
 void AppDetailPresenter::refreshBlockReason()

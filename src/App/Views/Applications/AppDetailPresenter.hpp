@@ -13,7 +13,7 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Applications/ApplicationsLists.hpp"
 
 namespace spacehound {
 
@@ -24,8 +24,6 @@ namespace spacehound {
 // agents and daemons; the check boxes reset whenever the pane is shown again, and files measured after
 // that start as their kind says while earlier choices stay. Made and kept by the applications presenter;
 // main thread only.
-//
-// Rows of `supportFiles`: key and path (exact bytes), name, place, sizeText, checked.
 class AppDetailPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,7 +42,7 @@ class AppDetailPresenter : public QObject {
     Q_PROPERTY(QString supportHeading READ supportHeading NOTIFY changed)
     // The note that launch agents start unchecked, shown when one of the support files is one.
     Q_PROPERTY(bool showsAgentNote READ showsAgentNote NOTIFY changed)
-    Q_PROPERTY(spacehound::KeyedListModel* supportFiles READ supportFiles CONSTANT)
+    Q_PROPERTY(spacehound::SupportFileList* supportFiles READ supportFiles CONSTANT)
     Q_PROPERTY(QString blockReason READ blockReason NOTIFY changed)
     Q_PROPERTY(bool isBlocked READ isBlocked NOTIFY changed)
     Q_PROPERTY(bool canUninstall READ canUninstall NOTIFY changed)
@@ -77,7 +75,7 @@ public:
     [[nodiscard]] bool hasSupportFiles() const;
     [[nodiscard]] QString supportHeading() const;
     [[nodiscard]] bool showsAgentNote() const;
-    [[nodiscard]] KeyedListModel* supportFiles() { return &m_supportFiles; }
+    [[nodiscard]] SupportFileList* supportFiles() { return &m_supportFiles; }
     [[nodiscard]] QString blockReason() const { return m_blockReason; }
     [[nodiscard]] bool isBlocked() const { return !m_blockReason.isEmpty(); }
     [[nodiscard]] bool canUninstall() const;
@@ -116,7 +114,7 @@ private:
     std::set<std::string> m_unchecked;
     std::set<std::string> m_seen; // support files the check boxes were set for
     QString m_blockReason;
-    KeyedListModel m_supportFiles;
+    SupportFileList m_supportFiles;
 };
 
 } // namespace spacehound

@@ -10,7 +10,7 @@
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "App/Views/Applications/AppDetailPresenter.hpp"
-#include "App/Views/Applications/AppRowList.hpp"
+#include "App/Views/Applications/ApplicationsLists.hpp"
 #include "App/Views/Applications/LeftoversPresenter.hpp"
 #include "App/Views/Applications/LoginItemsPresenter.hpp"
 #include "App/Views/Applications/UpdatesPresenter.hpp"

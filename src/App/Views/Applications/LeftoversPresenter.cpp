@@ -6,15 +6,8 @@
 
 namespace spacehound {
 
-namespace {
-
-const QStringList rowRoles { "path", "name", "detail", "sizeText", "staged", "checked" };
-
-} // namespace
-
 LeftoversPresenter::LeftoversPresenter(QObject* parent)
     : QObject(parent)
-    , m_rows(rowRoles)
 {
 }
 
@@ -56,19 +49,19 @@ QString LeftoversPresenter::buttonText() const
 
 void LeftoversPresenter::refresh()
 {
-    QList<QVariantMap> rows;
+    std::vector<LeftoverRow> rows;
     if (m_app) {
         for (const Leftover& orphan : m_app->apps()->orphans()) {
-            const QByteArray path = ModelText::exactBytes(orphan.path);
             const bool staged = m_app->tray()->isStaged(orphan.path);
-            rows.append({ { "key", path }, { "path", path },
-                { "name", ModelText::display(Paths::lastComponent(orphan.path)) },
-                { "detail", ModelText::display(AppTexts::leftoverDetail(orphan)) },
-                { "sizeText", ModelText::bytes(orphan.allocatedSize().value_or(0)) }, { "staged", staged },
-                { "checked", staged || m_selection.contains(orphan.path) } });
+            rows.push_back({ .key = ModelText::exactBytes(orphan.path),
+                .name = ModelText::display(Paths::lastComponent(orphan.path)),
+                .detail = ModelText::display(AppTexts::leftoverDetail(orphan)),
+                .sizeText = ModelText::bytes(orphan.allocatedSize().value_or(0)),
+                .staged = staged,
+                .checked = staged || m_selection.contains(orphan.path) });
         }
     }
-    m_rows.setRows(rows);
+    m_rows.setRows(std::move(rows));
     Q_EMIT changed();
 }
 

@@ -11,7 +11,7 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Applications/ApplicationsLists.hpp"
 
 namespace spacehound {
 
@@ -19,15 +19,13 @@ namespace spacehound {
 // each with a check box that picks it (or, once it is staged, unstages it), and the button that stages the
 // picked ones with the source "Applications". The picks last while the tab is shown: the tab calls reset()
 // when it is built. Made and kept by the applications presenter; main thread only.
-//
-// Rows of `rows`: key and path (exact bytes), name, detail, sizeText, staged, checked.
 class LeftoversPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the applications presenter.")
     Q_PROPERTY(State state READ state NOTIFY changed)
     Q_PROPERTY(QString header READ header NOTIFY changed)
-    Q_PROPERTY(spacehound::KeyedListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(spacehound::LeftoverList* rows READ rows CONSTANT)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY selectionChanged)
     Q_PROPERTY(bool canStage READ canStage NOTIFY selectionChanged)
 
@@ -43,7 +41,7 @@ public:
 
     [[nodiscard]] State state() const;
     [[nodiscard]] QString header() const;
-    [[nodiscard]] KeyedListModel* rows() { return &m_rows; }
+    [[nodiscard]] LeftoverList* rows() { return &m_rows; }
     [[nodiscard]] QString buttonText() const;
     [[nodiscard]] bool canStage() const { return !m_selection.empty(); }
 
@@ -64,7 +62,7 @@ private:
     QPointer<AppModel> m_app;
     AppConnections m_appConnections;
     std::set<std::string> m_selection;
-    KeyedListModel m_rows;
+    LeftoverList m_rows;
 };
 
 } // namespace spacehound

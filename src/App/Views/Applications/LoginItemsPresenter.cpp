@@ -6,15 +6,8 @@
 
 namespace spacehound {
 
-namespace {
-
-const QStringList rowRoles { "plistPath", "label", "detail", "symbol", "section", "isOn" };
-
-} // namespace
-
 LoginItemsPresenter::LoginItemsPresenter(QObject* parent)
     : QObject(parent)
-    , m_rows(rowRoles)
 {
 }
 
@@ -35,21 +28,20 @@ QString LoginItemsPresenter::lockReason() const
 
 void LoginItemsPresenter::refresh()
 {
-    QList<QVariantMap> rows;
+    std::vector<LoginItemRow> rows;
     if (m_app) {
         for (const AppLists::LoginSection& section : AppLists::loginSections(m_app->apps()->launchItems())) {
             for (const LaunchItem& item : section.items) {
-                const QByteArray path = ModelText::exactBytes(item.plistPath);
-                rows.append({ { "key", path }, { "plistPath", path },
-                    { "label", ModelText::display(item.label) },
-                    { "detail", ModelText::display(AppTexts::launchItemDetail(item)) },
-                    { "symbol",
-                        item.keepAlive ? QStringLiteral("gearshape.2") : QStringLiteral("gearshape") },
-                    { "section", ModelText::display(title(section.scope)) }, { "isOn", !item.isDisabled } });
+                rows.push_back({ .key = ModelText::exactBytes(item.plistPath),
+                    .label = ModelText::display(item.label),
+                    .detail = ModelText::display(AppTexts::launchItemDetail(item)),
+                    .symbol = item.keepAlive ? QStringLiteral("gearshape.2") : QStringLiteral("gearshape"),
+                    .section = ModelText::display(title(section.scope)),
+                    .isOn = !item.isDisabled });
             }
         }
     }
-    m_rows.setRows(rows);
+    m_rows.setRows(std::move(rows));
     Q_EMIT changed();
 }
 

@@ -8,7 +8,7 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Applications/ApplicationsLists.hpp"
 
 namespace spacehound {
 
@@ -18,14 +18,11 @@ namespace spacehound {
 // shows the state read from the entries, so it moves only once they were read again. The tab calls shown()
 // each time it is shown, which reads them again. Made and kept by the applications presenter; main thread
 // only.
-//
-// Rows of `rows`, in section order: key and plistPath (exact bytes), label, detail, symbol, section (the
-// scope's title), isOn.
 class LoginItemsPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the applications presenter.")
-    Q_PROPERTY(spacehound::KeyedListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(spacehound::LoginItemList* rows READ rows CONSTANT)
     Q_PROPERTY(bool canSwitch READ canSwitch NOTIFY changed)
     Q_PROPERTY(QString lockReason READ lockReason NOTIFY changed)
 
@@ -34,7 +31,7 @@ public:
 
     void setApp(AppModel* app);
 
-    [[nodiscard]] KeyedListModel* rows() { return &m_rows; }
+    [[nodiscard]] LoginItemList* rows() { return &m_rows; }
     [[nodiscard]] bool canSwitch() const { return lockReason().isEmpty(); }
     [[nodiscard]] QString lockReason() const;
 
@@ -50,7 +47,7 @@ private:
 
     QPointer<AppModel> m_app;
     AppConnections m_appConnections;
-    KeyedListModel m_rows;
+    LoginItemList m_rows;
 };
 
 } // namespace spacehound

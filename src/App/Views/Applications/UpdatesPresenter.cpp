@@ -14,9 +14,6 @@ namespace spacehound {
 
 namespace {
 
-const QStringList rowRoles { "path", "name", "versionLine", "iconSource", "updateState", "statusText",
-    "tooltip" };
-
 QString text(const std::string& utf8)
 {
     return ModelText::display(utf8);
@@ -85,7 +82,6 @@ UpdatesPresenter::UpdatesPresenter(QObject* parent)
     , m_launcher([](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     })
-    , m_rows(rowRoles)
 {
 }
 
@@ -119,7 +115,7 @@ bool UpdatesPresenter::canCheckAgain() const
 
 void UpdatesPresenter::refresh()
 {
-    QList<QVariantMap> rows;
+    std::vector<AppUpdateRow> rows;
     if (m_app) {
         const auto& updates = m_app->apps()->updates();
         const auto statusOf = [&updates](const std::string& path) -> const UpdateStatus* {
@@ -130,15 +126,16 @@ void UpdatesPresenter::refresh()
         for (const std::size_t at : AppLists::updateRows(apps, statusOf)) {
             const InstalledApp& app = apps[at];
             const UpdateStatus* status = statusOf(app.path);
-            const QByteArray path = ModelText::exactBytes(app.path);
-            rows.append({ { "key", path }, { "path", path }, { "name", text(app.name) },
-                { "versionLine", text(AppTexts::installedVersion(app.version)) },
-                { "iconSource", AppsModel::iconSource(app) },
-                { "updateState", QVariant::fromValue(static_cast<int>(stateOf(status))) },
-                { "statusText", text(statusText(status)) }, { "tooltip", text(tooltip(app, status)) } });
+            rows.push_back({ .key = ModelText::exactBytes(app.path),
+                .name = text(app.name),
+                .versionLine = text(AppTexts::installedVersion(app.version)),
+                .iconSource = AppsModel::iconSource(app),
+                .updateState = stateOf(status),
+                .statusText = text(statusText(status)),
+                .tooltip = text(tooltip(app, status)) });
         }
     }
-    m_rows.setRows(rows);
+    m_rows.setRows(std::move(rows));
     Q_EMIT changed();
 }
 

@@ -11,7 +11,7 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Applications/ApplicationsLists.hpp"
 
 namespace spacehound {
 
@@ -20,14 +20,11 @@ namespace spacehound {
 // applications were read (or as soon as they are, while it is shown); after that only "Check Again" does.
 // The tab calls shown() and hidden() as it comes and goes. Made and kept by the applications presenter;
 // main thread only.
-//
-// Rows of `rows`: key and path (exact bytes), name, versionLine, iconSource, updateState
-// (AppsModel.UpdateState), statusText, tooltip.
 class UpdatesPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the applications presenter.")
-    Q_PROPERTY(spacehound::KeyedListModel* rows READ rows CONSTANT)
+    Q_PROPERTY(spacehound::AppUpdateList* rows READ rows CONSTANT)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY changed)
     Q_PROPERTY(bool canCheckAgain READ canCheckAgain NOTIFY changed)
 
@@ -41,7 +38,7 @@ public:
     // Tests see what "Open" starts.
     void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
 
-    [[nodiscard]] KeyedListModel* rows() { return &m_rows; }
+    [[nodiscard]] AppUpdateList* rows() { return &m_rows; }
     [[nodiscard]] bool isChecking() const;
     [[nodiscard]] bool canCheckAgain() const;
 
@@ -65,7 +62,7 @@ private:
     AppConnections m_appConnections;
     bool m_isShown = false;
     Launcher m_launcher;
-    KeyedListModel m_rows;
+    AppUpdateList m_rows;
 };
 
 } // namespace spacehound
