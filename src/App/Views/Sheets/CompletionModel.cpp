@@ -6,14 +6,11 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
-#include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
 
 CompletionModel::CompletionModel(QObject* parent)
     : QObject(parent)
-    , m_skipped({ "path", "name", "reason" })
-    , m_notRestored({ "name", "reason" })
 {
 }
 
@@ -39,16 +36,8 @@ void CompletionModel::setApp(AppModel* app)
         m_appConnections.connect(
             m_app, &AppModel::undoProgressChanged, this, &CompletionModel::undoProgressChanged);
     }
-    QList<QVariantMap> rows;
-    if (m_transaction) {
-        for (const SkippedItem& item : m_transaction->skipped) {
-            rows.append(
-                { { "key", ModelText::exactBytes(item.path) }, { "path", ModelText::exactBytes(item.path) },
-                    { "name", ModelText::display(Paths::lastComponent(item.path)) },
-                    { "reason", QString::fromStdString(item.reason.summary()) } });
-        }
-    }
-    m_skipped.setRows(rows);
+    m_skipped.setRows(
+        m_transaction ? SkippedItemList::rowsOf(m_transaction->skipped) : std::vector<SkippedItemRow> {});
     Q_EMIT appChanged();
 }
 
@@ -136,13 +125,7 @@ void CompletionModel::undoEnded(const std::vector<RestoreFailure>& failures)
         done();
         return;
     }
-    QList<QVariantMap> rows;
-    for (const RestoreFailure& failure : failures) {
-        rows.append({ { "key", QString::fromStdString(failure.itemID.uuidString()) },
-            { "name", ModelText::display(CleanupTexts::displayName(failure.path)) },
-            { "reason", QString::fromStdString(failure.message) } });
-    }
-    m_notRestored.setRows(rows);
+    m_notRestored.setRows(RestoreFailureList::rowsOf(failures));
     Q_EMIT notRestoredChanged();
 }
 

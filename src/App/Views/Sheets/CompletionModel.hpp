@@ -9,7 +9,7 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Sheets/SheetLists.hpp"
 #include "TrashService/CleanupTransaction.hpp"
 #include "TrashService/RestoreFailure.hpp"
 
@@ -21,14 +21,11 @@ namespace spacehound {
 // and keeps it while it is shown. An undo it started closes the sheet when everything came back; when
 // something did not, the sheet stays and lists what did not come back and why. An undo runs to its end
 // even when the sheet was closed first. Made by the sheet; main thread only.
-//
-// Skipped rows: {key and path (exact bytes), name, reason}. Rows not put back: {key (the item's id),
-// name, reason}.
 class CompletionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
-    Q_PROPERTY(spacehound::KeyedListModel* skipped READ skipped CONSTANT)
+    Q_PROPERTY(spacehound::SkippedItemList* skipped READ skipped CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY appChanged)
     Q_PROPERTY(double totalBytes READ totalBytes NOTIFY appChanged)
     Q_PROPERTY(QString countLine READ countLine NOTIFY appChanged)
@@ -40,7 +37,7 @@ class CompletionModel : public QObject {
     Q_PROPERTY(QString undoProgressText READ undoProgressText NOTIFY undoProgressChanged)
     Q_PROPERTY(double undoProgressValue READ undoProgressValue NOTIFY undoProgressChanged)
     Q_PROPERTY(double undoProgressBound READ undoProgressBound NOTIFY undoProgressChanged)
-    Q_PROPERTY(spacehound::KeyedListModel* notRestored READ notRestored CONSTANT)
+    Q_PROPERTY(spacehound::RestoreFailureList* notRestored READ notRestored CONSTANT)
     Q_PROPERTY(QString notRestoredTitle READ notRestoredTitle NOTIFY notRestoredChanged)
 
 public:
@@ -49,7 +46,7 @@ public:
     [[nodiscard]] AppModel* app() const { return m_app; }
     void setApp(AppModel* app);
 
-    [[nodiscard]] KeyedListModel* skipped() { return &m_skipped; }
+    [[nodiscard]] SkippedItemList* skipped() { return &m_skipped; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] double totalBytes() const;
     [[nodiscard]] QString countLine() const;
@@ -64,7 +61,7 @@ public:
     [[nodiscard]] double undoProgressValue() const;
     // Never below 1, so the bar never divides by zero.
     [[nodiscard]] double undoProgressBound() const;
-    [[nodiscard]] KeyedListModel* notRestored() { return &m_notRestored; }
+    [[nodiscard]] RestoreFailureList* notRestored() { return &m_notRestored; }
     // Empty while everything came back.
     [[nodiscard]] QString notRestoredTitle() const;
 
@@ -90,8 +87,8 @@ private:
     AppConnections m_appConnections;
     std::optional<CleanupTransaction> m_transaction;
     bool m_notRecorded = false;
-    KeyedListModel m_skipped;
-    KeyedListModel m_notRestored;
+    SkippedItemList m_skipped;
+    RestoreFailureList m_notRestored;
     bool m_isUndoing = false;
 };
 

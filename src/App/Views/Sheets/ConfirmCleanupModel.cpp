@@ -10,8 +10,6 @@ namespace spacehound {
 
 namespace {
 
-const QStringList itemRoles { "path", "name", "detail", "sizeText", "section", "keepLabel" };
-
 QString bytesText(std::uint64_t bytes)
 {
     return ModelText::bytes(bytes);
@@ -21,7 +19,6 @@ QString bytesText(std::uint64_t bytes)
 
 ConfirmCleanupModel::ConfirmCleanupModel(QObject* parent)
     : QObject(parent)
-    , m_items(itemRoles)
 {
 }
 
@@ -58,7 +55,7 @@ void ConfirmCleanupModel::trayItemsChanged()
 
 void ConfirmCleanupModel::refresh()
 {
-    QList<QVariantMap> rows;
+    std::vector<StagedItemRow> rows;
     QVariantMap info;
     if (m_app) {
         const std::string home = Paths::home();
@@ -68,20 +65,20 @@ void ConfirmCleanupModel::refresh()
             for (const StagedItem& item : section.items) {
                 total += item.stats.allocatedSize;
                 const QString name = ModelText::display(CleanupTexts::displayName(item.path));
-                rows.append({ { "key", ModelText::exactBytes(item.path) },
-                    { "path", ModelText::exactBytes(item.path) }, { "name", name },
-                    { "detail",
-                        ModelText::display(
-                            item.note ? *item.note : Paths::abbreviatingHome(item.path, home)) },
-                    { "sizeText", bytesText(item.stats.allocatedSize) }, { "section", category },
-                    { "keepLabel", "Keep " + name } });
+                rows.push_back({ .key = ModelText::exactBytes(item.path),
+                    .name = name,
+                    .detail
+                    = ModelText::display(item.note ? *item.note : Paths::abbreviatingHome(item.path, home)),
+                    .sizeText = bytesText(item.stats.allocatedSize),
+                    .section = category,
+                    .keepLabel = "Keep " + name });
             }
             info.insert(category,
                 QVariantMap { { "title", QString::fromUtf8(spacehound::title(section.category)) },
                     { "totalText", bytesText(total) } });
         }
     }
-    m_items.setRows(rows);
+    m_items.setRows(std::move(rows));
     m_sectionInfo = info;
     Q_EMIT trayChanged();
     Q_EMIT cleaningChanged();

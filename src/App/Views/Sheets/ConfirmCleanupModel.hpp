@@ -9,7 +9,7 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Sheets/SheetLists.hpp"
 
 namespace spacehound {
 
@@ -17,14 +17,11 @@ namespace spacehound {
 // "section" is the category, with each section's title and total in `sectionInfo`), the title and total,
 // the progress of the move, and the sheet's actions. It closes the sheet when the tray becomes empty while
 // nothing moves, and keeps it open during a move. Made by the sheet with the app model; main thread only.
-//
-// Item rows: {key and path (exact bytes), name, detail (the note, else the path with "~"), sizeText,
-// section (the category's raw value), keepLabel}.
 class ConfirmCleanupModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
-    Q_PROPERTY(spacehound::KeyedListModel* items READ items CONSTANT)
+    Q_PROPERTY(spacehound::StagedItemList* items READ items CONSTANT)
     // Category raw value to {title, totalText}.
     Q_PROPERTY(QVariantMap sectionInfo READ sectionInfo NOTIFY trayChanged)
     Q_PROPERTY(QString title READ title NOTIFY trayChanged)
@@ -41,7 +38,7 @@ public:
     [[nodiscard]] AppModel* app() const { return m_app; }
     void setApp(AppModel* app);
 
-    [[nodiscard]] KeyedListModel* items() { return &m_items; }
+    [[nodiscard]] StagedItemList* items() { return &m_items; }
     [[nodiscard]] QVariantMap sectionInfo() const { return m_sectionInfo; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString totalText() const;
@@ -71,7 +68,7 @@ private:
 
     QPointer<AppModel> m_app;
     AppConnections m_appConnections;
-    KeyedListModel m_items;
+    StagedItemList m_items;
     QVariantMap m_sectionInfo;
     bool m_trayWasEmpty = false;
 };
