@@ -8,10 +8,6 @@ namespace spacehound {
 
 namespace {
 
-const QStringList itemRoles { "name", "place", "sizeText", "category", "status", "tooltip", "restoredPath",
-    "trashPath" };
-const QStringList skippedRoles { "name", "reason" };
-
 QString text(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -28,21 +24,21 @@ CleanupItems::Status status(
         : CleanupItems::Status::gone;
 }
 
-QVariantMap itemRow(const TrashedItem& item, CleanupItems::Status status, const std::string& home)
+MovedItemRow itemRow(const TrashedItem& item, CleanupItems::Status status, const std::string& home)
 {
     const std::string restoredTo = item.restoredPath.value_or(std::string());
     return {
-        { "key", text(item.id.uuidString()) },
-        { "name", ModelText::display(Paths::lastComponent(item.originalPath)) },
-        { "place", ModelText::display(Paths::abbreviatingHome(item.originalPath, home)) },
-        { "sizeText", ModelText::bytes(item.allocatedSize) },
-        { "category", text(rawValue(item.category)) },
-        { "status", static_cast<int>(status) },
-        { "tooltip",
-            item.restoredPath ? "Restored to " + ModelText::display(Paths::abbreviatingHome(restoredTo, home))
-                              : QString() },
-        { "restoredPath", ModelText::exactBytes(restoredTo) },
-        { "trashPath", ModelText::exactBytes(item.trashPath) },
+        .key = QByteArray::fromStdString(item.id.uuidString()),
+        .name = ModelText::display(Paths::lastComponent(item.originalPath)),
+        .place = ModelText::display(Paths::abbreviatingHome(item.originalPath, home)),
+        .sizeText = ModelText::bytes(item.allocatedSize),
+        .category = text(rawValue(item.category)),
+        .status = static_cast<int>(status),
+        .tooltip = item.restoredPath
+            ? "Restored to " + ModelText::display(Paths::abbreviatingHome(restoredTo, home))
+            : QString(),
+        .restoredPath = ModelText::exactBytes(restoredTo),
+        .trashPath = ModelText::exactBytes(item.trashPath),
     };
 }
 
@@ -50,8 +46,6 @@ QVariantMap itemRow(const TrashedItem& item, CleanupItems::Status status, const 
 
 CleanupItems::CleanupItems(QObject* parent)
     : QObject(parent)
-    , m_items(itemRoles)
-    , m_skipped(skippedRoles)
 {
 }
 
@@ -82,20 +76,14 @@ void CleanupItems::refresh()
     const AppModel* app = m_presenter ? m_presenter->app() : nullptr;
     const std::optional<CleanupTransaction> cleanup
         = app ? m_presenter->cards()->transaction(m_cleanupID) : std::nullopt;
-    QList<QVariantMap> items;
-    QList<QVariantMap> skipped;
+    std::vector<MovedItemRow> items;
     if (cleanup) {
         const std::string home = Paths::home();
         for (std::size_t index = 0; index < cleanup->items.size(); ++index)
-            items.append(itemRow(cleanup->items[index], status(*app->activity(), *cleanup, index), home));
-        for (const SkippedItem& item : cleanup->skipped) {
-            skipped.append({ { "key", ModelText::exactBytes(item.path) },
-                { "name", ModelText::display(Paths::lastComponent(item.path)) },
-                { "reason", QString::fromStdString(item.reason.summary()) } });
-        }
+            items.push_back(itemRow(cleanup->items[index], status(*app->activity(), *cleanup, index), home));
     }
     m_items.setRows(std::move(items));
-    m_skipped.setRows(std::move(skipped));
+    m_skipped.setRows(cleanup ? SkippedItemList::rowsOf(cleanup->skipped) : std::vector<SkippedItemRow> {});
 }
 
 } // namespace spacehound

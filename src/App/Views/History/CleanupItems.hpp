@@ -5,8 +5,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "App/Views/History/HistoryLists.hpp"
 #include "App/Views/History/HistoryPresenter.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Sheets/SheetLists.hpp"
 
 namespace spacehound {
 
@@ -14,17 +15,14 @@ namespace spacehound {
 // it came from and whether it was put back, can still be, or has left the Trash; and every skipped item
 // with its reason. It follows the presenter's cleanups, so a put back or a new count of the Trash shows at
 // once. Made by the card while it is expanded; main thread only.
-//
-// Rows: items {key (the item's id), name, place, sizeText, category, status, tooltip, restoredPath,
-// trashPath}; skipped {key (the path), name, reason}. Paths are exact bytes.
 class CleanupItems : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
         spacehound::HistoryPresenter* presenter READ presenter WRITE setPresenter NOTIFY presenterChanged)
     Q_PROPERTY(QString cleanupID READ cleanupID WRITE setCleanupID NOTIFY cleanupIDChanged)
-    Q_PROPERTY(spacehound::KeyedListModel* items READ items CONSTANT)
-    Q_PROPERTY(spacehound::KeyedListModel* skipped READ skipped CONSTANT)
+    Q_PROPERTY(spacehound::MovedItemList* items READ items CONSTANT)
+    Q_PROPERTY(spacehound::SkippedItemList* skipped READ skipped CONSTANT)
 
 public:
     // Where a moved item is now.
@@ -41,8 +39,8 @@ public:
     void setPresenter(HistoryPresenter* presenter);
     [[nodiscard]] QString cleanupID() const { return m_cleanupID; }
     void setCleanupID(const QString& id);
-    [[nodiscard]] KeyedListModel* items() { return &m_items; }
-    [[nodiscard]] KeyedListModel* skipped() { return &m_skipped; }
+    [[nodiscard]] MovedItemList* items() { return &m_items; }
+    [[nodiscard]] SkippedItemList* skipped() { return &m_skipped; }
 
 Q_SIGNALS:
     void presenterChanged();
@@ -53,8 +51,8 @@ private:
 
     QPointer<HistoryPresenter> m_presenter;
     QString m_cleanupID;
-    KeyedListModel m_items;
-    KeyedListModel m_skipped;
+    MovedItemList m_items;
+    SkippedItemList m_skipped;
 };
 
 } // namespace spacehound

@@ -13,12 +13,6 @@ namespace spacehound {
 
 namespace {
 
-const QStringList lastingRoles { "title", "category", "verdict", "verdictIsWarning", "stayedShare",
-    "hasStayed", "hasCameBack", "figures" };
-const QStringList notRestoredRoles { "name", "reason" };
-const QStringList snapshotRoles { "name", "detail", "sizeText", "picked" };
-const QStringList changeRoles { "name", "path", "deltaText" };
-
 // The space-that-lasts card lists this many rules at most.
 constexpr std::size_t lastingRowLimit = 10;
 
@@ -32,49 +26,48 @@ std::string locale()
     return QLocale().name().toStdString();
 }
 
-QVariantMap lastingRow(const LastingSpace::Summary& summary)
+LastingRuleRow lastingRow(const LastingSpace::Summary& summary)
 {
     const std::optional<std::string> ruleTitle
         = summary.ruleID ? LastingSpaceModel::ruleTitle(*summary.ruleID) : std::nullopt;
     const std::uint64_t stayed = summary.stayedFree();
     return {
-        { "key", text(summary.id) },
-        { "title", text(ruleTitle.value_or(std::string(title(summary.category)))) },
-        { "category", text(std::string(rawValue(summary.category))) },
-        { "verdict", text(HistoryTexts::lastingVerdict(summary.freed, summary.cameBack)) },
-        { "verdictIsWarning", HistoryTexts::isMostlyBack(summary.freed, summary.cameBack) },
-        { "stayedShare", HistoryTexts::stayedShare(stayed, summary.cameBack) },
-        { "hasStayed", stayed > 0 },
-        { "hasCameBack", summary.cameBack > 0 },
-        { "figures",
-            text(HistoryTexts::lastingFigures(ModelText::bytes(summary.freed).toStdString(), summary.cameBack,
-                ModelText::bytes(summary.cameBack).toStdString(), summary.latestDay)) },
+        .key = QByteArray::fromStdString(summary.id),
+        .title = text(ruleTitle.value_or(std::string(title(summary.category)))),
+        .category = text(std::string(rawValue(summary.category))),
+        .verdict = text(HistoryTexts::lastingVerdict(summary.freed, summary.cameBack)),
+        .verdictIsWarning = HistoryTexts::isMostlyBack(summary.freed, summary.cameBack),
+        .stayedShare = HistoryTexts::stayedShare(stayed, summary.cameBack),
+        .hasStayed = stayed > 0,
+        .hasCameBack = summary.cameBack > 0,
+        .figures = text(HistoryTexts::lastingFigures(ModelText::bytes(summary.freed).toStdString(),
+            summary.cameBack, ModelText::bytes(summary.cameBack).toStdString(), summary.latestDay)),
     };
 }
 
-QList<QVariantMap> changeRows(const std::vector<FolderChange>& changes, const std::string& home)
+std::vector<FolderChangeRow> changeRows(const std::vector<FolderChange>& changes, const std::string& home)
 {
-    QList<QVariantMap> rows;
+    std::vector<FolderChangeRow> rows;
+    rows.reserve(changes.size());
     for (const FolderChange& change : changes) {
-        rows.append(
-            { { "key", ModelText::exactBytes(change.path) }, { "name", ModelText::display(change.name()) },
-                { "path",
-                    change.path.empty() ? QString()
-                                        : ModelText::display(Paths::abbreviatingHome(change.path, home)) },
-                { "deltaText", ModelText::byteDelta(change.delta()) } });
+        rows.push_back({ .key = ModelText::exactBytes(change.path),
+            .name = ModelText::display(change.name()),
+            .path = change.path.empty() ? QString()
+                                        : ModelText::display(Paths::abbreviatingHome(change.path, home)),
+            .deltaText = ModelText::byteDelta(change.delta()) });
     }
     return rows;
+}
+
+bool isPicked(const std::vector<std::string>& picks, const QByteArray& id)
+{
+    return std::ranges::find(picks, id.toStdString()) != picks.end();
 }
 
 } // namespace
 
 HistoryPresenter::HistoryPresenter(QObject* parent)
     : QObject(parent)
-    , m_notRestored(notRestoredRoles)
-    , m_lastingRows(lastingRoles)
-    , m_snapshots(snapshotRoles)
-    , m_grew(changeRoles)
-    , m_shrank(changeRoles)
 {
     connect(&m_cards, &CleanupCardList::countChanged, this, &HistoryPresenter::cleanupsChanged);
     connect(&m_cards, &CleanupCardList::countChanged, this, &HistoryPresenter::lastingChanged);
@@ -206,15 +199,8 @@ QString HistoryPresenter::notRestoredTitle() const
 
 void HistoryPresenter::refreshNotRestored()
 {
-    QList<QVariantMap> rows;
-    if (m_app) {
-        for (const RestoreFailure& failure : m_app->activity()->lastRestoreFailures()) {
-            rows.append({ { "key", text(failure.itemID.uuidString()) },
-                { "name", ModelText::display(CleanupTexts::displayName(failure.path)) },
-                { "reason", text(failure.message) } });
-        }
-    }
-    m_notRestored.setRows(std::move(rows));
+    m_notRestored.setRows(m_app ? RestoreFailureList::rowsOf(m_app->activity()->lastRestoreFailures())
+                                : std::vector<RestoreFailureRow> {});
     Q_EMIT notRestoredChanged();
 }
 
@@ -255,12 +241,12 @@ QString HistoryPresenter::firstCheckText() const
 
 void HistoryPresenter::refreshLasting()
 {
-    QList<QVariantMap> rows;
+    std::vector<LastingRuleRow> rows;
     if (m_app) {
         for (const LastingSpace::Summary& summary : m_app->lasting()->summaries()) {
             if (summary.measuredItems <= 0)
                 continue;
-            rows.append(lastingRow(summary));
+            rows.push_back(lastingRow(summary));
             if (static_cast<std::size_t>(rows.size()) == lastingRowLimit)
                 break;
         }
@@ -283,19 +269,18 @@ QString HistoryPresenter::dateText(Date date) const
 
 void HistoryPresenter::refreshSnapshots()
 {
-    QList<QVariantMap> rows;
+    std::vector<SavedSnapshotRow> rows;
     std::vector<std::string> stillListed;
     if (m_app) {
         const std::string grouping = QLocale().groupSeparator().toStdString();
         for (const SnapshotSummary& summary : m_app->activity()->snapshots()) {
             const std::string id = summary.id.uuidString();
-            rows.append({ { "key", text(id) },
-                { "name", ModelText::display(summary.label.value_or(summary.rootName())) },
-                { "detail",
-                    text(HistoryTexts::snapshotDetail(dateText(summary.date).toStdString(),
-                        MapText::groupedInteger(summary.fileCount, grouping))) },
-                { "sizeText", ModelText::bytes(summary.totalAllocated) },
-                { "picked", std::ranges::find(m_picks, id) != m_picks.end() } });
+            rows.push_back({ .key = QByteArray::fromStdString(id),
+                .name = ModelText::display(summary.label.value_or(summary.rootName())),
+                .detail = text(HistoryTexts::snapshotDetail(dateText(summary.date).toStdString(),
+                    MapText::groupedInteger(summary.fileCount, grouping))),
+                .sizeText = ModelText::bytes(summary.totalAllocated),
+                .picked = std::ranges::find(m_picks, id) != m_picks.end() });
             if (std::ranges::find(m_picks, id) != m_picks.end())
                 stillListed.push_back(id);
         }
@@ -317,10 +302,9 @@ void HistoryPresenter::setPicks(std::vector<std::string> picks)
     if (picks == m_picks)
         return;
     m_picks = std::move(picks);
-    QList<QVariantMap> rows = m_snapshots.rows();
-    for (QVariantMap& row : rows)
-        row.insert(
-            "picked", std::ranges::find(m_picks, row.value("key").toString().toStdString()) != m_picks.end());
+    std::vector<SavedSnapshotRow> rows = m_snapshots.rows();
+    for (SavedSnapshotRow& row : rows)
+        row.picked = isPicked(m_picks, row.key);
     m_snapshots.setRows(std::move(rows));
     Q_EMIT picksChanged();
 }
@@ -412,10 +396,10 @@ void HistoryPresenter::refreshComparison()
     const std::optional<SnapshotComparison>& comparison
         = m_app ? m_app->activity()->comparison() : std::optional<SnapshotComparison> {};
     const std::string home = Paths::home();
-    m_grew.setRows(
-        comparison ? changeRows(HistoryTexts::grewColumn(*comparison), home) : QList<QVariantMap> {});
-    m_shrank.setRows(
-        comparison ? changeRows(HistoryTexts::shrankColumn(*comparison), home) : QList<QVariantMap> {});
+    m_grew.setRows(comparison ? changeRows(HistoryTexts::grewColumn(*comparison), home)
+                              : std::vector<FolderChangeRow> {});
+    m_shrank.setRows(comparison ? changeRows(HistoryTexts::shrankColumn(*comparison), home)
+                                : std::vector<FolderChangeRow> {});
     Q_EMIT comparisonChanged();
 }
 

@@ -15,7 +15,8 @@
 #include "App/Views/AppBinding.hpp"
 #include "App/Views/History/CleanupCardList.hpp"
 #include "App/Views/History/GrowthSeries.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/History/HistoryLists.hpp"
+#include "App/Views/Sheets/SheetLists.hpp"
 
 namespace spacehound {
 
@@ -24,10 +25,6 @@ namespace spacehound {
 // its picks, the growth chart and the comparison. Each action of the page is one call here, which goes to
 // the app model or its models. The page's own state (the tab, expanded cards, picked snapshots) starts
 // afresh each time the page is built (showPage). Kept for the run by PagePresenters; main thread only.
-//
-// Rows: notRestored {key (the item's id), name, reason}; lastingRows {key (the summary id), title, category,
-// verdict, verdictIsWarning, stayedShare, hasStayed, hasCameBack, figures}; snapshots {key (the id), name,
-// detail, sizeText, picked}; grew and shrank {key (the relative path), name, path, deltaText}.
 class HistoryPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,7 +36,7 @@ class HistoryPresenter : public QObject {
     Q_PROPERTY(spacehound::CleanupCardList* cards READ cards CONSTANT)
     Q_PROPERTY(bool hasCleanups READ hasCleanups NOTIFY cleanupsChanged)
     Q_PROPERTY(QString notRestoredTitle READ notRestoredTitle NOTIFY notRestoredChanged)
-    Q_PROPERTY(spacehound::KeyedListModel* notRestored READ notRestored CONSTANT)
+    Q_PROPERTY(spacehound::RestoreFailureList* notRestored READ notRestored CONSTANT)
     Q_PROPERTY(bool showsLasting READ showsLasting NOTIFY lastingChanged)
     Q_PROPERTY(bool lastingMeasured READ lastingMeasured NOTIFY lastingChanged)
     Q_PROPERTY(QString freedText READ freedText NOTIFY lastingChanged)
@@ -47,10 +44,10 @@ class HistoryPresenter : public QObject {
     Q_PROPERTY(QString stayedText READ stayedText NOTIFY lastingChanged)
     Q_PROPERTY(QString waitingText READ waitingText NOTIFY lastingChanged)
     Q_PROPERTY(QString firstCheckText READ firstCheckText NOTIFY lastingChanged)
-    Q_PROPERTY(spacehound::KeyedListModel* lastingRows READ lastingRows CONSTANT)
+    Q_PROPERTY(spacehound::LastingRuleList* lastingRows READ lastingRows CONSTANT)
     Q_PROPERTY(bool canSaveSnapshot READ canSaveSnapshot NOTIFY scanChanged)
     Q_PROPERTY(bool hasSnapshots READ hasSnapshots NOTIFY snapshotsChanged)
-    Q_PROPERTY(spacehound::KeyedListModel* snapshots READ snapshots CONSTANT)
+    Q_PROPERTY(spacehound::SavedSnapshotList* snapshots READ snapshots CONSTANT)
     Q_PROPERTY(QString pickHint READ pickHint NOTIFY picksChanged)
     Q_PROPERTY(bool canCompare READ canCompare NOTIFY picksChanged)
     Q_PROPERTY(bool showsGrowth READ showsGrowth NOTIFY growthChanged)
@@ -60,8 +57,8 @@ class HistoryPresenter : public QObject {
     Q_PROPERTY(QString comparisonDates READ comparisonDates NOTIFY comparisonChanged)
     Q_PROPERTY(QString comparisonChange READ comparisonChange NOTIFY comparisonChanged)
     Q_PROPERTY(bool comparisonGrew READ comparisonGrew NOTIFY comparisonChanged)
-    Q_PROPERTY(spacehound::KeyedListModel* grew READ grew CONSTANT)
-    Q_PROPERTY(spacehound::KeyedListModel* shrank READ shrank CONSTANT)
+    Q_PROPERTY(spacehound::FolderChangeList* grew READ grew CONSTANT)
+    Q_PROPERTY(spacehound::FolderChangeList* shrank READ shrank CONSTANT)
 
 public:
     enum class Tab { cleanups, snapshots };
@@ -85,7 +82,7 @@ public:
     // What the last put back (of a whole cleanup or of one item) could not bring back, and why; shown on
     // that cleanup's card.
     [[nodiscard]] QString notRestoredTitle() const;
-    [[nodiscard]] KeyedListModel* notRestored() { return &m_notRestored; }
+    [[nodiscard]] RestoreFailureList* notRestored() { return &m_notRestored; }
 
     [[nodiscard]] bool showsLasting() const;
     [[nodiscard]] bool lastingMeasured() const { return m_lastingRows.count() > 0; }
@@ -94,11 +91,11 @@ public:
     [[nodiscard]] QString stayedText() const;
     [[nodiscard]] QString waitingText() const;
     [[nodiscard]] QString firstCheckText() const;
-    [[nodiscard]] KeyedListModel* lastingRows() { return &m_lastingRows; }
+    [[nodiscard]] LastingRuleList* lastingRows() { return &m_lastingRows; }
 
     [[nodiscard]] bool canSaveSnapshot() const;
     [[nodiscard]] bool hasSnapshots() const { return m_snapshots.count() > 0; }
-    [[nodiscard]] KeyedListModel* snapshots() { return &m_snapshots; }
+    [[nodiscard]] SavedSnapshotList* snapshots() { return &m_snapshots; }
     [[nodiscard]] QString pickHint() const;
     [[nodiscard]] bool canCompare() const { return m_picks.size() == 2; }
     [[nodiscard]] const std::vector<std::string>& picks() const { return m_picks; }
@@ -111,8 +108,8 @@ public:
     [[nodiscard]] QString comparisonDates() const;
     [[nodiscard]] QString comparisonChange() const;
     [[nodiscard]] bool comparisonGrew() const;
-    [[nodiscard]] KeyedListModel* grew() { return &m_grew; }
-    [[nodiscard]] KeyedListModel* shrank() { return &m_shrank; }
+    [[nodiscard]] FolderChangeList* grew() { return &m_grew; }
+    [[nodiscard]] FolderChangeList* shrank() { return &m_shrank; }
 
     // The page was built: the cleanups tab, every card collapsed, nothing picked, and what can still be
     // put back counted again.
@@ -159,14 +156,14 @@ private:
     AppConnections m_appConnections;
     Tab m_tab = Tab::cleanups;
     CleanupCardList m_cards;
-    KeyedListModel m_notRestored;
-    KeyedListModel m_lastingRows;
-    KeyedListModel m_snapshots;
+    RestoreFailureList m_notRestored;
+    LastingRuleList m_lastingRows;
+    SavedSnapshotList m_snapshots;
     std::vector<std::string> m_picks;
     GrowthSeries m_growth;
     QString m_growthTitle;
-    KeyedListModel m_grew;
-    KeyedListModel m_shrank;
+    FolderChangeList m_grew;
+    FolderChangeList m_shrank;
 };
 
 } // namespace spacehound

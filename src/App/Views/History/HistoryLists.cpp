@@ -1,0 +1,138 @@
+#include "HistoryLists.hpp"
+
+namespace spacehound {
+
+QVariant MovedItemList::value(const MovedItemRow& row, int role) const
+{
+    switch (static_cast<Role>(role)) {
+    case KeyRole:
+        return QString::fromUtf8(row.key);
+    case NameRole:
+        return row.name;
+    case PlaceRole:
+        return row.place;
+    case SizeTextRole:
+        return row.sizeText;
+    case CategoryRole:
+        return row.category;
+    case StatusRole:
+        return row.status;
+    case TooltipRole:
+        return row.tooltip;
+    case RestoredPathRole:
+        return row.restoredPath;
+    case TrashPathRole:
+        return row.trashPath;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> MovedItemList::roleNames() const
+{
+    return {
+        { KeyRole, "key" },
+        { NameRole, "name" },
+        { PlaceRole, "place" },
+        { SizeTextRole, "sizeText" },
+        { CategoryRole, "category" },
+        { StatusRole, "status" },
+        { TooltipRole, "tooltip" },
+        { RestoredPathRole, "restoredPath" },
+        { TrashPathRole, "trashPath" },
+    };
+}
+
+QVariant LastingRuleList::value(const LastingRuleRow& row, int role) const
+{
+    switch (static_cast<Role>(role)) {
+    case KeyRole:
+        return QString::fromUtf8(row.key);
+    case TitleRole:
+        return row.title;
+    case CategoryRole:
+        return row.category;
+    case VerdictRole:
+        return row.verdict;
+    case VerdictIsWarningRole:
+        return row.verdictIsWarning;
+    case StayedShareRole:
+        return row.stayedShare;
+    case HasStayedRole:
+        return row.hasStayed;
+    case HasCameBackRole:
+        return row.hasCameBack;
+    case FiguresRole:
+        return row.figures;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> LastingRuleList::roleNames() const
+{
+    return {
+        { KeyRole, "key" },
+        { TitleRole, "title" },
+        { CategoryRole, "category" },
+        { VerdictRole, "verdict" },
+        { VerdictIsWarningRole, "verdictIsWarning" },
+        { StayedShareRole, "stayedShare" },
+        { HasStayedRole, "hasStayed" },
+        { HasCameBackRole, "hasCameBack" },
+        { FiguresRole, "figures" },
+    };
+}
+
+QVariant SavedSnapshotList::value(const SavedSnapshotRow& row, int role) const
+{
+    switch (static_cast<Role>(role)) {
+    case KeyRole:
+        return QString::fromUtf8(row.key);
+    case NameRole:
+        return row.name;
+    case DetailRole:
+        return row.detail;
+    case SizeTextRole:
+        return row.sizeText;
+    case PickedRole:
+        return row.picked;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> SavedSnapshotList::roleNames() const
+{
+    return {
+        { KeyRole, "key" },
+        { NameRole, "name" },
+        { DetailRole, "detail" },
+        { SizeTextRole, "sizeText" },
+        { PickedRole, "picked" },
+    };
+}
+
+QVariant FolderChangeList::value(const FolderChangeRow& row, int role) const
+{
+    switch (static_cast<Role>(role)) {
+    case KeyRole:
+        return row.key;
+    case NameRole:
+        return row.name;
+    case PathRole:
+        return row.path;
+    case DeltaTextRole:
+        return row.deltaText;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> FolderChangeList::roleNames() const
+{
+    return {
+        { KeyRole, "key" },
+        { NameRole, "name" },
+        { PathRole, "path" },
+        { DeltaTextRole, "deltaText" },
+    };
+}
+
+} // namespace spacehound
