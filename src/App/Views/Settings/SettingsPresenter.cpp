@@ -83,7 +83,7 @@ SettingsPresenter::SettingsPresenter(QObject* parent)
           QStringLiteral("Installers and archives older than "), QStringLiteral(" days"), this)
     , m_largeFileAge(&RuleSettings::largeFileAgeDays, SettingsChoices::largeFileAgeDays,
           QStringLiteral("Not opened for "), QStringLiteral(" days"), this)
-    , m_excluded({ QStringLiteral("path"), QStringLiteral("text") }, this)
+    , m_excluded(this)
 {
 }
 
@@ -242,30 +242,30 @@ void SettingsPresenter::applyAndLookAgain()
 
 void SettingsPresenter::refreshExcluded()
 {
-    QList<QVariantMap> rows;
+    std::vector<ExcludedFolderRow> rows;
     if (m_settings) {
         const std::string home = Paths::home();
         for (const std::string& folder : m_settings->excludedFolders()) {
-            const QByteArray path = ModelText::exactBytes(folder);
-            rows.append({ { QStringLiteral("key"), path }, { QStringLiteral("path"), path },
-                { QStringLiteral("text"), ModelText::display(Paths::abbreviatingHome(folder, home)) } });
+            rows.push_back({ .key = ModelText::exactBytes(folder),
+                .text = ModelText::display(Paths::abbreviatingHome(folder, home)) });
         }
     }
     m_excluded.setRows(std::move(rows));
-    if (!m_selection.isEmpty() && m_excluded.indexOf(m_selection) < 0)
+    if (!m_selection.isEmpty() && m_excluded.indexOfKey(m_selection) < 0)
         m_selection.clear();
     Q_EMIT selectionChanged();
 }
 
 int SettingsPresenter::selectedIndex() const
 {
-    return m_selection.isEmpty() ? -1 : m_excluded.indexOf(m_selection);
+    return m_selection.isEmpty() ? -1 : m_excluded.indexOfKey(m_selection);
 }
 
 void SettingsPresenter::select(int index)
 {
-    setSelection(index >= 0 && index < m_excluded.count() ? KeyedListModel::keyOf(m_excluded.rows().at(index))
-                                                          : QByteArray());
+    setSelection(index >= 0 && index < m_excluded.count()
+            ? m_excluded.rows().at(static_cast<std::size_t>(index)).key
+            : QByteArray());
 }
 
 void SettingsPresenter::setSelection(const QByteArray& path)

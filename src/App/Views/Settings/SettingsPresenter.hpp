@@ -15,7 +15,7 @@
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/SettingsChoices.hpp"
 #include "App/Views/AppBinding.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Settings/SettingsLists.hpp"
 
 namespace spacehound {
 
@@ -63,8 +63,6 @@ private:
 // and welcome; the Cleanup tab's steppers and size pickers and its "Apply and Look Again"; the Excluded tab's
 // rows and selection; the Updates tab's automatic checks. Every change is written to the settings at once.
 // Made by the window's content with the app model; main thread only.
-//
-// Excluded rows: {key and path (exact bytes), text (the path with "~" for the home folder)}.
 class SettingsPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -90,7 +88,7 @@ class SettingsPresenter : public QObject {
     Q_PROPERTY(QStringList duplicateOptions READ duplicateOptions CONSTANT)
     Q_PROPERTY(int duplicateIndex READ duplicateIndex NOTIFY settingsChanged)
 
-    Q_PROPERTY(spacehound::KeyedListModel* excluded READ excluded CONSTANT)
+    Q_PROPERTY(spacehound::ExcludedFolderList* excluded READ excluded CONSTANT)
     // The selected row, -1 when none is; the selection is kept by path, so it stays on its folder when rows
     // come or go.
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
@@ -123,7 +121,7 @@ public:
     [[nodiscard]] static QStringList duplicateOptions();
     [[nodiscard]] int duplicateIndex() const;
 
-    [[nodiscard]] KeyedListModel* excluded() { return &m_excluded; }
+    [[nodiscard]] ExcludedFolderList* excluded() { return &m_excluded; }
     [[nodiscard]] int selectedIndex() const;
     // Selects the row at `index`; any other number clears the selection.
     Q_INVOKABLE void select(int index);
@@ -166,7 +164,7 @@ private:
     SettingsStepper m_projects;
     SettingsStepper m_archives;
     SettingsStepper m_largeFileAge;
-    KeyedListModel m_excluded;
+    ExcludedFolderList m_excluded;
     QByteArray m_selection;
 };
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include "App/Views/Lists/KeyedRows.hpp"
+
+namespace spacehound {
+
+struct ExcludedFolderRow;
+
+// The Excluded tab's folders, in the settings' order, keyed by the path. Filled by the SettingsPresenter
+// on the main thread.
+class ExcludedFolderList : public KeyedRows<ExcludedFolderList, ExcludedFolderRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the settings window's presenter.")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1, // the path, exact bytes
+        PathRole, // the same
+        TextRole,
+    };
+    Q_ENUM(Role)
+
+    using KeyedRows::KeyedRows;
+
+    // The row at `row` by role name, or an empty map; for tests.
+    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
+
+    [[nodiscard]] QVariant value(const ExcludedFolderRow& row, int role) const;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+};
+
+struct ExcludedFolderRow {
+    QByteArray key; // the path, exact bytes
+    QString text; // the path with "~" for the home folder
+
+    bool operator==(const ExcludedFolderRow&) const = default;
+};
+
+} // namespace spacehound
