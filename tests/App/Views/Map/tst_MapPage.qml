@@ -415,32 +415,46 @@ TestCase {
         explorer.selected = null
     }
 
-    function test_z_cleanup_hides_what_moved_and_sizes_drop() {
-        // Runs after staging (tests run in name order): the album and the suggested items are staged.
-        verify(MapFixture.isStaged("Music/album.flac"))
-        const music = MapFixture.nodeAt("Music")
-        const album = MapFixture.nodeAt("Music/album.flac")
-        explorer.zoom(music)
+    // Stages only `relative`, a file of the test's own, so that the cleanup moves nothing another test reads.
+    function stageOnly(relative) {
+        AppModel.tray.unstageAll()
+        AppModel.stagePaths([MapFixture.home + "/" + relative], "Map")
+        tryVerify(() => MapFixture.isStaged(relative), 10000, relative + " was staged")
+    }
+
+    // A folder of the test's own, scanned.
+    function scannedFolder(relative) {
+        MapFixture.makeManyFiles(relative, 1)
+        MapFixture.scan()
+        tryVerify(() => MapFixture.ready && MapFixture.nodeAt(relative + "/sized.bin") >= 0, 60000)
+        return MapFixture.nodeAt(relative)
+    }
+
+    function test_cleanup_hides_what_moved_and_sizes_drop() {
+        const folder = scannedFolder("Cleaned")
+        const moved = MapFixture.nodeAt("Cleaned/sized.bin")
+        stageOnly("Cleaned/sized.bin")
+        explorer.zoom(folder)
         waitForZoom()
-        const point = pointOf(album)
+        const point = pointOf(moved)
         verify(point !== null)
         const rootBefore = MapFixture.shownSize(0)
-        const musicBefore = MapFixture.shownSize(music)
+        const folderBefore = MapFixture.shownSize(folder)
         explorer.showInspector = true
-        explorer.selected = album
+        explorer.selected = moved
         tryVerify(() => inspectorButton("removeFromCleanup").visible, 5000)
         MapFixture.cleanUp()
-        tryVerify(() => !MapFixture.exists("Music/album.flac"), 20000, "the album went to the Trash")
+        tryVerify(() => !MapFixture.exists("Cleaned/sized.bin"), 20000, "the file went to the Trash")
         tryVerify(() => MapFixture.ready, 20000)
-        tryVerify(() => MapFixture.shownSize(album) === 0, 5000)
-        verify(MapFixture.shownSize(music) < musicBefore)
+        tryVerify(() => MapFixture.shownSize(moved) === 0, 5000)
+        verify(MapFixture.shownSize(folder) < folderBefore)
         verify(MapFixture.shownSize(0) < rootBefore)
-        compare(explorer.center, music, "the centre stays where it was")
-        compare(pointOf(album), null, "no segment is left for the album")
-        compare(explorer.centerSizeText, ViewText.bytes(MapFixture.shownSize(music)))
-        compare(findChild(view, "childrenRows").count, MapFixture.visibleChildCount(music))
-        // The inspector still describes the album, which is gone: it offers neither button.
-        compare(explorer.inspected, album)
+        compare(explorer.center, folder, "the centre stays where it was")
+        compare(pointOf(moved), null, "no segment is left for the file")
+        compare(explorer.centerSizeText, ViewText.bytes(MapFixture.shownSize(folder)))
+        compare(findChild(view, "childrenRows").count, MapFixture.visibleChildCount(folder))
+        // The inspector still describes the file, which is gone: it offers neither button.
+        compare(explorer.inspected, moved)
         tryVerify(() => !inspectorButton("addToCleanup").visible, 5000, "no Add to Cleanup for what moved")
         verify(!inspectorButton("removeFromCleanup").visible)
         explorer.selected = null
@@ -448,21 +462,23 @@ TestCase {
 
     // A cleanup that skips everything still empties the tray: no row keeps the tray mark and the
     // inspector offers no "Remove from Cleanup".
-    function test_zz_a_cleanup_that_moves_nothing_leaves_no_tray_marks() {
+    function test_a_cleanup_that_moves_nothing_leaves_no_tray_marks() {
+        const folder = scannedFolder("Skipped")
+        const skipped = MapFixture.nodeAt("Skipped/sized.bin")
+        AppModel.tray.unstageAll()
         explorer.showInspector = true
-        explorer.zoom(MapFixture.nodeAt("Documents"))
+        explorer.zoom(folder)
         waitForZoom()
-        const report = MapFixture.nodeAt("Documents/report.pdf")
-        explorer.selected = report
+        explorer.selected = skipped
         tryVerify(() => inspectorButton("addToCleanup").visible, 10000)
         inspectorButton("addToCleanup").clicked()
-        tryVerify(() => MapFixture.isStaged("Documents/report.pdf"), 10000)
-        verify(rowOf(report).isStaged)
+        tryVerify(() => MapFixture.isStaged("Skipped/sized.bin"), 10000)
+        verify(rowOf(skipped).isStaged)
         // Gone before the move: the cleanup skips it.
-        MapFixture.remove("Documents/report.pdf")
+        MapFixture.remove("Skipped/sized.bin")
         MapFixture.cleanUp()
-        tryVerify(() => MapFixture.ready && !MapFixture.isStaged("Documents/report.pdf"), 20000)
-        verify(!rowOf(report).isStaged, "the row loses the tray mark")
+        tryVerify(() => MapFixture.ready && !MapFixture.isStaged("Skipped/sized.bin"), 20000)
+        verify(!rowOf(skipped).isStaged, "the row loses the tray mark")
         verify(!inspectorButton("removeFromCleanup").visible, "no Remove from Cleanup for what left the tray")
         explorer.selected = null
     }
