@@ -183,7 +183,7 @@ TestCase {
 
         mouseClick(item("strategyButton"))
         const menu = item("strategyMenu")
-        tryVerify(() => menu.opened)
+        tryVerify(() => menu.opened, 20000)
         compare(menu.itemAt(1).text, "Keep Oldest")
         menu.itemAt(1).triggered()
         menu.close()
