@@ -37,8 +37,9 @@ TestCase {
         tryCompare(win.onboardingSheet, "opened", true, 5000)
     }
 
+    // The scan the welcome ended in, if a test ran it, ends before the window goes.
     function cleanupTestCase() {
-        tryCompare(AppModel.scan, "phase", ScanModel.PhaseKind.finished, 20000)
+        tryVerify(() => AppModel.scan.phase !== ScanModel.PhaseKind.scanning, 20000)
         tryCompare(AppModel.cleanup, "isAnalyzing", false, 20000)
         win.destroy()
     }
@@ -96,7 +97,7 @@ TestCase {
     }
 
     function test_gallery() {
-        tryCompare(AppModel.scan, "phase", ScanModel.PhaseKind.finished, 20000)
+        tryVerify(() => AppModel.scan.phase !== ScanModel.PhaseKind.scanning, 20000)
         AppModel.showOnboarding = true
         tryCompare(win.onboardingSheet, "opened", true, 5000)
         const names = ["welcome", "promise", "access"]
