@@ -49,6 +49,7 @@ TestCase {
         tryVerify(() => win.pageItem && win.pageItem.presenter, 5000)
         cacheCount = cacheCandidates().length
         verify(cacheCount >= 41)
+        groupsWithTheirSizes()
     }
 
     function cleanupTestCase() {
@@ -158,7 +159,8 @@ TestCase {
         mouseClick(item)
     }
 
-    function test_1_groups_with_their_sizes() {
+    // The page as the first analysis left it, which every test starts from: checked once, in the set-up.
+    function groupsWithTheirSizes() {
         const sections = rowsOf(SuggestionRowList.Kind.sectionHeading)
         verify(sections.length >= 3, "sections: " + sections.length)
         for (const section of sections)
@@ -180,7 +182,7 @@ TestCase {
         grabInAppearances("suggestions-page")
     }
 
-    function test_2_group_and_candidate_check_boxes() {
+    function groupAndCandidateCheckBoxes() {
         AppModel.tray.unstageAll()
         // The rows are made again as the list scrolls: each is looked up when it is used.
         const box = () => find("groupCheckBox", group(appCaches))
@@ -194,8 +196,10 @@ TestCase {
         compare(box().checkState, Qt.Unchecked)
         compare(AppModel.tray.count, 0)
 
-        // Expanded: the rule's first 40 rows until "Show all … items".
-        click(find("disclosure", group(appCaches)))
+        // Expanded: the rule's first 40 rows until "Show all … items". (The page keeps a group expanded
+        // between visits: another test may have left it so.)
+        if (!group(appCaches).expanded)
+            click(find("disclosure", group(appCaches)))
         verify(group(appCaches).expanded)
         compare(cacheRows().length, 40)
         const first = cacheRows()[0].detail
@@ -233,7 +237,7 @@ TestCase {
         compare(cacheRows().length, cacheCount)
     }
 
-    function test_3_tray_bar_and_other_pages_items() {
+    function trayBarAndOtherPagesItems() {
         // Documents staged from another page, one of them with a name that is not UTF-8.
         const documents = ["Documents/held-open.log", "Documents/vanishing.txt", "Documents/changing.txt",
                            "Documents/r\u00e9sum\u00e9.txt"]
@@ -262,7 +266,7 @@ TestCase {
 
     // No settings pane grants Full Disk Access on Linux: the section of the groups that wait for it shows
     // nothing at the end of its header.
-    function test_3_the_needs_access_section_offers_no_settings() {
+    function test_the_needs_access_section_offers_no_settings() {
         const section = createTemporaryObject(sectionComponent, win.contentItem, {
             entry: { title: "Needs Full Disk Access", needsAccess: true, sizeText: "" }
         })
@@ -273,7 +277,15 @@ TestCase {
             verify(!trailing[index].visible, "trailing item " + index + " is hidden")
     }
 
-    function test_4_review_move_complete_and_undo() {
+    // The road itself, each step on what the one before left: the check boxes, the tray bar with items
+    // from another page, then the review, the move with what it skips, the completion and undo.
+    function test_the_road_from_check_boxes_to_undo() {
+        groupAndCandidateCheckBoxes()
+        trayBarAndOtherPagesItems()
+        reviewMoveCompleteAndUndo()
+    }
+
+    function reviewMoveCompleteAndUndo() {
         // Behind the program's back: one file held open, one removed, one changed.
         verify(CleanupTest.holdOpen("Documents/held-open.log"))
         CleanupTest.remove("Documents/vanishing.txt")
@@ -388,7 +400,7 @@ TestCase {
         CleanupTest.release()
     }
 
-    function test_5_keeping_the_last_item_closes_the_review() {
+    function test_keeping_the_last_item_closes_the_review() {
         // The analysis after the undo may have staged its old caches again: one item alone this time.
         tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
         AppModel.tray.unstageAll()
@@ -435,7 +447,7 @@ TestCase {
 
     // The main road by the keyboard alone, without a mouse event: a scan, the suggestions page, a group
     // checked, the review, Move to Trash, Undo and Done; Tab reaches every control of both sheets.
-    function test_6_the_road_by_keyboard_alone() {
+    function test_the_road_by_keyboard_alone() {
         tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
         tryCompare(win.reviewSheet, "visible", false, 5000)
         key(Qt.Key_3, Qt.ControlModifier)
