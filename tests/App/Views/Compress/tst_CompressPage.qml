@@ -80,7 +80,8 @@ TestCase {
         tryVerify(() => CompressFixture.ready, 60000, "the home was scanned and analysed")
     }
 
-    function test_1_suggestionsListLargeMediaAndQueueThem() {
+    function test_suggestionsListLargeMediaAndQueueThem() {
+        compare(queue.rowCount(), 0, "the queue starts empty")
         // The 25 MB file named like a movie holds none and is passed over; the small clips are below the floor.
         tryVerify(() => presenter.suggestions.count === 1, 30000, "the large clip is suggested")
         compare(String(presenter.suggestions.pathAt(0)), String(CompressFixture.path("Movies/holiday.mp4")))
@@ -102,7 +103,22 @@ TestCase {
         compare(named("queueCard").visible, false)
     }
 
-    function test_2_dropAndChooserQueueMediaAndNameTheRest() {
+    // The queue from a drop to the copies, each step on what the one before left: files queued by a drop
+    // and the chooser, settings that estimate again, sizes in another locale, copies made with one failing,
+    // a done row staging its original and the finished rows cleared. It leaves the queue empty.
+    function test_theQueueFromADropToTheCopies() {
+        dropAndChooserQueueMediaAndNameTheRest()
+        settingsEstimateTheirKindAgain()
+        sizesFollowTheLocale()
+        copiesAreMadeBesideTheirSourcesAndAFailureStaysAlone()
+        aDoneRowStagesItsOriginal()
+        clearFinishedKeepsFailures()
+        // A failed row offers no remove button; the presenter takes it off for the next test.
+        presenter.remove(queue.valueAt(rowOf("Movies/spare.mp4"), "path"))
+        tryVerify(() => queue.rowCount() === 0, 5000)
+    }
+
+    function dropAndChooserQueueMediaAndNameTheRest() {
         // A folder, a note and a clip dropped at once: the clip is queued, the other two named in order.
         named("dropZone").filesDropped([CompressFixture.url("Documents/Letters"),
                                         CompressFixture.url("Documents/notes.txt"),
@@ -142,7 +158,7 @@ TestCase {
         grab("queued")
     }
 
-    function test_3_settingsEstimateTheirKindAgain() {
+    function settingsEstimateTheirKindAgain() {
         const photoBefore = value("Pictures/photo.jpg", "detail")
         const videoBefore = value("Movies/clip.mp4", "detail")
         compare(presenter.qualityText, "75%")
@@ -175,7 +191,7 @@ TestCase {
         waitForState("Movies/clip.mp4", CompressQueueModel.RowState.ready)
     }
 
-    function test_3b_sizesFollowTheLocale() {
+    function sizesFollowTheLocale() {
         const shown = () => [named("summary").text].concat(
                               ["Movies/clip.mp4", "Pictures/photo.jpg", "Movies/spare.mp4"].map(
                                   file => named("rowDetail", rowItem(file)).text))
@@ -190,7 +206,7 @@ TestCase {
         compare(shown(), before)
     }
 
-    function test_3c_theDropAreaTakesTheDesktopsReducedMotion() {
+    function test_theDropAreaTakesTheDesktopsReducedMotion() {
         const zone = named("dropZone")
         const pulse = named("pulse", zone)
         const drag = createTemporaryObject(dragged, zone)
@@ -235,7 +251,7 @@ TestCase {
         }
     }
 
-    function test_4_copiesAreMadeBesideTheirSourcesAndAFailureStaysAlone() {
+    function copiesAreMadeBesideTheirSourcesAndAFailureStaysAlone() {
         // One photo alone, from its row.
         mouseClick(named("compressButton", rowItem("Pictures/photo.jpg")))
         waitForState("Pictures/photo.jpg", CompressQueueModel.RowState.done, "the photo was copied", 60000)
@@ -268,7 +284,7 @@ TestCase {
         grab("done")
     }
 
-    function test_5_aDoneRowStagesItsOriginal() {
+    function aDoneRowStagesItsOriginal() {
         const row = rowItem("Movies/clip.mp4")
         const stage = named("stageOriginal", row)
         verify(stage.visible)
@@ -284,7 +300,7 @@ TestCase {
         tryCompare(stage, "visible", true)
     }
 
-    function test_6_clearFinishedKeepsFailures() {
+    function clearFinishedKeepsFailures() {
         mouseClick(named("clearFinished"))
         tryVerify(() => queue.rowCount() === 1)
         compare(rowOf("Movies/spare.mp4"), 0)
