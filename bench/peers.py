@@ -179,7 +179,7 @@ def main():
     bench = option(arguments, '--bench', os.path.join(HERE, '..', 'build', 'bench', 'spacehound-bench'))
     peers = option(arguments, '--peers', 'filelight,qdirstat,baobab').split(',')
     roots = arguments
-    if not roots or runs < 1:
+    if not roots or runs < 1 or any(root.startswith('-') for root in roots) or not all(map(os.path.isdir, roots)):
         sys.exit(__doc__)
     programs = {'Spacehound': [os.path.abspath(program)]}
     for peer in peers:
