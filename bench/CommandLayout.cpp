@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <functional>
 
-#include "App/Models/TreeOverlay.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "App/ViewCore/SunburstLayout.hpp"
@@ -18,6 +17,7 @@
 #include "Bench.hpp"
 #include "BenchScan.hpp"
 #include "ChartStyle.hpp"
+#include "ScanEngine/TreeOverlay.hpp"
 #include "SunburstPainter.hpp"
 #include "TreemapPainter.hpp"
 #include "ViewCommands.hpp"

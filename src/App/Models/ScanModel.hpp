@@ -16,10 +16,10 @@
 
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/ScanTarget.hpp"
-#include "App/Models/TreeOverlay.hpp"
 #include "ScanEngine/ScanProgress.hpp"
 #include "ScanEngine/ScanSession.hpp"
 #include "ScanEngine/ScanTree.hpp"
+#include "ScanEngine/TreeOverlay.hpp"
 #include "ScanEngine/VolumeInfo.hpp"
 
 namespace spacehound {

@@ -1,9 +1,9 @@
 #include "App/ViewCore/MapFocus.hpp"
 
-#include "App/Models/TreeOverlay.hpp"
 #include "App/ViewCore/SunburstLayout.hpp"
 #include "App/ViewCore/TreemapTile.hpp"
 #include "ScanEngine/ScanTree.hpp"
+#include "ScanEngine/TreeOverlay.hpp"
 
 namespace spacehound {
 

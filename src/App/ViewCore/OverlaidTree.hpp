@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "App/Models/TreeOverlay.hpp"
 #include "ScanEngine/ScanTree.hpp"
+#include "ScanEngine/TreeOverlay.hpp"
 
 namespace spacehound {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../Models/TreeFixture.hpp"
-#include "App/Models/TreeOverlay.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
+#include "ScanEngine/TreeOverlay.hpp"
 
 namespace spacehound::test {
 

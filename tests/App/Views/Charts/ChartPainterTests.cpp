@@ -9,13 +9,13 @@
 
 #include "../../Models/TreeFixture.hpp"
 #include "App/Models/ModelText.hpp"
-#include "App/Models/TreeOverlay.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "App/ViewCore/TreemapTile.hpp"
 #include "ChartStyle.hpp"
 #include "DiskBarPainter.hpp"
 #include "RingPainter.hpp"
+#include "ScanEngine/TreeOverlay.hpp"
 #include "SunburstPainter.hpp"
 #include "TreemapPainter.hpp"
 

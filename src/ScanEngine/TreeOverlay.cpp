@@ -1,4 +1,4 @@
-#include "App/Models/TreeOverlay.hpp"
+#include "ScanEngine/TreeOverlay.hpp"
 
 #include <algorithm>
 #include <limits>
