@@ -17,12 +17,6 @@ namespace spacehound {
 
 namespace {
 
-const QStringList legendRoles { "label", "amount", "fill", "light" };
-const QStringList groupRoles { "title", "explanation", "totalText", "items" };
-const QStringList itemRoles { "title", "explanation", "sizeText", "sizeTooltip", "fraction", "path", "exists",
-    "cloneNote", "notes", "parts" };
-const QStringList unseenRoles { "symbol", "text", "warns", "freesOnItsOwn" };
-
 QString text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
@@ -35,9 +29,37 @@ bool exists(const std::optional<std::string>& path)
     return path && ::lstat(path->c_str(), &status) == 0;
 }
 
-QVariant pathValue(const std::optional<std::string>& path)
+std::optional<QByteArray> pathBytes(const std::optional<std::string>& path)
 {
-    return path ? QVariant(ModelText::exactBytes(*path)) : QVariant();
+    return path ? std::optional(ModelText::exactBytes(*path)) : std::nullopt;
+}
+
+std::vector<BreakdownBadge> badgesOf(const StorageItem& item)
+{
+    std::vector<BreakdownBadge> badges;
+    for (const StorageItem::Note note : item.notes) {
+        const BreakdownTexts::Badge badge = BreakdownTexts::badge(note);
+        badges.push_back({ .text = text(badge.text),
+            .symbol = text(badge.symbol),
+            .tone = badge.tone,
+            .action = badge.action,
+            .help = text(badge.help) });
+    }
+    return badges;
+}
+
+std::vector<BreakdownPart> partsOf(const StorageItem& item, const std::string& separator)
+{
+    std::vector<BreakdownPart> parts;
+    for (const StorageItem& part : item.parts) {
+        parts.push_back({ .key = QByteArray::fromStdString(part.id),
+            .title = text(part.title),
+            .explanation = text(part.explanation),
+            .sizeText = text(BreakdownTexts::sizeText(part.bytes, separator)),
+            .path = pathBytes(part.path),
+            .exists = exists(part.path) });
+    }
+    return parts;
 }
 
 QColor fillOf(const BreakdownTexts::Segment& segment, const ViewPalette* palette)
@@ -66,9 +88,6 @@ std::string shortDate(Date date)
 
 BreakdownPresenter::BreakdownPresenter(QObject* parent)
     : QObject(parent)
-    , m_legend(legendRoles)
-    , m_groups(groupRoles)
-    , m_unseenRows(unseenRoles)
 {
 }
 
@@ -143,77 +162,72 @@ void BreakdownPresenter::refresh()
         m_barSegments.append(QVariantMap { { "id", text(segment.id) }, { "title", text(segment.title) },
             { "bytes", static_cast<double>(segment.bytes) }, { "color", fillOf(segment, m_palette) } });
     }
-    QList<QVariantMap> legendRows;
+    std::vector<BreakdownLegendRow> legendRows;
     for (const auto& entry : BreakdownTexts::legend(report)) {
-        legendRows.append({ { "key", text(entry.id) }, { "label", text(entry.title) },
-            { "amount", ModelText::bytes(entry.bytes) }, { "fill", fillOf(entry, m_palette) },
-            { "light", entry.id == "free" } });
+        legendRows.push_back({ .key = QByteArray::fromStdString(entry.id),
+            .label = text(entry.title),
+            .amount = ModelText::bytes(entry.bytes),
+            .fill = fillOf(entry, m_palette),
+            .light = entry.id == "free" });
     }
-    m_legend.setRows(legendRows);
+    m_legend.setRows(std::move(legendRows));
     refreshGroups(report);
     m_showsHomeScanCard = !report.homeMeasured;
     m_showsUnseenCard = report.homeMeasured;
     m_unaccountedText = text(BreakdownTexts::unaccountedText(report, separator));
-    QList<QVariantMap> unseen;
+    std::vector<BreakdownUnseenRow> unseen;
     for (const auto& row : BreakdownTexts::unseenRows(report, shortDate, separator)) {
-        unseen.append({ { "key", text(row.id) }, { "symbol", text(row.symbol) }, { "text", text(row.text) },
-            { "warns", row.warns }, { "freesOnItsOwn", row.freesOnItsOwn } });
+        unseen.push_back({ .key = QByteArray::fromStdString(row.id),
+            .symbol = text(row.symbol),
+            .text = text(row.text),
+            .warns = row.warns,
+            .freesOnItsOwn = row.freesOnItsOwn });
     }
-    m_unseenRows.setRows(unseen);
+    m_unseenRows.setRows(std::move(unseen));
     Q_EMIT reportChanged();
 }
 
-QVariantMap BreakdownPresenter::itemRow(const StorageItem& item, std::uint64_t total) const
+StorageItemRow BreakdownPresenter::itemRow(const StorageItem& item, std::uint64_t total)
 {
     const std::string separator = ModelText::decimalSeparator();
-    QVariantList notes;
-    for (const StorageItem::Note note : item.notes) {
-        const BreakdownTexts::Badge badge = BreakdownTexts::badge(note);
-        notes.append(QVariantMap { { "text", text(badge.text) }, { "symbol", text(badge.symbol) },
-            { "tone", static_cast<int>(badge.tone) }, { "action", static_cast<int>(badge.action) },
-            { "help", text(badge.help) } });
-    }
-    QVariantList parts;
-    for (const StorageItem& part : item.parts) {
-        parts.append(QVariantMap { { "key", text(part.id) }, { "title", text(part.title) },
-            { "explanation", text(part.explanation) },
-            { "sizeText", text(BreakdownTexts::sizeText(part.bytes, separator)) },
-            { "path", pathValue(part.path) }, { "exists", exists(part.path) } });
-    }
-    return { { "key", text(item.id) }, { "title", text(item.title) },
-        { "explanation", text(item.explanation) },
-        { "sizeText", text(BreakdownTexts::sizeText(item.bytes, separator)) },
-        { "sizeTooltip", text(BreakdownTexts::sizeTooltip(item.bytes)) },
-        { "fraction",
-            static_cast<double>(item.bytes.value_or(0))
-                / static_cast<double>(std::max<std::uint64_t>(total, 1)) },
-        { "path", pathValue(item.path) }, { "exists", exists(item.path) },
-        { "cloneNote", text(BreakdownTexts::cloneNote(item.sharedWithClones, separator)) },
-        { "notes", notes }, { "parts", parts } };
+    return { .key = QByteArray::fromStdString(item.id),
+        .title = text(item.title),
+        .explanation = text(item.explanation),
+        .sizeText = text(BreakdownTexts::sizeText(item.bytes, separator)),
+        .sizeTooltip = text(BreakdownTexts::sizeTooltip(item.bytes)),
+        .fraction = static_cast<double>(item.bytes.value_or(0))
+            / static_cast<double>(std::max<std::uint64_t>(total, 1)),
+        .path = pathBytes(item.path),
+        .exists = exists(item.path),
+        .cloneNote = text(BreakdownTexts::cloneNote(item.sharedWithClones, separator)),
+        .notes = badgesOf(item),
+        .parts = partsOf(item, separator) };
 }
 
 void BreakdownPresenter::refreshGroups(const StorageReport& report)
 {
-    QList<QVariantMap> rows;
-    QHash<QByteArray, KeyedListModel*> kept;
+    std::vector<BreakdownGroupRow> rows;
+    QHash<QByteArray, BreakdownItemList*> kept;
     for (const StorageGroup& group : report.groups) {
         const QByteArray key = QByteArray::fromStdString(group.id);
-        KeyedListModel* items = m_itemLists.take(key);
+        BreakdownItemList* items = m_itemLists.take(key);
         if (!items)
-            items = new KeyedListModel(itemRoles, this);
+            items = new BreakdownItemList(this);
         const std::uint64_t total = group.total();
-        QList<QVariantMap> itemRows;
+        std::vector<StorageItemRow> itemRows;
         for (const StorageItem& item : group.items)
-            itemRows.append(itemRow(item, total));
-        items->setRows(itemRows);
+            itemRows.push_back(itemRow(item, total));
+        items->setRows(std::move(itemRows));
         kept.insert(key, items);
-        rows.append({ { "key", text(group.id) }, { "title", text(group.title) },
-            { "explanation", text(group.explanation) }, { "totalText", ModelText::bytes(total) },
-            { "items", QVariant::fromValue<QObject*>(items) } });
+        rows.push_back({ .key = key,
+            .title = text(group.title),
+            .explanation = text(group.explanation),
+            .totalText = ModelText::bytes(total),
+            .items = items });
     }
-    m_groups.setRows(rows);
+    m_groups.setRows(std::move(rows));
     // Lists of groups no longer shown go once the view has let go of them.
-    for (KeyedListModel* gone : std::as_const(m_itemLists))
+    for (BreakdownItemList* gone : std::as_const(m_itemLists))
         gone->deleteLater();
     m_itemLists = kept;
 }

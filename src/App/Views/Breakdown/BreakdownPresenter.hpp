@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "App/Shell/AppModel.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
+#include "App/Views/Breakdown/BreakdownLists.hpp"
 
 namespace spacehound {
 
@@ -37,20 +37,13 @@ class BreakdownPresenter : public QObject {
     Q_PROPERTY(QVariantList barSegments READ barSegments NOTIFY reportChanged)
     Q_PROPERTY(double capacity READ capacity NOTIFY reportChanged)
     Q_PROPERTY(double used READ used NOTIFY reportChanged)
-    // Rows { key (the segment id), label, amount (a text), fill, light (outlined) }: the pieces, then free
-    // space.
-    Q_PROPERTY(spacehound::KeyedListModel* legend READ legend CONSTANT)
+    Q_PROPERTY(spacehound::BreakdownLegendList* legend READ legend CONSTANT)
     Q_PROPERTY(QString highlighted READ highlighted NOTIFY highlightedChanged)
-    // Rows { key (the group id), title, explanation, totalText, items }; `items` is a list model of rows
-    // { key, title, explanation, sizeText, sizeTooltip, fraction, path, exists, cloneNote, notes, parts },
-    // `notes` a list of { text, symbol, tone, action, help } and `parts` of { key, title, explanation,
-    // sizeText, path, exists }.
-    Q_PROPERTY(spacehound::KeyedListModel* groups READ groups CONSTANT)
+    Q_PROPERTY(spacehound::BreakdownGroupList* groups READ groups CONSTANT)
     Q_PROPERTY(bool showsHomeScanCard READ showsHomeScanCard NOTIFY reportChanged)
     Q_PROPERTY(bool showsUnseenCard READ showsUnseenCard NOTIFY reportChanged)
     Q_PROPERTY(QString unaccountedText READ unaccountedText NOTIFY reportChanged)
-    // Rows { key, symbol, text, warns, freesOnItsOwn }.
-    Q_PROPERTY(spacehound::KeyedListModel* unseenRows READ unseenRows CONSTANT)
+    Q_PROPERTY(spacehound::BreakdownUnseenList* unseenRows READ unseenRows CONSTANT)
 
 public:
     // The colour of a note badge.
@@ -76,13 +69,13 @@ public:
     [[nodiscard]] QVariantList barSegments() const { return m_barSegments; }
     [[nodiscard]] double capacity() const { return m_capacity; }
     [[nodiscard]] double used() const { return m_used; }
-    [[nodiscard]] KeyedListModel* legend() { return &m_legend; }
+    [[nodiscard]] BreakdownLegendList* legend() { return &m_legend; }
     [[nodiscard]] QString highlighted() const { return m_highlighted; }
-    [[nodiscard]] KeyedListModel* groups() { return &m_groups; }
+    [[nodiscard]] BreakdownGroupList* groups() { return &m_groups; }
     [[nodiscard]] bool showsHomeScanCard() const { return m_showsHomeScanCard; }
     [[nodiscard]] bool showsUnseenCard() const { return m_showsUnseenCard; }
     [[nodiscard]] QString unaccountedText() const { return m_unaccountedText; }
-    [[nodiscard]] KeyedListModel* unseenRows() { return &m_unseenRows; }
+    [[nodiscard]] BreakdownUnseenList* unseenRows() { return &m_unseenRows; }
 
     // The page came into view: measures when there is no report and no measurement runs, and starts
     // without a highlighted legend entry (the pointer that left the page it replaces was never seen leaving).
@@ -106,7 +99,7 @@ Q_SIGNALS:
 private:
     void refresh();
     void refreshGroups(const StorageReport& report);
-    [[nodiscard]] QVariantMap itemRow(const StorageItem& item, std::uint64_t total) const;
+    [[nodiscard]] static StorageItemRow itemRow(const StorageItem& item, std::uint64_t total);
 
     QPointer<AppModel> m_app;
     QPointer<ViewPalette> m_palette;
@@ -115,15 +108,15 @@ private:
     QVariantList m_barSegments;
     double m_capacity = 0;
     double m_used = 0;
-    KeyedListModel m_legend;
+    BreakdownLegendList m_legend;
     QString m_highlighted;
-    KeyedListModel m_groups;
+    BreakdownGroupList m_groups;
     // One list of item rows per group id, kept while the group is shown so its rows keep their state.
-    QHash<QByteArray, KeyedListModel*> m_itemLists;
+    QHash<QByteArray, BreakdownItemList*> m_itemLists;
     bool m_showsHomeScanCard = false;
     bool m_showsUnseenCard = false;
     QString m_unaccountedText;
-    KeyedListModel m_unseenRows;
+    BreakdownUnseenList m_unseenRows;
 };
 
 } // namespace spacehound

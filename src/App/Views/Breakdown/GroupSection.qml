@@ -11,7 +11,7 @@ ColumnLayout {
     required property string title
     required property string explanation
     required property string totalText
-    required property var items
+    required property BreakdownItemList items
     required property BreakdownPresenter presenter
     property bool reduceMotion: false
 
