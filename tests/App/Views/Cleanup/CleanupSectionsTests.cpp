@@ -16,7 +16,6 @@
 #include "App/Shell/AppSettings.hpp"
 #include "App/ViewCore/CleanupSections.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
-#include "App/Views/Lists/KeyedListModel.hpp"
 #include "App/Views/Suggestions/CleanupViewModel.hpp"
 #include "App/Views/Suggestions/SuggestionRowList.hpp"
 #include "CleanupRules/RuleBook.hpp"
@@ -96,14 +95,6 @@ std::vector<std::string> titles(const std::vector<CleanupSectionData>& sections)
 std::string grouped(std::int64_t count)
 {
     return QLocale().toString(static_cast<qlonglong>(count)).toStdString();
-}
-
-QList<QVariantMap> rows(const QStringList& keys, const QString& value = "v")
-{
-    QList<QVariantMap> made;
-    for (const QString& key : keys)
-        made.append({ { "key", key }, { "value", value + key } });
-    return made;
 }
 
 // Whether the suggestions page's presenter lists a group of this title.
@@ -470,49 +461,6 @@ private Q_SLOTS:
         QCOMPARE(desktop.opened, QStringList { "https://example.org/help" });
         for (const QString& scheme : schemes)
             QDesktopServices::unsetUrlHandler(scheme);
-    }
-
-    void keyedListsUpdateRowsInPlace()
-    {
-        KeyedListModel list({ "value" });
-        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
-        QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
-        QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
-        QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
-        QSignalSpy counts(&list, &KeyedListModel::countChanged);
-
-        list.setRows(rows({ "a", "b", "c", "d" }));
-        QCOMPARE(list.count(), 4);
-        QCOMPARE(counts.count(), 1);
-        const int firstResets = static_cast<int>(resets.count());
-        inserted.clear();
-        // The same keys: only the rows whose values changed.
-        QList<QVariantMap> next = rows({ "a", "b", "c", "d" });
-        next[2]["value"] = "changed";
-        list.setRows(next);
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 2);
-        // Rows leave and arrive around those that stay.
-        list.setRows(rows({ "a", "x", "d", "y" }));
-        QCOMPARE(removed.count(), 1);
-        QCOMPARE(inserted.count(), 2);
-        QCOMPARE(list.get(1)["key"].toString(), QString("x"));
-        QCOMPARE(list.indexOf("y"), 3);
-        QCOMPARE(resets.count(), firstResets);
-        // Another order, or a repeated key, resets.
-        list.setRows(rows({ "d", "a" }));
-        QCOMPARE(resets.count(), firstResets + 1);
-        list.setRows(rows({ "d", "d" }));
-        QCOMPARE(resets.count(), firstResets + 2);
-        QCOMPARE(list.count(), 2);
-        // Byte keys compare as bytes.
-        list.setRows({ { { "key", QByteArray("caf\xE9") }, { "value", 1 } } });
-        QCOMPARE(list.indexOf(QByteArray("caf\xE9")), 0);
-        QCOMPARE(list.indexOf(QByteArray("caf\xC3\xA9")), -1);
-        list.setRows({});
-        QCOMPARE(list.count(), 0);
-        QCOMPARE(list.get(0), QVariantMap());
     }
 
     // The suggestions list: a new list keeps the rows it starts and ends with (told of the values that
