@@ -22,6 +22,8 @@ constexpr const char* duplicateMinimumSizeKey = "duplicateMinimumSize";
 constexpr const char* showMenuBarExtraKey = "showMenuBarExtra";
 constexpr const char* automaticallyChecksForUpdatesKey = "automaticallyChecksForUpdates";
 constexpr const char* hasCompletedOnboardingKey = "hasCompletedOnboarding";
+constexpr const char* spaceChartModeKey = "spaceChartMode";
+constexpr const char* spaceShowsInspectorKey = "spaceShowsInspector";
 
 constexpr AppSettings::AppearanceSetting appearances[] = {
     AppSettings::AppearanceSetting::system,
@@ -158,6 +160,11 @@ const char* AppSettings::rawValue(AppearanceSetting appearance)
     return "system";
 }
 
+const char* AppSettings::rawValue(SpaceChartMode mode)
+{
+    return mode == SpaceChartMode::treemap ? "treemap" : "sunburst";
+}
+
 void AppSettings::read()
 {
     m_appearance = appearanceFromRaw(m_defaults.value(appearanceKey)).value_or(AppearanceSetting::system);
@@ -174,6 +181,11 @@ void AppSettings::read()
     m_showMenuBarExtra = storedBoolean(m_defaults.value(showMenuBarExtraKey)).value_or(true);
     m_automaticallyChecksForUpdates = booleanReading(m_defaults.value(automaticallyChecksForUpdatesKey));
     m_hasCompletedOnboarding = booleanReading(m_defaults.value(hasCompletedOnboardingKey));
+    const QVariant chart = m_defaults.value(spaceChartModeKey);
+    const bool treemap
+        = isText(chart) && chart.toString() == QLatin1String(rawValue(SpaceChartMode::treemap));
+    m_spaceChartMode = treemap ? SpaceChartMode::treemap : SpaceChartMode::sunburst;
+    m_spaceShowsInspector = storedBoolean(m_defaults.value(spaceShowsInspectorKey)).value_or(true);
 }
 
 void AppSettings::write(const char* key, const QVariant& value)
@@ -269,6 +281,21 @@ void AppSettings::setHasCompletedOnboarding(bool completed)
 {
     setBoolean(m_hasCompletedOnboarding, completed, hasCompletedOnboardingKey,
         &AppSettings::hasCompletedOnboardingChanged);
+}
+
+void AppSettings::setSpaceChartMode(SpaceChartMode mode)
+{
+    const bool changed = mode != m_spaceChartMode;
+    m_spaceChartMode = mode;
+    write(spaceChartModeKey, QString::fromLatin1(rawValue(mode)));
+    if (changed)
+        Q_EMIT spaceChartModeChanged();
+}
+
+void AppSettings::setSpaceShowsInspector(bool shows)
+{
+    setBoolean(
+        m_spaceShowsInspector, shows, spaceShowsInspectorKey, &AppSettings::spaceShowsInspectorChanged);
 }
 
 void AppSettings::setDefaultTargetHome()

@@ -16,7 +16,8 @@
 
 namespace spacehound {
 
-// The user's eight settings, kept in the preferences file of organisation and application "Spacehound"
+// The user's eight settings and the map page's two choices, kept in the preferences file of organisation and
+// application "Spacehound"
 // ($XDG_CONFIG_HOME/Spacehound/Spacehound.conf). Excluded folders are paths as bytes: one that is not
 // UTF-8 is stored as its exact bytes and comes back unchanged. Each is read once, when the store is made,
 // falling back to its default when it is missing or cannot be read (the fallback is not written); every
@@ -43,11 +44,19 @@ class AppSettings : public QObject {
             setAutomaticallyChecksForUpdates NOTIFY automaticallyChecksForUpdatesChanged)
     Q_PROPERTY(bool hasCompletedOnboarding READ hasCompletedOnboarding WRITE setHasCompletedOnboarding NOTIFY
             hasCompletedOnboardingChanged)
+    Q_PROPERTY(SpaceChartMode spaceChartMode READ spaceChartMode WRITE setSpaceChartMode NOTIFY
+            spaceChartModeChanged)
+    Q_PROPERTY(bool spaceShowsInspector READ spaceShowsInspector WRITE setSpaceShowsInspector NOTIFY
+            spaceShowsInspectorChanged)
 
 public:
     // The look of the program, stored by its raw value (the case name).
     enum class AppearanceSetting { system, light, dark };
     Q_ENUM(AppearanceSetting)
+
+    // The map page's chart, stored by its raw value (the case name).
+    enum class SpaceChartMode { sunburst, treemap };
+    Q_ENUM(SpaceChartMode)
 
     static constexpr std::uint64_t defaultDuplicateMinimumSize = 1'000'000;
 
@@ -59,6 +68,7 @@ public:
     explicit AppSettings(const QString& filePath = standardFilePath(), QObject* parent = nullptr);
 
     [[nodiscard]] static const char* rawValue(AppearanceSetting appearance);
+    [[nodiscard]] static const char* rawValue(SpaceChartMode mode);
 
     [[nodiscard]] AppearanceSetting appearance() const { return m_appearance; }
     [[nodiscard]] const std::vector<std::string>& excludedFolders() const { return m_excludedFolders; }
@@ -68,6 +78,8 @@ public:
     [[nodiscard]] bool showMenuBarExtra() const { return m_showMenuBarExtra; }
     [[nodiscard]] bool automaticallyChecksForUpdates() const { return m_automaticallyChecksForUpdates; }
     [[nodiscard]] bool hasCompletedOnboarding() const { return m_hasCompletedOnboarding; }
+    [[nodiscard]] SpaceChartMode spaceChartMode() const { return m_spaceChartMode; }
+    [[nodiscard]] bool spaceShowsInspector() const { return m_spaceShowsInspector; }
     // The look last given to the application by applyAppearance(); the views' palette follows it.
     [[nodiscard]] AppearanceSetting appliedAppearance() const { return m_appliedAppearance; }
 
@@ -85,6 +97,8 @@ public:
     void setShowMenuBarExtra(bool show);
     void setAutomaticallyChecksForUpdates(bool checks);
     void setHasCompletedOnboarding(bool completed);
+    void setSpaceChartMode(SpaceChartMode mode);
+    void setSpaceShowsInspector(bool shows);
 
     // Gives the application the look of `appearance` (announced by appearanceApplied, also when it is the
     // look already applied); does nothing before the application object exists.
@@ -121,6 +135,8 @@ Q_SIGNALS:
     void showMenuBarExtraChanged();
     void automaticallyChecksForUpdatesChanged();
     void hasCompletedOnboardingChanged();
+    void spaceChartModeChanged();
+    void spaceShowsInspectorChanged();
 
 private:
     void read();
@@ -138,6 +154,8 @@ private:
     bool m_showMenuBarExtra = true;
     bool m_automaticallyChecksForUpdates = false;
     bool m_hasCompletedOnboarding = false;
+    SpaceChartMode m_spaceChartMode = SpaceChartMode::sunburst;
+    bool m_spaceShowsInspector = true;
     AppearanceSetting m_appliedAppearance = AppearanceSetting::system;
 };
 

@@ -12,6 +12,7 @@ using namespace spacehound;
 namespace {
 
 using Appearance = AppSettings::AppearanceSetting;
+using ChartMode = AppSettings::SpaceChartMode;
 
 QVariantMap targetMap(const char* kind, const QByteArray& path = {})
 {
@@ -46,6 +47,8 @@ private Q_SLOTS:
         QVERIFY(settings.showMenuBarExtra());
         QVERIFY(!settings.automaticallyChecksForUpdates());
         QVERIFY(!settings.hasCompletedOnboarding());
+        QCOMPARE(settings.spaceChartMode(), ChartMode::sunburst);
+        QVERIFY(settings.spaceShowsInspector());
         QVERIFY(!QFileInfo::exists(AppSettings::standardFilePath()));
     }
 
@@ -70,6 +73,8 @@ private Q_SLOTS:
             settings.setShowMenuBarExtra(false);
             settings.setAutomaticallyChecksForUpdates(true);
             settings.setHasCompletedOnboarding(true);
+            settings.setSpaceChartMode(ChartMode::treemap);
+            settings.setSpaceShowsInspector(false);
         }
         const AppSettings restarted;
         QCOMPARE(restarted.appearance(), Appearance::dark);
@@ -80,6 +85,8 @@ private Q_SLOTS:
         QVERIFY(!restarted.showMenuBarExtra());
         QVERIFY(restarted.automaticallyChecksForUpdates());
         QVERIFY(restarted.hasCompletedOnboarding());
+        QCOMPARE(restarted.spaceChartMode(), ChartMode::treemap);
+        QVERIFY(!restarted.spaceShowsInspector());
 
         // Several folders, one of them not UTF-8, and the whole-computer target, too.
         const std::vector<std::string> folders { "/srv/a", oddFolder, "/srv/b" };
@@ -168,6 +175,15 @@ private Q_SLOTS:
             << "showMenuBarExtra" << QVariant("no") << QByteArray("showMenuBarExtra") << QVariant(true);
         QTest::newRow("updates number") << "automaticallyChecksForUpdates" << QVariant(1)
                                         << QByteArray("automaticallyChecksForUpdates") << QVariant(true);
+        const auto chart = [](ChartMode value) { return QVariant::fromValue(value); };
+        QTest::newRow("chart treemap") << "spaceChartMode" << QVariant("treemap")
+                                       << QByteArray("spaceChartMode") << chart(ChartMode::treemap);
+        QTest::newRow("chart capitalised") << "spaceChartMode" << QVariant("Treemap")
+                                           << QByteArray("spaceChartMode") << chart(ChartMode::sunburst);
+        QTest::newRow("inspector false") << "spaceShowsInspector" << QVariant(false)
+                                         << QByteArray("spaceShowsInspector") << QVariant(false);
+        QTest::newRow("inspector text") << "spaceShowsInspector" << QVariant("hidden")
+                                        << QByteArray("spaceShowsInspector") << QVariant(true);
         QTest::newRow("onboarding text") << "hasCompletedOnboarding" << QVariant("banana")
                                          << QByteArray("hasCompletedOnboarding") << QVariant(false);
     }

@@ -38,14 +38,9 @@ QString categoryLine(std::optional<ReclaimCategory> category, bool staged)
 SpaceExplorer::SpaceExplorer(QObject* parent)
     : QObject(parent)
     , m_coloring(std::make_shared<const MapColoring>())
-    , m_preferences(AppSettings::standardFilePath(), QSettings::IniFormat)
     , m_fieldGuide(FieldGuide::standard(Paths::home()))
     , m_guide(m_fieldGuide)
 {
-    const QString stored = m_preferences.value(modeKey).toString();
-    m_mode = stored == treemapMode ? treemapMode : sunburstMode;
-    const QVariant shows = m_preferences.value(inspectorKey);
-    m_showInspector = shows.isValid() ? shows.toBool() : true;
 }
 
 SpaceExplorer::~SpaceExplorer() = default;
@@ -58,6 +53,7 @@ void SpaceExplorer::setApp(AppModel* model)
         disconnect(m_app->scan(), nullptr, this, nullptr);
         disconnect(m_app->tray(), nullptr, this, nullptr);
         disconnect(m_app->cleanup(), nullptr, this, nullptr);
+        disconnect(m_app->settings(), nullptr, this, nullptr);
     }
     m_app = model;
     if (m_app) {
@@ -66,8 +62,13 @@ void SpaceExplorer::setApp(AppModel* model)
         connect(m_app->scan(), &ScanModel::phaseChanged, this, &SpaceExplorer::scanningChanged);
         connect(m_app->tray(), &CleanupTray::itemsChanged, this, &SpaceExplorer::recolorIfKeyChanged);
         connect(m_app->cleanup(), &CleanupModel::analysisChanged, this, &SpaceExplorer::recolorIfKeyChanged);
+        connect(m_app->settings(), &AppSettings::spaceChartModeChanged, this, &SpaceExplorer::modeChanged);
+        connect(m_app->settings(), &AppSettings::spaceShowsInspectorChanged, this,
+            &SpaceExplorer::showInspectorChanged);
     }
     Q_EMIT appChanged();
+    Q_EMIT modeChanged();
+    Q_EMIT showInspectorChanged();
     Q_EMIT scanningChanged();
     takeTree();
 }
@@ -195,19 +196,27 @@ QVariant SpaceExplorer::coloring() const
     return QVariant::fromValue<SharedColoring>(m_coloring);
 }
 
+AppSettings::SpaceChartMode SpaceExplorer::chartMode() const
+{
+    return m_app ? m_app->settings()->spaceChartMode() : AppSettings::SpaceChartMode::sunburst;
+}
+
+QString SpaceExplorer::mode() const
+{
+    return chartMode() == AppSettings::SpaceChartMode::treemap ? treemapMode : sunburstMode;
+}
+
 void SpaceExplorer::setMode(const QString& mode)
 {
-    const QString known = mode == treemapMode ? treemapMode : sunburstMode;
-    m_preferences.setValue(modeKey, known);
-    if (known == m_mode)
-        return;
-    m_mode = known;
-    Q_EMIT modeChanged();
+    if (m_app) {
+        m_app->settings()->setSpaceChartMode(mode == treemapMode ? AppSettings::SpaceChartMode::treemap
+                                                                 : AppSettings::SpaceChartMode::sunburst);
+    }
 }
 
 int SpaceExplorer::modeIndex() const
 {
-    return m_mode == treemapMode ? 1 : 0;
+    return chartMode() == AppSettings::SpaceChartMode::treemap ? 1 : 0;
 }
 
 void SpaceExplorer::setModeIndex(int index)
@@ -222,13 +231,15 @@ QVariantList SpaceExplorer::modes()
             { "id", treemapMode }, { "title", "Treemap" }, { "symbol", "square.grid.3x3.square" } } };
 }
 
+bool SpaceExplorer::showInspector() const
+{
+    return m_app ? m_app->settings()->spaceShowsInspector() : true;
+}
+
 void SpaceExplorer::setShowInspector(bool show)
 {
-    m_preferences.setValue(inspectorKey, show);
-    if (show == m_showInspector)
-        return;
-    m_showInspector = show;
-    Q_EMIT showInspectorChanged();
+    if (m_app)
+        m_app->settings()->setSpaceShowsInspector(show);
 }
 
 QVariantList SpaceExplorer::breadcrumb() const

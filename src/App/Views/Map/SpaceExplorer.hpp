@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QSettings>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -26,8 +25,8 @@ namespace spacehound {
 
 // The state the map page's parts share, for the tree of the last scan: the centre folder, the selected
 // and the hovered node (MapFocus), the colouring by reclaim category, the chart form and whether the
-// inspector shows (both kept in the preferences). It follows the models: a new tree starts it afresh at
-// the root, a new analysis or a change of the cleanup tray recolours it, and items that went to the Trash
+// inspector shows (both kept in the app model's settings). It follows the models: a new tree starts it afresh
+// at the root, a new analysis or a change of the cleanup tray recolours it, and items that went to the Trash
 // move the centre out of them. The charts, the path bar, the children list and the inspector read it, and
 // every click, hover and menu choice of the page comes back to one of its actions. Made by the page with
 // the app model; main thread only.
@@ -46,13 +45,13 @@ class SpaceExplorer : public QObject {
     // The node the inspector describes: the selection, else the centre.
     Q_PROPERTY(int inspected READ inspected NOTIFY focusChanged)
     Q_PROPERTY(QVariant coloring READ coloring NOTIFY coloringChanged)
-    // "sunburst" or "treemap" ("spaceChartMode").
+    // "sunburst" or "treemap": the settings' spaceChartMode.
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
     // The position of `mode` among `modes`.
     Q_PROPERTY(int modeIndex READ modeIndex WRITE setModeIndex NOTIFY modeChanged)
     // {id, title, symbol} of each chart form, in picker order.
     Q_PROPERTY(QVariantList modes READ modes CONSTANT)
-    // "spaceShowsInspector".
+    // The settings' spaceShowsInspector.
     Q_PROPERTY(bool showInspector READ showInspector WRITE setShowInspector NOTIFY showInspectorChanged)
     // {node, name, isLast} from the root down to the centre.
     Q_PROPERTY(QVariantList breadcrumb READ breadcrumb NOTIFY centerChanged)
@@ -63,8 +62,6 @@ class SpaceExplorer : public QObject {
     Q_PROPERTY(QVariant menuNode READ menuNode NOTIFY focusChanged)
 
 public:
-    static constexpr const char* modeKey = "spaceChartMode";
-    static constexpr const char* inspectorKey = "spaceShowsInspector";
     static constexpr const char* stagingSource = "Map";
 
     explicit SpaceExplorer(QObject* parent = nullptr);
@@ -85,12 +82,13 @@ public:
     [[nodiscard]] int inspected() const { return m_focus.inspected(); }
     [[nodiscard]] const NodeColoring& nodeColoring() const { return m_coloring->coloring; }
     [[nodiscard]] QVariant coloring() const;
-    [[nodiscard]] QString mode() const { return m_mode; }
+    // Without an app model the chart is the sunburst and the inspector shows; choices need one.
+    [[nodiscard]] QString mode() const;
     void setMode(const QString& mode);
     [[nodiscard]] int modeIndex() const;
     void setModeIndex(int index);
     [[nodiscard]] static QVariantList modes();
-    [[nodiscard]] bool showInspector() const { return m_showInspector; }
+    [[nodiscard]] bool showInspector() const;
     void setShowInspector(bool show);
     [[nodiscard]] QVariantList breadcrumb() const;
     [[nodiscard]] QString centerName() const;
@@ -156,15 +154,13 @@ private:
     void recolor();
     void overlayChanged();
     void setFocus(const MapFocus& focus);
+    [[nodiscard]] AppSettings::SpaceChartMode chartMode() const;
 
     QPointer<AppModel> m_app;
     ScanModel::Tree m_tree;
     MapFocus m_focus;
     SharedColoring m_coloring;
     ColoringKey m_coloringKey;
-    QSettings m_preferences;
-    QString m_mode;
-    bool m_showInspector = true;
     FieldGuide m_fieldGuide; // before the cache, which refers to it
     FieldGuideMatchCache m_guide;
 };
