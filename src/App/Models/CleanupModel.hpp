@@ -16,6 +16,7 @@
 #include "App/Models/RecordListModel.hpp"
 #include "CleanupRules/CleanupAnalysis.hpp"
 #include "CleanupRules/RuleEngine.hpp"
+#include "CleanupRules/RuleGroup.hpp"
 
 namespace spacehound {
 
@@ -38,15 +39,7 @@ public:
     static constexpr const char* firstProgressText = "Looking for caches";
 
     // One section of the page: the results whose rules share a group name, in the analysis's order.
-    struct Group {
-        std::string title; // the group name; unique within one list of groups
-        ReclaimCategory category = ReclaimCategory::caches; // of the first result's rule
-        std::vector<RuleResult> results;
-
-        [[nodiscard]] std::vector<CleanupCandidate> candidates() const;
-        // Every candidate's allocated size, report-only ones included.
-        [[nodiscard]] std::uint64_t totalBytes() const;
-    };
+    using Group = RuleGroup;
 
     // Runs an engine over a tree (or none) with a progress function until stopped.
     using Analyzer = std::function<CleanupAnalysis(

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/ScanTarget.hpp"
 #include "ScanEngine/ScanProgress.hpp"
 #include "ScanEngine/ScanSession.hpp"
+#include "ScanEngine/ScanTarget.hpp"
 #include "ScanEngine/ScanTree.hpp"
 #include "ScanEngine/TreeOverlay.hpp"
 #include "ScanEngine/VolumeInfo.hpp"

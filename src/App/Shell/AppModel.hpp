@@ -26,11 +26,11 @@
 #include "App/Models/FindModel.hpp"
 #include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ScanModel.hpp"
-#include "App/Models/ScanTarget.hpp"
 #include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppSettings.hpp"
 #include "CleanupRules/CleanupRule.hpp"
 #include "Persistence/CleanupJournal.hpp"
+#include "ScanEngine/ScanTarget.hpp"
 #include "SpacehoundCore/UUID.hpp"
 #include "TrashService/TrashService.hpp"
 

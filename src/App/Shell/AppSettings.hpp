@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "App/Models/ScanTarget.hpp"
 #include "CleanupRules/RuleSettings.hpp"
+#include "ScanEngine/ScanTarget.hpp"
 
 namespace spacehound {
 

@@ -10,7 +10,7 @@ namespace spacehound {
 
 namespace {
 
-using Group = CleanupModel::Group;
+using Group = RuleGroup;
 
 std::uint64_t scaled(std::uint64_t bytes, const std::optional<LastingSpace::Summary>& summary)
 {

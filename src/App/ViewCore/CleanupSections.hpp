@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "App/Models/CleanupModel.hpp"
+#include "CleanupRules/RuleGroup.hpp"
 #include "Persistence/LastingSpace.hpp"
 
 // How the suggestions page arranges the current analysis: its sections of rule groups in the order of the
@@ -36,7 +36,7 @@ using LastingLookup = std::function<std::optional<LastingSpace::Summary>(const s
 struct CleanupSectionData {
     std::string id; // the category's raw value, or "needs-access"
     std::string title;
-    std::vector<CleanupModel::Group> groups; // in display order
+    std::vector<RuleGroup> groups; // in display order
     bool needsAccess = false;
 
     // Every candidate of the section, report-only ones included; a place suggested twice, or inside
@@ -66,7 +66,7 @@ inline constexpr int rowCap = 40;
 
 // Each result's size scaled by the share of earlier cleanups of its rule that stayed free (1 without a
 // summary or with nothing freed, 0 when more came back than was freed), truncated per result and summed.
-[[nodiscard]] std::uint64_t lastingBytes(const CleanupModel::Group& group, const LastingLookup& lasting);
+[[nodiscard]] std::uint64_t lastingBytes(const RuleGroup& group, const LastingLookup& lasting);
 
 // The groups (largest first) in sections: a group that found nothing because a rule was kept from reading
 // goes to the "Needs Full Disk Access" section, always last; the others (also one that found nothing for
@@ -74,26 +74,25 @@ inline constexpr int rowCap = 40;
 // a section and the sections themselves are sorted by lasting bytes, largest first, keeping the given order
 // between equals.
 [[nodiscard]] std::vector<CleanupSectionData> build(
-    const std::vector<CleanupModel::Group>& groups, const LastingLookup& lasting);
+    const std::vector<RuleGroup>& groups, const LastingLookup& lasting);
 
 [[nodiscard]] GroupStaging staging(
-    const CleanupModel::Group& group, const std::function<bool(const std::string&)>& isStaged);
+    const RuleGroup& group, const std::function<bool(const std::string&)>& isStaged);
 
-[[nodiscard]] GroupLead lead(const CleanupModel::Group& group, const GroupStaging& staging);
+[[nodiscard]] GroupLead lead(const RuleGroup& group, const GroupStaging& staging);
 
 // How much of what earlier cleanups of the group's rules freed came back ("last time it stayed free",
 // "last time 40% came back within a week"), from the summaries with measured items; nothing without them.
-[[nodiscard]] std::optional<std::string> lastingNote(
-    const CleanupModel::Group& group, const LastingLookup& lasting);
+[[nodiscard]] std::optional<std::string> lastingNote(const RuleGroup& group, const LastingLookup& lasting);
 
 // The line under a group's title: its first note when it found nothing, "Review these yourself" when
 // nothing can be staged, else "N items · M staged" and the lasting note. `grouped` writes a count with the
 // user's digit grouping.
-[[nodiscard]] std::string summaryLine(const CleanupModel::Group& group, const GroupStaging& staging,
+[[nodiscard]] std::string summaryLine(const RuleGroup& group, const GroupStaging& staging,
     const std::optional<std::string>& lastingNote, const std::function<std::string(std::int64_t)>& grouped);
 
 // A group of at least rowCap + 1 candidates, all results together, offers to show them all.
-[[nodiscard]] bool offersShowAll(const CleanupModel::Group& group);
+[[nodiscard]] bool offersShowAll(const RuleGroup& group);
 
 } // namespace CleanupSections
 

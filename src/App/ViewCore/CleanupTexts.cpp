@@ -1,24 +1,30 @@
 #include "CleanupTexts.hpp"
 
-#include "App/Models/CountFormatter.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound::CleanupTexts {
 
-using CountFormatter::grouped;
-using CountFormatter::items;
+namespace {
 
-std::string trayCount(std::int64_t count)
+// "1 item", "0 items", "1,204 items".
+std::string items(std::int64_t count, const Grouping& grouped)
 {
-    return count == 0 ? "Nothing staged" : items(count) + " staged";
+    return grouped(count) + (count == 1 ? " item" : " items");
 }
 
-std::string reviewTitle(std::int64_t count)
+} // namespace
+
+std::string trayCount(std::int64_t count, const Grouping& grouped)
 {
-    return "Move " + items(count) + " to the Trash?";
+    return count == 0 ? "Nothing staged" : items(count, grouped) + " staged";
 }
 
-std::string moving(std::int64_t done, std::int64_t total)
+std::string reviewTitle(std::int64_t count, const Grouping& grouped)
+{
+    return "Move " + items(count, grouped) + " to the Trash?";
+}
+
+std::string moving(std::int64_t done, std::int64_t total, const Grouping& grouped)
 {
     return "Moving " + grouped(done) + " of " + grouped(total) + "\u2026";
 }
@@ -38,18 +44,18 @@ std::string completionTitle(std::int64_t moved)
     return moved > 0 ? "Moved to the Trash" : "Nothing was moved";
 }
 
-std::string completionCountLine(std::int64_t moved, bool recorded)
+std::string completionCountLine(std::int64_t moved, const Grouping& grouped, bool recorded)
 {
-    return recorded ? items(moved) + " \u00B7 Undo anytime from History while they're in the Trash"
-                    : items(moved);
+    return recorded ? items(moved, grouped) + " \u00B7 Undo anytime from History while they're in the Trash"
+                    : items(moved, grouped);
 }
 
-std::string notRestoredTitle(std::int64_t count)
+std::string notRestoredTitle(std::int64_t count, const Grouping& grouped)
 {
-    return items(count) + " didn't come back";
+    return items(count, grouped) + " didn't come back";
 }
 
-std::string skippedTitle(std::int64_t skipped)
+std::string skippedTitle(std::int64_t skipped, const Grouping& grouped)
 {
     return grouped(skipped) + " skipped to stay safe";
 }

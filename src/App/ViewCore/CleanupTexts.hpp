@@ -1,21 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "CleanupRules/CleanupCandidate.hpp"
 
 // The texts of the cleanup road that depend on a count or on an item: the tray bar, the rows, the review
-// sheet and the completion sheet. Plain functions; counts are grouped as the current locale groups them
-// and take the plural noun unless they are exactly 1 (CountFormatter).
+// sheet and the completion sheet. Plain functions; counts are written by the `grouped` the caller passes
+// (the views pass their locale's digit grouping) and take the plural noun unless they are exactly 1.
 namespace spacehound::CleanupTexts {
 
+// A count with the user's digit grouping: "1,204".
+using Grouping = std::function<std::string(std::int64_t)>;
+
 // "Nothing staged", "1 item staged", "1,204 items staged".
-[[nodiscard]] std::string trayCount(std::int64_t count);
+[[nodiscard]] std::string trayCount(std::int64_t count, const Grouping& grouped);
 // "Move 1 item to the Trash?"
-[[nodiscard]] std::string reviewTitle(std::int64_t count);
+[[nodiscard]] std::string reviewTitle(std::int64_t count, const Grouping& grouped);
 // "Moving 2 of 5…"
-[[nodiscard]] std::string moving(std::int64_t done, std::int64_t total);
+[[nodiscard]] std::string moving(std::int64_t done, std::int64_t total, const Grouping& grouped);
 // While a quit waits for the move: "Finishing… Moving 2 of 5"
 [[nodiscard]] std::string finishing(std::int64_t done, std::int64_t total);
 // "Putting back 2 of 5…"
@@ -24,14 +28,15 @@ namespace spacehound::CleanupTexts {
 [[nodiscard]] std::string completionTitle(std::int64_t moved);
 // "2 items · Undo anytime from History while they're in the Trash"; only "2 items" when the history could
 // not keep the cleanup.
-[[nodiscard]] std::string completionCountLine(std::int64_t moved, bool recorded = true);
+[[nodiscard]] std::string completionCountLine(
+    std::int64_t moved, const Grouping& grouped, bool recorded = true);
 // Said when the history could not keep the cleanup.
 inline constexpr const char* notRecorded
     = "The cleanup couldn't be saved to the history. Undo it now if you want it back.";
 // "1 item didn't come back", "2 items didn't come back"
-[[nodiscard]] std::string notRestoredTitle(std::int64_t count);
+[[nodiscard]] std::string notRestoredTitle(std::int64_t count, const Grouping& grouped);
 // "1 skipped to stay safe"
-[[nodiscard]] std::string skippedTitle(std::int64_t skipped);
+[[nodiscard]] std::string skippedTitle(std::int64_t skipped, const Grouping& grouped);
 // "Moved 1.2 MB to the Trash", whatever moved.
 [[nodiscard]] std::string announcement(const std::string& bytesText);
 // "Show all 1,204 items", with the count already grouped.

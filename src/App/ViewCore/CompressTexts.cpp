@@ -29,9 +29,9 @@ std::string savings(const std::string& bytesText)
     return "save about " + bytesText;
 }
 
-std::string rowDetail(const CompressModel::Item& item, const BytesText& bytes)
+std::string rowDetail(const CompressItem& item, const BytesText& bytes)
 {
-    using Case = CompressModel::Item::State::Case;
+    using Case = CompressItem::State::Case;
     if (item.state.kind == Case::failed)
         return item.state.message;
     std::string line = kindWord(item.kind) + std::string(separator) + bytes(item.originalSize);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "App/Models/CompressModel.hpp"
+#include "MediaCompress/CompressItem.hpp"
 
 // The compress page's texts that depend on a count, a setting or an item: the queue's header, a row's
 // detail line, the quality's percentage and the refusal notice. Plain functions; sizes come in as texts
@@ -21,7 +21,7 @@ using BytesText = std::function<std::string(std::uint64_t)>;
 [[nodiscard]] std::string savings(const std::string& bytesText);
 // A row's second line: "Video · 120 MB → 38 MB" when done, "Photo · 4.2 MB → about 1.1 MB" with an estimate
 // (also while compressing), "Video · 120 MB" without one, and a failure's message alone.
-[[nodiscard]] std::string rowDetail(const CompressModel::Item& item, const BytesText& bytes);
+[[nodiscard]] std::string rowDetail(const CompressItem& item, const BytesText& bytes);
 // The photo quality as a whole percentage, halves away from zero: 0.75 gives "75%".
 [[nodiscard]] std::string qualityPercent(double quality);
 // "Not a video or photo: notes.txt, Archive", the names in the order given.

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "App/Models/ScanTarget.hpp"
 #include "App/ViewCore/DiskBreakdown.hpp"
 #include "Persistence/LastingSpace.hpp"
+#include "ScanEngine/ScanTarget.hpp"
 #include "ScanEngine/VolumeInfo.hpp"
 
 // The overview page's figures and texts, from the models' values: the header's subtitle, the hero card's

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "App/Models/ScanTarget.hpp"
+#include "ScanEngine/ScanTarget.hpp"
 
 namespace spacehound {
 

@@ -7,7 +7,7 @@
 namespace spacehound {
 namespace {
 
-using Item = CompressModel::Item;
+using Item = CompressItem;
 using State = Item::State;
 
 std::string megabytes(std::uint64_t bytes)

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "App/ViewCore/HistoryTexts.hpp"
@@ -193,8 +194,9 @@ void HistoryPresenter::putBack(const QString& cleanupID, const QString& itemID)
 
 QString HistoryPresenter::notRestoredTitle() const
 {
-    return m_notRestored.count() > 0 ? text(CleanupTexts::notRestoredTitle(m_notRestored.count()))
-                                     : QString();
+    return m_notRestored.count() > 0
+        ? text(CleanupTexts::notRestoredTitle(m_notRestored.count(), CountFormatter::grouped))
+        : QString();
 }
 
 void HistoryPresenter::refreshNotRestored()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 
@@ -58,7 +59,8 @@ double CompletionModel::totalBytes() const
 
 QString CompletionModel::countLine() const
 {
-    return QString::fromStdString(CleanupTexts::completionCountLine(movedCount(), !m_notRecorded));
+    return QString::fromStdString(
+        CleanupTexts::completionCountLine(movedCount(), CountFormatter::grouped, !m_notRecorded));
 }
 
 QString CompletionModel::recordWarning() const
@@ -84,14 +86,14 @@ double CompletionModel::undoProgressBound() const
 
 QString CompletionModel::notRestoredTitle() const
 {
-    return m_notRestored.count() > 0
-        ? QString::fromStdString(CleanupTexts::notRestoredTitle(m_notRestored.count()))
-        : QString();
+    return m_notRestored.count() > 0 ? QString::fromStdString(
+               CleanupTexts::notRestoredTitle(m_notRestored.count(), CountFormatter::grouped))
+                                     : QString();
 }
 
 QString CompletionModel::skippedTitle() const
 {
-    return QString::fromStdString(CleanupTexts::skippedTitle(m_skipped.count()));
+    return QString::fromStdString(CleanupTexts::skippedTitle(m_skipped.count(), CountFormatter::grouped));
 }
 
 bool CompletionModel::showsUndo() const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -86,7 +87,8 @@ void ConfirmCleanupModel::refresh()
 
 QString ConfirmCleanupModel::title() const
 {
-    return QString::fromStdString(CleanupTexts::reviewTitle(m_app ? m_app->tray()->count() : 0));
+    return QString::fromStdString(
+        CleanupTexts::reviewTitle(m_app ? m_app->tray()->count() : 0, CountFormatter::grouped));
 }
 
 QString ConfirmCleanupModel::totalText() const
@@ -117,12 +119,13 @@ double ConfirmCleanupModel::progressBound() const
 QString ConfirmCleanupModel::movingText() const
 {
     if (!m_app)
-        return QString::fromStdString(CleanupTexts::moving(0, 0));
+        return QString::fromStdString(CleanupTexts::moving(0, 0, CountFormatter::grouped));
     const int done = m_app->cleaningDone();
     const int total = m_app->cleaningTotal();
     // A quit waits for the move: the sheet says why the program is still here.
-    return QString::fromStdString(
-        m_app->isFinishing() ? CleanupTexts::finishing(done, total) : CleanupTexts::moving(done, total));
+    return QString::fromStdString(m_app->isFinishing()
+            ? CleanupTexts::finishing(done, total)
+            : CleanupTexts::moving(done, total, CountFormatter::grouped));
 }
 
 void ConfirmCleanupModel::keep(const QByteArray& path)

@@ -311,7 +311,7 @@ double CleanupViewModel::trayTotal() const
 
 QString CleanupViewModel::trayCountText() const
 {
-    return text(CleanupTexts::trayCount(m_app ? m_app->tray()->count() : 0));
+    return text(CleanupTexts::trayCount(m_app ? m_app->tray()->count() : 0, CountFormatter::grouped));
 }
 
 void CleanupViewModel::toggleGroup(const QString& title)

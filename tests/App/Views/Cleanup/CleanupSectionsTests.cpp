@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 
+#include "App/Models/CountFormatter.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"
 #include "App/ViewCore/CleanupSections.hpp"
@@ -402,23 +403,29 @@ private Q_SLOTS:
 
     void texts()
     {
-        QCOMPARE(CleanupTexts::trayCount(0), std::string("Nothing staged"));
-        QCOMPARE(CleanupTexts::trayCount(1), std::string("1 item staged"));
+        QCOMPARE(CleanupTexts::trayCount(0, CountFormatter::grouped), std::string("Nothing staged"));
+        QCOMPARE(CleanupTexts::trayCount(1, CountFormatter::grouped), std::string("1 item staged"));
         // Counts are grouped as the locale groups them, like every other page's.
-        QCOMPARE(CleanupTexts::trayCount(12345), std::string("12,345 items staged"));
-        QCOMPARE(CleanupTexts::reviewTitle(1204), std::string("Move 1,204 items to the Trash?"));
-        QCOMPARE(CleanupTexts::moving(1000, 1204), std::string("Moving 1,000 of 1,204\u2026"));
-        QCOMPARE(CleanupTexts::skippedTitle(1204), std::string("1,204 skipped to stay safe"));
-        QCOMPARE(CleanupTexts::reviewTitle(1), std::string("Move 1 item to the Trash?"));
-        QCOMPARE(CleanupTexts::reviewTitle(2), std::string("Move 2 items to the Trash?"));
-        QCOMPARE(CleanupTexts::moving(0, 3), std::string("Moving 0 of 3\u2026"));
+        QCOMPARE(CleanupTexts::trayCount(12345, CountFormatter::grouped), std::string("12,345 items staged"));
+        QCOMPARE(CleanupTexts::reviewTitle(1204, CountFormatter::grouped),
+            std::string("Move 1,204 items to the Trash?"));
+        QCOMPARE(CleanupTexts::moving(1000, 1204, CountFormatter::grouped),
+            std::string("Moving 1,000 of 1,204\u2026"));
+        QCOMPARE(CleanupTexts::skippedTitle(1204, CountFormatter::grouped),
+            std::string("1,204 skipped to stay safe"));
+        QCOMPARE(
+            CleanupTexts::reviewTitle(1, CountFormatter::grouped), std::string("Move 1 item to the Trash?"));
+        QCOMPARE(
+            CleanupTexts::reviewTitle(2, CountFormatter::grouped), std::string("Move 2 items to the Trash?"));
+        QCOMPARE(CleanupTexts::moving(0, 3, CountFormatter::grouped), std::string("Moving 0 of 3\u2026"));
         QCOMPARE(CleanupTexts::completionTitle(0), std::string("Nothing was moved"));
         QCOMPARE(CleanupTexts::completionTitle(1), std::string("Moved to the Trash"));
-        QCOMPARE(CleanupTexts::completionCountLine(1),
+        QCOMPARE(CleanupTexts::completionCountLine(1, CountFormatter::grouped),
             std::string("1 item \u00B7 Undo anytime from History while they're in the Trash"));
-        QCOMPARE(CleanupTexts::completionCountLine(0),
+        QCOMPARE(CleanupTexts::completionCountLine(0, CountFormatter::grouped),
             std::string("0 items \u00B7 Undo anytime from History while they're in the Trash"));
-        QCOMPARE(CleanupTexts::skippedTitle(1), std::string("1 skipped to stay safe"));
+        QCOMPARE(
+            CleanupTexts::skippedTitle(1, CountFormatter::grouped), std::string("1 skipped to stay safe"));
         QCOMPARE(CleanupTexts::announcement("0 bytes"), std::string("Moved 0 bytes to the Trash"));
 
         CleanupCandidate build = candidate("/home/u/Projects/app/node_modules", 1);

@@ -1,4 +1,4 @@
-#include "App/Models/ScanTarget.hpp"
+#include "ScanEngine/ScanTarget.hpp"
 
 #include <array>
 #include <utility>
