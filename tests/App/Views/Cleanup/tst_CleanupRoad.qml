@@ -52,6 +52,13 @@ TestCase {
         groupsWithTheirSizes()
     }
 
+    // Every test starts on the page at rest: no analysis running, and the sheet of a cleanup before has
+    // faded out (until then its shade takes the clicks).
+    function init() {
+        tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
+        tryCompare(win.reviewSheet, "visible", false, 5000)
+    }
+
     function cleanupTestCase() {
         CleanupTest.release()
         win.destroy()
@@ -402,13 +409,10 @@ TestCase {
 
     function test_keeping_the_last_item_closes_the_review() {
         // The analysis after the undo may have staged its old caches again: one item alone this time.
-        tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
         AppModel.tray.unstageAll()
         const kept = CleanupTest.path(".cache/app40")
         AppModel.toggleStagedPath(kept)
         compare(AppModel.tray.count, 1)
-        // The sheet of the cleanup before has faded out; until then its shade takes the clicks.
-        tryCompare(win.reviewSheet, "visible", false, 5000)
         mouseClick(find("reviewButton"))
         verify(AppModel.isConfirmingCleanup)
         tryCompare(win.reviewSheet, "opened", true)
@@ -448,8 +452,6 @@ TestCase {
     // The main road by the keyboard alone, without a mouse event: a scan, the suggestions page, a group
     // checked, the review, Move to Trash, Undo and Done; Tab reaches every control of both sheets.
     function test_the_road_by_keyboard_alone() {
-        tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
-        tryCompare(win.reviewSheet, "visible", false, 5000)
         key(Qt.Key_3, Qt.ControlModifier)
         compare(AppModel.section, AppModel.AppSection.map)
         key(Qt.Key_5, Qt.ControlModifier)
