@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "App/Models/TreeFixture.hpp"
 #include "ScanEngine/TreeOverlay.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound {
 namespace {

@@ -15,8 +15,8 @@
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "TrashService/TrashService.hpp"
-#include "TreeFixture.hpp"
 #include "support/TemporaryFolder.hpp"
+#include "support/TreeFixture.hpp"
 
 using namespace spacehound;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../Models/TreeFixture.hpp"
 #include "App/ViewCore/CompressTexts.hpp"
 #include "App/ViewCore/MediaSuggestions.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound {
 namespace {

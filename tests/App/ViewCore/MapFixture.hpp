@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "../Models/TreeFixture.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "ScanEngine/TreeOverlay.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound::test {
 

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "../../Models/TreeFixture.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Views/Charts/MapChartItem.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "ViewTestSupport.hpp"
 #include "support/SampleHome.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound {
 

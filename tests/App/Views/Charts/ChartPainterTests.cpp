@@ -7,7 +7,6 @@
 
 #include <limits>
 
-#include "../../Models/TreeFixture.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
@@ -18,6 +17,7 @@
 #include "ScanEngine/TreeOverlay.hpp"
 #include "SunburstPainter.hpp"
 #include "TreemapPainter.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound {
 
