@@ -1,6 +1,7 @@
 #include "GrowthSeries.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "App/ViewCore/HistoryTexts.hpp"
 
@@ -10,6 +11,8 @@ namespace {
 
 // Snapshots taken at one moment still get an axis that spans some time.
 constexpr double shortestSpanMs = 60'000;
+// The share of the span the date axis reaches past the first and the last snapshot.
+constexpr double axisMargin = 0.02;
 
 } // namespace
 
@@ -36,21 +39,28 @@ void GrowthSeries::setHistory(const std::vector<SnapshotSummary>& history)
     Q_EMIT rangeChanged();
 }
 
+// The date axis reaches a little past the first and the last snapshot, whole milliseconds outward, so
+// that their point marks are drawn whole: a snapshot's date has a fraction of a millisecond, and a mark
+// past the axis's end is not drawn at all.
+std::pair<double, double> GrowthSeries::dateRange() const
+{
+    const double first = m_points.front().milliseconds;
+    const double last
+        = m_points.back().milliseconds > first ? m_points.back().milliseconds : first + shortestSpanMs;
+    const double margin = (last - first) * axisMargin;
+    return { std::floor(first - margin), std::ceil(last + margin) };
+}
+
 QDateTime GrowthSeries::firstDate() const
 {
-    return m_points.empty()
-        ? QDateTime()
-        : QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(m_points.front().milliseconds));
+    return m_points.empty() ? QDateTime()
+                            : QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(dateRange().first));
 }
 
 QDateTime GrowthSeries::lastDate() const
 {
-    if (m_points.empty())
-        return {};
-    const double first = m_points.front().milliseconds;
-    const double last
-        = m_points.back().milliseconds > first ? m_points.back().milliseconds : first + shortestSpanMs;
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(last));
+    return m_points.empty() ? QDateTime()
+                            : QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(dateRange().second));
 }
 
 QString GrowthSeries::dateFormat() const

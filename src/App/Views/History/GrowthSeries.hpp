@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QtQml/qqmlregistration.h>
 
+#include <utility>
 #include <vector>
 
 #include "Persistence/SnapshotSummary.hpp"
@@ -13,8 +14,8 @@ namespace spacehound {
 // The points of the growth chart: one row per snapshot of one folder, oldest first, with the snapshot's
 // date (column 0, milliseconds since 1970, as the chart's date axis takes it) and its total size in
 // decimal gigabytes (column 1); and the axes' ranges: the dates from the first to the last snapshot (a
-// minute from the first when all were taken at once), the
-// sizes from 0 to a round value at or above the largest. A chart's mapper reads the columns. Made by the
+// minute from the first when all were taken at once) with a small margin either side, the sizes from 0 to
+// a round value at or above the largest. A chart's mapper reads the columns. Made by the
 // history presenter; main thread only.
 class GrowthSeries : public QAbstractTableModel {
     Q_OBJECT
@@ -54,6 +55,9 @@ Q_SIGNALS:
     void rangeChanged();
 
 private:
+    // The date axis's ends in milliseconds since 1970; there is at least one point.
+    [[nodiscard]] std::pair<double, double> dateRange() const;
+
     std::vector<Point> m_points;
     double m_top = 1;
 };

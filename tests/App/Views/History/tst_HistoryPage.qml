@@ -385,6 +385,11 @@ TestCase {
         tryVerify(() => find("growthChart").visible, 5000)
         compare(presenter.growthTitle, "Growth of " + HistoryFixture.home.split("/").pop())
         compare(presenter.growth.count, 2)
+        // Both snapshots' point marks lie inside the date axis, the last one too.
+        const growth = presenter.growth
+        const dates = [0, 1].map(row => growth.data(growth.index(row, 0)))
+        verify(growth.firstDate.getTime() < dates[0] && dates[1] < growth.lastDate.getTime(),
+               growth.firstDate.getTime() + " < " + dates + " < " + growth.lastDate.getTime())
 
         const rows = find("snapshotRows")
         const newer = rows.itemAt(0)
