@@ -34,7 +34,7 @@ Switch {
         color: toggle.checked ? AppPalette.accent : AppPalette.segmentTrack
         border.width: toggle.checked ? 0 : 1
         border.color: AppPalette.cardStroke
-        opacity: toggle.enabled ? 1 : 0.4
+        opacity: toggle.enabled ? 1 : 0.55
 
         Rectangle {
             width: 16
