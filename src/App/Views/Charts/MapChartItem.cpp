@@ -17,57 +17,62 @@ MapChartItem::MapChartItem(QQuickItem* parent)
 {
 }
 
-void MapChartItem::setScan(ScanModel* model)
+void MapChartItem::setExplorer(SpaceExplorer* explorer)
 {
-    if (model == m_scan)
+    if (explorer == m_explorer)
         return;
-    if (m_scan)
-        disconnect(m_scan, nullptr, this, nullptr);
-    m_scan = model;
-    if (m_scan) {
-        connect(m_scan, &ScanModel::treeChanged, this, [this] {
+    if (m_explorer)
+        disconnect(m_explorer, nullptr, this, nullptr);
+    m_explorer = explorer;
+    if (m_explorer) {
+        connect(m_explorer, &SpaceExplorer::appChanged, this, &MapChartItem::followScan);
+        // The explorer has started afresh on the tree: so does the chart, with nothing of the old tree
+        // left under the pointer (and so no tooltip of it).
+        connect(m_explorer, &SpaceExplorer::treeChanged, this, [this] {
             takeTree();
             refresh();
         });
-        connect(m_scan, &ScanModel::overlayChanged, this, &MapChartItem::refresh);
+        connect(m_explorer, &SpaceExplorer::coloringChanged, this, &MapChartItem::refresh);
+        connect(m_explorer, &SpaceExplorer::centerChanged, this, &MapChartItem::followCenter);
+        connect(m_explorer, &SpaceExplorer::focusChanged, this, [this] {
+            Q_EMIT focusChanged();
+            update();
+        });
     }
+    Q_EMIT explorerChanged();
+    followScan();
+}
+
+void MapChartItem::followScan()
+{
+    disconnect(m_overlayConnection);
+    if (ScanModel* scan = m_explorer ? m_explorer->scan() : nullptr)
+        m_overlayConnection = connect(scan, &ScanModel::overlayChanged, this, &MapChartItem::refresh);
     takeTree();
-    Q_EMIT scanChanged();
     refresh();
+    Q_EMIT focusChanged();
 }
 
 void MapChartItem::takeTree()
 {
-    ScanModel::Tree tree = m_scan ? m_scan->tree() : nullptr;
+    ScanModel::Tree tree = m_explorer ? m_explorer->tree() : nullptr;
     if (tree == m_tree)
         return;
     m_tree = std::move(tree);
-    // Node numbers of the earlier tree mean nothing in this one: start over at its root, with nothing
-    // of it left under the pointer.
+    // Node numbers of the earlier tree mean nothing in this one: nothing of it is left under the pointer.
     forgetHit();
-    change(m_center, 0, [this] { Q_EMIT centerChanged(); });
-    change(m_hovered, std::optional<std::int32_t>(), [this] { Q_EMIT hoveredChanged(); });
-    change(m_selected, std::optional<std::int32_t>(), [this] { Q_EMIT selectedChanged(); });
+    change(m_center, m_explorer ? m_explorer->center() : 0, [this] { Q_EMIT centerChanged(); });
 }
 
-void MapChartItem::setCenter(int center)
+void MapChartItem::followCenter()
 {
-    if (center < 0 || (m_tree && center >= m_tree->nodeCount()) || center == m_center)
+    const int center = m_explorer ? m_explorer->center() : 0;
+    if (!m_tree || center == m_center)
         return;
     m_center = center;
     Q_EMIT centerChanged();
     recenter();
     forgetHit();
-}
-
-void MapChartItem::setColoring(const QVariant& coloring)
-{
-    auto shared = coloring.value<SharedColoring>();
-    if (shared == m_coloring)
-        return;
-    m_coloring = std::move(shared);
-    Q_EMIT coloringChanged();
-    refresh();
 }
 
 void MapChartItem::refresh()
@@ -79,30 +84,6 @@ void MapChartItem::refresh()
         // The same node may read otherwise now (staged, say).
         Q_EMIT hitChanged();
     }
-}
-
-void MapChartItem::setHovered(const QVariant& node)
-{
-    change(m_hovered, nodeOf(node), [this] { Q_EMIT hoveredChanged(); });
-}
-
-void MapChartItem::setSelected(const QVariant& node)
-{
-    change(m_selected, nodeOf(node), [this] { Q_EMIT selectedChanged(); });
-}
-
-void MapChartItem::setExplorer(SpaceExplorer* explorer)
-{
-    if (explorer == m_explorer)
-        return;
-    if (m_explorer)
-        disconnect(m_explorer, nullptr, this, nullptr);
-    m_explorer = explorer;
-    // A new tree leaves nothing of the old one under the pointer, and so no tooltip of it.
-    if (m_explorer)
-        connect(m_explorer, &SpaceExplorer::treeChanged, this, &MapChartItem::forgetHit);
-    forgetHit();
-    Q_EMIT explorerChanged();
 }
 
 SpaceExplorer* MapChartItem::explorer() const
@@ -178,14 +159,31 @@ void MapChartItem::setHit(std::optional<MapHit> hit)
 
 const TreeOverlay* MapChartItem::overlay() const
 {
-    return m_scan ? &m_scan->overlay() : nullptr;
+    const ScanModel* scan = m_explorer ? m_explorer->scan() : nullptr;
+    return scan ? &scan->overlay() : nullptr;
 }
 
 const NodeColoring& MapChartItem::nodeColoring() const
 {
-    if (!m_coloring || !m_tree || m_coloring->tree.lock() != m_tree)
+    const SharedColoring coloring = m_explorer ? m_explorer->mapColoring() : nullptr;
+    if (!coloring || !m_tree || coloring->tree.lock() != m_tree)
         return noColoring;
-    return m_coloring->coloring;
+    return coloring->coloring;
+}
+
+const MapFocus* MapChartItem::focus() const
+{
+    return m_explorer && m_tree && m_explorer->tree() == m_tree ? &m_explorer->focus() : nullptr;
+}
+
+std::optional<std::int32_t> MapChartItem::hoveredNode() const
+{
+    return focus() ? focus()->hovered : std::nullopt;
+}
+
+std::optional<std::int32_t> MapChartItem::selectedNode() const
+{
+    return focus() ? focus()->selected : std::nullopt;
 }
 
 QVariantMap MapChartItem::describe(
@@ -209,15 +207,6 @@ QVariantMap MapChartItem::describe(
 QVariant MapChartItem::nodeVariant(std::optional<std::int32_t> node)
 {
     return node ? QVariant(*node) : QVariant();
-}
-
-std::optional<std::int32_t> MapChartItem::nodeOf(const QVariant& value)
-{
-    bool ok = false;
-    const int node = value.toInt(&ok);
-    if (!value.isValid() || value.isNull() || !ok)
-        return std::nullopt;
-    return node;
 }
 
 } // namespace spacehound

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "App/Models/ScanModel.hpp"
+#include "App/ViewCore/MapFocus.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
 #include "ChartItem.hpp"
 
 namespace spacehound {
 
 // The colouring a map chart draws with, with the tree it was built for: node numbers mean nothing for
-// another tree, so a chart draws without it once its scan holds a newer tree. QML passes it along
-// unchanged (a QVariant holding a SharedColoring).
+// another tree, so a chart draws without it until the explorer has coloured the tree the chart shows.
 struct MapColoring {
     std::weak_ptr<const ScanTree> tree;
     NodeColoring coloring;
@@ -49,25 +49,25 @@ struct ChartElement {
     friend bool operator==(const ChartElement&, const ChartElement&) = default;
 };
 
-// The base of the sunburst and the treemap: the scan whose tree they draw (through its overlay), the
-// centre folder, the colouring, and the hovered and selected nodes (a number, or undefined for none).
-// The layout is rebuilt when the tree, the overlay, the colouring or the centre changes, never per frame;
-// a new tree puts the centre back at its root and forgets the hovered and selected nodes.
+// The base of the sunburst and the treemap of the map page. It draws what its explorer holds: the scan's
+// tree (through its overlay), the colouring, the centre folder and the hovered and selected nodes, read
+// from the explorer when it says they changed. The layout is rebuilt when the tree, the overlay, the
+// colouring or the centre changes, never per frame.
 // The pointer comes in as coordinates (hoverAt, clickAt, leave): the item finds what lies there and tells
-// the map's explorer, and keeps the hit for the tooltip. A new tree or a new centre leaves nothing under
-// the pointer until it moves; a recolouring or an overlay change looks again at the same point.
+// the explorer, and keeps the hit for the tooltip. A new tree or a new centre leaves nothing under the
+// pointer until it moves; a recolouring or an overlay change looks again at the same point.
 // The base is named in full: the QML type registrar finds a base class only by its qualified name.
 class MapChartItem : public spacehound::ChartItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(MapChart)
     QML_UNCREATABLE("A map chart is a SunburstChart or a TreemapChart.")
-    Q_PROPERTY(spacehound::ScanModel* scan READ scan WRITE setScan NOTIFY scanChanged)
-    Q_PROPERTY(int center READ center WRITE setCenter NOTIFY centerChanged)
-    Q_PROPERTY(QVariant coloring READ coloring WRITE setColoring NOTIFY coloringChanged)
-    Q_PROPERTY(QVariant hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
-    Q_PROPERTY(QVariant selected READ selected WRITE setSelected NOTIFY selectedChanged)
-    // The explorer the pointer's hits go to.
+    // Where the chart's input comes from and its pointer goes to.
     Q_PROPERTY(spacehound::SpaceExplorer* explorer READ explorer WRITE setExplorer NOTIFY explorerChanged)
+    // The centre the chart is laid out for.
+    Q_PROPERTY(int center READ center NOTIFY centerChanged)
+    // The explorer's hovered and selected nodes: a number, or undefined for none.
+    Q_PROPERTY(QVariant hovered READ hovered NOTIFY focusChanged)
+    Q_PROPERTY(QVariant selected READ selected NOTIFY focusChanged)
     // The tooltip of what lies under the pointer ({title, symbol, figures, category, categoryLine, guide}),
     // empty for nothing.
     Q_PROPERTY(QVariantMap tooltip READ tooltip NOTIFY hitChanged)
@@ -80,19 +80,11 @@ class MapChartItem : public spacehound::ChartItem {
 public:
     explicit MapChartItem(QQuickItem* parent = nullptr);
 
-    [[nodiscard]] ScanModel* scan() const { return m_scan; }
-    void setScan(ScanModel* scan);
-    [[nodiscard]] int center() const { return m_center; }
-    void setCenter(int center);
-    [[nodiscard]] QVariant coloring() const { return QVariant::fromValue(m_coloring); }
-    void setColoring(const QVariant& coloring);
-    [[nodiscard]] QVariant hovered() const { return nodeVariant(m_hovered); }
-    void setHovered(const QVariant& node);
-    [[nodiscard]] QVariant selected() const { return nodeVariant(m_selected); }
-    void setSelected(const QVariant& node);
-
     [[nodiscard]] SpaceExplorer* explorer() const;
     void setExplorer(SpaceExplorer* explorer);
+    [[nodiscard]] int center() const { return m_center; }
+    [[nodiscard]] QVariant hovered() const { return nodeVariant(hoveredNode()); }
+    [[nodiscard]] QVariant selected() const { return nodeVariant(selectedNode()); }
     [[nodiscard]] QVariantMap tooltip() const;
     [[nodiscard]] QPointF tooltipCenter() const;
     [[nodiscard]] bool pointerInHole() const { return m_pointerInHole; }
@@ -111,13 +103,10 @@ public:
     [[nodiscard]] virtual std::vector<ChartElement> elements() = 0;
 
 Q_SIGNALS:
-    void scanChanged();
-    void centerChanged();
-    void coloringChanged();
-    void hoveredChanged();
-    void selectedChanged();
-    void elementsChanged();
     void explorerChanged();
+    void centerChanged();
+    void focusChanged();
+    void elementsChanged();
     void hitChanged();
     void pointerChanged();
 
@@ -131,8 +120,9 @@ protected:
     [[nodiscard]] const TreeOverlay* overlay() const;
     // The colouring when it was built for the current tree, else an empty one.
     [[nodiscard]] const NodeColoring& nodeColoring() const;
-    [[nodiscard]] std::optional<std::int32_t> hoveredNode() const { return m_hovered; }
-    [[nodiscard]] std::optional<std::int32_t> selectedNode() const { return m_selected; }
+    // The explorer's hovered and selected nodes, while it holds the chart's tree.
+    [[nodiscard]] std::optional<std::int32_t> hoveredNode() const;
+    [[nodiscard]] std::optional<std::int32_t> selectedNode() const;
     // What lies under a point of the item; none while nothing can be pointed at.
     [[nodiscard]] virtual std::optional<MapHit> hitAt(QPointF point) = 0;
     [[nodiscard]] virtual bool holeContains(QPointF /*point*/) const { return false; }
@@ -146,24 +136,22 @@ protected:
 
 private:
     [[nodiscard]] static QVariant nodeVariant(std::optional<std::int32_t> node);
-    [[nodiscard]] static std::optional<std::int32_t> nodeOf(const QVariant& value);
+    [[nodiscard]] const MapFocus* focus() const;
+    // Follows the explorer's scan model, for its overlay.
+    void followScan();
+    void followCenter();
     void takeTree();
     // Lays the chart out again for the same centre.
     void refresh();
     void setHit(std::optional<MapHit> hit);
 
-    QPointer<ScanModel> m_scan;
+    QPointer<SpaceExplorer> m_explorer;
+    QMetaObject::Connection m_overlayConnection;
     ScanModel::Tree m_tree;
     int m_center = 0;
-    SharedColoring m_coloring;
-    std::optional<std::int32_t> m_hovered;
-    std::optional<std::int32_t> m_selected;
-    QPointer<SpaceExplorer> m_explorer;
     std::optional<QPointF> m_pointer; // while the pointer is over the item
     std::optional<MapHit> m_hit;
     bool m_pointerInHole = false;
 };
 
 } // namespace spacehound
-
-Q_DECLARE_METATYPE(spacehound::SharedColoring)

@@ -16,7 +16,7 @@ namespace spacehound {
 class ChartElementsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    // A SunburstChart or a TreemapChart (their base has no name in QML); anything else gives no rows.
+    // A SunburstChart or a TreemapChart; anything else gives no rows.
     Q_PROPERTY(QQuickItem* chart READ chart WRITE setChart NOTIFY chartChanged)
 
 public:

@@ -76,11 +76,6 @@ Item {
             // With less motion a zoom switches at once.
             animated: !AppPalette.reduceMotion
             explorer: pane.explorer
-            scan: pane.explorer.scan
-            coloring: pane.explorer.coloring
-            center: pane.explorer.center
-            hovered: pane.explorer.hovered
-            selected: pane.explorer.selected
             Accessible.ignored: true
             onTransitionStarted: {
                 if (AppPalette.reduceMotion)
@@ -101,11 +96,6 @@ Item {
         id: treemap
         TreemapChart {
             explorer: pane.explorer
-            scan: pane.explorer.scan
-            coloring: pane.explorer.coloring
-            center: pane.explorer.center
-            hovered: pane.explorer.hovered
-            selected: pane.explorer.selected
             Accessible.ignored: true
         }
     }

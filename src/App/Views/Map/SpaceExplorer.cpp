@@ -191,11 +191,6 @@ void SpaceExplorer::setHovered(const QVariant& node)
     setFocus(focus);
 }
 
-QVariant SpaceExplorer::coloring() const
-{
-    return QVariant::fromValue<SharedColoring>(m_coloring);
-}
-
 AppSettings::SpaceChartMode SpaceExplorer::chartMode() const
 {
     return m_app ? m_app->settings()->spaceChartMode() : AppSettings::SpaceChartMode::sunburst;

@@ -34,8 +34,6 @@ class SpaceExplorer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
-    // The scan model, for the charts.
-    Q_PROPERTY(spacehound::ScanModel* scan READ scan NOTIFY appChanged)
     Q_PROPERTY(bool hasTree READ hasTree NOTIFY treeChanged)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY scanningChanged)
     Q_PROPERTY(int center READ center NOTIFY centerChanged)
@@ -44,7 +42,6 @@ class SpaceExplorer : public QObject {
     Q_PROPERTY(QVariant hovered READ hovered WRITE setHovered NOTIFY focusChanged)
     // The node the inspector describes: the selection, else the centre.
     Q_PROPERTY(int inspected READ inspected NOTIFY focusChanged)
-    Q_PROPERTY(QVariant coloring READ coloring NOTIFY coloringChanged)
     // "sunburst" or "treemap": the settings' spaceChartMode.
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
     // The position of `mode` among `modes`.
@@ -81,7 +78,8 @@ public:
     void setHovered(const QVariant& node);
     [[nodiscard]] int inspected() const { return m_focus.inspected(); }
     [[nodiscard]] const NodeColoring& nodeColoring() const { return m_coloring->coloring; }
-    [[nodiscard]] QVariant coloring() const;
+    // The colouring with the tree it was built for (after a new tree, the old one's until it is coloured).
+    [[nodiscard]] const SharedColoring& mapColoring() const { return m_coloring; }
     // Without an app model the chart is the sunburst and the inspector shows; choices need one.
     [[nodiscard]] QString mode() const;
     void setMode(const QString& mode);

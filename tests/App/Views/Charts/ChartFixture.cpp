@@ -1,13 +1,10 @@
 #include "ChartFixture.hpp"
 
 #include <QColor>
-#include <QPointer>
-#include <QQmlEngine>
 
 #include <string>
 
 #include "App/Models/ModelText.hpp"
-#include "App/Views/Charts/MapChartItem.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "ViewTestSupport.hpp"
 #include "support/SampleHome.hpp"
@@ -15,49 +12,23 @@
 
 namespace spacehound {
 
-ChartFixture::ChartFixture(QObject* parent)
-    : QObject(parent)
+ChartFixture::ChartFixture()
 {
-    test::layOutSampleHome(m_folder.path());
-    m_otherTree = test::makeTree("/other", 0, 0, {});
-    connect(&m_scan, &ScanModel::treeChanged, this, &ChartFixture::buildColoring);
+    test::layOutSampleHome(homePath());
+    makeApp();
+    connect(app().scan(), &ScanModel::treeChanged, this, [this] {
+        if (app().scan()->tree())
+            ++m_scansFinished;
+        Q_EMIT scanned();
+    });
 }
 
-void ChartFixture::start()
+void ChartFixture::stageAsTrash(const QString& relative, bool staged)
 {
-    m_scan.start(ScanTarget::folder(m_folder.path()), {});
-}
-
-void ChartFixture::buildColoring()
-{
-    const auto& tree = m_scan.tree();
-    if (!tree)
-        return;
-    const std::string root = m_folder.path();
-    const auto coloring = std::make_shared<const MapColoring>(MapColoring { tree,
-        NodeColoring::build(*tree,
-            { { root + "/Projects/stale-app/node_modules", ReclaimCategory::developer },
-                { root + "/.cache", ReclaimCategory::caches } },
-            { { root + "/Downloads/old-installer.zip", ReclaimCategory::oldDownloads } }) });
-    m_coloring = QVariant::fromValue<SharedColoring>(coloring);
-    ++m_scansFinished;
-    Q_EMIT coloringChanged();
-}
-
-int ChartFixture::nodeAt(const QString& relativePath) const
-{
-    const auto& tree = m_scan.tree();
-    if (!tree)
-        return -1;
-    const auto node = tree->node(m_folder.path() + "/" + relativePath.toStdString());
-    return node ? *node : -1;
-}
-
-QVariant ChartFixture::trashColoring(int node, bool forScannedTree) const
-{
-    MapColoring coloring { forScannedTree ? m_scan.tree() : m_otherTree, {} };
-    coloring.coloring.categories[node] = ReclaimCategory::trash;
-    return QVariant::fromValue<SharedColoring>(std::make_shared<const MapColoring>(std::move(coloring)));
+    if (staged)
+        app().stage({ at(relative) }, "Map", ReclaimCategory::trash);
+    else
+        app().tray()->unstage({ at(relative) });
 }
 
 QVariantMap ChartFixture::rootVolume() const
@@ -72,13 +43,13 @@ QVariantMap ChartFixture::rootVolume() const
 
 double ChartFixture::rootBytes() const
 {
-    const auto& tree = m_scan.tree();
+    const auto& tree = app().scan()->tree();
     return tree ? static_cast<double>(tree->allocatedSize(0)) : 0;
 }
 
 QVariantList ChartFixture::barSegments() const
 {
-    const auto& tree = m_scan.tree();
+    const auto& tree = app().scan()->tree();
     QVariantList segments;
     if (!tree)
         return segments;
@@ -93,15 +64,9 @@ QVariantList ChartFixture::barSegments() const
     return segments;
 }
 
-// The fixture lives as long as the test file's engine: the scan model must go while Qt's thread pool,
-// which frees its tree, still runs, and the application object outlives it.
-void setUpViewTest(QQmlEngine& engine)
+void setUpViewTest(QQmlEngine&)
 {
-    static QPointer<ChartFixture> fixture;
-    if (!fixture) {
-        fixture = new ChartFixture(&engine);
-        qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "ChartFixture", fixture.data());
-    }
+    publishAppFixture<ChartFixture>("ChartFixture", HomePlace::systemTemporary);
 }
 
 } // namespace spacehound

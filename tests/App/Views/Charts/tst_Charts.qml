@@ -3,8 +3,9 @@ import QtTest
 import Spacehound
 import SpacehoundTest
 
-// The four painted charts over real data: a scanned home-like folder, its colouring, and the startup
-// disk's volume. Each is grabbed in light and dark into the gallery, for a person to look at.
+// The four painted charts over real data: a scanned home-like folder (the map charts through explorers
+// of their own, with its colouring), and the startup disk's volume. Each is grabbed in light and dark
+// into the gallery, for a person to look at.
 TestCase {
     id: test
     name: "Charts"
@@ -12,6 +13,15 @@ TestCase {
     visible: true
     width: 1100
     height: 560
+
+    SpaceExplorer {
+        id: sunburstExplorer
+        app: ChartFixture.app
+    }
+    SpaceExplorer {
+        id: treemapExplorer
+        app: ChartFixture.app
+    }
 
     Rectangle {
         id: page
@@ -21,14 +31,12 @@ TestCase {
         SunburstChart {
             id: sunburst
             x: 10; y: 10; width: 520; height: 420
-            scan: ChartFixture.scan
-            coloring: ChartFixture.coloring
+            explorer: sunburstExplorer
         }
         TreemapChart {
             id: treemap
             x: 540; y: 10; width: 550; height: 420
-            scan: ChartFixture.scan
-            coloring: ChartFixture.coloring
+            explorer: treemapExplorer
         }
         DiskBreakdownModel {
             id: breakdown
@@ -71,8 +79,8 @@ TestCase {
     }
 
     function initTestCase() {
-        ChartFixture.start()
-        tryVerify(() => ChartFixture.scan.hasTree, 20000, "the fixture folder was scanned")
+        ChartFixture.scan()
+        tryVerify(() => ChartFixture.ready, 60000, "the fixture home was scanned and analysed")
     }
 
     function save(item, name) {
@@ -92,23 +100,35 @@ TestCase {
         compare(sunburst.segmentAt(2, 2), null) // outside the rings
     }
 
+    // A new tree comes before its colouring: until the explorer has coloured it, the old tree's colouring
+    // is drawn on none of its nodes.
     function test_a_colouring_of_another_tree_is_not_drawn() {
-        const projects = ChartFixture.nodeAt("Projects")
         const above = () => sunburst.segmentAt(sunburst.width / 2, sunburst.height / 2 - 70)
-        sunburst.coloring = ChartFixture.trashColoring(projects, true)
-        compare(above().category, "trash")
-        sunburst.coloring = ChartFixture.trashColoring(projects, false)
-        compare(above().category, "")
-        sunburst.coloring = ChartFixture.coloring
+        ChartFixture.stageAsTrash("Projects", true)
+        tryVerify(() => above().category === "trash", 10000, "the staged folder takes the Trash colour")
+        let atTheNewTree = null
+        const record = () => {
+            if (atTheNewTree === null)
+                atTheNewTree = above().category
+        }
+        sunburstExplorer.treeChanged.connect(record)
+        const scans = ChartFixture.scansFinished
+        ChartFixture.scan()
+        tryVerify(() => ChartFixture.scansFinished > scans, 20000, "the folder was scanned again")
+        sunburstExplorer.treeChanged.disconnect(record)
+        compare(atTheNewTree, "")
+        compare(above().category, "trash", "once coloured, the new tree is drawn in its colours")
+        ChartFixture.stageAsTrash("Projects", false)
+        tryVerify(() => above().category === "", 10000)
     }
 
     function test_rescan_starts_over_at_the_root() {
-        sunburst.center = ChartFixture.nodeAt("Videos")
+        sunburstExplorer.zoom(ChartFixture.nodeAt("Videos"))
         sunburst.progress = 1
-        sunburst.selected = ChartFixture.nodeAt("Videos/clip.mov")
-        treemap.center = ChartFixture.nodeAt("Documents")
+        sunburstExplorer.selected = ChartFixture.nodeAt("Videos/clip.mov")
+        treemapExplorer.zoom(ChartFixture.nodeAt("Documents"))
         const scans = ChartFixture.scansFinished
-        ChartFixture.start()
+        ChartFixture.scan()
         tryVerify(() => ChartFixture.scansFinished > scans, 20000, "the folder was scanned again")
         compare(sunburst.center, 0)
         compare(sunburst.selected, undefined)
@@ -119,14 +139,14 @@ TestCase {
     function test_sunburst_zoom_in_and_out() {
         const videos = ChartFixture.nodeAt("Videos")
         transitions.clear()
-        sunburst.center = videos
+        sunburstExplorer.zoom(videos)
         compare(sunburst.transition, "zoomIn")
         compare(sunburst.progress, 0)
         compare(transitions.count, 1)
         compare(sunburst.segmentAt(sunburst.width / 2, sunburst.height / 2 - 70), null, "no hits while moving")
         sunburst.progress = 1
         compare(sunburst.segmentCount, 2)
-        sunburst.center = 0
+        sunburstExplorer.zoom(0)
         compare(sunburst.transition, "zoomOut")
         sunburst.progress = 1
     }
@@ -174,9 +194,9 @@ TestCase {
     }
 
     function test_gallery() {
-        sunburst.selected = ChartFixture.nodeAt("Projects")
-        sunburst.hovered = ChartFixture.nodeAt("Music")
-        treemap.selected = ChartFixture.nodeAt("Videos/holiday.mp4")
+        sunburstExplorer.selected = ChartFixture.nodeAt("Projects")
+        sunburstExplorer.hovered = ChartFixture.nodeAt("Music")
+        treemapExplorer.selected = ChartFixture.nodeAt("Videos/holiday.mp4")
         ring.highlighted = ""
         for (const appearance of ["light", "dark"]) {
             ViewTest.setAppearance(appearance)
@@ -185,11 +205,11 @@ TestCase {
         }
         // Inside Documents the tiles are large enough for labels: the 255-byte name is cut with an
         // ellipsis and the name that is not UTF-8 shows a replacement character.
-        treemap.center = ChartFixture.nodeAt("Documents")
+        treemapExplorer.zoom(ChartFixture.nodeAt("Documents"))
         verify(treemap.tileCount > 3)
         waitForRendering(treemap)
         save(treemap, "treemap-documents-" + "dark")
-        treemap.center = 0
+        treemapExplorer.zoom(0)
         ViewTest.setAppearance("light")
     }
 }
