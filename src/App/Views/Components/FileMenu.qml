@@ -10,7 +10,7 @@ import Spacehound
 //   … in a row: TapHandler { acceptedButtons: Qt.RightButton; onTapped: fileMenu.openFor(row.path) }
 //
 // A menu of more than files (the map's node menu) is a FileMenu with `leadingItems` above the file actions.
-Menu {
+PointerMenu {
     id: menu
 
     property var path

@@ -157,7 +157,7 @@ ColumnLayout {
     }
 
     // The menu of several selected rows.
-    Menu {
+    PointerMenu {
         id: severalMenu
         objectName: "severalMenu"
 

@@ -128,7 +128,7 @@ Item {
     }
 
     // The menu of an item still in the Trash.
-    Menu {
+    PointerMenu {
         id: itemTrashMenu
 
         property var path

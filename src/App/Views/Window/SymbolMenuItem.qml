@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Spacehound
 
-// A menu item with a symbol before its title; hidden items take no room.
+// A menu item with a symbol before its title; hidden items take no room. A highlighted item keeps its
+// colours: its highlight is the card colour, on which the accent's text colour would not show.
 MenuItem {
     id: item
 
@@ -19,13 +20,13 @@ MenuItem {
             symbol: item.symbol
             size: Typography.body
             width: 18
-            color: item.highlighted ? AppPalette.onAccent : AppPalette.secondaryText
+            color: AppPalette.secondaryText
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
             text: item.text
             font: item.font
-            color: item.highlighted ? AppPalette.onAccent : AppPalette.primaryText
+            color: AppPalette.primaryText
             opacity: item.enabled ? 1 : 0.4
             anchors.verticalCenter: parent.verticalCenter
         }

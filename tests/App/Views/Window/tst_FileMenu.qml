@@ -19,6 +19,22 @@ TestCase {
         FileMenu {}
     }
 
+    Component {
+        id: menuWithItemsAboveComponent
+        FileMenu {
+            leadingItems: [
+                SymbolMenuItem {
+                    text: "installer.bin"
+                    enabled: false
+                },
+                SymbolMenuItem {
+                    text: "Zoom In"
+                    symbol: "plus.magnifyingglass"
+                }
+            ]
+        }
+    }
+
     SignalSpy {
         id: previewChanges
         target: QuickLookState
@@ -67,6 +83,34 @@ TestCase {
             menu.itemAt(menu.count - 1).triggered()
             compare(test.staged, before + 1)
         }
+        menu.close()
+    }
+
+    // A menu that never showed had all its rows at its top when it opened, one row tall, so the pointer
+    // resting at its corner hovered the last row, which then showed highlighted at the bottom.
+    function test_a_menu_opens_with_its_rows_in_place_data() {
+        return [
+            { tag: "file menu", component: menuComponent,
+              rows: ["Show in File Manager", "Preview", "Copy Path", "Add to Cleanup"] },
+            { tag: "items above", component: menuWithItemsAboveComponent,
+              rows: ["installer.bin", "Zoom In", "Show in File Manager", "Preview", "Copy Path", "Add to Cleanup"] },
+        ]
+    }
+
+    function test_a_menu_opens_with_its_rows_in_place(data) {
+        const menu = createTemporaryObject(data.component, test, { canStage: true, stageAction: () => {} })
+        menu.openFor(WindowTest.path("Downloads/installer.bin"))
+        // Checked before the next frame, when the pointer is looked at.
+        let bottom = 0
+        for (let index = 0; index < menu.count; ++index) {
+            const row = menu.itemAt(index)
+            if (!row.visible)
+                continue
+            verify(row.y >= bottom, `row ${index} at ${row.y} lies below the one before, which ends at ${bottom}`)
+            bottom = row.y + row.height
+        }
+        verify(menu.height >= bottom, `the menu (${menu.height}) holds its rows (${bottom})`)
+        compare(titles(menu), data.rows)
         menu.close()
     }
 
