@@ -134,8 +134,8 @@ struct ViewBenchProgram::Parts {
     char name[23] = "spacehound-bench-views";
     char* argv[2] = { name, nullptr };
     QGuiApplication application { argc, argv };
-    std::unique_ptr<ViewKit> kit;
     std::unique_ptr<AppModel> model;
+    std::unique_ptr<ViewKit> kit; // reads the model's field guide
     bool seeded = true;
 };
 
@@ -145,8 +145,8 @@ ViewBenchProgram::ViewBenchProgram(const std::function<bool(const QString& home)
     if (seed && m_parts->home.isValid())
         m_parts->seeded = seed(m_parts->home.path());
     ViewKit::prepareApplication();
-    m_parts->kit = std::make_unique<ViewKit>();
     m_parts->model = std::make_unique<AppModel>();
+    m_parts->kit = std::make_unique<ViewKit>(m_parts->model->fieldGuide());
     QmlSingleton<AppModel>::publish(m_parts->model.get());
 }
 

@@ -1,6 +1,6 @@
 // Spacehound: the application object (a QApplication, since charts need one), the one running copy per
-// data folder, the view kit, the one app model of the run, and the delegate that opens the windows and
-// completes start-up.
+// data folder, the one app model of the run, the view kit over its field guide, and the delegate that opens
+// the windows and completes start-up.
 #include <QApplication>
 #include <QIcon>
 #include <QtQml/qqmlextensionplugin.h>
@@ -69,8 +69,8 @@ int main(int argc, char** argv)
         return 0;
 
     spacehound::ViewKit::prepareApplication();
-    spacehound::ViewKit kit;
     spacehound::AppModel model;
+    spacehound::ViewKit kit(model.fieldGuide());
     spacehound::Updater updater;
     spacehound::AppDelegate delegate(model, kit, updater);
     if (!delegate.launch(arguments))

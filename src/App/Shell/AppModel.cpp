@@ -156,6 +156,7 @@ AppModel::AppModel(QObject* parent)
 AppModel::AppModel(Options options, QObject* parent)
     : QObject(parent)
     , m_options(withDefaults(std::move(options)))
+    , m_fieldGuide(FieldGuide::standard(Paths::home()))
 {
     m_settings = std::make_unique<AppSettings>(m_options.settingsFile, this);
     m_scan = std::make_unique<ScanModel>(this);

@@ -29,6 +29,7 @@
 #include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppSettings.hpp"
 #include "CleanupRules/CleanupRule.hpp"
+#include "FieldGuide/FieldGuide.hpp"
 #include "Persistence/CleanupJournal.hpp"
 #include "ScanEngine/ScanTarget.hpp"
 #include "SpacehoundCore/UUID.hpp"
@@ -185,6 +186,9 @@ public:
     [[nodiscard]] LastingSpaceModel* lasting() const { return m_lasting.get(); }
     [[nodiscard]] BreakdownModel* breakdown() const { return m_breakdown.get(); }
     [[nodiscard]] AccessModel* access() const { return m_access.get(); }
+    // The field guide of the run, for the home folder the model was made in: the one every page and the
+    // views' texts read.
+    [[nodiscard]] const FieldGuide& fieldGuide() const { return m_fieldGuide; }
 
     // Scan and analysis.
 
@@ -376,6 +380,7 @@ private:
     void quitIfFinished();
 
     Options m_options;
+    FieldGuide m_fieldGuide;
     AppSection m_section = AppSection::overview;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<ScanModel> m_scan;

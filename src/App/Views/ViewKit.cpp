@@ -11,10 +11,8 @@
 #include "App/Models/AppsModel.hpp"
 #include "Applications/AppImageIconProvider.hpp"
 #include "DesktopAppearance.hpp"
-#include "FieldGuide/FieldGuide.hpp"
 #include "IconCache.hpp"
 #include "QmlSingleton.hpp"
-#include "SpacehoundCore/Paths.hpp"
 #include "SymbolGlyphs.hpp"
 #include "Typography.hpp"
 #include "ViewPalette.hpp"
@@ -71,7 +69,7 @@ void ViewKit::prepareApplication()
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-ViewKit::ViewKit()
+ViewKit::ViewKit(const FieldGuide& guide)
 {
     const QString family = addFonts(inFolder(interFolder, interFiles), QStringLiteral("sans-serif"));
     const QStringList tabularFiles
@@ -87,8 +85,7 @@ ViewKit::ViewKit()
     m_typography = std::make_unique<Typography>(family, tabular);
     m_symbols = std::make_unique<SymbolGlyphs>(symbols);
     m_icons = std::make_unique<IconCache>();
-    m_fieldGuide = std::make_unique<FieldGuide>(FieldGuide::standard(Paths::home()));
-    m_text = std::make_unique<ViewText>(*m_fieldGuide);
+    m_text = std::make_unique<ViewText>(guide);
 
     QmlSingleton<ViewPalette>::publish(m_palette.get());
     QmlSingleton<Typography>::publish(m_typography.get());

@@ -18,7 +18,8 @@ class ViewText;
 // "AppPalette", "Typography", "Symbols", "IconCache" and "ViewText" of the module "Spacehound" (published
 // through QmlSingleton), and the file-icon image provider. main() (and the view tests' setup) makes the one
 // of the process after the application object, keeps it for the whole run and installs it in each engine; the
-// shell binds the appearance setting to `palette()`. GUI thread only.
+// shell binds the appearance setting to `palette()`. The field guide the texts read is the app model's, which
+// outlives the kit. GUI thread only.
 class ViewKit {
 public:
     // Call once, after the application object exists and before any engine: the Basic controls style and
@@ -26,7 +27,7 @@ public:
     static void prepareApplication();
 
     // Loads the fonts and makes and publishes the singletons, which are process-wide: make only one.
-    ViewKit();
+    explicit ViewKit(const FieldGuide& guide);
     ~ViewKit();
     ViewKit(const ViewKit&) = delete;
     ViewKit& operator=(const ViewKit&) = delete;
@@ -43,7 +44,6 @@ private:
     std::unique_ptr<Typography> m_typography;
     std::unique_ptr<SymbolGlyphs> m_symbols;
     std::unique_ptr<IconCache> m_icons;
-    std::unique_ptr<FieldGuide> m_fieldGuide; // the user's, read by m_text
     std::unique_ptr<ViewText> m_text;
 };
 

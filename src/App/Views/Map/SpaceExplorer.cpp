@@ -3,8 +3,6 @@
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/MapText.hpp"
-#include "FieldGuide/FieldGuide.hpp"
-#include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
 
@@ -38,8 +36,6 @@ QString categoryLine(std::optional<ReclaimCategory> category, bool staged)
 SpaceExplorer::SpaceExplorer(QObject* parent)
     : QObject(parent)
     , m_coloring(std::make_shared<const MapColoring>())
-    , m_fieldGuide(FieldGuide::standard(Paths::home()))
-    , m_guide(m_fieldGuide)
 {
 }
 
@@ -56,7 +52,9 @@ void SpaceExplorer::setApp(AppModel* model)
         disconnect(m_app->settings(), nullptr, this, nullptr);
     }
     m_app = model;
+    m_guide.reset();
     if (m_app) {
+        m_guide.emplace(m_app->fieldGuide());
         connect(m_app->scan(), &ScanModel::treeChanged, this, &SpaceExplorer::takeTree);
         connect(m_app->scan(), &ScanModel::overlayChanged, this, &SpaceExplorer::overlayChanged);
         connect(m_app->scan(), &ScanModel::phaseChanged, this, &SpaceExplorer::scanningChanged);
@@ -345,8 +343,9 @@ QVariantMap SpaceExplorer::tooltip(const MapHit& hit)
     const bool item = isNode(hit.node);
     const bool staged = item && isStaged(hit.node);
     QString guide;
-    if (item)
-        guide = text(fieldGuideShortNote(m_guide.match(m_tree->path(hit.node))).value_or(std::string()));
+    // The guide is the app model's: none once that is gone, though the tree may outlive it.
+    if (item && m_app)
+        guide = text(fieldGuideShortNote(m_guide->match(m_tree->path(hit.node))).value_or(std::string()));
     const std::string figures = ModelText::bytes(hit.size).toStdString() + " · "
         + MapText::percent(hit.size, effectiveSize(m_focus.center));
     return { { "title", item ? ModelText::display(m_tree->name(hit.node)) : QStringLiteral("Smaller items") },

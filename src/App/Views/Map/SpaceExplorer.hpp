@@ -19,7 +19,6 @@
 #include "App/ViewCore/MapFocus.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
 #include "App/Views/Charts/MapChartItem.hpp"
-#include "FieldGuide/FieldGuide.hpp"
 
 namespace spacehound {
 
@@ -159,8 +158,8 @@ private:
     MapFocus m_focus;
     SharedColoring m_coloring;
     ColoringKey m_coloringKey;
-    FieldGuide m_fieldGuide; // before the cache, which refers to it
-    FieldGuideMatchCache m_guide;
+    // Over the app model's field guide, made again for each app model.
+    std::optional<FieldGuideMatchCache> m_guide;
 };
 
 } // namespace spacehound

@@ -8,7 +8,6 @@
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
-#include "FieldGuide/FieldGuide.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -56,8 +55,6 @@ bool isOpenableLink(const QUrl& url)
 
 CleanupViewModel::CleanupViewModel(QObject* parent)
     : QObject(parent)
-    , m_guide(FieldGuide::standard(Paths::home()))
-    , m_fieldGuide(m_guide)
     , m_home(text(Paths::home()))
 {
 }
@@ -68,7 +65,9 @@ void CleanupViewModel::setApp(AppModel* app)
 {
     if (!rebindApp(m_app, app, m_appConnections))
         return;
+    m_fieldGuide.reset();
     if (m_app) {
+        m_fieldGuide.emplace(m_app->fieldGuide());
         CleanupModel* cleanup = m_app->cleanup();
         // The groups, not the analysis: the model republishes its groups after it announces the analysis.
         m_appConnections.connect(cleanup, &CleanupModel::groupsChanged, this, &CleanupViewModel::rebuild);
@@ -224,7 +223,7 @@ SuggestionRow CleanupViewModel::candidateRow(
 {
     const bool staged = m_app->tray()->isStaged(candidate.path);
     const std::string home = m_home.toStdString();
-    const std::optional<std::string> note = fieldGuideNote(m_fieldGuide.match(candidate.path));
+    const std::optional<std::string> note = fieldGuideNote(m_fieldGuide->match(candidate.path));
     SuggestionRow row;
     row.kind = Kind::candidate;
     row.key = SuggestionRowList::keyOf(Kind::candidate,

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
 #include <vector>
 
 #include "App/Shell/AppModel.hpp"
@@ -15,7 +16,6 @@
 #include "App/ViewCore/FieldGuideNotes.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "App/Views/Suggestions/SuggestionRowList.hpp"
-#include "FieldGuide/FieldGuide.hpp"
 
 namespace spacehound {
 
@@ -100,8 +100,8 @@ private:
     QSet<QString> m_expanded; // group titles
     QSet<QString> m_showingAll; // group titles
     SuggestionRowList m_rows;
-    FieldGuide m_guide; // before the cache, which refers to it
-    FieldGuideMatchCache m_fieldGuide;
+    // Over the app model's field guide, made again for each app model.
+    std::optional<FieldGuideMatchCache> m_fieldGuide;
     QString m_home;
 };
 

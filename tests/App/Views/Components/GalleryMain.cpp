@@ -14,6 +14,8 @@
 #include <cstdio>
 
 #include "App/Views/ViewKit.hpp"
+#include "FieldGuide/FieldGuide.hpp"
+#include "SpacehoundCore/Paths.hpp"
 #include "ViewTestSupport.hpp"
 
 Q_IMPORT_QML_PLUGIN(SpacehoundPlugin)
@@ -47,7 +49,8 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     spacehound::ViewKit::prepareApplication();
-    spacehound::ViewKit kit;
+    const spacehound::FieldGuide guide = spacehound::FieldGuide::standard(spacehound::Paths::home());
+    spacehound::ViewKit kit(guide);
     spacehound::ViewTestSupport support(kit.palette());
 
     QQuickView view;

@@ -34,8 +34,8 @@ private Q_SLOTS:
         QSettings(AppSettings::standardFilePath(), QSettings::IniFormat)
             .setValue("hasCompletedOnboarding", true);
         ViewKit::prepareApplication();
-        m_kit = std::make_unique<ViewKit>();
         m_model = std::make_unique<AppModel>();
+        m_kit = std::make_unique<ViewKit>(m_model->fieldGuide());
         m_updater = std::make_unique<Updater>();
         m_delegate = std::make_unique<AppDelegate>(*m_model, *m_kit, *m_updater);
         QVERIFY(m_delegate->launch(LaunchArguments {}));
@@ -48,6 +48,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_delegate.reset();
+        m_kit.reset();
         m_model.reset();
     }
 

@@ -1,5 +1,6 @@
-// The main() of every view test: a QApplication (charts need one), the view kit installed in each test
-// file's engine, then Qt Quick Test over the QML files of the test's folder. Rendered offscreen.
+// The main() of every view test: a QApplication (charts need one), the view kit, over a field guide for the
+// home the tests start in, installed in each test file's engine, then Qt Quick Test over the QML files of the
+// test's folder. Rendered offscreen.
 #include <QApplication>
 #include <QObject>
 #include <QQmlEngine>
@@ -7,6 +8,8 @@
 #include <QtQuickTest/quicktest.h>
 
 #include "App/Views/ViewKit.hpp"
+#include "FieldGuide/FieldGuide.hpp"
+#include "SpacehoundCore/Paths.hpp"
 #include "ViewTestSupport.hpp"
 
 Q_IMPORT_QML_PLUGIN(SpacehoundPlugin)
@@ -20,7 +23,9 @@ public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         if (!m_kit) {
-            m_kit = std::make_unique<spacehound::ViewKit>();
+            m_guide = std::make_unique<spacehound::FieldGuide>(
+                spacehound::FieldGuide::standard(spacehound::Paths::home()));
+            m_kit = std::make_unique<spacehound::ViewKit>(*m_guide);
             m_support = std::make_unique<spacehound::ViewTestSupport>(m_kit->palette());
             qmlRegisterSingletonInstance("SpacehoundTest", 1, 0, "ViewTest", m_support.get());
         }
@@ -29,6 +34,7 @@ public Q_SLOTS:
     }
 
 private:
+    std::unique_ptr<spacehound::FieldGuide> m_guide; // outlives the kit, which reads it
     std::unique_ptr<spacehound::ViewKit> m_kit;
     std::unique_ptr<spacehound::ViewTestSupport> m_support;
 };
