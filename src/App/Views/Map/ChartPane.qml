@@ -10,19 +10,20 @@ Item {
     id: pane
 
     required property SpaceExplorer explorer
-    // "sunburst" or "treemap": the explorer's chart form unless set.
-    property string kind: explorer.mode
+    // An AppSettings.SpaceChartMode: the explorer's chart form unless set.
+    property int kind: explorer.mode
     readonly property MapChart chart: chartLoader.item as MapChart
     readonly property alias menu: menu
     readonly property bool hoveringHole: pane.chart !== null && pane.chart.pointerInHole
 
     Accessible.role: Accessible.Grouping
-    Accessible.name: (kind === "treemap" ? "Treemap of " : "Space used in ") + explorer.centerName
+    Accessible.name: (kind === AppSettings.SpaceChartMode.treemap ? "Treemap of " : "Space used in ")
+                     + explorer.centerName
 
     Loader {
         id: chartLoader
         anchors.fill: parent
-        sourceComponent: pane.kind === "treemap" ? treemap : sunburst
+        sourceComponent: pane.kind === AppSettings.SpaceChartMode.treemap ? treemap : sunburst
         // The other chart under a resting pointer names what lies there, as entering does.
         onLoaded: {
             if (pointerArea.containsMouse)

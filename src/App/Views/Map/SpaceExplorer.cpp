@@ -8,9 +8,6 @@ namespace spacehound {
 
 namespace {
 
-const QString sunburstMode = QStringLiteral("sunburst");
-const QString treemapMode = QStringLiteral("treemap");
-
 QString text(std::string_view bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -189,39 +186,21 @@ void SpaceExplorer::setHovered(const QVariant& node)
     setFocus(focus);
 }
 
-AppSettings::SpaceChartMode SpaceExplorer::chartMode() const
+AppSettings::SpaceChartMode SpaceExplorer::mode() const
 {
     return m_app ? m_app->settings()->spaceChartMode() : AppSettings::SpaceChartMode::sunburst;
 }
 
-QString SpaceExplorer::mode() const
+void SpaceExplorer::setMode(AppSettings::SpaceChartMode mode)
 {
-    return chartMode() == AppSettings::SpaceChartMode::treemap ? treemapMode : sunburstMode;
-}
-
-void SpaceExplorer::setMode(const QString& mode)
-{
-    if (m_app) {
-        m_app->settings()->setSpaceChartMode(mode == treemapMode ? AppSettings::SpaceChartMode::treemap
-                                                                 : AppSettings::SpaceChartMode::sunburst);
-    }
-}
-
-int SpaceExplorer::modeIndex() const
-{
-    return chartMode() == AppSettings::SpaceChartMode::treemap ? 1 : 0;
-}
-
-void SpaceExplorer::setModeIndex(int index)
-{
-    setMode(index == 1 ? treemapMode : sunburstMode);
+    if (m_app)
+        m_app->settings()->setSpaceChartMode(mode);
 }
 
 QVariantList SpaceExplorer::modes()
 {
-    return { QVariantMap { { "id", sunburstMode }, { "title", "Sunburst" }, { "symbol", "chart.pie" } },
-        QVariantMap {
-            { "id", treemapMode }, { "title", "Treemap" }, { "symbol", "square.grid.3x3.square" } } };
+    return { QVariantMap { { "title", "Sunburst" }, { "symbol", "chart.pie" } },
+        QVariantMap { { "title", "Treemap" }, { "symbol", "square.grid.3x3.square" } } };
 }
 
 bool SpaceExplorer::showInspector() const

@@ -41,11 +41,9 @@ class SpaceExplorer : public QObject {
     Q_PROPERTY(QVariant hovered READ hovered WRITE setHovered NOTIFY focusChanged)
     // The node the inspector describes: the selection, else the centre.
     Q_PROPERTY(int inspected READ inspected NOTIFY focusChanged)
-    // "sunburst" or "treemap": the settings' spaceChartMode.
-    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
-    // The position of `mode` among `modes`.
-    Q_PROPERTY(int modeIndex READ modeIndex WRITE setModeIndex NOTIFY modeChanged)
-    // {id, title, symbol} of each chart form, in picker order.
+    // The chart shown: the settings' spaceChartMode, which is also its tab's position in the picker.
+    Q_PROPERTY(spacehound::AppSettings::SpaceChartMode mode READ mode WRITE setMode NOTIFY modeChanged)
+    // {title, symbol} of each chart form, in the order of the modes.
     Q_PROPERTY(QVariantList modes READ modes CONSTANT)
     // The settings' spaceShowsInspector.
     Q_PROPERTY(bool showInspector READ showInspector WRITE setShowInspector NOTIFY showInspectorChanged)
@@ -80,10 +78,8 @@ public:
     // The colouring with the tree it was built for (after a new tree, the old one's until it is coloured).
     [[nodiscard]] const SharedColoring& mapColoring() const { return m_coloring; }
     // Without an app model the chart is the sunburst and the inspector shows; choices need one.
-    [[nodiscard]] QString mode() const;
-    void setMode(const QString& mode);
-    [[nodiscard]] int modeIndex() const;
-    void setModeIndex(int index);
+    [[nodiscard]] AppSettings::SpaceChartMode mode() const;
+    void setMode(AppSettings::SpaceChartMode mode);
     [[nodiscard]] static QVariantList modes();
     [[nodiscard]] bool showInspector() const;
     void setShowInspector(bool show);
@@ -151,7 +147,6 @@ private:
     void recolor();
     void overlayChanged();
     void setFocus(const MapFocus& focus);
-    [[nodiscard]] AppSettings::SpaceChartMode chartMode() const;
 
     QPointer<AppModel> m_app;
     ScanModel::Tree m_tree;

@@ -43,9 +43,10 @@ Item {
                     Layout.minimumWidth: 60
                 }
                 SegmentedTabs {
+                    objectName: "chartPicker"
                     tabs: view.explorer.modes
-                    currentIndex: view.explorer.modeIndex
-                    onActivated: (index) => view.explorer.modeIndex = index
+                    currentIndex: view.explorer.mode
+                    onActivated: (index) => view.explorer.mode = index
                     ToolTip.visible: hovered.hovered
                     ToolTip.delay: 600
                     ToolTip.text: "Switch between sunburst and treemap"

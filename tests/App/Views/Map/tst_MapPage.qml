@@ -16,6 +16,8 @@ TestCase {
 
     readonly property SpaceExplorer explorer: spacePage.presenter
     readonly property Item view: spacePage.explorerView
+    readonly property int sunburstChart: AppSettings.SpaceChartMode.sunburst
+    readonly property int treemapChart: AppSettings.SpaceChartMode.treemap
 
     Rectangle {
         id: page
@@ -33,12 +35,12 @@ TestCase {
 
     Component {
         id: sunburstPane
-        ChartPane { kind: "sunburst" }
+        ChartPane { kind: AppSettings.SpaceChartMode.sunburst }
     }
 
     Component {
         id: treemapPane
-        ChartPane { kind: "treemap" }
+        ChartPane { kind: AppSettings.SpaceChartMode.treemap }
     }
 
     SignalSpy {
@@ -62,7 +64,7 @@ TestCase {
 
     function init() {
         AppPalette.reduceMotion = false
-        explorer.modeIndex = 0
+        explorer.mode = sunburstChart
         explorer.zoom(0)
         explorer.selected = null
         tryVerify(() => view.pane && view.pane.chart.progress === 1, 5000)
@@ -142,8 +144,8 @@ TestCase {
     function test_the_charts_name_their_first_level_to_screen_readers() {
         const documents = MapFixture.nodeAt("Documents")
         const size = ViewText.bytes(MapFixture.shownSize(documents))
-        for (const mode of [0, 1]) {
-            explorer.modeIndex = mode
+        for (const mode of [sunburstChart, treemapChart]) {
+            explorer.mode = mode
             explorer.zoom(0)
             tryVerify(() => view.pane && view.pane.chart.center === 0, 5000)
             const elements = findChild(view.pane, "chartElements")
@@ -157,7 +159,7 @@ TestCase {
             verify(button, "Documents has a button")
             compare(button.Accessible.role, Accessible.Button)
             compare(button.Accessible.name, "Documents")
-            if (mode === 0)
+            if (mode === sunburstChart)
                 verify(/^[^,]+, [<0-9.]+%/.test(button.Accessible.description) && button.Accessible.description.startsWith(size + ", "),
                        button.Accessible.description)
             else
@@ -165,19 +167,19 @@ TestCase {
             button.Accessible.pressAction()
             tryCompare(explorer, "center", documents)
         }
-        explorer.modeIndex = 0
+        explorer.mode = sunburstChart
         explorer.zoom(0)
     }
 
     // The pointer rests on the chart while another folder's scan lands: no tooltip of the old tree stays;
     // one shown names what lies under the pointer now.
     function test_a_new_tree_takes_the_old_tooltip_away() {
-        for (const mode of [1, 0]) {
-            explorer.modeIndex = mode
+        for (const mode of [treemapChart, sunburstChart]) {
+            explorer.mode = mode
             tryVerify(() => view.pane && view.pane.chart.center === 0, 5000)
             const pane = view.pane
-            const at = (x, y) => mode === 0 ? pane.chart.segmentAt(x, y) : pane.chart.tileAt(x, y)
-            const point = mode === 0 ? ringPoint(1, 0.01) : Qt.point(12, 12)
+            const at = (x, y) => mode === sunburstChart ? pane.chart.segmentAt(x, y) : pane.chart.tileAt(x, y)
+            const point = mode === sunburstChart ? ringPoint(1, 0.01) : Qt.point(12, 12)
             mouseMove(pane.chart, point.x, point.y)
             const tip = findChild(pane, "chartTooltip")
             verify(tip.shown, "a tooltip names what lies under the pointer")
@@ -299,8 +301,9 @@ TestCase {
         explorer.zoom(documents)
         waitForZoom()
         explorer.selected = MapFixture.nodeAt("Documents/report.pdf")
-        explorer.modeIndex = 1
-        compare(explorer.mode, "treemap")
+        const picker = findChild(view, "chartPicker")
+        mouseClick(picker, picker.width - 10, picker.height / 2)
+        compare(explorer.mode, treemapChart)
         tryVerify(() => view.pane.chart.tileCount !== undefined)
         const treemap = view.pane.chart
         compare(treemap.center, documents)
@@ -311,8 +314,8 @@ TestCase {
         const tile = treemap.tileAt(10, 10)
         mouseClick(treemap, 10, 10)
         compare(explorer.selected, tile.node)
-        explorer.modeIndex = 0
-        compare(explorer.mode, "sunburst")
+        mouseClick(picker, 10, picker.height / 2)
+        compare(explorer.mode, sunburstChart)
         compare(sunburst().center, documents)
         compare(explorer.selected, tile.node)
     }
@@ -564,9 +567,9 @@ TestCase {
         compare(rows.count, 300)
         compare(rows.model.countText, "100,001 items")
         compare(rows.model.leftOutText, "99,701 smaller items")
-        explorer.modeIndex = 1
+        explorer.mode = treemapChart
         tryVerify(() => view.pane.chart.tileCount > 0)
-        explorer.modeIndex = 0
+        explorer.mode = sunburstChart
 
         // Names that are not UTF-8 are shown with a replacement character; a long one is cut.
         const documents = MapFixture.nodeAt("Documents")
