@@ -11,16 +11,16 @@
 
 namespace spacehound {
 
-// The `app` property of a presenter: points `current` at `app` when that is another app model, after
-// dropping every connection `receiver` had to the previous one. True when it changed; the caller then
-// connects to the new one.
-inline bool rebindApp(QPointer<AppModel>& current, AppModel* app, QObject* receiver)
+// A property that follows another object (a presenter's app model, a list's presenter): points `current`
+// at `next` when that is another object, after dropping every connection `receiver` had to the previous
+// one. True when it changed; the caller then connects to the new one.
+template <class T> bool rebind(QPointer<T>& current, T* next, QObject* receiver)
 {
-    if (app == current)
+    if (next == current)
         return false;
     if (current)
         QObject::disconnect(current, nullptr, receiver, nullptr);
-    current = app;
+    current = next;
     return true;
 }
 
@@ -52,8 +52,9 @@ private:
     std::vector<QMetaObject::Connection> m_made;
 };
 
-// As above for a presenter that connects through `connections`: those made to the previous app model and
-// its models are dropped.
+// The `app` property of a presenter that connects through `connections`: points `current` at `app` when
+// that is another app model, after dropping the connections made to the previous one and its models. True
+// when it changed; the caller then connects to the new one.
 inline bool rebindApp(QPointer<AppModel>& current, AppModel* app, AppConnections& connections)
 {
     if (app == current)

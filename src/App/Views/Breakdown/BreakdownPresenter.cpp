@@ -95,7 +95,7 @@ BreakdownPresenter::~BreakdownPresenter() = default;
 
 void BreakdownPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, this))
+    if (!rebind(m_app, app, this))
         return;
     if (m_app) {
         BreakdownModel* breakdown = m_app->breakdown();

@@ -2,6 +2,7 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/DuplicateTexts.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
@@ -40,11 +41,8 @@ DuplicateCopyList::DuplicateCopyList(QObject* parent)
 
 void DuplicateCopyList::setPresenter(DuplicatesPresenter* presenter)
 {
-    if (presenter == m_presenter)
+    if (!rebind(m_presenter, presenter, this))
         return;
-    if (m_presenter)
-        disconnect(m_presenter, nullptr, this, nullptr);
-    m_presenter = presenter;
     if (m_presenter)
         connect(m_presenter, &DuplicatesPresenter::copiesChanged, this, &DuplicateCopyList::refresh);
     refresh();

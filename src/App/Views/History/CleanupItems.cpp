@@ -1,6 +1,7 @@
 #include "CleanupItems.hpp"
 
 #include "App/Models/ModelText.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
 
@@ -51,11 +52,8 @@ CleanupItems::CleanupItems(QObject* parent)
 
 void CleanupItems::setPresenter(HistoryPresenter* presenter)
 {
-    if (presenter == m_presenter)
+    if (!rebind(m_presenter, presenter, this))
         return;
-    if (m_presenter)
-        disconnect(m_presenter, nullptr, this, nullptr);
-    m_presenter = presenter;
     if (m_presenter)
         connect(m_presenter, &HistoryPresenter::cleanupsChanged, this, &CleanupItems::refresh);
     refresh();
