@@ -1,6 +1,7 @@
 #include "ApplicationsPresenter.hpp"
 
 #include <array>
+#include <vector>
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/AppLists.hpp"
@@ -15,10 +16,21 @@ namespace {
 // The tabs' symbols, in AppsModel::Tab order.
 constexpr std::array<const char*, 4> tabSymbols { "square.grid.2x2", "tray.full", "arrow.down.app", "power" };
 
+std::vector<TabRow> tabRows()
+{
+    std::vector<TabRow> rows;
+    const QStringList titles = AppsModel::tabTitles();
+    for (qsizetype at = 0; at < titles.size(); ++at)
+        rows.push_back({ titles[at].toUtf8(), titles[at],
+            QString::fromLatin1(tabSymbols[static_cast<std::size_t>(at)]) });
+    return rows;
+}
+
 } // namespace
 
 ApplicationsPresenter::ApplicationsPresenter(QObject* parent)
     : QObject(parent)
+    , m_tabs(tabRows(), this)
 {
 }
 
@@ -77,16 +89,6 @@ QString ApplicationsPresenter::subtitle() const
         total = saturatingAdd(total, app.totalBytes());
     return ModelText::display(AppTexts::subtitle(apps->isLoading(), apps->measuredCount(),
         static_cast<std::int64_t>(apps->apps().size()), ModelText::bytes(total).toStdString()));
-}
-
-QVariantList ApplicationsPresenter::tabs()
-{
-    QVariantList tabs;
-    const QStringList titles = AppsModel::tabTitles();
-    for (qsizetype at = 0; at < titles.size(); ++at)
-        tabs.append(QVariantMap { { "title", titles[at] },
-            { "symbol", QString::fromLatin1(tabSymbols[static_cast<std::size_t>(at)]) } });
-    return tabs;
 }
 
 int ApplicationsPresenter::tabIndex() const

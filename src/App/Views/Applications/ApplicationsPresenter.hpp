@@ -14,6 +14,7 @@
 #include "App/Views/Applications/LeftoversPresenter.hpp"
 #include "App/Views/Applications/LoginItemsPresenter.hpp"
 #include "App/Views/Applications/UpdatesPresenter.hpp"
+#include "App/Views/Lists/TabList.hpp"
 
 namespace spacehound {
 
@@ -27,8 +28,8 @@ class ApplicationsPresenter : public QObject {
     QML_ELEMENT
     Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
-    // {title, symbol} per tab, in order.
-    Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
+    // The picker's tabs, in the order of AppsModel::Tab.
+    Q_PROPERTY(spacehound::TabList* tabs READ tabs CONSTANT)
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
     // The apps tab's filter text, as typed.
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
@@ -50,7 +51,7 @@ public:
     void setApp(AppModel* app);
 
     [[nodiscard]] QString subtitle() const;
-    [[nodiscard]] static QVariantList tabs();
+    [[nodiscard]] TabList* tabs() { return &m_tabs; }
     [[nodiscard]] int tabIndex() const;
     void setTabIndex(int index);
     [[nodiscard]] QString filter() const { return m_filter; }
@@ -94,6 +95,7 @@ private:
     LeftoversPresenter m_leftovers;
     UpdatesPresenter m_updates;
     LoginItemsPresenter m_loginItems;
+    TabList m_tabs;
 };
 
 } // namespace spacehound

@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Spacehound
 
-// A segmented picker of a page's tabs, at its ideal size. `tabs` lists {title, symbol} in display order
-// (symbol may be empty); `currentIndex` is the selected tab, bound by the owner to its model. A pick only
+// A segmented picker of a page's tabs, at its ideal size. `tabs` is a list model with title and symbol roles
+// in display order (a presenter's TabList; symbol may be empty); `currentIndex` is the selected tab, bound
+// by the owner to its model. A pick only
 // says `activated`: the owner changes its model, and the binding brings the picker along, so the picker
 // never assigns its own index and keeps following the model after any number of picks.
 Rectangle {
     id: tabs
 
-    property var tabs: []
+    property var tabs
     property int currentIndex: 0
     property string accessibleName: "Show"
 
@@ -36,7 +37,8 @@ Rectangle {
             AbstractButton {
                 id: segment
 
-                required property var modelData
+                required property string title
+                required property string symbol
                 required property int index
                 readonly property bool selected: index === tabs.currentIndex
 
@@ -45,20 +47,20 @@ Rectangle {
                 rightPadding: 10
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.PageTab
-                Accessible.name: modelData.title
+                Accessible.name: title
                 onClicked: tabs.activated(index)
 
                 contentItem: Row {
                     spacing: 4
                     SymbolIcon {
-                        visible: (segment.modelData.symbol ?? "").length > 0
-                        symbol: segment.modelData.symbol ?? ""
+                        visible: segment.symbol.length > 0
+                        symbol: segment.symbol
                         size: Typography.callout
                         color: AppPalette.primaryText
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
-                        text: segment.modelData.title
+                        text: segment.title
                         color: AppPalette.primaryText
                         font.pixelSize: Typography.callout
                         font.weight: segment.selected ? Font.Medium : Font.Normal

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/CompressTexts.hpp"
@@ -44,10 +45,20 @@ double onStep(double quality)
     return std::clamp(snapped, CompressPresenter::minimumQuality, CompressPresenter::maximumQuality);
 }
 
+// The photo formats' tabs, titled without symbols.
+std::vector<TabRow> photoFormatRows()
+{
+    std::vector<TabRow> rows;
+    for (const QString& title : CompressModel::imageFormatTitles())
+        rows.push_back({ title.toUtf8(), title, QString() });
+    return rows;
+}
+
 } // namespace
 
 CompressPresenter::CompressPresenter(QObject* parent)
     : QObject(parent)
+    , m_photoFormatTabs(photoFormatRows(), this)
 {
 }
 
@@ -191,14 +202,6 @@ QStringList CompressPresenter::videoPresetTitles()
 QStringList CompressPresenter::photoFormatTitles()
 {
     return CompressModel::imageFormatTitles();
-}
-
-QVariantList CompressPresenter::photoFormatTabs()
-{
-    QVariantList tabs;
-    for (const QString& title : photoFormatTitles())
-        tabs.append(QVariantMap { { "title", title }, { "symbol", QString() } });
-    return tabs;
 }
 
 CompressPresenter::VideoChoice CompressPresenter::videoPreset() const

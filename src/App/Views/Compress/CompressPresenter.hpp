@@ -12,6 +12,7 @@
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
+#include "App/Views/Lists/TabList.hpp"
 #include "CompressQueueModel.hpp"
 #include "MediaSuggestionsModel.hpp"
 
@@ -45,8 +46,8 @@ class CompressPresenter : public QObject {
     Q_PROPERTY(QStringList chooserFilters READ chooserFilters CONSTANT)
     Q_PROPERTY(QStringList videoPresetTitles READ videoPresetTitles CONSTANT)
     Q_PROPERTY(QStringList photoFormatTitles READ photoFormatTitles CONSTANT)
-    // The photo formats as segments: {title, symbol}.
-    Q_PROPERTY(QVariantList photoFormatTabs READ photoFormatTabs CONSTANT)
+    // The photo formats as the picker's tabs, in the order of PhotoFormat.
+    Q_PROPERTY(spacehound::TabList* photoFormatTabs READ photoFormatTabs CONSTANT)
     Q_PROPERTY(VideoChoice videoPreset READ videoPreset NOTIFY settingsChanged)
     Q_PROPERTY(PhotoFormat photoFormat READ photoFormat NOTIFY settingsChanged)
     Q_PROPERTY(double quality READ quality NOTIFY settingsChanged)
@@ -87,7 +88,7 @@ public:
     [[nodiscard]] static QStringList chooserFilters();
     [[nodiscard]] static QStringList videoPresetTitles();
     [[nodiscard]] static QStringList photoFormatTitles();
-    [[nodiscard]] static QVariantList photoFormatTabs();
+    [[nodiscard]] TabList* photoFormatTabs() { return &m_photoFormatTabs; }
     [[nodiscard]] VideoChoice videoPreset() const;
     [[nodiscard]] PhotoFormat photoFormat() const;
     [[nodiscard]] double quality() const;
@@ -131,6 +132,7 @@ private:
     MediaSuggestionsModel m_suggestions;
     BackgroundTask m_search;
     bool m_shown = false;
+    TabList m_photoFormatTabs;
 };
 
 } // namespace spacehound

@@ -69,6 +69,9 @@ bool isPicked(const std::vector<std::string>& picks, const QByteArray& id)
 
 HistoryPresenter::HistoryPresenter(QObject* parent)
     : QObject(parent)
+    , m_tabs({ { "cleanups", QStringLiteral("Cleanups"), QStringLiteral("clock.arrow.circlepath") },
+                 { "snapshots", QStringLiteral("Snapshots"), QStringLiteral("camera.metering.matrix") } },
+          this)
 {
     connect(&m_cards, &CleanupCardList::countChanged, this, &HistoryPresenter::cleanupsChanged);
     connect(&m_cards, &CleanupCardList::countChanged, this, &HistoryPresenter::lastingChanged);
@@ -126,16 +129,6 @@ void HistoryPresenter::setTab(Tab tab)
     m_tab = tab;
     setPicks({});
     Q_EMIT tabChanged();
-}
-
-QVariantList HistoryPresenter::tabs()
-{
-    return {
-        QVariantMap {
-            { "title", QStringLiteral("Cleanups") }, { "symbol", QStringLiteral("clock.arrow.circlepath") } },
-        QVariantMap { { "title", QStringLiteral("Snapshots") },
-            { "symbol", QStringLiteral("camera.metering.matrix") } },
-    };
 }
 
 QString HistoryPresenter::subtitle() const

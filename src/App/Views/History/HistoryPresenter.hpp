@@ -16,6 +16,7 @@
 #include "App/Views/History/CleanupCardList.hpp"
 #include "App/Views/History/GrowthSeries.hpp"
 #include "App/Views/History/HistoryLists.hpp"
+#include "App/Views/Lists/TabList.hpp"
 #include "App/Views/Sheets/SheetLists.hpp"
 
 namespace spacehound {
@@ -30,7 +31,7 @@ class HistoryPresenter : public QObject {
     QML_ELEMENT
     Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
     Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
-    Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
+    Q_PROPERTY(spacehound::TabList* tabs READ tabs CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY tabChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
     Q_PROPERTY(spacehound::CleanupCardList* cards READ cards CONSTANT)
@@ -73,7 +74,7 @@ public:
     [[nodiscard]] Tab tab() const { return m_tab; }
     // Another tab discards the picks, as leaving the snapshots does.
     void setTab(Tab tab);
-    [[nodiscard]] static QVariantList tabs();
+    [[nodiscard]] TabList* tabs() { return &m_tabs; }
     [[nodiscard]] QString subtitle() const;
     [[nodiscard]] QString errorText() const;
 
@@ -155,6 +156,7 @@ private:
     QPointer<AppModel> m_app;
     AppConnections m_appConnections;
     Tab m_tab = Tab::cleanups;
+    TabList m_tabs;
     CleanupCardList m_cards;
     RestoreFailureList m_notRestored;
     LastingRuleList m_lastingRows;

@@ -28,11 +28,20 @@ QString categoryLine(std::optional<ReclaimCategory> category, bool staged)
     return QStringLiteral("Reclaimable · ") + text(title(*category));
 }
 
+// The picker's tab of a chart form, keyed by the form's stored value.
+TabRow chartTab(AppSettings::SpaceChartMode mode, const char* title, const char* symbol)
+{
+    return { AppSettings::rawValue(mode), QString::fromLatin1(title), QString::fromLatin1(symbol) };
+}
+
 } // namespace
 
 SpaceExplorer::SpaceExplorer(QObject* parent)
     : QObject(parent)
     , m_coloring(std::make_shared<const MapColoring>())
+    , m_modes({ chartTab(AppSettings::SpaceChartMode::sunburst, "Sunburst", "chart.pie"),
+                  chartTab(AppSettings::SpaceChartMode::treemap, "Treemap", "square.grid.3x3.square") },
+          this)
 {
 }
 
@@ -195,12 +204,6 @@ void SpaceExplorer::setMode(AppSettings::SpaceChartMode mode)
 {
     if (m_app)
         m_app->settings()->setSpaceChartMode(mode);
-}
-
-QVariantList SpaceExplorer::modes()
-{
-    return { QVariantMap { { "title", "Sunburst" }, { "symbol", "chart.pie" } },
-        QVariantMap { { "title", "Treemap" }, { "symbol", "square.grid.3x3.square" } } };
 }
 
 bool SpaceExplorer::showInspector() const

@@ -19,6 +19,7 @@
 #include "App/ViewCore/MapFocus.hpp"
 #include "App/ViewCore/NodeColoring.hpp"
 #include "App/Views/Charts/MapChartItem.hpp"
+#include "App/Views/Lists/TabList.hpp"
 
 namespace spacehound {
 
@@ -43,8 +44,8 @@ class SpaceExplorer : public QObject {
     Q_PROPERTY(int inspected READ inspected NOTIFY focusChanged)
     // The chart shown: the settings' spaceChartMode, which is also its tab's position in the picker.
     Q_PROPERTY(spacehound::AppSettings::SpaceChartMode mode READ mode WRITE setMode NOTIFY modeChanged)
-    // {title, symbol} of each chart form, in the order of the modes.
-    Q_PROPERTY(QVariantList modes READ modes CONSTANT)
+    // The picker's tab of each chart form, in the order of the modes.
+    Q_PROPERTY(spacehound::TabList* modes READ modes CONSTANT)
     // The settings' spaceShowsInspector.
     Q_PROPERTY(bool showInspector READ showInspector WRITE setShowInspector NOTIFY showInspectorChanged)
     // {node, name, isLast} from the root down to the centre.
@@ -80,7 +81,7 @@ public:
     // Without an app model the chart is the sunburst and the inspector shows; choices need one.
     [[nodiscard]] AppSettings::SpaceChartMode mode() const;
     void setMode(AppSettings::SpaceChartMode mode);
-    [[nodiscard]] static QVariantList modes();
+    [[nodiscard]] TabList* modes() { return &m_modes; }
     [[nodiscard]] bool showInspector() const;
     void setShowInspector(bool show);
     [[nodiscard]] QVariantList breadcrumb() const;
@@ -155,6 +156,7 @@ private:
     ColoringKey m_coloringKey;
     // Over the app model's field guide, made again for each app model.
     std::optional<FieldGuideMatchCache> m_guide;
+    TabList m_modes;
 };
 
 } // namespace spacehound

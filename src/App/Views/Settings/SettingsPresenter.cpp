@@ -84,6 +84,12 @@ SettingsPresenter::SettingsPresenter(QObject* parent)
     , m_largeFileAge(&RuleSettings::largeFileAgeDays, SettingsChoices::largeFileAgeDays,
           QStringLiteral("Not opened for "), QStringLiteral(" days"), this)
     , m_excluded(this)
+    // In the order of AppModel::SettingsTab.
+    , m_tabs({ { "general", QStringLiteral("General"), QStringLiteral("gearshape") },
+                 { "cleanup", QStringLiteral("Cleanup"), QStringLiteral("sparkles") },
+                 { "excluded", QStringLiteral("Excluded"), QStringLiteral("hand.raised") },
+                 { "updates", QStringLiteral("Updates"), QStringLiteral("arrow.down.circle") } },
+          this)
 {
 }
 
@@ -112,17 +118,6 @@ void SettingsPresenter::setApp(AppModel* app)
     Q_EMIT accessChanged();
 }
 
-QVariantList SettingsPresenter::tabs()
-{
-    const auto tab = [](const char* title, const char* symbol) {
-        return QVariantMap { { QStringLiteral("title"), QString::fromLatin1(title) },
-            { QStringLiteral("symbol"), QString::fromLatin1(symbol) } };
-    };
-    // In the order of AppModel::SettingsTab.
-    return { tab("General", "gearshape"), tab("Cleanup", "sparkles"), tab("Excluded", "hand.raised"),
-        tab("Updates", "arrow.down.circle") };
-}
-
 int SettingsPresenter::tab() const
 {
     return m_app ? static_cast<int>(m_app->settingsTab()) : 0;
@@ -130,7 +125,7 @@ int SettingsPresenter::tab() const
 
 void SettingsPresenter::setTab(int tab)
 {
-    if (m_app && tab >= 0 && tab < static_cast<int>(tabs().size()))
+    if (m_app && tab >= 0 && tab < m_tabs.count())
         m_app->setSettingsTab(static_cast<AppModel::SettingsTab>(tab));
 }
 

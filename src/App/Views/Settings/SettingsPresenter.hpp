@@ -15,6 +15,7 @@
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/SettingsChoices.hpp"
 #include "App/Views/AppBinding.hpp"
+#include "App/Views/Lists/TabList.hpp"
 #include "App/Views/Settings/SettingsLists.hpp"
 
 namespace spacehound {
@@ -67,8 +68,8 @@ class SettingsPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
-    // {title, symbol} per tab, in the tabs' order.
-    Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
+    // The picker's tabs, in the order of AppModel::SettingsTab.
+    Q_PROPERTY(spacehound::TabList* tabs READ tabs CONSTANT)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
 
     Q_PROPERTY(QStringList appearanceOptions READ appearanceOptions CONSTANT)
@@ -101,7 +102,7 @@ public:
     [[nodiscard]] AppModel* app() const { return m_app; }
     void setApp(AppModel* app);
 
-    [[nodiscard]] static QVariantList tabs();
+    [[nodiscard]] TabList* tabs() { return &m_tabs; }
     [[nodiscard]] int tab() const;
     void setTab(int tab);
 
@@ -166,6 +167,7 @@ private:
     SettingsStepper m_largeFileAge;
     ExcludedFolderList m_excluded;
     QByteArray m_selection;
+    TabList m_tabs;
 };
 
 } // namespace spacehound

@@ -160,7 +160,10 @@ Rectangle {
             id: tabs
             currentIndex: page.pickedTab
             onActivated: (index) => { if (page.acceptsPicks) page.pickedTab = index }
-            tabs: [{ title: "Cleanups", symbol: "clock.arrow.circlepath" }, { title: "Snapshots", symbol: "" }]
+            tabs: ListModel {
+                ListElement { title: "Cleanups"; symbol: "clock.arrow.circlepath" }
+                ListElement { title: "Snapshots"; symbol: "" }
+            }
         }
         FlowLayout {
             id: flow

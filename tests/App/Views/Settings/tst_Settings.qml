@@ -53,7 +53,7 @@ TestCase {
     }
 
     function showTab(index) {
-        const segments = Array.from(control("settingsTabs").children[0].children).filter(item => item.modelData)
+        const segments = Array.from(control("settingsTabs").children[0].children).filter(item => item.title !== undefined)
         mouseClick(segments[index])
         compare(presenter.tab, index)
         waitForRendering(page)
