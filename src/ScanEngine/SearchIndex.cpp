@@ -308,6 +308,10 @@ std::vector<std::int32_t> SearchIndex::matchedNames(
     std::erase(letters, ' ');
     const auto exactEnd = static_cast<std::ptrdiff_t>(matched.size());
     for (const std::int32_t id : fuzzyMatches(SearchFolding::fold(letters), query.limit)) {
+        // The root's name (its whole path) names no candidate: it is no close match.
+        const auto at = static_cast<std::size_t>(id);
+        if (m_nodeStart[at] == m_nodeStart[at + 1])
+            continue;
         if (std::find(matched.begin(), matched.begin() + exactEnd, id) == matched.begin() + exactEnd)
             matched.push_back(id);
     }

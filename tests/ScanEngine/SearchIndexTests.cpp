@@ -122,6 +122,12 @@ TEST(SearchIndex, FuzzyMatchesAddToFewExactMatches)
     EXPECT_TRUE(filteredOut.usedFuzzyMatching) << "added names count even when the filters drop their nodes";
     EXPECT_EQ(filteredOut.totalMatches, 0);
 
+    // The scanned folder's path is a name too, of no candidate: whatever its letters, it adds nothing.
+    const auto underAPath = test::makeTree("/mnt/reports", { { 0, "unrelated", 1 } });
+    const SearchResults none = search(*underAPath, queryFor("mrpt"));
+    EXPECT_FALSE(none.usedFuzzyMatching);
+    EXPECT_EQ(none.totalMatches, 0);
+
     for (int i = 0; i < 20; ++i)
         nodes.push_back({ 0, "mrpt-" + std::to_string(i), 1 });
     const auto many = test::makeTree("/r", nodes);
