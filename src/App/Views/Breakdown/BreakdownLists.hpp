@@ -53,8 +53,8 @@ Q_SIGNALS:
 };
 
 // One group's items, in the report's order. `notes` is a list of { text, symbol, tone, action, help }
-// (BreakdownPresenter.Tone and .BadgeAction), `parts` a list of { key, title, explanation, sizeText, path,
-// exists }; a path is its exact bytes, or undefined when the item has none.
+// (AppPalette.Tone and BreakdownPresenter.BadgeAction), `parts` a list of { key, title, explanation,
+// sizeText, path, exists }; a path is its exact bytes, or undefined when the item has none.
 class BreakdownItemList : public KeyedRows<BreakdownItemList, StorageItemRow> {
     Q_OBJECT
     QML_ELEMENT

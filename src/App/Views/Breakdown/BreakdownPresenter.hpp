@@ -46,9 +46,6 @@ class BreakdownPresenter : public QObject {
     Q_PROPERTY(spacehound::BreakdownUnseenList* unseenRows READ unseenRows CONSTANT)
 
 public:
-    // The colour of a note badge.
-    enum class Tone { good, warning, secondary, accent };
-    Q_ENUM(Tone)
     // What a note badge does when clicked.
     enum class BadgeAction { none, openAccessSettings, showSuggestions };
     Q_ENUM(BadgeAction)

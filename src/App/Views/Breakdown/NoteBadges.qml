@@ -19,10 +19,10 @@ Flow {
             id: badge
 
             required property var modelData
-            readonly property color tone: modelData.tone === BreakdownPresenter.Tone.good ? AppPalette.good
-                                          : modelData.tone === BreakdownPresenter.Tone.warning ? AppPalette.warning
-                                          : modelData.tone === BreakdownPresenter.Tone.accent ? AppPalette.accent
-                                          : AppPalette.secondaryText
+            readonly property color tone: {
+                AppPalette.appearance // a new appearance gives new colours
+                return AppPalette.toneColor(modelData.tone)
+            }
             readonly property bool acts: modelData.action !== BreakdownPresenter.BadgeAction.none
 
             objectName: "badge-" + modelData.text

@@ -188,6 +188,28 @@ TestCase {
         }
     }
 
+    // A note badge takes its tone's colour in each appearance, not the one it was first drawn in.
+    function test_f_note_badges_follow_the_appearance() {
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
+        let badge = null
+        let note = null
+        for (const group of ["macos", "apps", "your-files", "library", "shared"]) {
+            const section = findChild(breakdown, "group-" + group)
+            for (let index = 0; section !== null && index < section.items.count && badge === null; ++index) {
+                const row = findChild(section, "item-" + section.items.get(index).key)
+                if (row !== null && row.notes.length > 0) {
+                    note = row.notes[0]
+                    badge = findChild(row, "badge-" + note.text)
+                }
+            }
+        }
+        verify(badge !== null, "some row has a note badge")
+        for (const appearance of ["dark", "light"]) {
+            ViewTest.setAppearance(appearance)
+            verify(Qt.colorEqual(badge.tone, AppPalette.toneColor(note.tone)), appearance + ": " + badge.tone)
+        }
+    }
+
     function test_g_gallery() {
         tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
         for (const appearance of ["light", "dark"]) {

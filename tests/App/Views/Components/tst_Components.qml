@@ -169,6 +169,12 @@ TestCase {
         compare(page.guideCard.match.regrowthSymbol, "arrow.down.circle")
         compare(ViewText.fieldGuideCard("/"), undefined)
         compare(ViewText.fieldGuideShortNote("/"), "")
+        // The regrowth symbol takes its tone's colour in each appearance, not the one it was first drawn in.
+        for (const appearance of ["dark", "light"]) {
+            ViewTest.setAppearance(appearance)
+            verify(Qt.colorEqual(page.guideCard.tone, AppPalette.toneColor(page.guideCard.match.regrowthTone)),
+                   appearance + ": " + page.guideCard.tone)
+        }
     }
 
     function test_flow_layout_wraps_chips() {
