@@ -40,30 +40,6 @@ constexpr const char* duplicatesPage = R"(
     }
 )";
 
-struct Options {
-    int groups = 10000;
-    int width = 1320;
-    int height = 860;
-    double step = 60;
-};
-
-std::optional<Options> parse(const Arguments& arguments)
-{
-    if (!positional(arguments, { "--groups", "--size", "--step" }).empty())
-        return std::nullopt;
-    Options options;
-    if (const auto groups = option(arguments, "--groups"))
-        options.groups = std::atoi(groups->c_str());
-    if (const auto step = option(arguments, "--step"))
-        options.step = std::atof(step->c_str());
-    if (const auto size = option(arguments, "--size");
-        size && !parseSize(*size, options.width, options.height))
-        return std::nullopt;
-    if (options.groups < 1 || options.step <= 0)
-        return std::nullopt;
-    return options;
-}
-
 int fail(const char* why)
 {
     std::fprintf(stderr, "spacehound-bench duplicates-scroll: %s\n", why);
@@ -164,15 +140,15 @@ std::optional<std::vector<double>> scrollThrough(QQuickItem& list, const FrameCl
     return times;
 }
 
-int measure(const Options& options, ViewBenchProgram& program)
+int measure(const ScrollOptions& options, ViewBenchProgram& program)
 {
     const std::string root = program.home().toStdString() + "/copies";
-    if (::mkdir(root.c_str(), 0755) != 0 || !writeCopies(root, options.groups))
+    if (::mkdir(root.c_str(), 0755) != 0 || !writeCopies(root, options.count))
         return fail("cannot write the copies");
     AppModel& model = program.model();
     if (!scanThroughModel(model, root))
         return fail("the scan did not finish");
-    if (!findDuplicates(model, options.groups))
+    if (!findDuplicates(model, options.count))
         return 1;
 
     QQmlEngine engine;
@@ -192,14 +168,14 @@ int measure(const Options& options, ViewBenchProgram& program)
     if (!times)
         return fail("the scroll did not reach the end within an hour");
     const Figures frame = figuresOf(*times);
-    emit({ { "groups", options.groups }, { "open_ms", openMs }, { "frames", times->size() },
+    emit({ { "groups", options.count }, { "open_ms", openMs }, { "frames", times->size() },
         { "frame_ms", frame.median }, { "frame_p95_ms", frame.p95 }, { "frame_max_ms", frame.max } });
     return 0;
 }
 
 int duplicatesScroll(const Arguments& arguments)
 {
-    const auto options = parse(arguments);
+    const auto options = parseScrollOptions(arguments, "--groups", { .step = 60 });
     if (!options) {
         std::fprintf(stderr, "usage: spacehound-bench duplicates-scroll %s\n", duplicatesScrollUsage);
         return 2;

@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,33 +37,6 @@ constexpr const char* historyPage = R"(
         }
     }
 )";
-
-struct Options {
-    int cleanups = 10'000;
-    int width = 1320;
-    int height = 860;
-    int frames = 1200;
-    double step = 240;
-};
-
-std::optional<Options> parse(const Arguments& arguments)
-{
-    if (!positional(arguments, { "--cleanups", "--size", "--frames", "--step" }).empty())
-        return std::nullopt;
-    Options options;
-    if (const auto cleanups = option(arguments, "--cleanups"))
-        options.cleanups = std::atoi(cleanups->c_str());
-    if (const auto frames = option(arguments, "--frames"))
-        options.frames = std::atoi(frames->c_str());
-    if (const auto step = option(arguments, "--step"))
-        options.step = std::atof(step->c_str());
-    if (const auto size = option(arguments, "--size");
-        size && !parseSize(*size, options.width, options.height))
-        return std::nullopt;
-    if (options.cleanups < 1 || options.frames < 1 || options.step <= 0)
-        return std::nullopt;
-    return options;
-}
 
 int fail(const char* why)
 {
@@ -107,11 +78,11 @@ std::vector<CleanupTransaction> makeHistory(int count, const std::string& home)
     return history;
 }
 
-int measure(const Options& options, ViewBenchProgram& program)
+int measure(const ScrollOptions& options, ViewBenchProgram& program)
 {
     AppModel& model = program.model();
     const auto& transactions = model.activity()->transactions();
-    if (!runUntil([&] { return transactions.size() == static_cast<std::size_t>(options.cleanups); }))
+    if (!runUntil([&] { return transactions.size() == static_cast<std::size_t>(options.count); }))
         return fail("the history did not load");
 
     QQmlEngine engine;
@@ -132,7 +103,7 @@ int measure(const Options& options, ViewBenchProgram& program)
         return fail("the page has no list");
 
     ScrollTimes times;
-    if (!scrollThrough(*list, clock, options.frames, options.step, times))
+    if (!scrollThrough(*list, clock, *options.frames, options.step, times))
         return fail("a scroll step was not drawn");
     // A list already at its end (or shorter than the window) has nothing to jump: its figure is 0.
     double jumpMs = 0;
@@ -159,7 +130,7 @@ int measure(const Options& options, ViewBenchProgram& program)
 
 int historyScroll(const Arguments& arguments)
 {
-    const auto options = parse(arguments);
+    const auto options = parseScrollOptions(arguments, "--cleanups", { .frames = 1200 });
     if (!options) {
         std::fprintf(stderr, "usage: spacehound-bench history-scroll %s\n", historyScrollUsage);
         return 2;
@@ -169,7 +140,7 @@ int historyScroll(const Arguments& arguments)
         const std::string dataFolder = home.toStdString() + "/data";
         return QDir().mkpath(QString::fromStdString(dataFolder))
             && CompressedJSON::write(
-                makeHistory(options->cleanups, home.toStdString()), dataFolder + "/" + ActivityLog::fileName);
+                makeHistory(options->count, home.toStdString()), dataFolder + "/" + ActivityLog::fileName);
     });
     if (!program.isValid())
         return fail("cannot write the history into a temporary home");

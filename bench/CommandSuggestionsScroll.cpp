@@ -16,8 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,33 +41,6 @@ constexpr const char* suggestionsPage = R"(
 
 // The group of the rule that finds app caches.
 constexpr const char* cachesGroup = "App caches";
-
-struct Options {
-    int candidates = 10'000;
-    int width = 1320;
-    int height = 860;
-    int frames = 1200;
-    double step = 240;
-};
-
-std::optional<Options> parse(const Arguments& arguments)
-{
-    if (!positional(arguments, { "--candidates", "--size", "--frames", "--step" }).empty())
-        return std::nullopt;
-    Options options;
-    if (const auto candidates = option(arguments, "--candidates"))
-        options.candidates = std::atoi(candidates->c_str());
-    if (const auto frames = option(arguments, "--frames"))
-        options.frames = std::atoi(frames->c_str());
-    if (const auto step = option(arguments, "--step"))
-        options.step = std::atof(step->c_str());
-    if (const auto size = option(arguments, "--size");
-        size && !parseSize(*size, options.width, options.height))
-        return std::nullopt;
-    if (options.candidates < 1 || options.frames < 1 || options.step <= 0)
-        return std::nullopt;
-    return options;
-}
 
 int fail(const char* why)
 {
@@ -100,13 +71,13 @@ std::size_t candidatesOf(const AppModel& model)
     return 0;
 }
 
-int measure(const Options& options, ViewBenchProgram& program)
+int measure(const ScrollOptions& options, ViewBenchProgram& program)
 {
     AppModel& model = program.model();
     if (!scanThroughModel(model, program.home().toStdString()))
         return fail("the home was not scanned");
     const std::size_t candidates = candidatesOf(model);
-    if (candidates < static_cast<std::size_t>(options.candidates))
+    if (candidates < static_cast<std::size_t>(options.count))
         return fail("the analysis did not find every cache");
 
     QQmlEngine engine;
@@ -134,7 +105,7 @@ int measure(const Options& options, ViewBenchProgram& program)
     const double showAllMs = (clock.frames()[before].end - asked) * 1000;
 
     ScrollTimes times;
-    if (!scrollThrough(*list, clock, options.frames, options.step, times))
+    if (!scrollThrough(*list, clock, *options.frames, options.step, times))
         return fail("a scroll step was not drawn");
 
     const Figures step = figuresOf(times.stepToFrameMs);
@@ -149,12 +120,12 @@ int measure(const Options& options, ViewBenchProgram& program)
 
 int suggestionsScroll(const Arguments& arguments)
 {
-    const auto options = parse(arguments);
+    const auto options = parseScrollOptions(arguments, "--candidates", { .frames = 1200 });
     if (!options) {
         std::fprintf(stderr, "usage: spacehound-bench suggestions-scroll %s\n", suggestionsScrollUsage);
         return 2;
     }
-    ViewBenchProgram program([&](const QString& home) { return layOutCaches(home, options->candidates); });
+    ViewBenchProgram program([&](const QString& home) { return layOutCaches(home, options->count); });
     if (!program.isValid())
         return fail("cannot lay out the caches in a temporary home");
     return measure(*options, program);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/QmlSingleton.hpp"
@@ -29,6 +30,29 @@ Figures figuresOf(std::vector<double> times)
         return times[static_cast<std::size_t>(std::ceil(share * static_cast<double>(times.size()))) - 1];
     };
     return { at(0.5), at(0.95), times.back() };
+}
+
+std::optional<ScrollOptions> parseScrollOptions(
+    const Arguments& arguments, std::string_view countOption, const ScrollOptions& defaults)
+{
+    std::vector<std::string_view> names { countOption, "--size", "--step" };
+    if (defaults.frames)
+        names.push_back("--frames");
+    if (!positional(arguments, names).empty())
+        return std::nullopt;
+    ScrollOptions options = defaults;
+    if (const auto count = option(arguments, countOption))
+        options.count = std::atoi(count->c_str());
+    if (const auto frames = option(arguments, "--frames"); frames && defaults.frames)
+        options.frames = std::atoi(frames->c_str());
+    if (const auto step = option(arguments, "--step"))
+        options.step = std::atof(step->c_str());
+    if (const auto size = option(arguments, "--size");
+        size && !parseSize(*size, options.width, options.height))
+        return std::nullopt;
+    if (options.count < 1 || options.frames.value_or(1) < 1 || options.step <= 0)
+        return std::nullopt;
+    return options;
 }
 
 bool scrollThrough(QQuickItem& list, const FrameClock& clock, int frames, double step, ScrollTimes& times)

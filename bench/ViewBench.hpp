@@ -8,8 +8,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "Bench.hpp"
 
 class QQmlEngine;
 
@@ -61,6 +65,23 @@ struct ScrollTimes {
     std::vector<double> frameMs;
     double scrolled = 0;
 };
+
+// The options of a command that scrolls a page of many rows: how many rows it lays out (the command's own
+// count option), the window's size (--size WxH), how many frames it scrolls (--frames N; none for a
+// command that scrolls to the end) and how far a frame scrolls (--step PX).
+struct ScrollOptions {
+    int count = 10'000;
+    int width = 1320;
+    int height = 860;
+    std::optional<int> frames = std::nullopt;
+    double step = 240;
+};
+
+// `defaults` with what `arguments` gives for `countOption` ("--candidates" …), "--size", "--step" and,
+// when `defaults` has frames, "--frames"; nothing for any other argument, a size that is not WxH, a count
+// or frame count below 1, or a step that is not above 0.
+[[nodiscard]] std::optional<ScrollOptions> parseScrollOptions(
+    const Arguments& arguments, std::string_view countOption, const ScrollOptions& defaults);
 
 // Moves the flickable `list` `step` points down a frame, `frames` times or until its end, timing each step
 // to its frame on `clock`; false when a step was not drawn.
