@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "App/ViewCore/ScanTargetText.hpp"
 #include "SpacehoundCore/ByteFormat.hpp"
-#include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/ReclaimCategory.hpp"
 
 namespace spacehound::OverviewTexts {
@@ -77,20 +77,11 @@ Figure free(const std::optional<VolumeInfo>& volume, std::string_view separator)
 
 std::string targetName(const std::optional<ScanTarget>& target, std::string_view rootVolumeName, NameUse use)
 {
-    if (!target)
-        return use == NameUse::biggest ? "your scan" : "";
-    switch (target->kind) {
-    case ScanTarget::Kind::home:
-        return "Home folder";
-    case ScanTarget::Kind::wholeMac:
-        return "Whole Computer";
-    case ScanTarget::Kind::folder:
-        break;
-    }
-    if (target->path == "/")
+    if (!target && use == NameUse::progress)
+        return "";
+    if (target && target->kind == ScanTarget::Kind::folder && target->path == "/")
         return std::string(rootVolumeName);
-    const std::string name = Paths::lastComponent(target->path);
-    return name.empty() ? target->path : name;
+    return scanPlaceName(target);
 }
 
 Figure scanned(const ScannedInput& input, std::string_view separator)
