@@ -14,7 +14,7 @@ namespace spacehound {
 WindowServices::WindowServices(AppModel& model, Updater& updater)
     : m_quickLook(std::make_unique<QuickLookState>())
     , m_fileActions(std::make_unique<FileActions>(*m_quickLook))
-    , m_mainWindow(std::make_unique<MainWindowModel>(*model.scan(), *model.tray()))
+    , m_mainWindow(std::make_unique<MainWindowModel>(model))
     , m_presenters(std::make_unique<PagePresenters>(model))
     , m_menuBar(std::make_unique<MenuBarModel>(model))
 {

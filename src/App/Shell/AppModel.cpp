@@ -157,7 +157,14 @@ AppModel::AppModel(Options options, QObject* parent)
     : QObject(parent)
     , m_options(withDefaults(std::move(options)))
     , m_fieldGuide(FieldGuide::standard(Paths::home()))
+    , m_startupDiskRead([folder = m_options.startupDiskFolder] { return VolumeInfo::forPath(folder); },
+          [this](std::optional<VolumeInfo> disk) { setStartupDisk(std::move(disk)); })
+    , m_volumesRead([] { return VolumeInfo::mountedVolumes(); },
+          [this](std::vector<VolumeInfo> volumes) { setMountedVolumes(std::move(volumes)); })
 {
+    // On the main thread, once: the root's volume is local and answers at once, and the pages' first
+    // frame shows its figures rather than empty ones.
+    m_startupDisk = VolumeInfo::forPath(m_options.startupDiskFolder);
     m_settings = std::make_unique<AppSettings>(m_options.settingsFile, this);
     m_scan = std::make_unique<ScanModel>(this);
     m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options.rules, {} }, this);
@@ -892,6 +899,29 @@ void AppModel::quitIfFinished()
 {
     if (m_isFinishing && !isBusy())
         Q_EMIT readyToQuit();
+}
+
+// Volumes.
+
+std::string AppModel::startupDiskName() const
+{
+    return m_startupDisk ? m_startupDisk->name : std::string(VolumeInfo::unnamed);
+}
+
+void AppModel::setStartupDisk(std::optional<VolumeInfo> disk)
+{
+    if (disk == m_startupDisk)
+        return;
+    m_startupDisk = std::move(disk);
+    Q_EMIT startupDiskChanged();
+}
+
+void AppModel::setMountedVolumes(std::vector<VolumeInfo> volumes)
+{
+    if (volumes == m_mountedVolumes)
+        return;
+    m_mountedVolumes = std::move(volumes);
+    Q_EMIT mountedVolumesChanged();
 }
 
 // Window-level state.

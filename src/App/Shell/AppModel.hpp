@@ -26,12 +26,14 @@
 #include "App/Models/FindModel.hpp"
 #include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ScanModel.hpp"
+#include "App/Models/SharedRefresh.hpp"
 #include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppSettings.hpp"
 #include "CleanupRules/CleanupRule.hpp"
 #include "FieldGuide/FieldGuide.hpp"
 #include "Persistence/CleanupJournal.hpp"
 #include "ScanEngine/ScanTarget.hpp"
+#include "ScanEngine/VolumeInfo.hpp"
 #include "SpacehoundCore/UUID.hpp"
 #include "TrashService/TrashService.hpp"
 
@@ -145,6 +147,8 @@ public:
         // Where the startup disk's breakdown reads its facts; this machine's when absent.
         std::optional<StorageBreakdown::Sources> breakdownSources;
         LastingSpaceModel::Options lasting; // the system clock and a wake-up alarm by default
+        // The folder whose volume is the startup disk: "/" on a real system.
+        std::string startupDiskFolder = "/";
     };
 
     static constexpr const char* notAFolderTitle = "Spacehound scans folders and disks";
@@ -221,6 +225,21 @@ public:
     Q_INVOKABLE void loadApplications(bool force);
     // The breakdown page's measurement, reusing the current tree.
     Q_INVOKABLE void measureBreakdown();
+
+    // Volumes.
+
+    // The startup disk (the volume of "/"): read as the model is made, so the first frame shows it, and
+    // again by refreshStartupDisk; absent when it cannot be read, never the figures of an older read.
+    [[nodiscard]] const std::optional<VolumeInfo>& startupDisk() const { return m_startupDisk; }
+    // Its name, or the name of a volume without one when it cannot be read.
+    [[nodiscard]] std::string startupDiskName() const;
+    // The mounted volumes of the last refreshVolumes, the startup disk among them; empty before it ends.
+    [[nodiscard]] const std::vector<VolumeInfo>& mountedVolumes() const { return m_mountedVolumes; }
+    // Read again off the main thread (a network mount may hang), each on its own so that a hung mount
+    // never holds the startup disk back; startupDiskChanged and mountedVolumesChanged follow what changed.
+    // Asks made together cost one read; one made while a read runs gets a read of its own after it.
+    void refreshStartupDisk() { m_startupDiskRead.request(); }
+    void refreshVolumes() { m_volumesRead.request(); }
 
     // Staging.
 
@@ -336,6 +355,8 @@ Q_SIGNALS:
     void isUndoingChanged();
     void undoProgressChanged();
     void isFinishingChanged();
+    void startupDiskChanged();
+    void mountedVolumesChanged();
     // A quit asked for while work was under way may go ahead now.
     void readyToQuit();
 
@@ -375,6 +396,8 @@ private:
     void setCompletion(std::optional<CompletionSummary> completion);
     void setAutoStagedAnalysis(std::optional<Date> date);
     void setUndoProgress(CleaningProgress progress);
+    void setStartupDisk(std::optional<VolumeInfo> disk);
+    void setMountedVolumes(std::vector<VolumeInfo> volumes);
     void undoEnded();
     // After work a quit waits for: quits if one was asked for and nothing else is under way.
     void quitIfFinished();
@@ -413,6 +436,10 @@ private:
     int m_recordsBeingWritten = 0;
     bool m_isFinishing = false;
     BackgroundTask m_opening;
+    std::optional<VolumeInfo> m_startupDisk;
+    std::vector<VolumeInfo> m_mountedVolumes;
+    SharedRefresh<std::optional<VolumeInfo>> m_startupDiskRead;
+    SharedRefresh<std::vector<VolumeInfo>> m_volumesRead;
     // Last, so it goes first: nothing posted back from the pool runs once the model is being destroyed.
     MainThreadPoster m_poster;
 };

@@ -824,6 +824,37 @@ private Q_SLOTS:
 
     // A scan builds no search index until the find page is opened; from then on the current tree and
     // every new one get theirs in the background.
+    // The startup disk is there from the start; a read asked for while one runs is followed by one of its
+    // own, so a disk that became unreadable meanwhile ends absent rather than with the older figures.
+    void theStartupDiskFollowsAReadAskedForWhileOneRuns()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        AppModel::Options options;
+        options.startupDiskFolder = fixture.at("Documents");
+        AppModel model(options, nullptr);
+        QVERIFY(model.startupDisk().has_value());
+        QVERIFY(model.startupDisk()->totalCapacity > 0);
+        QCOMPARE(model.startupDiskName(), model.startupDisk()->name);
+
+        bool removedDuringRead = false;
+        model.refreshStartupDisk();
+        model.refreshStartupDisk();
+        // Queued behind the read's start: the read has looked, and its answer waits behind this call.
+        QMetaObject::invokeMethod(
+            &model,
+            [&] {
+                QThreadPool::globalInstance()->waitForDone();
+                std::filesystem::remove_all(fixture.at("Documents"));
+                model.refreshStartupDisk();
+                removedDuringRead = true;
+            },
+            Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(removedDuringRead, generousMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.startupDisk().has_value(), generousMs);
+        QCOMPARE(model.startupDiskName(), std::string(VolumeInfo::unnamed));
+    }
+
     void theSearchIndexWaitsForTheFindPage()
     {
         FixtureHome fixture;

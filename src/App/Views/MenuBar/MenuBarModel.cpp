@@ -14,18 +14,19 @@ MenuBarModel::MenuBarModel(AppModel& model, QObject* parent)
     connect(model.tray(), &CleanupTray::itemsChanged, this, &MenuBarModel::trayChanged);
     connect(model.scan(), &ScanModel::phaseChanged, this, &MenuBarModel::scanChanged);
     connect(model.scan(), &ScanModel::progressChanged, this, &MenuBarModel::scanChanged);
+    connect(&model, &AppModel::startupDiskChanged, this, &MenuBarModel::diskChanged);
 }
 
 MenuBarModel::~MenuBarModel() = default;
 
 QString MenuBarModel::freeText() const
 {
-    return ModelText::bytes(m_disk ? m_disk->availableCapacity : 0) + QStringLiteral(" free");
+    return ModelText::bytes(disk() ? disk()->availableCapacity : 0) + QStringLiteral(" free");
 }
 
 QString MenuBarModel::diskName() const
 {
-    return m_disk ? QString::fromStdString(m_disk->name) : QString::fromLatin1(unknownDiskName);
+    return disk() ? QString::fromStdString(disk()->name) : QString::fromLatin1(unknownDiskName);
 }
 
 QString MenuBarModel::reclaimableText() const
@@ -35,13 +36,14 @@ QString MenuBarModel::reclaimableText() const
 
 QVariantMap MenuBarModel::volume() const
 {
-    if (!m_disk)
+    const std::optional<VolumeInfo>& shown = disk();
+    if (!shown)
         return {};
     return { { QStringLiteral("name"), diskName() },
-        { QStringLiteral("totalCapacity"), QVariant::fromValue(m_disk->totalCapacity) },
-        { QStringLiteral("availableCapacity"), QVariant::fromValue(m_disk->availableCapacity) },
+        { QStringLiteral("totalCapacity"), QVariant::fromValue(shown->totalCapacity) },
+        { QStringLiteral("availableCapacity"), QVariant::fromValue(shown->availableCapacity) },
         { QStringLiteral("availableForImportantUsage"),
-            QVariant::fromValue(m_disk->availableForImportantUsage) } };
+            QVariant::fromValue(shown->availableForImportantUsage) } };
 }
 
 QVariantMap MenuBarModel::categoryBytes() const
@@ -77,16 +79,7 @@ QString MenuBarModel::scanningText() const
 
 void MenuBarModel::refreshDisk()
 {
-    m_diskTask.start([](std::stop_token) { return VolumeInfo::forPath("/"); },
-        [this](std::optional<VolumeInfo> disk) { setDisk(std::move(disk)); });
-}
-
-void MenuBarModel::setDisk(std::optional<VolumeInfo> disk)
-{
-    if (disk == m_disk)
-        return;
-    m_disk = std::move(disk);
-    Q_EMIT diskChanged();
+    m_model.refreshStartupDisk();
 }
 
 void MenuBarModel::quickScan()

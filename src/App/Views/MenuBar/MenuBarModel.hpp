@@ -6,17 +6,15 @@
 
 #include <optional>
 
-#include "App/Models/BackgroundTask.hpp"
 #include "App/Shell/AppModel.hpp"
-#include "ScanEngine/VolumeInfo.hpp"
 
 namespace spacehound {
 
 // What the tray's panel shows and does: the startup disk's free space and name, what the suggestions could
 // free, what waits in the cleanup tray, a running scan's count, and the four actions (a quick scan of the
 // home folder, the main window, the review, quit). Everything is read from the app model's models as they
-// change; the disk is read again, off the main thread, each time the panel opens. The same actions serve
-// the tray icon's menu. Made in main() (or a test's setup) over the app model; main thread.
+// change; the app model reads the disk again, off the main thread, each time the panel opens. The same
+// actions serve the tray icon's menu. Made in main() (or a test's setup) over the app model; main thread.
 class MenuBarModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString freeText READ freeText NOTIFY diskChanged)
@@ -41,7 +39,7 @@ public:
     // "120.5 GB free"; "0 bytes free" when "/" cannot be read.
     [[nodiscard]] QString freeText() const;
     [[nodiscard]] QString diskName() const;
-    [[nodiscard]] const std::optional<VolumeInfo>& disk() const { return m_disk; }
+    [[nodiscard]] const std::optional<VolumeInfo>& disk() const { return m_model.startupDisk(); }
     [[nodiscard]] QString reclaimableText() const;
     [[nodiscard]] QVariantMap volume() const;
     [[nodiscard]] QVariantMap categoryBytes() const;
@@ -52,7 +50,7 @@ public:
     // "Scanning · 12,345 files", the count grouped as the locale groups it.
     [[nodiscard]] QString scanningText() const;
 
-    // Reads the startup disk again, in the background; diskChanged follows.
+    // Has the startup disk read again, in the background; diskChanged follows when it changed.
     Q_INVOKABLE void refreshDisk();
 
     // Scans the home folder, whatever the default target is; nothing while a scan runs.
@@ -78,11 +76,8 @@ Q_SIGNALS:
 
 private:
     void showPage(AppModel::AppSection section);
-    void setDisk(std::optional<VolumeInfo> disk);
 
     AppModel& m_model;
-    std::optional<VolumeInfo> m_disk;
-    BackgroundTask m_diskTask;
 };
 
 } // namespace spacehound

@@ -60,12 +60,15 @@ void OverviewPresenter::setApp(AppModel* app)
         ScanModel* scan = m_app->scan();
         for (const auto signal : { &ScanModel::phaseChanged, &ScanModel::treeChanged,
                  &ScanModel::targetChanged, &ScanModel::volumeChanged, &ScanModel::overlayChanged })
-            connect(scan, signal, this, &OverviewPresenter::refresh);
+            connect(scan, signal, this, &OverviewPresenter::refreshWithDisk);
         connect(scan, &ScanModel::progressChanged, this, &OverviewPresenter::refreshProgress);
-        connect(m_app->cleanup(), &CleanupModel::analysisChanged, this, &OverviewPresenter::refresh);
-        connect(m_app->cleanup(), &CleanupModel::isAnalyzingChanged, this, &OverviewPresenter::refresh);
-        connect(m_app->tray(), &CleanupTray::itemsChanged, this, &OverviewPresenter::refresh);
-        connect(m_app->lasting(), &LastingSpaceModel::totalsChanged, this, &OverviewPresenter::refresh);
+        connect(m_app->cleanup(), &CleanupModel::analysisChanged, this, &OverviewPresenter::refreshWithDisk);
+        connect(
+            m_app->cleanup(), &CleanupModel::isAnalyzingChanged, this, &OverviewPresenter::refreshWithDisk);
+        connect(m_app->tray(), &CleanupTray::itemsChanged, this, &OverviewPresenter::refreshWithDisk);
+        connect(
+            m_app->lasting(), &LastingSpaceModel::totalsChanged, this, &OverviewPresenter::refreshWithDisk);
+        connect(m_app, &AppModel::startupDiskChanged, this, &OverviewPresenter::refresh);
         QAbstractItemModel* transactions = m_app->activity()->transactionList();
         connect(transactions, &QAbstractItemModel::modelReset, this, &OverviewPresenter::refreshRecent);
         connect(transactions, &QAbstractItemModel::rowsInserted, this, &OverviewPresenter::refreshRecent);
@@ -78,9 +81,16 @@ void OverviewPresenter::setApp(AppModel* app)
 
 std::optional<VolumeInfo> OverviewPresenter::shownVolume() const
 {
-    if (m_app && m_app->scan()->volume())
-        return m_app->scan()->volume();
-    return VolumeInfo::forPath("/");
+    if (!m_app)
+        return std::nullopt;
+    return m_app->scan()->volume() ? m_app->scan()->volume() : m_app->startupDisk();
+}
+
+void OverviewPresenter::refreshWithDisk()
+{
+    if (m_app)
+        m_app->refreshStartupDisk();
+    refresh();
 }
 
 void OverviewPresenter::refresh()
@@ -131,10 +141,8 @@ void OverviewPresenter::refreshFigures()
         return;
     }
     OverviewTexts::ScannedInput scanned { m_app->scan()->target(), {}, std::nullopt, {} };
-    if (scanned.target && scanned.target->kind == ScanTarget::Kind::folder && scanned.target->path == "/") {
-        const auto root = VolumeInfo::forPath("/");
-        scanned.rootVolumeName = root ? root->name : std::string(VolumeInfo::unnamed);
-    }
+    if (scanned.target && scanned.target->kind == ScanTarget::Kind::folder && scanned.target->path == "/")
+        scanned.rootVolumeName = m_app->startupDiskName();
     if (tree) {
         scanned.effectiveSize = m_app->scan()->overlay().effectiveSize(0, *tree);
         scanned.groupedFiles = grouped(tree->totalFiles()).toStdString();

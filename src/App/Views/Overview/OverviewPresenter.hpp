@@ -10,7 +10,6 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/Overview/OverviewLists.hpp"
-#include "ScanEngine/VolumeInfo.hpp"
 
 namespace spacehound {
 
@@ -136,6 +135,9 @@ private:
     using Figure = std::pair<QString, QString>;
 
     void refresh();
+    // The page changed with the disk's use (a scan, a cleanup, the tray): the startup disk is read again,
+    // and the page follows the new figures when they come.
+    void refreshWithDisk();
     void refreshLegend(std::uint64_t reclaimable);
     void refreshFigures();
     void refreshBiggest();

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-#include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
-#include "App/Models/ScanModel.hpp"
 #include "App/ViewCore/ScanTargetText.hpp"
 
 namespace spacehound {
@@ -33,14 +31,18 @@ QVariantMap group(const QString& title, std::initializer_list<int> sections)
 
 } // namespace
 
-MainWindowModel::MainWindowModel(ScanModel& scan, CleanupTray& tray, QObject* parent)
+MainWindowModel::MainWindowModel(AppModel& app, QObject* parent)
     : QObject(parent)
-    , m_scan(scan)
-    , m_tray(tray)
+    , m_app(app)
+    , m_scan(*app.scan())
+    , m_tray(*app.tray())
 {
     connect(&m_scan, &ScanModel::volumeChanged, this, &MainWindowModel::volumeBlockChanged);
+    connect(&m_app, &AppModel::startupDiskChanged, this, &MainWindowModel::followStartupDisk);
+    connect(&m_app, &AppModel::mountedVolumesChanged, this, &MainWindowModel::followMountedVolumes);
     connect(&m_scan, &ScanModel::targetChanged, this, &MainWindowModel::scanningTooltipChanged);
     connect(&m_tray, &CleanupTray::itemsChanged, this, &MainWindowModel::trayChanged);
+    followMountedVolumes();
     refreshVolumes();
 }
 
@@ -76,7 +78,7 @@ QVariantMap MainWindowModel::volumeBlock(const VolumeInfo& volume)
 
 QVariantMap MainWindowModel::volumeBlock() const
 {
-    const std::optional<VolumeInfo>& volume = m_scan.volume() ? m_scan.volume() : m_startupDisk;
+    const std::optional<VolumeInfo>& volume = m_scan.volume() ? m_scan.volume() : m_app.startupDisk();
     return volume ? volumeBlock(*volume) : QVariantMap();
 }
 
@@ -103,22 +105,20 @@ QString MainWindowModel::trayBadge() const
 
 void MainWindowModel::refreshVolumes()
 {
-    m_volumeTask.start(
-        [](std::stop_token) {
-            return Volumes { VolumeInfo::forPath("/"), VolumeInfo::mountedVolumes() };
-        },
-        [this](const Volumes& volumes) { apply(volumes); });
+    m_app.refreshStartupDisk();
+    m_app.refreshVolumes();
 }
 
-void MainWindowModel::apply(const Volumes& volumes)
+void MainWindowModel::followStartupDisk()
 {
-    if (volumes.startupDisk != m_startupDisk) {
-        m_startupDisk = volumes.startupDisk;
-        if (!m_scan.volume())
-            Q_EMIT volumeBlockChanged();
-    }
+    if (!m_scan.volume())
+        Q_EMIT volumeBlockChanged();
+}
+
+void MainWindowModel::followMountedVolumes()
+{
     QVariantList others;
-    for (const VolumeInfo& volume : volumes.mounted) {
+    for (const VolumeInfo& volume : m_app.mountedVolumes()) {
         if (volume.mountPath == "/")
             continue;
         others.append(QVariantMap { { QStringLiteral("name"), QString::fromStdString(volume.name) },

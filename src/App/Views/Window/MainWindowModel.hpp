@@ -5,22 +5,14 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include <optional>
-#include <vector>
-
-#include "App/Models/BackgroundTask.hpp"
-#include "ScanEngine/VolumeInfo.hpp"
+#include "App/Shell/AppModel.hpp"
 
 namespace spacehound {
 
-class CleanupTray;
-class ScanModel;
-struct ScanTarget;
-
 // What the main window shows around its page that is worked out rather than bound: the sidebar's groups,
 // the footer's volume block, the toolbar's scanning tooltip and tray button title, and the volumes of the
-// scan menu. The singleton "MainWindowModel", made in main() (or a test's setup) over the app model's scan
-// model and tray. Volumes are read off the main thread, so a hung network mount never stalls the window.
+// scan menu. The singleton "MainWindowModel", made in main() (or a test's setup) over the app model, whose
+// volumes it shows: they are read off the main thread, so a hung network mount never stalls the window.
 class MainWindowModel : public QObject {
     Q_OBJECT
     // The four sidebar groups: [{"title" (empty for none), "sections": [section numbers in case order]}].
@@ -34,7 +26,7 @@ class MainWindowModel : public QObject {
     Q_PROPERTY(QVariantList otherVolumes READ otherVolumes NOTIFY otherVolumesChanged)
 
 public:
-    MainWindowModel(ScanModel& scan, CleanupTray& tray, QObject* parent = nullptr);
+    explicit MainWindowModel(AppModel& app, QObject* parent = nullptr);
     ~MainWindowModel() override;
 
     [[nodiscard]] static QVariantList sidebarGroups();
@@ -44,7 +36,7 @@ public:
     [[nodiscard]] QString trayBadge() const;
     [[nodiscard]] QVariantList otherVolumes() const { return m_otherVolumes; }
 
-    // Reads the startup disk and the mounted volumes again, in the background.
+    // Has the startup disk and the mounted volumes read again, in the background.
     Q_INVOKABLE void refreshVolumes();
     // The section `step` rows below `section` in the sidebar (above for a negative step), kept within it.
     Q_INVOKABLE [[nodiscard]] static int sectionBeside(int section, int step);
@@ -63,18 +55,13 @@ Q_SIGNALS:
     void otherVolumesChanged();
 
 private:
-    struct Volumes {
-        std::optional<VolumeInfo> startupDisk;
-        std::vector<VolumeInfo> mounted;
-    };
+    void followStartupDisk();
+    void followMountedVolumes();
 
-    void apply(const Volumes& volumes);
-
+    AppModel& m_app;
     ScanModel& m_scan;
     CleanupTray& m_tray;
-    std::optional<VolumeInfo> m_startupDisk;
     QVariantList m_otherVolumes;
-    BackgroundTask m_volumeTask;
 };
 
 } // namespace spacehound

@@ -69,7 +69,7 @@ private Q_SLOTS:
             QPoint(
                 screen.x() + screen.width() - PanelPlacement::gap - 260, screen.y() + PanelPlacement::gap));
         QSignalSpy disk(&panelModel, &MenuBarModel::diskChanged);
-        QVERIFY(disk.wait(generousMs) || panelModel.disk().has_value());
+        QVERIFY(panelModel.disk().has_value() || disk.wait(generousMs));
         QVERIFY(panelModel.freeText().endsWith(" free"));
 
         // An action runs, then the panel closes; the next click makes no second panel.
