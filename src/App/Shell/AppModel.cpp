@@ -446,6 +446,12 @@ SafetyGuard AppModel::makeGuard() const
     return SafetyGuard(Paths::home(), *m_options.appBundlePath, std::nullopt, m_settings->excludedFolders());
 }
 
+void AppModel::checkSafety(const std::string& path, std::function<void(SafetyGuard::Verdict)> done)
+{
+    runThenApply(
+        m_poster.handle(), [guard = makeGuard(), path] { return guard.check(path); }, std::move(done));
+}
+
 std::shared_ptr<TrashService> AppModel::makeTrashService() const
 {
     // The moves are noted in this model's own data folder, where the next start's crash recovery looks.

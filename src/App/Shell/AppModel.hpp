@@ -246,6 +246,9 @@ public:
     // A guard for one check or run: the home folder, the program itself and the excluded folders as the
     // settings hold them now.
     [[nodiscard]] SafetyGuard makeGuard() const;
+    // Asks that guard about `path` off the main thread (it looks at the item and its folder, which may sit
+    // on a slow or hung disk); `done` gets the verdict on the main thread, unless the model went away.
+    void checkSafety(const std::string& path, std::function<void(SafetyGuard::Verdict)> done);
     // Checks each path with the safety guard, measures it and stages it; every refusal of the call is told
     // in one alert. `done` gets the number of items handed to the tray.
     void stage(const std::vector<std::string>& paths, const std::string& source,

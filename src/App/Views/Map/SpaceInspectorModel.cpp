@@ -195,25 +195,22 @@ void SpaceInspectorModel::askDetails()
         });
 }
 
-// The guard touches the file system (the item and its folder), which may hang on a slow or network disk:
-// it runs off the main thread, once per path and per change of the excluded folders.
 void SpaceInspectorModel::askVerdict()
 {
+    const std::uint64_t generation = ++m_verdictGeneration;
     m_verdict.reset();
     m_verdictPath = m_path;
     Q_EMIT verdictChanged();
     Q_EMIT canStageChanged();
-    if (m_path.empty() || !m_explorer || !m_explorer->app()) {
-        m_verdictTask.cancel();
+    if (m_path.empty() || !m_explorer || !m_explorer->app())
         return;
-    }
-    m_verdictTask.start([guard = m_explorer->app()->makeGuard(), path = m_path](
-                            std::stop_token) { return guard.check(path); },
-        [this](SafetyGuard::Verdict verdict) {
-            m_verdict = verdict;
-            Q_EMIT verdictChanged();
-            Q_EMIT canStageChanged();
-        });
+    m_explorer->app()->checkSafety(m_path, [self = QPointer(this), generation](SafetyGuard::Verdict verdict) {
+        if (!self || generation != self->m_verdictGeneration)
+            return;
+        self->m_verdict = verdict;
+        Q_EMIT self->verdictChanged();
+        Q_EMIT self->canStageChanged();
+    });
 }
 
 QByteArray SpaceInspectorModel::path() const

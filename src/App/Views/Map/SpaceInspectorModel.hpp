@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "App/Models/BackgroundTask.hpp"
 #include "App/Views/Map/SpaceExplorer.hpp"
 #include "SafetyGuard/SafetyGuard.hpp"
 #include "ScanEngine/ScanTree.hpp"
@@ -117,7 +116,8 @@ private:
     // The verdict for `m_verdictPath` with the excluded folders of the moment it was asked.
     std::optional<SafetyGuard::Verdict> m_verdict;
     std::string m_verdictPath;
-    BackgroundTask m_verdictTask;
+    // Raised for every verdict asked for, so a late answer for an earlier one is dropped.
+    std::uint64_t m_verdictGeneration = 0;
 };
 
 } // namespace spacehound
