@@ -239,7 +239,7 @@ StorageGroup StorageBreakdown::yourFilesGroup(const Measurer::Result& measured, 
             continue;
         other.parts.push_back({ .id = "home-other-" + child.name,
             .title = child.name,
-            .explanation = m_sources.fieldGuideTitle(child.path).value_or(""),
+            .explanation = guideTitle(child.path),
             .bytes = bytes,
             .path = child.path });
     }
@@ -283,7 +283,7 @@ StorageGroup StorageBreakdown::libraryGroup(const Measurer::Result& measured, co
         if (bytes >= otherPartFloor && !holdsFixedPart)
             largest.push_back({ .id = "library-other-" + folder.name,
                 .title = folder.name,
-                .explanation = m_sources.fieldGuideTitle(folder.path).value_or(""),
+                .explanation = guideTitle(folder.path),
                 .bytes = bytes,
                 .path = folder.path });
     }

@@ -43,15 +43,15 @@ void setVolumeFigures(
     }
 }
 
-StorageBreakdown::Sources sourcesOfThisMachine(const std::string& home)
+} // namespace
+
+StorageBreakdown::Sources StorageBreakdown::sourcesOfThisMachine(const std::string& home)
 {
-    StorageBreakdown::Sources sources;
+    Sources sources;
     if (home == Paths::home())
         sources.dataHome = UserDirectories::dataHome();
     return sources;
 }
-
-} // namespace
 
 StorageBreakdown::StorageBreakdown(std::string home, bool hasFullDiskAccess)
     : StorageBreakdown(home, hasFullDiskAccess, sourcesOfThisMachine(home))
@@ -65,14 +65,8 @@ StorageBreakdown::StorageBreakdown(std::string home, bool hasFullDiskAccess, Sou
 {
     if (m_sources.dataHome.empty())
         m_sources.dataHome = Paths::appending(".local/share", m_home);
-    if (!m_sources.fieldGuideTitle) {
-        auto guide = std::make_shared<const FieldGuide>(FieldGuide::standard(m_home));
-        m_sources.fieldGuideTitle = [guide](const std::string& path) -> std::optional<std::string> {
-            if (const FieldGuideEntry* entry = guide->entry(path))
-                return entry->title;
-            return std::nullopt;
-        };
-    }
+    if (!m_sources.fieldGuide)
+        m_sources.fieldGuide = std::make_shared<const FieldGuide>(FieldGuide::standard(m_home));
 }
 
 void StorageBreakdown::announce(const Progress& progress, const char* step)
@@ -114,6 +108,12 @@ std::string StorageBreakdown::userFlatpak() const
 std::string StorageBreakdown::trash() const
 {
     return Paths::appending("Trash", m_sources.dataHome);
+}
+
+std::string StorageBreakdown::guideTitle(const std::string& path) const
+{
+    const FieldGuideEntry* entry = m_sources.fieldGuide->entry(path);
+    return entry ? entry->title : std::string();
 }
 
 PlaceClaims StorageBreakdown::claimsFor(

@@ -21,6 +21,8 @@
 
 namespace spacehound {
 
+class FieldGuide;
+
 // Explains what fills the startup disk: runs the whole measurement once, step by step, and assembles the
 // StorageReport. Made per measurement by the breakdown model, which calls `report` off the main thread.
 // Whatever cannot be read becomes a missing figure, an absent size with a note, or an absent group; the
@@ -54,14 +56,17 @@ public:
         std::string dataHome;
         // The installed simulator runtimes; none where the developer tools are missing.
         std::function<std::vector<SimulatorRuntime>()> runtimes = [] { return Simulators().runtimes(); };
-        // The title the field guide gives exactly this path, if any; when empty, the shipped guide's with
-        // the breakdown's home folder.
-        std::function<std::optional<std::string>(const std::string& path)> fieldGuideTitle;
+        // The field guide whose titles explain the home folder's largest folders; when empty, the shipped
+        // guide with the breakdown's home folder.
+        std::shared_ptr<const FieldGuide> fieldGuide;
         Measurer::PrivateSize privateSize = Measurer::defaultPrivateSize();
         Clock clock = systemClock();
     };
 
-    // With the sources of this machine, and the data folder of its environment when `home` is this user's.
+    // The sources of this machine, with the data folder of its environment when `home` is this user's.
+    [[nodiscard]] static Sources sourcesOfThisMachine(const std::string& home);
+
+    // With the sources of this machine.
     StorageBreakdown(std::string home, bool hasFullDiskAccess);
     StorageBreakdown(std::string home, bool hasFullDiskAccess, Sources sources);
 
@@ -132,6 +137,8 @@ private:
     [[nodiscard]] std::string userApplications() const;
     [[nodiscard]] std::string userFlatpak() const;
     [[nodiscard]] std::string trash() const;
+    // The field guide's title for exactly this path; empty when it has none.
+    [[nodiscard]] std::string guideTitle(const std::string& path) const;
 
     std::string m_home;
     bool m_hasFullDiskAccess = false;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FieldGuide/FieldGuide.hpp"
 #include "Fixtures.hpp"
 #include "ScanEngine/ScanSession.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
@@ -240,6 +241,35 @@ TEST_F(HomeGroups, DockerPartStartsAtFiftyMillionBytes)
         EXPECT_EQ(parts[0].bytes, *each.part);
         EXPECT_EQ(parts[0].notes, each.notes);
     }
+}
+
+// The largest folders are explained by the guide the breakdown is given (the program's), in both groups;
+// a folder that guide does not know has no explanation, though the shipped guide knows it.
+TEST_F(HomeGroups, TheGivenFieldGuideExplainsTheLargestFolders)
+{
+    makeFolders({ ".tool", ".npm", "Projects" });
+    const auto tree = SyntheticTree(home)
+                          .file(".tool/data", 150'000'000)
+                          .file(".npm/_cacache/x", 160'000'000)
+                          .file("Projects/a", 150'000'000)
+                          .build();
+    StorageBreakdown::Sources sources;
+    sources.systemRoot = folder / "no-system";
+    sources.fieldGuide = std::make_shared<const FieldGuide>(
+        std::vector<FieldGuideEntry> { { .id = "tool", .paths = { "~/.tool" }, .title = "Tool data" },
+            { .id = "projects", .paths = { "~/Projects" }, .title = "Your projects" } },
+        home);
+    const StorageBreakdown made(home, true, sources);
+    const Measurer::Result measured = measure(tree);
+    const PlaceClaims claims = made.claimsFor({}, &measured);
+
+    const StorageItem other = itemIn(made.libraryGroup(measured, home, true, claims), "library-other");
+    ASSERT_EQ(ids(other.parts), (std::vector<std::string> { "library-other-.npm", "library-other-.tool" }));
+    EXPECT_EQ(other.parts[0].explanation, "");
+    EXPECT_EQ(other.parts[1].explanation, "Tool data");
+    const StorageItem rest = itemIn(made.yourFilesGroup(measured, home, true, claims), "home-other");
+    ASSERT_EQ(ids(rest.parts), std::vector<std::string> { "home-other-Projects" });
+    EXPECT_EQ(rest.parts[0].explanation, "Your projects");
 }
 
 TEST_F(HomeGroups, WithoutHiddenFoldersOnlyTheEmptyRemainderIsLeft)

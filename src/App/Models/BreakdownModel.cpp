@@ -76,12 +76,15 @@ void BreakdownModel::measure(std::shared_ptr<const ScanTree> tree, bool hasFullD
             setStep(std::move(step));
     };
     m_task.start(
-        [sources = m_options.sources, hasFullDiskAccess, tree = std::move(tree), poster = m_poster.handle(),
-            showStep](std::stop_token stop) {
+        [sources = m_options.sources, guide = m_options.fieldGuide, hasFullDiskAccess, tree = std::move(tree),
+            poster = m_poster.handle(), showStep](std::stop_token stop) {
             // Resolving the home folder touches the file system, so it happens here too.
-            const StorageBreakdown breakdown = sources
-                ? StorageBreakdown(Paths::home(), hasFullDiskAccess, *sources)
-                : StorageBreakdown(Paths::home(), hasFullDiskAccess);
+            const std::string home = Paths::home();
+            StorageBreakdown::Sources chosen
+                = sources ? *sources : StorageBreakdown::sourcesOfThisMachine(home);
+            if (!chosen.fieldGuide)
+                chosen.fieldGuide = guide;
+            const StorageBreakdown breakdown(home, hasFullDiskAccess, std::move(chosen));
             const StorageBreakdown::Progress progress = [&poster, &showStep](const std::string& step) {
                 poster.post([showStep, step] { showStep(step); });
             };

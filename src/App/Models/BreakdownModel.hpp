@@ -36,6 +36,8 @@ public:
     struct Options {
         // Where the report reads its facts; this machine's when left empty.
         std::optional<StorageBreakdown::Sources> sources;
+        // The program's field guide, read by each measurement unless `sources` names one.
+        std::shared_ptr<const FieldGuide> fieldGuide = nullptr;
     };
 
     explicit BreakdownModel(QObject* parent = nullptr);

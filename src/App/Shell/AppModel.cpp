@@ -156,7 +156,7 @@ AppModel::AppModel(QObject* parent)
 AppModel::AppModel(Options options, QObject* parent)
     : QObject(parent)
     , m_options(withDefaults(std::move(options)))
-    , m_fieldGuide(FieldGuide::standard(Paths::home()))
+    , m_fieldGuide(std::make_shared<const FieldGuide>(FieldGuide::standard(Paths::home())))
     , m_startupDiskRead([folder = m_options.startupDiskFolder] { return VolumeInfo::forPath(folder); },
           [this](std::optional<VolumeInfo> disk) { setStartupDisk(std::move(disk)); })
     , m_volumesRead([] { return VolumeInfo::mountedVolumes(); },
@@ -181,8 +181,8 @@ AppModel::AppModel(Options options, QObject* parent)
     m_find = std::make_unique<FindModel>(m_scan.get(), this);
     m_activity = std::make_unique<ActivityModel>(m_options.dataFolder, this);
     m_lasting = std::make_unique<LastingSpaceModel>(m_options.dataFolder, m_options.lasting, this);
-    m_breakdown
-        = std::make_unique<BreakdownModel>(BreakdownModel::Options { m_options.breakdownSources }, this);
+    m_breakdown = std::make_unique<BreakdownModel>(
+        BreakdownModel::Options { m_options.breakdownSources, m_fieldGuide }, this);
     m_access = std::make_unique<AccessModel>(this);
     clearLeftoversThenLoad();
     startUp();

@@ -192,7 +192,7 @@ public:
     [[nodiscard]] AccessModel* access() const { return m_access.get(); }
     // The field guide of the run, for the home folder the model was made in: the one every page and the
     // views' texts read.
-    [[nodiscard]] const FieldGuide& fieldGuide() const { return m_fieldGuide; }
+    [[nodiscard]] const FieldGuide& fieldGuide() const { return *m_fieldGuide; }
 
     // Scan and analysis.
 
@@ -406,7 +406,7 @@ private:
     void quitIfFinished();
 
     Options m_options;
-    FieldGuide m_fieldGuide;
+    std::shared_ptr<const FieldGuide> m_fieldGuide; // shared with the breakdown's measurements
     AppSection m_section = AppSection::overview;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<ScanModel> m_scan;
