@@ -2,6 +2,7 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/PaneGeometry.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "App/Views/Map/SpaceExplorer.hpp"
 
 namespace spacehound {
@@ -19,11 +20,8 @@ MapChartItem::MapChartItem(QQuickItem* parent)
 
 void MapChartItem::setExplorer(SpaceExplorer* explorer)
 {
-    if (explorer == m_explorer)
+    if (!rebind(m_explorer, explorer, this))
         return;
-    if (m_explorer)
-        disconnect(m_explorer, nullptr, this, nullptr);
-    m_explorer = explorer;
     if (m_explorer) {
         connect(m_explorer, &SpaceExplorer::appChanged, this, &MapChartItem::followScan);
         // The explorer has started afresh on the tree: so does the chart, with nothing of the old tree

@@ -7,6 +7,7 @@
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "SpaceExplorer.hpp"
 
 namespace spacehound {
@@ -32,11 +33,8 @@ SpaceChildrenModel::SpaceChildrenModel(QObject* parent)
 
 void SpaceChildrenModel::setExplorer(SpaceExplorer* next)
 {
-    if (next == m_explorer)
+    if (!rebind(m_explorer, next, this))
         return;
-    if (m_explorer)
-        disconnect(m_explorer, nullptr, this, nullptr);
-    m_explorer = next;
     if (m_explorer) {
         connect(m_explorer, &SpaceExplorer::focusChanged, this, &SpaceChildrenModel::focusChanged);
         connect(m_explorer, &SpaceExplorer::treeChanged, this, &SpaceChildrenModel::reload);

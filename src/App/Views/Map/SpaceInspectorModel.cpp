@@ -7,6 +7,7 @@
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/MapText.hpp"
+#include "App/Views/AppBinding.hpp"
 #include "SpaceExplorer.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -43,11 +44,8 @@ SpaceInspectorModel::SpaceInspectorModel(QObject* parent)
 
 void SpaceInspectorModel::setExplorer(SpaceExplorer* next)
 {
-    if (next == m_explorer)
+    if (!rebind(m_explorer, next, this))
         return;
-    if (m_explorer)
-        disconnect(m_explorer, nullptr, this, nullptr);
-    m_explorer = next;
     if (m_explorer) {
         for (const auto signal :
             { &SpaceExplorer::treeChanged, &SpaceExplorer::coloringChanged, &SpaceExplorer::sizesChanged })
