@@ -183,16 +183,12 @@ std::optional<std::int32_t> SpaceExplorer::nodeOf(const QVariant& value) const
 
 void SpaceExplorer::setSelected(const QVariant& node)
 {
-    MapFocus focus = m_focus;
-    focus.selected = nodeOf(node);
-    setFocus(focus);
+    select(nodeOf(node));
 }
 
 void SpaceExplorer::setHovered(const QVariant& node)
 {
-    MapFocus focus = m_focus;
-    focus.hovered = nodeOf(node);
-    setFocus(focus);
+    hover(nodeOf(node));
 }
 
 AppSettings::SpaceChartMode SpaceExplorer::mode() const
