@@ -199,11 +199,6 @@ QStringList CompressPresenter::videoPresetTitles()
     return CompressModel::videoPresetTitles();
 }
 
-QStringList CompressPresenter::photoFormatTitles()
-{
-    return CompressModel::imageFormatTitles();
-}
-
 CompressPresenter::VideoChoice CompressPresenter::videoPreset() const
 {
     const CompressModel* compress = compressModel();

@@ -45,7 +45,6 @@ class CompressPresenter : public QObject {
     // The file chooser's name filter of videos and photos.
     Q_PROPERTY(QStringList chooserFilters READ chooserFilters CONSTANT)
     Q_PROPERTY(QStringList videoPresetTitles READ videoPresetTitles CONSTANT)
-    Q_PROPERTY(QStringList photoFormatTitles READ photoFormatTitles CONSTANT)
     // The photo formats as the picker's tabs, in the order of PhotoFormat.
     Q_PROPERTY(spacehound::TabList* photoFormatTabs READ photoFormatTabs CONSTANT)
     Q_PROPERTY(VideoChoice videoPreset READ videoPreset NOTIFY settingsChanged)
@@ -87,7 +86,6 @@ public:
     [[nodiscard]] QString refusalText() const;
     [[nodiscard]] static QStringList chooserFilters();
     [[nodiscard]] static QStringList videoPresetTitles();
-    [[nodiscard]] static QStringList photoFormatTitles();
     [[nodiscard]] TabList* photoFormatTabs() { return &m_photoFormatTabs; }
     [[nodiscard]] VideoChoice videoPreset() const;
     [[nodiscard]] PhotoFormat photoFormat() const;
