@@ -270,13 +270,14 @@ void HistoryPresenter::refreshSnapshots()
         const std::string grouping = QLocale().groupSeparator().toStdString();
         for (const SnapshotSummary& summary : m_app->activity()->snapshots()) {
             const std::string id = summary.id.uuidString();
+            const bool picked = std::ranges::find(m_picks, id) != m_picks.end();
             rows.push_back({ .key = QByteArray::fromStdString(id),
                 .name = ModelText::display(summary.label.value_or(summary.rootName())),
                 .detail = text(HistoryTexts::snapshotDetail(dateText(summary.date).toStdString(),
                     MapText::groupedInteger(summary.fileCount, grouping))),
                 .sizeText = ModelText::bytes(summary.totalAllocated),
-                .picked = std::ranges::find(m_picks, id) != m_picks.end() });
-            if (std::ranges::find(m_picks, id) != m_picks.end())
+                .picked = picked });
+            if (picked)
                 stillListed.push_back(id);
         }
     }
