@@ -43,7 +43,8 @@ MainWindowModel::MainWindowModel(AppModel& app, QObject* parent)
     connect(&m_scan, &ScanModel::targetChanged, this, &MainWindowModel::scanningTooltipChanged);
     connect(&m_tray, &CleanupTray::itemsChanged, this, &MainWindowModel::trayChanged);
     followMountedVolumes();
-    refreshVolumes();
+    // The app model read the startup disk as it was made; the other volumes are read now.
+    m_app.refreshVolumes();
 }
 
 MainWindowModel::~MainWindowModel() = default;
