@@ -140,9 +140,8 @@ void OverviewPresenter::refreshFigures()
         m_stayedFree = figureOf(OverviewTexts::stayedFree({}, separator));
         return;
     }
-    OverviewTexts::ScannedInput scanned { m_app->scan()->target(), {}, std::nullopt, {} };
-    if (scanned.target && scanned.target->kind == ScanTarget::Kind::folder && scanned.target->path == "/")
-        scanned.rootVolumeName = m_app->startupDiskName();
+    OverviewTexts::ScannedInput scanned { m_app->scan()->target(), m_app->startupDiskName(), std::nullopt,
+        {} };
     if (tree) {
         scanned.effectiveSize = m_app->scan()->overlay().effectiveSize(0, *tree);
         scanned.groupedFiles = grouped(tree->totalFiles()).toStdString();
