@@ -182,7 +182,7 @@ std::optional<std::string> lastingNote(const Group& group, const LastingLookup& 
 }
 
 std::string summaryLine(const Group& group, const GroupStaging& staging,
-    const std::optional<std::string>& lastingNote, const std::function<std::string(std::int64_t)>& grouped)
+    const std::optional<std::string>& lastingNote, const CleanupTexts::Grouping& grouped)
 {
     if (!hasCandidates(group)) {
         for (const RuleResult& result : group.results) {
@@ -194,8 +194,7 @@ std::string summaryLine(const Group& group, const GroupStaging& staging,
     if (staging.stageable.empty())
         return "Review these yourself";
     const auto count = static_cast<std::int64_t>(staging.stageable.size());
-    std::string line
-        = grouped(count) + (count == 1 ? " item" : " items") + " · " + grouped(staging.staged) + " staged";
+    std::string line = CleanupTexts::items(count, grouped) + " · " + grouped(staging.staged) + " staged";
     if (lastingNote)
         line += " · " + *lastingNote;
     return line;

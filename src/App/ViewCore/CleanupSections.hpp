@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "App/ViewCore/CleanupTexts.hpp"
 #include "CleanupRules/RuleGroup.hpp"
 #include "Persistence/LastingSpace.hpp"
 
@@ -89,7 +90,7 @@ inline constexpr int rowCap = 40;
 // nothing can be staged, else "N items · M staged" and the lasting note. `grouped` writes a count with the
 // user's digit grouping.
 [[nodiscard]] std::string summaryLine(const RuleGroup& group, const GroupStaging& staging,
-    const std::optional<std::string>& lastingNote, const std::function<std::string(std::int64_t)>& grouped);
+    const std::optional<std::string>& lastingNote, const CleanupTexts::Grouping& grouped);
 
 // A group of at least rowCap + 1 candidates, all results together, offers to show them all.
 [[nodiscard]] bool offersShowAll(const RuleGroup& group);

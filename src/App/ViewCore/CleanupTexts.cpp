@@ -4,15 +4,10 @@
 
 namespace spacehound::CleanupTexts {
 
-namespace {
-
-// "1 item", "0 items", "1,204 items".
 std::string items(std::int64_t count, const Grouping& grouped)
 {
     return grouped(count) + (count == 1 ? " item" : " items");
 }
-
-} // namespace
 
 std::string trayCount(std::int64_t count, const Grouping& grouped)
 {

@@ -14,6 +14,9 @@ namespace spacehound::CleanupTexts {
 // A count with the user's digit grouping: "1,204".
 using Grouping = std::function<std::string(std::int64_t)>;
 
+// "1 item", "0 items", "1,204 items".
+[[nodiscard]] std::string items(std::int64_t count, const Grouping& grouped);
+
 // "Nothing staged", "1 item staged", "1,204 items staged".
 [[nodiscard]] std::string trayCount(std::int64_t count, const Grouping& grouped);
 // "Move 1 item to the Trash?"
