@@ -308,10 +308,6 @@ std::vector<std::int32_t> SearchIndex::matchedNames(
     std::erase(letters, ' ');
     const auto exactEnd = static_cast<std::ptrdiff_t>(matched.size());
     for (const std::int32_t id : fuzzyMatches(SearchFolding::fold(letters), query.limit)) {
-        // The root's name (its whole path) names no candidate: it is no close match.
-        const auto at = static_cast<std::size_t>(id);
-        if (m_nodeStart[at] == m_nodeStart[at + 1])
-            continue;
         if (std::find(matched.begin(), matched.begin() + exactEnd, id) == matched.begin() + exactEnd)
             matched.push_back(id);
     }
@@ -431,7 +427,10 @@ std::vector<SearchIndex::Scored> SearchIndex::fuzzyScoresIn(const Span& names, s
         if (!hit)
             break;
         id = nameAt(static_cast<std::size_t>(hit - m_folded.data()), id);
-        if (const auto score = fuzzyScore(foldedName(static_cast<std::int32_t>(id)), query))
+        // The root's name (its whole path) names no candidate: it is no close match.
+        const bool namesANode = m_nodeStart[id] != m_nodeStart[id + 1];
+        if (const auto score = fuzzyScore(foldedName(static_cast<std::int32_t>(id)), query);
+            namesANode && score)
             scored.push_back(Scored { *score, static_cast<std::int32_t>(id) });
         position = m_folded.data() + m_foldedStarts[id + 1];
     }

@@ -31,7 +31,7 @@ public:
     // The steps of a search, by themselves.
     // Ids, in increasing order, of the names whose folded text contains every (folded) token.
     [[nodiscard]] std::vector<std::int32_t> exactMatches(const std::vector<std::string>& tokens) const;
-    // Ids of the names that fuzzily match the folded query, best first, at most 4 × limit.
+    // Ids of the names of some node that fuzzily match the folded query, best first, at most 4 × limit.
     [[nodiscard]] std::vector<std::int32_t> fuzzyMatches(std::string_view query, int limit) const;
     // Absent when the query's bytes do not all occur in order in the name.
     [[nodiscard]] static std::optional<std::int64_t> fuzzyScore(

@@ -127,6 +127,7 @@ TEST(SearchIndex, FuzzyMatchesAddToFewExactMatches)
     const SearchResults none = search(*underAPath, queryFor("mrpt"));
     EXPECT_FALSE(none.usedFuzzyMatching);
     EXPECT_EQ(none.totalMatches, 0);
+    EXPECT_TRUE(underAPath->searchIndex()->fuzzyMatches("mrpt", 500).empty());
 
     for (int i = 0; i < 20; ++i)
         nodes.push_back({ 0, "mrpt-" + std::to_string(i), 1 });
