@@ -78,9 +78,11 @@ void MapChartItem::refresh()
     rebuild();
     // What lies under the pointer may have another colour, or be gone.
     if (m_hit && m_pointer) {
+        const std::optional<MapHit> before = m_hit;
         hoverAt(m_pointer->x(), m_pointer->y());
-        // The same node may read otherwise now (staged, say).
-        Q_EMIT hitChanged();
+        // The same node may read otherwise now (staged, say); another hit has told so already.
+        if (m_hit == before)
+            Q_EMIT hitChanged();
     }
 }
 
