@@ -41,7 +41,7 @@ public:
 
     // The segment under a point of the chart, with its node (-1 for smaller items), parent, depth, id,
     // size, category and, for an item, its name; null in the hole, outside the rings, in a gap or while
-    // a transition runs. What the pointer finds there, described for QML.
+    // a transition runs. What the pointer finds there, described for the tests.
     Q_INVOKABLE QVariant segmentAt(double x, double y) const;
     // The side of the square the centre's label fills in a chart of this size.
     Q_INVOKABLE double centerLabelSide(double width, double height) const;

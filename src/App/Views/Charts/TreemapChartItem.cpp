@@ -58,9 +58,14 @@ std::vector<ChartElement> TreemapChartItem::elements()
     return elements;
 }
 
+const TreemapTile* TreemapChartItem::tileUnder(QPointF point)
+{
+    return spacehound::tileAt(tiles(), { point.x(), point.y() });
+}
+
 QVariant TreemapChartItem::tileAt(double x, double y)
 {
-    const TreemapTile* tile = spacehound::tileAt(tiles(), { x, y });
+    const TreemapTile* tile = tileUnder({ x, y });
     if (!tile)
         return QVariant::fromValue(nullptr);
     QVariantMap map = describe(tile->node, tile->size, tile->category);
@@ -71,7 +76,7 @@ QVariant TreemapChartItem::tileAt(double x, double y)
 
 std::optional<MapHit> TreemapChartItem::hitAt(QPointF point)
 {
-    const TreemapTile* tile = spacehound::tileAt(tiles(), { point.x(), point.y() });
+    const TreemapTile* tile = tileUnder(point);
     if (!tile)
         return std::nullopt;
     return MapHit { tile->node, tile->size, tile->category, tile->depth };
@@ -79,13 +84,13 @@ std::optional<MapHit> TreemapChartItem::hitAt(QPointF point)
 
 void TreemapChartItem::click(QPointF point)
 {
-    const TreemapTile* tile = spacehound::tileAt(tiles(), { point.x(), point.y() });
+    const TreemapTile* tile = tileUnder(point);
     explorer()->select(tile ? std::optional(tile->node) : std::nullopt);
 }
 
 void TreemapChartItem::doubleClickAt(double x, double y)
 {
-    const TreemapTile* tile = spacehound::tileAt(tiles(), { x, y });
+    const TreemapTile* tile = tileUnder({ x, y });
     if (tile && explorer() && tree())
         explorer()->zoom(treemapZoomTarget(*tile, *tree()));
 }

@@ -23,7 +23,7 @@ public:
     [[nodiscard]] int tileCount();
 
     // The tile under a point: its node, depth, name, size, category and whether it frames children;
-    // null outside every tile. What the pointer finds there, described for QML.
+    // null outside every tile. What the pointer finds there, described for the tests.
     Q_INVOKABLE QVariant tileAt(double x, double y);
     // A double click of the primary button at (x, y) zooms into the folder there, or into the folder
     // that frames a file.
@@ -44,6 +44,8 @@ protected:
 
 private:
     const std::vector<TreemapTile>& tiles();
+    // The tile under `point`, or none.
+    [[nodiscard]] const TreemapTile* tileUnder(QPointF point);
 
     std::vector<TreemapTile> m_tiles;
     bool m_stale = true;
