@@ -176,19 +176,10 @@ QColor ViewPalette::segmentThumb() const
     return isDark() ? withAlpha(Qt::white, 0.2) : cardBackground();
 }
 
-QColor ViewPalette::toneColor(int tone) const
+QVariantList ViewPalette::toneColors() const
 {
-    switch (static_cast<Tone>(tone)) {
-    case Tone::good:
-        return good();
-    case Tone::warning:
-        return warning();
-    case Tone::secondary:
-        return secondaryText();
-    case Tone::accent:
-        return accent();
-    }
-    return secondaryText();
+    // In the order of Tone.
+    return { good(), warning(), secondaryText(), accent() };
 }
 
 QColor ViewPalette::tint(const QColor& colour, double alpha)

@@ -49,6 +49,8 @@ class ViewPalette : public QObject {
     Q_PROPERTY(QColor free READ free NOTIFY appearanceChanged)
     Q_PROPERTY(QColor folderTile READ folderTile NOTIFY appearanceChanged)
     Q_PROPERTY(QVariantList neutralTones READ neutralTones NOTIFY appearanceChanged)
+    // The colour of each tone, by its Tone value: good, warning, the secondary text and the accent.
+    Q_PROPERTY(QVariantList toneColors READ toneColors NOTIFY appearanceChanged)
 
     // By a category's raw value ("caches", "logs", …): fill, text and on-fill colours.
     Q_PROPERTY(QVariantMap categoryFills READ categoryFills NOTIFY appearanceChanged)
@@ -78,7 +80,7 @@ class ViewPalette : public QObject {
     Q_PROPERTY(QColor segmentThumb READ segmentThumb NOTIFY appearanceChanged)
 
 public:
-    // The tones of badges and symbols, as QML names them (AppPalette.Tone.good …); toneColor() draws them.
+    // The tones of badges and symbols, as QML names them (AppPalette.Tone.good …); toneColors draws them.
     enum class Tone {
         good = static_cast<int>(spacehound::Tone::good),
         warning = static_cast<int>(spacehound::Tone::warning),
@@ -124,6 +126,7 @@ public:
     [[nodiscard]] QColor free() const { return colour(Palette::free); }
     [[nodiscard]] QColor folderTile() const { return colour(Palette::folderTile); }
     [[nodiscard]] QVariantList neutralTones() const;
+    [[nodiscard]] QVariantList toneColors() const;
     [[nodiscard]] QVariantMap categoryFills() const;
     [[nodiscard]] QVariantMap categoryTexts() const;
     [[nodiscard]] QVariantMap textsOnCategory() const;
@@ -142,8 +145,6 @@ public:
     [[nodiscard]] QColor segmentTrack() const;
     [[nodiscard]] QColor segmentThumb() const;
 
-    // The colour of a tone (a Tone): good, warning, the secondary text or the accent.
-    Q_INVOKABLE [[nodiscard]] QColor toneColor(int tone) const;
     // A token's colour at `alpha` (0 to 1): the tints of fills, highlights and hovers.
     Q_INVOKABLE [[nodiscard]] static QColor tint(const QColor& colour, double alpha);
     // A fill as it is drawn while pressed.

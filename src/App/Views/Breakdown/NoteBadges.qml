@@ -19,10 +19,7 @@ Flow {
             id: badge
 
             required property var modelData
-            readonly property color tone: {
-                AppPalette.appearance // a new appearance gives new colours
-                return AppPalette.toneColor(modelData.tone)
-            }
+            readonly property color tone: AppPalette.toneColors[modelData.tone]
             readonly property bool acts: modelData.action !== BreakdownPresenter.BadgeAction.none
 
             objectName: "badge-" + modelData.text

@@ -8,10 +8,7 @@ Rectangle {
 
     property var match
 
-    readonly property color tone: {
-        AppPalette.appearance // a new appearance gives new colours
-        return match ? AppPalette.toneColor(match.regrowthTone) : AppPalette.warning
-    }
+    readonly property color tone: match ? AppPalette.toneColors[match.regrowthTone] : AppPalette.warning
 
     implicitWidth: 280
     implicitHeight: column.implicitHeight + 24

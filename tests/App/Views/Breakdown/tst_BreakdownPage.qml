@@ -206,7 +206,7 @@ TestCase {
         verify(badge !== null, "some row has a note badge")
         for (const appearance of ["dark", "light"]) {
             ViewTest.setAppearance(appearance)
-            verify(Qt.colorEqual(badge.tone, AppPalette.toneColor(note.tone)), appearance + ": " + badge.tone)
+            verify(Qt.colorEqual(badge.tone, AppPalette.toneColors[note.tone]), appearance + ": " + badge.tone)
         }
     }
 

@@ -172,7 +172,7 @@ TestCase {
         // The regrowth symbol takes its tone's colour in each appearance, not the one it was first drawn in.
         for (const appearance of ["dark", "light"]) {
             ViewTest.setAppearance(appearance)
-            verify(Qt.colorEqual(page.guideCard.tone, AppPalette.toneColor(page.guideCard.match.regrowthTone)),
+            verify(Qt.colorEqual(page.guideCard.tone, AppPalette.toneColors[page.guideCard.match.regrowthTone]),
                    appearance + ": " + page.guideCard.tone)
         }
     }
