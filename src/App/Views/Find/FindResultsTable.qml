@@ -34,6 +34,17 @@ ColumnLayout {
         }
     }
 
+    // A menu whose rows left the table (another tree, another answer) has nothing left to act on.
+    Connections {
+        target: table.presenter
+        function onMenuChanged() {
+            if (table.presenter.menuCount === 0) {
+                singleMenu.close()
+                severalMenu.close()
+            }
+        }
+    }
+
     Rectangle {
         id: frame
         radius: 8

@@ -6,8 +6,8 @@ import SpacehoundTest
 // The find page over the real app model and a scanned home: its states, searching as the person types,
 // the focus the find command asks for, the kind, size and date filters, the table's order, its rows'
 // menus and staging, the cap on listed results, and bad input (a very long query, one of spaces, a
-// filter combination that admits nothing, a file deleted after the search, a new scan). Pictures go to
-// the gallery.
+// filter combination that admits nothing, a file deleted after the search, a new scan under an open
+// menu). Pictures go to the gallery.
 TestCase {
     id: test
     name: "FindPage"
@@ -320,13 +320,18 @@ TestCase {
         compare(AppModel.alertMessage, "This item no longer exists.")
         AppModel.dismissAlert()
 
-        // A new scan: the selection made in the old tree goes, and the query runs on the new one.
+        // A new scan: the selection made in the old tree goes, with the menu open on it, and the query
+        // runs on the new one.
         search("report")
         mouseClick(row(0))
         compare(presenter.selectedCount, 1)
+        mouseClick(row(0), 10, 10, Qt.RightButton)
+        const single = item("singleMenu")
+        tryVerify(() => single.opened, 20000)
         trees.clear()
         FindFixture.scan()
         trees.wait(60000)
+        tryVerify(() => !single.visible, 5000, "the menu of a row of the old tree closed")
         tryVerify(() => FindFixture.ready, 60000)
         compare(presenter.selectedCount, 0)
         tryCompare(presenter.results, "count", 4)
