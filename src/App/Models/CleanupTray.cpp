@@ -229,8 +229,10 @@ void CleanupTray::announce(const Index& indexBefore, bool itemsChangedToo)
         ++m_indexRevision;
         Q_EMIT indexChanged();
     }
-    if (itemsChangedToo)
+    if (itemsChangedToo) {
+        ++m_revision;
         Q_EMIT itemsChanged();
+    }
 }
 
 void CleanupTray::scheduleSave()
@@ -265,6 +267,13 @@ void CleanupTray::flush()
 bool CleanupTray::isStaged(const QByteArray& path) const
 {
     return isStaged(ModelText::path(path));
+}
+
+std::optional<std::string> CleanupTray::stagedFolderHolding(const std::string& path) const
+{
+    const auto holding = std::ranges::find_if(
+        m_items, [&](const StagedItem& staged) { return Paths::isDescendant(path, staged.path); });
+    return holding == m_items.end() ? std::nullopt : std::optional(holding->path);
 }
 
 std::vector<CleanupTray::Section> CleanupTray::sections() const

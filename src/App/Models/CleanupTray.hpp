@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -81,11 +82,17 @@ public:
     [[nodiscard]] const std::unordered_map<std::string, int>& index() const { return m_index; }
     [[nodiscard]] bool isStaged(const std::string& path) const { return m_index.contains(path); }
     Q_INVOKABLE bool isStaged(const QByteArray& path) const;
+    // The staged folder that holds `path` below it, which then goes to the Trash with it; none when no
+    // staged item lies above the path (the path itself being staged does not count).
+    [[nodiscard]] std::optional<std::string> stagedFolderHolding(const std::string& path) const;
     // The items grouped by category in the categories' declaration order, each group largest first.
     [[nodiscard]] std::vector<Section> sections() const;
     [[nodiscard]] std::uint64_t totalBytes() const;
     [[nodiscard]] int count() const { return static_cast<int>(m_items.size()); }
     [[nodiscard]] qint64 indexRevision() const { return m_indexRevision; }
+    // Raised with every change of the items, also one that leaves their count and total as they were
+    // (a folder staged in place of the one file inside it).
+    [[nodiscard]] qint64 revision() const { return m_revision; }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
@@ -118,6 +125,7 @@ private:
     std::vector<StagedItem> m_items;
     Index m_index;
     qint64 m_indexRevision = 0;
+    qint64 m_revision = 0;
     // Shared with the writes in flight.
     std::shared_ptr<StoreFile> m_file;
     QTimer m_saveTimer;

@@ -31,6 +31,11 @@ std::string segmentValue(std::string_view sizeText, std::uint64_t size, std::uin
     return value;
 }
 
+std::string insideStagedFolder(std::string_view folderName)
+{
+    return "Inside \u201C" + std::string(folderName) + "\u201D, which is in the Cleanup tray.";
+}
+
 std::string groupedInteger(std::int64_t value, std::string_view groupSeparator)
 {
     const bool negative = value < 0;

@@ -29,6 +29,13 @@ struct Separators {
 [[nodiscard]] std::string segmentValue(std::string_view sizeText, std::uint64_t size,
     std::uint64_t centerSize, std::optional<ReclaimCategory> category);
 
+// Said of an item that is not staged itself but lies inside a staged folder, which takes it to the Trash
+// (staging the item too would add nothing): "Inside “Old Builds”, which is in the Cleanup tray." The
+// folder's name is display text.
+[[nodiscard]] std::string insideStagedFolder(std::string_view folderName);
+// The same, where a menu has room for a few words.
+constexpr std::string_view insideStagedFolderShort = "Inside a staged folder";
+
 // "1,234,567" with the grouping separator given.
 [[nodiscard]] std::string groupedInteger(std::int64_t value, std::string_view groupSeparator);
 

@@ -54,6 +54,8 @@ ColumnLayout {
         model: childModel
         currentIndex: childModel.selectedRow
         keyNavigationEnabled: true
+        // A stop of the Tab chain, so the rows can be chosen and opened from the keyboard alone.
+        activeFocusOnTab: true
         highlightMoveDuration: 0
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}

@@ -108,8 +108,7 @@ SpaceExplorer::ColoringKey SpaceExplorer::coloringKey() const
     ColoringKey key;
     if (const auto& analysis = m_app->cleanup()->analysis())
         key.analysis = analysis->date.secondsSince1970;
-    key.staged = m_app->tray()->count();
-    key.stagedSize = m_app->tray()->totalBytes();
+    key.trayRevision = m_app->tray()->revision();
     return key;
 }
 
@@ -270,16 +269,16 @@ void SpaceExplorer::zoomOut()
         setFocus(m_focus.zoomedOut(*m_tree));
 }
 
-void SpaceExplorer::stage(int node)
+void SpaceExplorer::stage(const std::string& path)
 {
-    if (isNode(node) && m_app)
-        m_app->stage({ m_tree->path(node) }, stagingSource);
+    if (m_app && !path.empty())
+        m_app->stage({ path }, stagingSource);
 }
 
-void SpaceExplorer::unstage(int node)
+void SpaceExplorer::unstage(const std::string& path)
 {
-    if (isNode(node) && m_app)
-        m_app->tray()->unstage({ m_tree->path(node) });
+    if (m_app && !path.empty())
+        m_app->tray()->unstage({ path });
 }
 
 void SpaceExplorer::hover(std::optional<std::int32_t> node)
@@ -330,16 +329,6 @@ QVariantMap SpaceExplorer::tooltip(const MapHit& hit)
         { "symbol", item && m_tree->isDirectory(hit.node) ? "folder.fill" : "doc.fill" },
         { "figures", text(figures) }, { "category", categoryName(hit.category) },
         { "categoryLine", categoryLine(hit.category, staged) }, { "guide", guide } };
-}
-
-QVariantMap SpaceExplorer::nodeMenu(const QVariant& node) const
-{
-    const auto number = nodeOf(node);
-    if (!number)
-        return {};
-    return { { "node", *number }, { "name", ModelText::display(m_tree->name(*number)) },
-        { "path", ModelText::exactBytes(m_tree->path(*number)) },
-        { "isDirectory", m_tree->isDirectory(*number) }, { "isStaged", isStaged(*number) } };
 }
 
 QByteArray SpaceExplorer::path(int node) const

@@ -99,10 +99,11 @@ public:
     // selected, a negative node is ignored.
     Q_INVOKABLE void zoom(int node);
     Q_INVOKABLE void zoomOut();
-    // Puts the node into the cleanup tray through the app model (source "Map"); refusals are told in the
-    // app model's alert.
-    Q_INVOKABLE void stage(int node);
-    Q_INVOKABLE void unstage(int node);
+    // Puts the item at the path into the cleanup tray through the app model (source "Map"); refusals are
+    // told in the app model's alert. Staging and unstaging go by path, never by node: a menu or a button
+    // that showed an item acts on that item, even once a rescan has given its number to another.
+    void stage(const std::string& path);
+    void unstage(const std::string& path);
 
     // What the charts learn of the pointer: the node under it (none over nothing or smaller items), a
     // selection (none clears it) and a click on the sunburst.
@@ -111,8 +112,6 @@ public:
     void click(const SunburstClick& click);
     // The tooltip of what lies under the pointer: {title, symbol, figures, category, categoryLine, guide}.
     [[nodiscard]] QVariantMap tooltip(const MapHit& hit);
-    // The node menu's facts: {node, name, path, isDirectory, isStaged}; empty for no node.
-    Q_INVOKABLE [[nodiscard]] QVariantMap nodeMenu(const QVariant& node) const;
     // The node's exact path bytes.
     Q_INVOKABLE [[nodiscard]] QByteArray path(int node) const;
 
@@ -131,11 +130,11 @@ Q_SIGNALS:
     void showInspectorChanged();
 
 private:
-    // The colouring key: a new analysis, or a tray of another length or total, recolours the map.
+    // The colouring key: a new analysis, or any change of the tray, recolours the map. (A tray's count
+    // and total are no key: a folder staged in place of the one file inside it changes neither.)
     struct ColoringKey {
         std::optional<double> analysis;
-        int staged = 0;
-        std::uint64_t stagedSize = 0;
+        qint64 trayRevision = 0;
 
         friend bool operator==(const ColoringKey&, const ColoringKey&) = default;
     };

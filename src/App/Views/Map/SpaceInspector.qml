@@ -210,6 +210,26 @@ ScrollView {
                 Layout.fillWidth: true
                 onClicked: details.stage()
             }
+            // In place of "Add to Cleanup" for an item that its staged folder takes along.
+            RowLayout {
+                objectName: "insideStaged"
+                visible: details.insideStagedText.length > 0
+                spacing: 6
+                Layout.fillWidth: true
+                SymbolIcon {
+                    symbol: "tray.full"
+                    size: Typography.callout
+                    color: AppPalette.stagedText
+                    Layout.alignment: Qt.AlignTop
+                }
+                Text {
+                    text: details.insideStagedText
+                    font.pixelSize: Typography.callout
+                    color: AppPalette.primaryText
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+            }
             RowLayout {
                 spacing: 8
                 MapButton {

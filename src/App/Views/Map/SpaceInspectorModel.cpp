@@ -125,7 +125,18 @@ void SpaceInspectorModel::describe(const ScanTree& tree)
     m_sizeHelp = note ? text(note->help) : QString();
     m_facts = factsOf(tree);
     m_isStaged = m_explorer->isStaged(m_node);
+    describeTray();
     describeCategory(tree);
+}
+
+void SpaceInspectorModel::describeTray()
+{
+    m_insideStaged.clear();
+    const auto folder
+        = m_explorer->app() ? m_explorer->app()->tray()->stagedFolderHolding(m_path) : std::nullopt;
+    if (folder)
+        m_insideStaged = text(
+            MapText::insideStagedFolder(ModelText::display(Paths::lastComponent(*folder)).toStdString()));
 }
 
 QVariantList SpaceInspectorModel::factsOf(const ScanTree& tree) const
@@ -225,19 +236,19 @@ QString SpaceInspectorModel::protectionNote() const
 
 bool SpaceInspectorModel::canStage() const
 {
-    return !m_isStaged && m_verdict && m_verdict->isAllowed();
+    return !m_isStaged && m_insideStaged.isEmpty() && m_verdict && m_verdict->isAllowed();
 }
 
 void SpaceInspectorModel::stage()
 {
-    if (m_explorer && hasNode())
-        m_explorer->stage(m_node);
+    if (m_explorer && hasNode() && canStage())
+        m_explorer->stage(m_path);
 }
 
 void SpaceInspectorModel::unstage()
 {
     if (m_explorer && hasNode())
-        m_explorer->unstage(m_node);
+        m_explorer->unstage(m_path);
 }
 
 } // namespace spacehound

@@ -47,7 +47,10 @@ class SpaceInspectorModel : public QObject {
     // Why the guard refuses the item; empty when it allows it, before it answered, or when the item is gone.
     Q_PROPERTY(QString protectionNote READ protectionNote NOTIFY verdictChanged)
     Q_PROPERTY(bool isStaged READ isStaged NOTIFY changed)
-    // Not staged, and the guard has allowed it: follows the tray and the guard's answer.
+    // For an item inside a staged folder, which folder takes it to the Trash; else empty.
+    Q_PROPERTY(QString insideStagedText READ insideStagedText NOTIFY changed)
+    // Neither staged nor inside a staged folder, and the guard has allowed it: follows the tray and the
+    // guard's answer.
     Q_PROPERTY(bool canStage READ canStage NOTIFY canStageChanged)
 
 public:
@@ -70,9 +73,10 @@ public:
     [[nodiscard]] QStringList detailLines() const { return m_detailLines; }
     [[nodiscard]] QString protectionNote() const;
     [[nodiscard]] bool isStaged() const { return m_isStaged; }
+    [[nodiscard]] QString insideStagedText() const { return m_insideStaged; }
     [[nodiscard]] bool canStage() const;
 
-    // The inspector's buttons.
+    // The inspector's buttons, on the item it describes (by its path).
     Q_INVOKABLE void stage();
     Q_INVOKABLE void unstage();
 
@@ -90,6 +94,8 @@ private:
     // Follows the explorer's app model: its analysis, excluded folders and scan overlay.
     void followApp();
     void describe(const ScanTree& tree);
+    // Whether a staged folder holds the item.
+    void describeTray();
     void describeCategory(const ScanTree& tree);
     [[nodiscard]] QVariantList factsOf(const ScanTree& tree) const;
     void askDetails();
@@ -111,6 +117,7 @@ private:
     QString m_reclaimExplanation;
     QStringList m_detailLines;
     bool m_isStaged = false;
+    QString m_insideStaged;
     // Raised for every node asked about, so a late answer for an earlier one is dropped.
     std::uint64_t m_detailsGeneration = 0;
     // The verdict for `m_verdictPath` with the excluded folders of the moment it was asked.

@@ -4,8 +4,9 @@ import Spacehound
 import SpacehoundTest
 
 // The map page over the real app model and a scanned home: hovering, zooming in and out, switching
-// charts, staging from the node menu, a cleanup, and bad input (a vanished centre, a tree replaced while
-// a zoom moves, 100,000 children, odd names, a tiny window). Pictures go to the gallery.
+// charts, staging from the node menu and the inspector as the tray changes, a cleanup, and bad input (a
+// vanished centre, a tree replaced while a zoom moves or a menu is open, 100,000 children, odd names, a
+// tiny window). Pictures go to the gallery.
 TestCase {
     id: test
     name: "MapPage"
@@ -294,6 +295,22 @@ TestCase {
         compare(explorer.selected, stale)
         explorer.zoom(MapFixture.nodeAt("Projects/stale-app/package.json")) // a file: only selected
         compare(explorer.center, stale)
+
+        // Tab reaches the children list, whose arrows choose a row and Return opens it.
+        explorer.zoom(0)
+        waitForZoom()
+        explorer.selected = null
+        const rows = findChild(view, "childrenRows")
+        rows.nextItemInFocusChain(false).forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(rows.activeFocus, "the list is a stop of the Tab chain")
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        const second = rows.model.nodeAt(1)
+        compare(explorer.selected, second)
+        verify(rows.model.data(rows.model.index(1, 0), 264), "the second row is a folder") // isDirectory
+        keyClick(Qt.Key_Return)
+        compare(explorer.center, second)
     }
 
     function test_switching_charts_keeps_centre_and_selection() {
@@ -333,7 +350,7 @@ TestCase {
         mouseClick(sunburst(), point.x, point.y, Qt.RightButton)
         const menu = view.pane.menu
         verify(menu.opened, "the node menu opened")
-        compare(menu.facts.node, album)
+        compare(menu.subject.node, album)
         let add = null
         for (let index = 0; index < menu.count; ++index) {
             const item = menu.itemAt(index)
@@ -382,10 +399,135 @@ TestCase {
         mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
         const menu = findChild(view, "childMenu")
         tryVerify(() => menu.opened, 5000, "the row's menu opened")
-        compare(menu.facts.node, rows.model.nodeAt(0))
+        compare(menu.subject.node, rows.model.nodeAt(0))
         compare(explorer.selected, selected)
         menu.close()
         tryCompare(menu, "visible", false)
+        explorer.selected = null
+    }
+
+    // Opens the children list's menu on the row of `node`, scrolled into view.
+    function openRowMenu(node) {
+        const rows = findChild(view, "childrenRows")
+        let index = -1
+        for (let row = 0; row < rows.count; ++row) {
+            if (rows.model.nodeAt(row) === node)
+                index = row
+        }
+        verify(index >= 0, "node " + node + " has a row")
+        rows.positionViewAtIndex(index, ListView.Contain)
+        const row = rows.itemAtIndex(index)
+        mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+        const menu = findChild(view, "childMenu")
+        tryVerify(() => menu.opened, 5000, "the row's menu opened")
+        compare(menu.subject.node, node)
+        return menu
+    }
+
+    // The menu's item titled `text`, or null.
+    function menuItem(menu, text) {
+        for (let index = 0; index < menu.count; ++index) {
+            const item = menu.itemAt(index)
+            if (item && item.text === text)
+                return item
+        }
+        return null
+    }
+
+    // A menu left open while a scan of another folder lands: that tree numbers its nodes afresh, so the
+    // menu's old number names another item there. The menu finds its item again by its path and stages
+    // that, or, when the new tree does not hold it, closes and offers nothing.
+    function test_a_menu_open_across_a_new_tree_acts_on_the_item_it_showed() {
+        for (const item of [{ relative: "Documents/report.pdf", inNewTree: true },
+                            { relative: "Music/album.flac", inNewTree: false }]) {
+            AppModel.tray.unstageAll()
+            explorer.zoom(MapFixture.nodeAt(item.relative.split("/")[0]))
+            waitForZoom()
+            const node = MapFixture.nodeAt(item.relative)
+            const menu = openRowMenu(node)
+            trees.clear()
+            AppModel.scanFolder(MapFixture.home + "/Documents")
+            trees.wait(60000) // fails the test when no tree arrives
+            verify(MapFixture.nodeAt(item.relative) !== node, "the number names another item now")
+            if (item.inNewTree) {
+                verify(menu.opened, "the menu stays open on its item")
+                compare(menu.subject.node, MapFixture.nodeAt(item.relative))
+                compare(menu.subject.name, "report.pdf")
+                const add = menuItem(menu, "Add to Cleanup")
+                verify(add && add.visible)
+                add.triggered()
+                menu.close()
+                tryVerify(() => MapFixture.isStaged(item.relative), 10000, "the item the menu showed was staged")
+                compare(AppModel.tray.count, 1, "and nothing else")
+            } else {
+                tryVerify(() => !menu.visible, 5000, "the menu closed with its item gone")
+                verify(!menu.subject.hasNode)
+                verify(!menu.offersStaging, "nothing is left to stage")
+            }
+            tryVerify(() => MapFixture.ready, 60000)
+            MapFixture.scan()
+            tryVerify(() => MapFixture.ready && MapFixture.nodeAt("Documents") >= 0, 60000)
+        }
+        AppModel.tray.unstageAll()
+    }
+
+    // A folder holding one file, staged after the file: the tray's count and total stay as they were, yet
+    // the inspector, the list and the chart show the folder staged at once. The file, now inside a staged
+    // folder, says so instead of offering an "Add to Cleanup" that would add nothing.
+    function test_a_folder_staged_in_place_of_its_only_file_shows_at_once() {
+        MapFixture.makeManyFiles("Lone", 0)
+        MapFixture.scan()
+        tryVerify(() => MapFixture.ready && MapFixture.nodeAt("Lone/sized.bin") >= 0, 60000)
+        AppModel.tray.unstageAll()
+        const folder = MapFixture.nodeAt("Lone")
+        const file = MapFixture.nodeAt("Lone/sized.bin")
+        const inspector = findChild(view, "inspector")
+        const add = inspectorButton("addToCleanup")
+        explorer.showInspector = true
+        explorer.zoom(folder)
+        waitForZoom()
+        explorer.selected = file
+        tryVerify(() => add.visible, 10000, "the guard lets the file go")
+        add.clicked()
+        tryVerify(() => MapFixture.isStaged("Lone/sized.bin"), 10000)
+        const total = AppModel.tray.totalBytes
+
+        explorer.zoom(0)
+        waitForZoom()
+        explorer.selected = folder
+        compare(inspector.model.title, "Lone")
+        tryVerify(() => add.visible, 10000, "the guard lets the folder go")
+        const point = pointOf(folder)
+        add.clicked()
+        tryVerify(() => MapFixture.isStaged("Lone"), 10000, "the folder was staged")
+        verify(!MapFixture.isStaged("Lone/sized.bin"), "in place of its file")
+        compare(AppModel.tray.count, 1)
+        compare(AppModel.tray.totalBytes, total)
+        compare(inspector.model.reclaimTitle, "In the Cleanup tray")
+        verify(inspectorButton("removeFromCleanup").visible, "Remove from Cleanup shows")
+        verify(!add.visible, "Add to Cleanup goes")
+        verify(rowOf(folder).isStaged, "the row takes the tray mark")
+        if (point !== null)
+            compare(sunburst().segmentAt(point.x, point.y).category, "userSelected")
+        save("map-folder-staged-light")
+
+        // The file inside it: not staged itself, its folder takes it along.
+        explorer.zoom(folder)
+        waitForZoom()
+        explorer.selected = file
+        compare(inspector.model.reclaimTitle, "Reclaimable \u00B7 Your picks")
+        verify(!inspectorButton("removeFromCleanup").visible)
+        verify(!add.visible, "no Add to Cleanup that would add nothing")
+        const note = inspectorButton("insideStaged")
+        verify(note.visible)
+        compare(inspector.model.insideStagedText, "Inside \u201CLone\u201D, which is in the Cleanup tray.")
+        const menu = openRowMenu(file)
+        verify(!menu.offersStaging)
+        verify(menuItem(menu, "Inside a staged folder").visible, "the menu says why it offers no staging")
+        save("map-inside-staged-folder-light")
+        menu.close()
+        tryCompare(menu, "visible", false)
+        AppModel.tray.unstageAll()
         explorer.selected = null
     }
 
