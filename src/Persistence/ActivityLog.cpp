@@ -27,11 +27,18 @@ CleanupTransaction keepingRestoreMarks(CleanupTransaction incoming, const Cleanu
 
 SalvagedRecords<CleanupTransaction> ActivityLog::salvage(std::string_view bytes)
 {
-    CompressedJSON::SalvagedList list = CompressedJSON::salvageList(bytes);
-    SalvagedRecords<CleanupTransaction> read { {}, list.unreadable };
+    const CompressedJSON::SalvagedList list = CompressedJSON::salvageList(bytes);
+    SalvagedRecords<CleanupTransaction> read;
+    read.unreadable.records = list.unreadableElements;
+    read.unreadable.rest = list.restLost;
     for (const JSON& element : list.elements) {
-        if (std::optional<CleanupTransaction> transaction = salvageTransaction(element, read.unreadable))
+        std::size_t entries = 0;
+        if (std::optional<CleanupTransaction> transaction = salvageTransaction(element, entries)) {
             read.records.push_back(*std::move(transaction));
+            read.unreadable.entries += entries;
+        } else {
+            ++read.unreadable.records;
+        }
     }
     return read;
 }
@@ -44,12 +51,10 @@ ActivityLog::ActivityLog(const std::string& dataFolder, Clock clock)
 std::vector<CleanupTransaction> ActivityLog::all()
 {
     const std::lock_guard lock(m_mutex);
-    std::vector<CleanupTransaction> transactions = m_transactions.records();
     // What was read of a damaged file is written back at once, after the file as it was is kept aside,
     // so that what could not be read is told once and the next read finds a whole history.
-    if (m_transactions.isDamaged())
-        (void)m_transactions.update([](std::vector<CleanupTransaction>&) { return true; });
-    return transactions;
+    (void)m_transactions.mendIfDamaged();
+    return m_transactions.records();
 }
 
 std::optional<SetAside> ActivityLog::setAside()
@@ -57,6 +62,13 @@ std::optional<SetAside> ActivityLog::setAside()
     const std::lock_guard lock(m_mutex);
     (void)m_transactions.records();
     return m_transactions.setAside();
+}
+
+std::optional<Error> ActivityLog::unusable()
+{
+    const std::lock_guard lock(m_mutex);
+    (void)m_transactions.records();
+    return m_transactions.unusable();
 }
 
 Result<void> ActivityLog::record(const CleanupTransaction& transaction)

@@ -27,14 +27,17 @@ public:
     [[nodiscard]] const std::string& url() const { return m_transactions.path(); }
 
     // What can be read of a history file's bytes: every cleanup whose own fields read, each with the items
-    // and skipped entries that read, and the number of parts that do not.
+    // and skipped entries that read; the cleanups and entries that do not; and whether the rest is lost.
     [[nodiscard]] static SalvagedRecords<CleanupTransaction> salvage(std::string_view bytes);
 
     [[nodiscard]] std::vector<CleanupTransaction> all();
 
-    // The damaged history file this log kept aside, with the number of its parts that could not be read;
-    // nothing when the history read whole. A read fills it in.
+    // The damaged history file this log kept aside, with how many cleanups it kept and what could not be
+    // read; nothing when the history read whole. A read fills it in.
     [[nodiscard]] std::optional<SetAside> setAside();
+    // Why the history file cannot be used at all (something other than a regular file is in its place): it
+    // is then neither read nor written, and every record and update fails. Nothing when it can be used.
+    [[nodiscard]] std::optional<Error> unusable();
 
     // Adds a cleanup at the front. A failed write keeps it in memory for the next write.
     [[nodiscard]] Result<void> record(const CleanupTransaction& transaction);

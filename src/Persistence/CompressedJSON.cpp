@@ -64,23 +64,22 @@ SalvagedList salvageElements(std::string_view text)
     SalvagedList list;
     const std::size_t open = text.find_first_not_of(" \t\r\n");
     if (open == std::string_view::npos || text[open] != '[') {
-        list.unreadable = 1;
+        list.restLost = true;
         return list;
     }
     for (std::size_t start = open + 1;;) {
         const std::size_t end = elementEnd(text, start);
         const std::string_view element = text.substr(start, end - start);
         if (end == text.size()) {
-            // Cut short: what is missing, the end of the list with whatever element was under way, is one
-            // unreadable part.
-            ++list.unreadable;
+            // Cut short: the end of the list is lost, with whatever element was under way.
+            list.restLost = true;
             return list;
         }
         if (!isBlank(element) || text[end] == ',') {
             if (Result<JSON> parsed = parseJSON(element))
                 list.elements.push_back(*std::move(parsed));
             else
-                ++list.unreadable;
+                ++list.unreadableElements;
         }
         if (text[end] == ']')
             return list;
@@ -88,11 +87,30 @@ SalvagedList salvageElements(std::string_view text)
     }
 }
 
-Result<std::string> readWholeFile(const std::string& path)
+// Opens the record file at `path` for reading, only when it is a regular file. The open itself never
+// waits: a pipe put in the file's place would block it until a writer came, which may be never.
+Result<UniqueFd> openRegularFile(const std::string& path)
 {
-    const UniqueFd file(retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }));
+    UniqueFd file(retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
     if (!file)
         return failure(Error::fromErrno(errno, path, "Cannot open the file"));
+    struct stat status { };
+    if (::fstat(file.get(), &status) != 0)
+        return failure(Error::fromErrno(errno, path, "Cannot open the file"));
+    if (!S_ISREG(status.st_mode))
+        return failure(Error::notRegularFile(path));
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return failure(Error::fromErrno(errno, path, "Cannot open the file"));
+    return file;
+}
+
+Result<std::string> readWholeFile(const std::string& path)
+{
+    Result<UniqueFd> opened = openRegularFile(path);
+    if (!opened)
+        return failure(opened.error());
+    const UniqueFd file = *std::move(opened);
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -136,6 +154,18 @@ std::string temporaryName(const std::string& name)
     return "." + name + std::string(temporaryMarker) + suffix;
 }
 
+// Whether a record file may take the place of `name` in the folder: nothing is there, or a regular file
+// (through a symbolic link too). Anything else someone put there is left alone, as reading leaves it.
+Result<void> mayReplace(int directory, const std::string& name, const std::string& path)
+{
+    struct stat status { };
+    if (::fstatat(directory, name.c_str(), &status, 0) != 0)
+        return {};
+    if (!S_ISREG(status.st_mode))
+        return failure(Error::notRegularFile(path));
+    return {};
+}
+
 // Writes `bytes` to a new file beside `path`, flushes it and renames it over `path`, then flushes the
 // folder, so that after a crash the file is either the old one or the new one, whole.
 Result<void> replaceDurably(const std::string& path, std::string_view bytes)
@@ -171,8 +201,10 @@ Result<void> replaceDurably(const std::string& path, std::string_view bytes)
         written = failure(Error::fromErrno(error, path, "Cannot write the file"));
     if (written && ::fsync(file.get()) != 0)
         written = failure(Error::fromErrno(errno, path, "Cannot flush the file"));
-    if (written && ::close(file.release()) != 0)
-        written = failure(Error::fromErrno(errno, path, "Cannot write the file"));
+    if (written)
+        written = mayReplace(directory.get(), name, path);
+    // The temporary file stays open, and so locked, until it has its final name: a start-up cleanup that
+    // ran in between would take it for abandoned and remove it from under the rename.
     if (written && ::renameat(directory.get(), temporary.c_str(), directory.get(), name.c_str()) != 0)
         written = failure(Error::fromErrno(errno, path, "Cannot replace the file"));
     if (!written) {
@@ -213,13 +245,17 @@ SalvagedList salvageList(std::string_view bytes)
 {
     Lzfse::Salvaged decoded = Lzfse::decodeSalvaging(bytes);
     if (!decoded.damage) {
-        if (Result<JSON> whole = parseJSON(decoded.decoded); whole && whole->is_array())
-            return { whole->get<std::vector<JSON>>(), 0 };
+        if (Result<JSON> whole = parseJSON(decoded.decoded); whole && whole->is_array()) {
+            SalvagedList list;
+            for (JSON& element : *whole)
+                list.elements.push_back(std::move(element));
+            return list;
+        }
     }
     SalvagedList list = salvageElements(decoded.decoded);
     // A stream damaged part way hides whatever came after the damage.
-    if (decoded.damage && list.unreadable == 0)
-        list.unreadable = 1;
+    if (decoded.damage)
+        list.restLost = true;
     return list;
 }
 

@@ -15,25 +15,30 @@ namespace spacehound::CompressedJSON {
 [[nodiscard]] Result<std::string> encodeJSON(const JSON& value);
 [[nodiscard]] Result<JSON> decodeJSON(std::string_view bytes);
 
-// The whole file, uncompressed and parsed. A missing file fails with a system Error of ENOENT.
+// The whole file, uncompressed and parsed. A missing file fails with a system Error of ENOENT; a path that
+// holds anything but a regular file (a pipe, a device) fails with ErrorCode::notRegularFile, without
+// waiting for it.
 [[nodiscard]] Result<JSON> readJSON(const std::string& path);
 
-// The file's bytes as they are. A missing file fails with a system Error of ENOENT.
+// The file's bytes as they are. Fails as readJSON does.
 [[nodiscard]] Result<std::string> readFile(const std::string& path);
 
 // The elements of a stored list, as far as they can be read from a file that may be damaged: every
-// element that parses whole, in order, and how many parts could not be read (an element that does not
-// parse, and the end of a list cut short, count one each; a file with no list in it counts one). A
-// list that reads whole has none unreadable.
+// element that parses whole, in order; how many elements were found that do not parse; and whether the
+// rest of the file is lost (the list is cut short, the compressed stream is damaged part way, or the file
+// holds no list at all), so that nobody can tell how many elements followed. A list that reads whole has
+// nothing unreadable.
 struct SalvagedList {
     std::vector<JSON> elements;
-    std::size_t unreadable = 0;
+    std::size_t unreadableElements = 0;
+    bool restLost = false;
 };
 [[nodiscard]] SalvagedList salvageList(std::string_view bytes);
 
 // Creates the parent folder and every missing one above it, encodes, then replaces the file durably: the
 // bytes go to a new file in the same folder, which is flushed to disk and renamed over the old one, and the
-// folder is flushed too. On any failure the old file is left as it was and no temporary file remains.
+// folder is flushed too. On any failure the old file is left as it was and no temporary file remains. A
+// path that holds anything but a regular file is never replaced: ErrorCode::notRegularFile.
 [[nodiscard]] Result<void> writeJSON(const JSON& value, const std::string& path);
 
 // Removes the temporary files that writes into `folder` left behind when their process died during the

@@ -15,7 +15,22 @@ RegrowthStore::RegrowthStore(const std::string& dataFolder, Clock clock)
 std::vector<RegrowthRecord> RegrowthStore::all()
 {
     const std::lock_guard lock(m_mutex);
+    (void)m_records.mendIfDamaged();
     return m_records.records();
+}
+
+std::optional<SetAside> RegrowthStore::setAside()
+{
+    const std::lock_guard lock(m_mutex);
+    (void)m_records.records();
+    return m_records.setAside();
+}
+
+std::optional<Error> RegrowthStore::unusable()
+{
+    const std::lock_guard lock(m_mutex);
+    (void)m_records.records();
+    return m_records.unusable();
 }
 
 Result<void> RegrowthStore::add(const std::vector<RegrowthRecord>& records)

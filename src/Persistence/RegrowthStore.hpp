@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,9 @@ namespace spacehound {
 
 // The regrowth records, in the order added, in "lasting.json.lzfse" in the data folder. Read on the first
 // operation and again whenever another process has written the file since (missing or damaged reads as
-// empty); every change is made under the file's lock to the records as stored and rewrites the whole
-// file; nothing is ever removed. One mutex serialises the operations.
+// empty, and a damaged file is kept aside at once by all()); every change is made under the file's lock
+// to the records as stored and rewrites the whole file; nothing is ever removed. One mutex serialises the
+// operations.
 class RegrowthStore {
 public:
     static constexpr const char* fileName = "lasting.json.lzfse";
@@ -23,6 +25,12 @@ public:
     [[nodiscard]] const std::string& url() const { return m_records.path(); }
 
     [[nodiscard]] std::vector<RegrowthRecord> all();
+
+    // The damaged file this store kept aside; nothing when the file read whole.
+    [[nodiscard]] std::optional<SetAside> setAside();
+    // Why the file cannot be used at all (something other than a regular file is in its place); nothing
+    // when it can.
+    [[nodiscard]] std::optional<Error> unusable();
 
     // Appends the records whose ids are not stored yet (the first of repeats within `records`); writes
     // only when one was kept. A failed write keeps them in memory for the next write.

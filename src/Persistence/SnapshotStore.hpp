@@ -14,8 +14,10 @@ namespace spacehound {
 // The saved folder-size snapshots: an index of their summaries, newest first, in "index.json.lzfse", and
 // one file per snapshot named after its id, all in `directory` (the data folder's "Snapshots"). The
 // index is read on the first operation that needs it and again whenever another process has written it
-// since (missing or damaged reads as empty); every change is made under the index's lock to the rows as
-// stored and rewrites it whole. One mutex serialises the operations.
+// since (missing reads as empty); every change is made under the index's lock to the rows as stored and
+// rewrites it whole. A damaged index is made again from the snapshot files in the folder, each of which
+// holds its own summary: the index as it was is kept aside and the rows found take its place, so no
+// snapshot that can still be read drops off the list. One mutex serialises the operations.
 class SnapshotStore {
 public:
     static constexpr const char* indexName = "index.json.lzfse";
@@ -28,6 +30,22 @@ public:
     [[nodiscard]] const std::string& directory() const { return m_directory; }
 
     [[nodiscard]] std::vector<SnapshotSummary> list();
+
+    // What the store did when it found its index damaged: how many snapshots it listed again from their
+    // files, how many snapshot files could not be read, and where the index as it was went (nothing when
+    // it could not be moved; the store tries again at its next change).
+    struct RebuiltIndex {
+        std::size_t found = 0;
+        std::size_t unreadable = 0;
+        std::optional<SetAside> setAside;
+
+        friend bool operator==(const RebuiltIndex&, const RebuiltIndex&) = default;
+    };
+    // Nothing when the index read whole (or was missing). A list fills it in.
+    [[nodiscard]] std::optional<RebuiltIndex> rebuiltIndex();
+    // Why the index cannot be used at all (something other than a regular file is in its place); nothing
+    // when it can.
+    [[nodiscard]] std::optional<Error> unusable();
 
     // Writes the snapshot's file, then adds its summary to the index (newest scan first; before others of
     // the same date). When the index cannot be written the snapshot stays listed in memory.
@@ -49,6 +67,8 @@ public:
 
 private:
     [[nodiscard]] std::string snapshotPath(const UUID& id) const;
+    // Makes the index again from the snapshot files when the one read was damaged.
+    void rebuildIfDamaged();
     [[nodiscard]] Result<void> moveToTrash(const UUID& id) const;
 
     std::mutex m_mutex;
@@ -56,6 +76,7 @@ private:
     FreedesktopTrash m_trash;
     Clock m_clock;
     StoredList<SnapshotSummary> m_index;
+    std::optional<RebuiltIndex> m_rebuilt;
 };
 
 } // namespace spacehound

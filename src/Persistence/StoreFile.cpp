@@ -1,5 +1,6 @@
 #include "Persistence/StoreFile.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -55,6 +56,18 @@ int keepAside(const std::string& path, const std::string& aside)
 
 } // namespace
 
+void StoreFile::notReadable(const std::optional<Error>& error)
+{
+    m_unusable.reset();
+    m_setAsideBeforeWriting = false;
+    if (!error)
+        return;
+    if (error->code == ErrorCode::notRegularFile)
+        m_unusable = *error;
+    else
+        m_setAsideBeforeWriting = !(error->code == ErrorCode::system && error->systemErrno == ENOENT);
+}
+
 Result<void> StoreFile::setAsideIfDamaged()
 {
     if (!m_setAsideBeforeWriting)
@@ -67,7 +80,7 @@ Result<void> StoreFile::setAsideIfDamaged()
         if (error == 0 || error == ENOENT) {
             m_setAsideBeforeWriting = false;
             if (error == 0)
-                m_setAside = SetAside { aside, m_unreadable };
+                m_setAside = SetAside { aside, m_kept, m_unreadable };
             return {};
         }
         if (error != EEXIST)

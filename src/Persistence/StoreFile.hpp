@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cerrno>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,17 +12,32 @@
 
 namespace spacehound {
 
-// What could be read of a store's file that did not read whole: the records, and how many parts of the
-// file could not be read.
-template <class Record> struct SalvagedRecords {
-    std::vector<Record> records;
-    std::size_t unreadable = 0;
+// What a read of a store's file could not read.
+struct Unreadable {
+    std::size_t records = 0; // records found in the file that could not be read
+    std::size_t entries = 0; // entries of kept records that could not be read (the items of a cleanup)
+    // The rest of the file is lost: it is cut short or damaged part way, or holds nothing a reader knows,
+    // so how many records it held after that point is unknown.
+    bool rest = false;
+
+    // Each unreadable record, entry, and the lost rest, counts one.
+    [[nodiscard]] std::size_t parts() const { return records + entries + (rest ? 1 : 0); }
+
+    friend bool operator==(const Unreadable&, const Unreadable&) = default;
 };
 
-// Where a damaged file went, and how many of its parts could not be read (0 where that is not counted).
+// What could be read of a store's file that did not read whole: the records, and what could not be read.
+template <class Record> struct SalvagedRecords {
+    std::vector<Record> records;
+    Unreadable unreadable;
+};
+
+// Where a damaged file went, how many records of it were kept and what could not be read of it. A file
+// read without salvage, which reads whole or not at all, keeps nothing and has its rest lost.
 struct SetAside {
     std::string path;
-    std::size_t unreadable = 0;
+    std::size_t kept = 0;
+    Unreadable unreadable;
 
     friend bool operator==(const SetAside&, const SetAside&) = default;
 };
@@ -31,8 +45,10 @@ struct SetAside {
 // The one record file of a store. A file that exists but cannot be read or decoded would be lost at the
 // first write: such a file is kept aside as NAME.damaged-YYYYMMDD-HHMMSS (local time of `clock`) before
 // that write, never overwritten; it keeps its name until the new file takes its place, so that a write
-// that fails loses nothing. The object remembers which file it last read or wrote, so a store can tell
-// when another process has replaced it since. Not thread-safe: its store serialises the calls.
+// that fails loses nothing. Something other than a regular file in the file's place (a pipe, a device) is
+// neither read, set aside nor written over: the store cannot be used until someone moves it, and every
+// save fails. The object remembers which file it last read or wrote, so a store can tell when another
+// process has replaced it since. Not thread-safe: its store serialises the calls.
 class StoreFile {
 public:
     StoreFile(std::string path, Clock clock)
@@ -50,13 +66,15 @@ public:
         // Taken before reading: should the file be replaced meanwhile, the next look sees a change and
         // reads it again.
         m_seen = stampNow();
+        m_unreadable = {};
+        m_kept = 0;
         Result<T> value = CompressedJSON::read<T>(m_path);
         if (value) {
-            m_setAsideBeforeWriting = false;
+            notReadable(std::nullopt);
             return *std::move(value);
         }
-        const Error& error = value.error();
-        m_setAsideBeforeWriting = !(error.code == ErrorCode::system && error.systemErrno == ENOENT);
+        m_unreadable.rest = true;
+        notReadable(value.error());
         return std::nullopt;
     }
 
@@ -68,16 +86,18 @@ public:
         const std::function<SalvagedRecords<Record>(std::string_view bytes)>& salvage)
     {
         m_seen = stampNow();
-        m_unreadable = 0;
+        m_unreadable = {};
         Result<std::string> bytes = CompressedJSON::readFile(m_path);
         if (!bytes) {
-            const Error& error = bytes.error();
-            m_setAsideBeforeWriting = !(error.code == ErrorCode::system && error.systemErrno == ENOENT);
+            m_unreadable.rest = true;
+            notReadable(bytes.error());
             return std::nullopt;
         }
         SalvagedRecords<Record> read = salvage(*bytes);
         m_unreadable = read.unreadable;
-        m_setAsideBeforeWriting = read.unreadable > 0;
+        m_kept = read.records.size();
+        notReadable(std::nullopt);
+        m_setAsideBeforeWriting = read.unreadable.parts() > 0;
         return std::move(read.records);
     }
 
@@ -85,9 +105,11 @@ public:
     [[nodiscard]] bool isDamaged() const { return m_setAsideBeforeWriting; }
     // The damaged file the last write kept aside, if any.
     [[nodiscard]] const std::optional<SetAside>& setAside() const { return m_setAside; }
+    // Why the file last read cannot be used at all (ErrorCode::notRegularFile); nothing otherwise.
+    [[nodiscard]] const std::optional<Error>& unusable() const { return m_unusable; }
 
     // Sets a damaged file aside if need be, then writes `value` with CompressedJSON::write. When the
-    // damaged file cannot be kept aside, nothing is written.
+    // damaged file cannot be kept aside, or the path holds no regular file, nothing is written.
     template <class T> [[nodiscard]] Result<void> save(const T& value)
     {
         if (auto setAside = setAsideIfDamaged(); !setAside)
@@ -121,11 +143,16 @@ private:
 
     [[nodiscard]] std::optional<Stamp> stampNow() const;
     [[nodiscard]] Result<void> setAsideIfDamaged();
+    // Takes the outcome of a read that did not give the file whole: nothing (it was read, maybe in part),
+    // or the error (a missing file is no damage; a path that is no regular file is left alone).
+    void notReadable(const std::optional<Error>& error);
 
     std::string m_path;
     Clock m_clock;
     bool m_setAsideBeforeWriting = false;
-    std::size_t m_unreadable = 0; // parts of the last file read that could not be read
+    Unreadable m_unreadable; // what the last read could not read
+    std::size_t m_kept = 0; // the records the last read kept
+    std::optional<Error> m_unusable;
     std::optional<SetAside> m_setAside;
     // Outer: whether the file was ever looked at; inner: what was there (nothing for a missing file).
     std::optional<std::optional<Stamp>> m_seen;
@@ -163,6 +190,19 @@ public:
     [[nodiscard]] bool isDamaged() const { return m_file.isDamaged(); }
     // The damaged file kept aside by the last update that did so, if any.
     [[nodiscard]] const std::optional<SetAside>& setAside() const { return m_file.setAside(); }
+    // Why the file last read cannot be used at all; nothing when it can.
+    [[nodiscard]] const std::optional<Error>& unusable() const { return m_file.unusable(); }
+
+    // Reads the records if need be and, when the file was damaged, keeps it aside at once and writes what
+    // was read in its place: the damage is then found, and told, by this read only, not by every read to
+    // come until some change is written.
+    [[nodiscard]] Result<void> mendIfDamaged()
+    {
+        (void)records();
+        if (!isDamaged())
+            return {};
+        return update([](std::vector<Record>&) { return true; });
+    }
 
     // Applies `change` to the records as stored, holding the file's lock, and writes them back when it
     // changed something. A change whose write fails (the lock included) stays applied in memory and is

@@ -16,6 +16,11 @@ Error Error::invalidData(std::string detail, std::string path)
     return Error { ErrorCode::invalidData, 0, std::move(path), std::move(detail) };
 }
 
+Error Error::notRegularFile(std::string path)
+{
+    return Error { ErrorCode::notRegularFile, 0, std::move(path), "Not a regular file" };
+}
+
 std::string Error::message() const
 {
     std::string text = detail;

@@ -10,6 +10,7 @@ enum class ErrorCode {
     invalidData, // a file or a reply that could not be decoded
     cancelled,
     unsupported,
+    notRegularFile, // a path where a regular file belongs holds a pipe, a device, a socket or a folder
 };
 
 // The generic error of the engine: what went wrong, the errno of the failing call (0 when none), the path
@@ -22,6 +23,7 @@ struct Error {
 
     [[nodiscard]] static Error fromErrno(int error, std::string path, std::string detail = {});
     [[nodiscard]] static Error invalidData(std::string detail, std::string path = {});
+    [[nodiscard]] static Error notRegularFile(std::string path);
 
     // One line for people: the detail, the path (decoded for display) and the system's reason.
     [[nodiscard]] std::string message() const;

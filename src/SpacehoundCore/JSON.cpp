@@ -219,8 +219,40 @@ std::string path(const JSON& object, std::string_view key)
 
 } // namespace JSONField
 
+namespace {
+
+// Whether the lists and objects of the text nest deeper than `limit`, counted outside strings. The text need
+// not be valid: the parser judges that afterwards, in bounded depth.
+bool nestsDeeperThan(std::string_view text, std::size_t limit)
+{
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Result<JSON> parseJSON(std::string_view text)
 {
+    if (nestsDeeperThan(text, maximumJSONDepth))
+        return failure(Error::invalidData(
+            "The JSON nests lists and objects more than " + std::to_string(maximumJSONDepth) + " deep"));
     try {
         return JSON::parse(text);
     } catch (const nlohmann::json::exception& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -94,7 +95,13 @@ template <class T> [[nodiscard]] Result<T> decode(const JSON& value)
     }
 }
 
-// Parses JSON text; a syntax error becomes an Error.
+// The deepest nesting of lists and objects that parseJSON accepts. No file or reply this program reads comes
+// near it, and the library copies, compares and writes values by recursion: a value nested a million deep,
+// which a file of a few kilobytes can hold, would overflow the stack of whichever thread touched it.
+inline constexpr std::size_t maximumJSONDepth = 128;
+
+// Parses JSON text; a syntax error, or lists and objects nested deeper than maximumJSONDepth, becomes an
+// Error.
 [[nodiscard]] Result<JSON> parseJSON(std::string_view text);
 
 // Compact UTF-8 text of a value (strings that are not UTF-8 are replaced, never thrown on).

@@ -7,6 +7,7 @@
 
 #include "Persistence/ActivityLog.hpp"
 #include "Persistence/CompressedJSON.hpp"
+#include "Persistence/Lzfse.hpp"
 #include "StoreFixtures.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -136,7 +137,7 @@ TEST(ActivityLog, ADamagedHistoryKeepsWhatCanBeReadAndSetsTheFileAside)
         const char* name;
         std::string bytes;
         std::vector<CleanupTransaction> kept;
-        std::size_t unreadable;
+        Unreadable unreadable;
     };
     std::vector<Case> cases;
     {
@@ -144,7 +145,7 @@ TEST(ActivityLog, ADamagedHistoryKeepsWhatCanBeReadAndSetsTheFileAside)
         json[1]["items"][1]["category"] = "somethingNew";
         std::vector<CleanupTransaction> kept = three;
         kept[1].items.erase(kept[1].items.begin() + 1);
-        cases.push_back({ "an unknown category in one item", compressed(json), kept, 1 });
+        cases.push_back({ "an unknown category in one item", compressed(json), kept, { 0, 1, false } });
     }
     {
         JSON json = whole;
@@ -153,11 +154,15 @@ TEST(ActivityLog, ADamagedHistoryKeepsWhatCanBeReadAndSetsTheFileAside)
         json[2]["skipped"] = JSON::array({ JSON { { "path", "/x" }, { "reason", JSON::object() } } });
         std::vector<CleanupTransaction> kept { three[0], three[2] };
         kept[1].items.erase(kept[1].items.begin());
-        cases.push_back(
-            { "a cleanup without its id, an item without its place, a reason", compressed(json), kept, 3 });
+        cases.push_back({ "a cleanup without its id, an item without its place, a reason", compressed(json),
+            kept, { 1, 2, false } });
     }
-    cases.push_back({ "plain JSON, not compressed", dumpJSON(whole), {}, 1 });
-    cases.push_back({ "not a list", compressed(JSON { { "id", "x" } }), {}, 1 });
+    cases.push_back({ "plain JSON, not compressed", dumpJSON(whole), {}, { 0, 0, true } });
+    cases.push_back({ "not a list", compressed(JSON { { "id", "x" } }), {}, { 0, 0, true } });
+    cases.push_back({ "a cleanup nested a million deep",
+        Lzfse::encode("[" + std::string(1'000'000, '[') + std::string(1'000'000, ']') + ","
+            + dumpJSON(JSON(three[0])) + "]"),
+        { three[0] }, { 1, 0, false } });
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +174,7 @@ TEST(ActivityLog, ADamagedHistoryKeepsWhatCanBeReadAndSetsTheFileAside)
         const std::optional<SetAside> setAside = log.setAside();
         ASSERT_TRUE(setAside);
         EXPECT_EQ(setAside->unreadable, c.unreadable);
+        EXPECT_EQ(setAside->kept, c.kept.size());
         EXPECT_EQ(filesStartingWith(folder.path(), "activity.json.lzfse.damaged-"),
             std::vector<std::string> { setAside->path });
         EXPECT_EQ(test::readFile(setAside->path), c.bytes);
@@ -195,7 +201,8 @@ TEST(ActivityLog, AHistoryCutShortKeepsTheCleanupsBeforeTheCut)
     ASSERT_LT(kept.size(), stored.size());
     EXPECT_TRUE(std::equal(kept.begin(), kept.end(), stored.begin()));
     ASSERT_TRUE(log.setAside());
-    EXPECT_EQ(log.setAside()->unreadable, 1u);
+    EXPECT_EQ(log.setAside()->unreadable, (Unreadable { 0, 0, true }));
+    EXPECT_EQ(log.setAside()->kept, kept.size());
 }
 
 // A damaged file that no read has understood is kept aside before the first write replaces it.

@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
+#include "Persistence/ActivityLog.hpp"
 #include "Persistence/CompressedJSON.hpp"
 #include "Persistence/Lzfse.hpp"
+#include "Persistence/RegrowthStore.hpp"
+#include "Persistence/SnapshotStore.hpp"
 #include "Persistence/StorageLocation.hpp"
 #include "Persistence/StoreFile.hpp"
+#include "SpacehoundCore/Paths.hpp"
 #include "StoreFixtures.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -87,6 +97,79 @@ TEST(CompressedJSON, ReadingFailsClearly)
     const auto notJSON = CompressedJSON::readJSON(folder / "not-json.json.lzfse");
     ASSERT_FALSE(notJSON);
     EXPECT_EQ(notJSON.error().code, ErrorCode::invalidData);
+
+    // Nesting deeper than any record is refused; up to the bound, brackets inside strings not counting,
+    // it reads.
+    const auto nested = [](std::size_t depth, const std::string& inside) {
+        return std::string(depth, '[') + inside + std::string(depth, ']');
+    };
+    test::writeFile(folder / "deep.json.lzfse", Lzfse::encode(nested(maximumJSONDepth + 1, "")));
+    const auto deep = CompressedJSON::readJSON(folder / "deep.json.lzfse");
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.error().code, ErrorCode::invalidData);
+    test::writeFile(folder / "bound.json.lzfse", Lzfse::encode(nested(maximumJSONDepth, R"("[[{\"[")")));
+    const auto bound = CompressedJSON::readJSON(folder / "bound.json.lzfse");
+    ASSERT_TRUE(bound) << bound.error().message();
+}
+
+// A pipe where a record file belongs would hold a plain open until some writer came, which may be never (a
+// mount that stopped answering holds reads alike). Reads take regular files only, at once, and writes leave
+// anything else where it is.
+TEST(CompressedJSON, OnlyARegularFileIsReadOrReplacedAndNothingWaits)
+{
+    test::TemporaryFolder folder;
+    const std::string pipe = folder / "activity.json.lzfse";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    test::makeFolder(folder / "tray.json.lzfse/inside");
+    for (const std::string& path : { pipe, folder / "tray.json.lzfse" }) {
+        SCOPED_TRACE(path);
+        auto reading = std::async(std::launch::async, [&] { return CompressedJSON::readJSON(path); });
+        if (reading.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            // Lets the stuck read go before failing: a writer that opens and closes the pipe.
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+            FAIL() << "the read waited on the pipe";
+        }
+        const Result<JSON> read = reading.get();
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().code, ErrorCode::notRegularFile);
+        EXPECT_EQ(read.error().path, path);
+
+        const Result<void> written = CompressedJSON::writeJSON(JSON::array({ 1 }), path);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().code, ErrorCode::notRegularFile);
+    }
+    struct stat status { };
+    ASSERT_EQ(::lstat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(test::namesIn(folder.path()),
+        (std::vector<std::string> { "activity.json.lzfse", "tray.json.lzfse" }));
+    EXPECT_EQ(test::namesIn(folder / "tray.json.lzfse"), std::vector<std::string> { "inside" });
+}
+
+// A write keeps its temporary file locked until the file has its final name, so the start-up cleanup of
+// another process, running beside it, never takes the temporary for abandoned and removes it from under
+// the rename.
+TEST(CompressedJSON, ACleanupBesideWritesNeverRemovesATemporaryBeforeItsRename)
+{
+    test::TemporaryFolder folder;
+    std::atomic<bool> writing = true;
+    std::thread cleanup([&] {
+        while (writing)
+            (void)CompressedJSON::removeAbandonedTemporaries(folder.path());
+    });
+    std::vector<std::string> failures;
+    for (int write = 0; write < 1000; ++write) {
+        if (Result<void> written
+            = CompressedJSON::writeJSON(JSON::array({ write }), folder / "lasting.json.lzfse");
+            !written)
+            failures.push_back(written.error().message());
+    }
+    writing = false;
+    cleanup.join();
+    EXPECT_EQ(failures, std::vector<std::string> {});
+    EXPECT_EQ(CompressedJSON::readJSON(folder / "lasting.json.lzfse"), JSON::array({ 999 }));
 }
 
 TEST(CompressedJSON, AFailedWriteLeavesTheOldFileAndNoTemporary)
@@ -190,6 +273,64 @@ TEST(StoreFile, SetsADamagedFileAsideBeforeTheFirstWrite)
     ASSERT_TRUE(again.save(JSON::array({ 4 })));
     EXPECT_EQ(test::readFile(path + ".damaged-20240305-060708"), "damaged");
     EXPECT_EQ(test::readFile(path + ".damaged-20240305-060708-2"), "damaged again");
+}
+
+// A file of about a kilobyte can hold lists nested a million deep, which any copy of the parsed value
+// would follow down to the end of the thread's stack. Whatever store it stands for, such a file reads as
+// damaged: it is kept aside at once, whole, the store starts without it, and the next read finds nothing
+// wrong, so it is told once.
+TEST(Stores, AFileNestedAMillionDeepIsSetAsideOnceAndTheStoreStarts)
+{
+    const std::string crafted = Lzfse::encode(std::string(1'000'000, '[') + std::string(1'000'000, ']'));
+    ASSERT_LT(crafted.size(), 4096u);
+    // Opens the store of the data folder as the program does and reads it: the records it gives and the
+    // file it set aside, if any.
+    using Opened = std::pair<std::size_t, std::optional<SetAside>>;
+    struct Case {
+        const char* store;
+        std::string file; // in the data folder
+        std::function<Opened(const std::string& dataFolder)> open;
+    };
+    const Clock clock = [] { return fixedDate(); };
+    const std::vector<Case> cases {
+        { "history", ActivityLog::fileName,
+            [&](const std::string& data) {
+                ActivityLog log(data, clock);
+                return Opened { log.all().size(), log.setAside() };
+            } },
+        { "regrowth records", RegrowthStore::fileName,
+            [&](const std::string& data) {
+                RegrowthStore store(data, clock);
+                return Opened { store.all().size(), store.setAside() };
+            } },
+        { "snapshot index", std::string(SnapshotStore::folderName) + "/" + SnapshotStore::indexName,
+            [&](const std::string& data) {
+                SnapshotStore store(
+                    data + "/" + SnapshotStore::folderName, FreedesktopTrash::forCurrentUser(), clock);
+                const std::size_t listed = store.list().size();
+                const auto rebuilt = store.rebuiltIndex();
+                return Opened { listed, rebuilt ? rebuilt->setAside : std::nullopt };
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        test::TemporaryFolder data;
+        const std::string path = data / c.file;
+        test::makeFolder(Paths::parent(path));
+        test::writeFile(path, crafted);
+
+        const auto [records, setAside] = c.open(data.path());
+        EXPECT_EQ(records, 0u);
+        ASSERT_TRUE(setAside);
+        EXPECT_EQ(setAside->path, path + ".damaged-20240305-060708");
+        EXPECT_EQ(test::readFile(setAside->path), crafted);
+        EXPECT_EQ(setAside->kept, 0u);
+        EXPECT_EQ(CompressedJSON::readJSON(path), JSON::array());
+
+        const auto [again, setAsideAgain] = c.open(data.path());
+        EXPECT_EQ(again, 0u);
+        EXPECT_EQ(setAsideAgain, std::nullopt);
+    }
 }
 
 TEST(StoreFile, AnUnreadableFileIsSetAsideToo)

@@ -237,22 +237,63 @@ TEST_F(SnapshotStoreTest, DiscardRemovesEveryRowAndTrashesTheFile)
     EXPECT_EQ(idsOf(SnapshotStore(directory).list()), std::vector<UUID> { kept.summary.id });
 }
 
-TEST_F(SnapshotStoreTest, ADamagedIndexListsNothingAndTheNextSaveStartsANewOne)
+// A damaged index is made again from the snapshot files beside it, each of which holds its own summary:
+// every snapshot whose file can be read is listed again, with the label it was saved with; the files that
+// cannot be read are counted; the index as it was is kept aside at once, and the next store finds a whole
+// index and nothing to tell.
+TEST_F(SnapshotStoreTest, ADamagedIndexIsMadeAgainFromTheSnapshotFiles)
+{
+    const ScanSnapshot older = snapshot({ { "", 5'000'000, 3 } }, "/home/me", 1'700'000'000);
+    ScanSnapshot newer = snapshot({ { "", 6'000'000, 3 } }, "/home/me", 1'700'100'000);
+    newer.summary.label = "before the move";
+    const ScanSnapshot lost = snapshot({ { "", 7'000'000, 3 } }, "/home/me", 1'700'200'000);
+    {
+        SnapshotStore store(directory);
+        for (const ScanSnapshot& saved : { older, newer, lost })
+            ASSERT_TRUE(store.save(saved));
+        ASSERT_TRUE(store.relabel(older.summary.id, "relabelled later"));
+    }
+    test::writeFile(directory + "/index.json.lzfse", "not an index");
+    test::writeFile(directory + "/" + lost.summary.id.uuidString() + ".json.lzfse",
+        *CompressedJSON::encodeJSON(JSON { { "summary", "cut" } }));
+    test::writeFile(directory + "/notes.json.lzfse", "not a snapshot's name");
+
+    SnapshotStore store(directory, FreedesktopTrash::forCurrentUser(), [] { return Date { 1'700'000'000 }; });
+    const std::vector<SnapshotSummary> found { newer.summary, older.summary };
+    EXPECT_EQ(store.list(), found);
+    const std::optional<SnapshotStore::RebuiltIndex> rebuilt = store.rebuiltIndex();
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->found, 2u);
+    EXPECT_EQ(rebuilt->unreadable, 1u);
+    ASSERT_TRUE(rebuilt->setAside);
+    EXPECT_TRUE(rebuilt->setAside->path.starts_with(directory + "/index.json.lzfse.damaged-"));
+    EXPECT_EQ(test::readFile(rebuilt->setAside->path), "not an index");
+    EXPECT_EQ(store.load(older.summary.id), older);
+
+    SnapshotStore next(directory);
+    EXPECT_EQ(next.list(), found);
+    EXPECT_EQ(next.rebuiltIndex(), std::nullopt);
+    const ScanSnapshot fresh = snapshot({ { "", 8'000'000, 3 } }, "/home/me", 1'700'300'000);
+    ASSERT_TRUE(next.save(fresh));
+    EXPECT_EQ(idsOf(SnapshotStore(directory).list()),
+        (std::vector<UUID> { fresh.summary.id, newer.summary.id, older.summary.id }));
+}
+
+// A change made before the first list finds the damaged index made again first, so it adds to the rows
+// found instead of taking their place.
+TEST_F(SnapshotStoreTest, ASaveOnADamagedIndexKeepsTheSnapshotsFound)
 {
     const ScanSnapshot old = snapshot({ { "", 5'000'000, 3 } });
     ASSERT_TRUE(SnapshotStore(directory).save(old));
     test::writeFile(directory + "/index.json.lzfse", "not an index");
 
-    SnapshotStore store(directory, FreedesktopTrash::forCurrentUser(), [] { return Date { 1'700'000'000 }; });
-    EXPECT_TRUE(store.list().empty());
-    const ScanSnapshot fresh = snapshot({ { "", 6'000'000, 3 } });
+    SnapshotStore store(directory);
+    const ScanSnapshot fresh = snapshot({ { "", 6'000'000, 3 } }, "/home/me", 1'700'000'100);
     ASSERT_TRUE(store.save(fresh));
-    EXPECT_EQ(idsOf(SnapshotStore(directory).list()), std::vector<UUID> { fresh.summary.id });
-    EXPECT_EQ(store.load(old.summary.id), old); // its file stays
-    int aside = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(directory))
-        aside += entry.path().filename().string().starts_with("index.json.lzfse.damaged-");
-    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(
+        idsOf(SnapshotStore(directory).list()), (std::vector<UUID> { fresh.summary.id, old.summary.id }));
+    ASSERT_TRUE(store.rebuiltIndex());
+    EXPECT_EQ(store.rebuiltIndex()->found, 1u);
 }
 
 } // namespace
