@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -13,9 +14,13 @@
 namespace spacehound::BlockingIO {
 namespace {
 
+// How long the end of the process waits for jobs still running before it goes without them.
+constexpr std::chrono::seconds exitGrace { 1 };
+
 // The pool behind `submit`. Its bodies block on the disk rather than compute, so it has more threads than
 // the machine has processors: callers run up to ten items at once, and a slow volume should not starve
-// the rest.
+// the rest. It lives as long as the process: a thread may be stuck for good in a read of a mount that
+// stopped answering, and the end of the process must not wait for it (see closeWithin).
 class Pool {
 public:
     explicit Pool(unsigned size)
@@ -26,21 +31,35 @@ public:
             m_threads.emplace_back([this] { work(); });
     }
 
-    // Jobs still queued at exit are dropped (their futures report a broken promise); running ones finish.
-    ~Pool()
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    // Closes the pool at the end of the process. Jobs still queued are dropped (their futures report a
+    // broken promise); jobs running are given `grace` to end, and the threads that end are joined. The
+    // others are let go, to end with the process: whatever must reach the disk was waited for by its
+    // owner before this (the models' writers). The pool itself is never destroyed, since a thread let go
+    // still uses it.
+    void closeWithin(std::chrono::steady_clock::duration grace)
     {
+        std::deque<std::function<void()>> dropped;
         {
             std::lock_guard lock(m_mutex);
             m_closing = true;
+            dropped.swap(m_jobs);
         }
         m_wake.notify_all();
         m_idle.notify_all();
-        for (auto& thread : m_threads)
-            thread.join();
+        dropped.clear();
+        std::unique_lock lock(m_mutex);
+        const bool allEnded = m_ended.wait_for(lock, grace, [this] { return m_endedCount == m_size; });
+        lock.unlock();
+        for (auto& thread : m_threads) {
+            if (allEnded)
+                thread.join();
+            else
+                thread.detach();
+        }
     }
-
-    Pool(const Pool&) = delete;
-    Pool& operator=(const Pool&) = delete;
 
     [[nodiscard]] unsigned size() const { return m_size; }
 
@@ -72,8 +91,11 @@ private:
                     m_idle.notify_all();
                 m_wake.wait(lock, [this] { return m_closing || !m_jobs.empty(); });
                 --m_waiting;
-                if (m_closing)
+                if (m_closing) {
+                    ++m_endedCount;
+                    m_ended.notify_all();
                     return;
+                }
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
@@ -85,7 +107,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
+    std::condition_variable m_ended;
     unsigned m_waiting = 0;
+    unsigned m_endedCount = 0; // threads that left once the pool closed
     std::deque<std::function<void()>> m_jobs;
     bool m_closing = false;
     std::vector<std::thread> m_threads;
@@ -110,14 +134,27 @@ void forgetThePoolInTheChild()
     childPool = nullptr; // a grandchild cannot use its parent's either
 }
 
+// Closes the shared pool when the process ends (it is destroyed with the other statics).
+struct ClosingAtExit {
+    ClosingAtExit() = default;
+    ClosingAtExit(const ClosingAtExit&) = delete;
+    ClosingAtExit& operator=(const ClosingAtExit&) = delete;
+    ~ClosingAtExit()
+    {
+        if (!inForkedChild)
+            startedPool.load()->closeWithin(exitGrace);
+    }
+};
+
 Pool& pool()
 {
-    static Pool shared(poolSize());
+    static Pool& shared = *new Pool(poolSize());
     static const int watchingForks = [] {
         startedPool = &shared;
         return ::pthread_atfork(nullptr, nullptr, forgetThePoolInTheChild);
     }();
     (void)watchingForks;
+    static const ClosingAtExit closing;
     if (!inForkedChild)
         return shared;
     if (!childPool)

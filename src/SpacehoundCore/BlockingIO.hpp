@@ -12,7 +12,10 @@
 
 // The engine's one executor for blocking work: measuring folders, moving items to the Trash and back,
 // reading and writing the record files, hashing. A fixed pool of threads shared by the whole process,
-// started on first use, so slow disk work never holds up the GUI thread or a scan's own workers.
+// started on first use, so slow disk work never holds up the GUI thread or a scan's own workers. When the
+// process ends, jobs still queued are dropped and jobs still running get a second to end; after that the
+// process ends without them, so a read stuck on a mount that stopped answering never keeps it alive. Work
+// that must reach the disk (a record being written) is waited for by its owner before the process ends.
 namespace spacehound::BlockingIO {
 
 // The number of pool threads (fixed for the life of the process).

@@ -178,6 +178,11 @@ AppsModel::AppsModel(QObject* parent)
 {
 }
 
+AppsModel::~AppsModel()
+{
+    m_launchItemWrites.waitUntilIdle();
+}
+
 AppsModel::AppsModel(Environment environment, QObject* parent)
     : QObject(parent)
     , m_environment(std::move(environment))
@@ -290,19 +295,18 @@ void AppsModel::setUpdate(const std::string& path, UpdateStatus status)
 
 void AppsModel::setEnabled(bool enabled, const LaunchItem& item)
 {
-    runThenApply(
-        m_poster.handle(),
-        [service = launchItemsService(), enabled, item]() -> std::optional<std::string> {
+    m_launchItemWrites.submit(
+        [service = launchItemsService(), enabled, item, poster = m_poster.handle(), this] {
             const Result<void, LaunchItemError> switched = service.setEnabled(enabled, item);
-            if (switched)
-                return std::nullopt;
-            return switched.error().errorDescription();
-        },
-        [this](std::optional<std::string> error) {
-            if (error)
-                setLaunchItemError(std::move(error));
-            else
-                reloadLaunchItems();
+            std::optional<std::string> error;
+            if (!switched)
+                error = switched.error().errorDescription();
+            poster.post([this, error = std::move(error)]() mutable {
+                if (error)
+                    setLaunchItemError(std::move(error));
+                else
+                    reloadLaunchItems();
+            });
         });
 }
 

@@ -17,6 +17,7 @@
 
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/RecordListModel.hpp"
+#include "App/Models/SerialWriter.hpp"
 #include "AppInventory/AppInventoryService.hpp"
 #include "AppInventory/LaunchItems.hpp"
 #include "AppInventory/UpdateStatus.hpp"
@@ -97,6 +98,8 @@ public:
 
     explicit AppsModel(QObject* parent = nullptr);
     AppsModel(Environment environment, QObject* parent);
+    // Waits for the autostart entries still being written.
+    ~AppsModel() override;
 
     // Lists the applications (published at once, unmeasured), measures them a few at a time (each replacing
     // its row as it finishes), then finds the orphaned support files, and lists the login items beside it.
@@ -203,6 +206,8 @@ private:
     std::optional<SafetyGuard> m_safety; // of the latest load
     // What a replaced load reports is dropped.
     std::uint64_t m_loadNumber = 0;
+    // Autostart entries being switched on or off, one at a time, finished before the model goes.
+    SerialWriter m_launchItemWrites;
     MainThreadPoster m_poster;
     BackgroundTask m_loadTask;
     BackgroundTask m_launchItemsTask;

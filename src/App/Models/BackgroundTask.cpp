@@ -1,6 +1,33 @@
 #include "App/Models/BackgroundTask.hpp"
 
+#include <QCoreApplication>
+
 namespace spacehound {
+
+namespace {
+
+// How long the end of the program waits for background work still running before it goes without it.
+constexpr int exitGraceMs = 1000;
+
+QThreadPool* sharedBackgroundPool = nullptr;
+
+void waitForBackgroundWorkAMoment()
+{
+    sharedBackgroundPool->waitForDone(exitGraceMs);
+}
+
+} // namespace
+
+QThreadPool& backgroundPool()
+{
+    // Never destroyed: a thread still in its work when the program ends uses the pool to the last.
+    static QThreadPool* const pool = [] {
+        sharedBackgroundPool = new QThreadPool;
+        qAddPostRoutine(waitForBackgroundWorkAMoment);
+        return sharedBackgroundPool;
+    }();
+    return *pool;
+}
 
 MainThreadPoster::MainThreadPoster()
     : m_receiver(std::make_unique<QObject>())

@@ -64,7 +64,13 @@ void runThenApply(const MainThreadPoster::Handle& poster, Work work, Apply apply
     });
 }
 
-// One slot of background work of a model: engine work that runs on Qt's thread pool, off the main
+// The threads of the models' background work: the tasks below, and the freeing and warming up of scan
+// trees. Such work only reads (it scans, measures, searches, previews), so the end of the program gives it
+// a second and then goes without it: a read stuck on a mount that stopped answering never keeps the program
+// alive, as it would on Qt's global pool, which the application object waits for to the end.
+[[nodiscard]] QThreadPool& backgroundPool();
+
+// One slot of background work of a model: engine work that runs on the background pool, off the main
 // thread, and whose result is applied on the main thread. Starting again cancels the previous task (its
 // stop token is requested) and its result is never applied; so is the result of a cancelled task and of
 // any task whose slot (and so model) was destroyed. The slot lives in the model, on the main thread.
@@ -105,8 +111,7 @@ public:
             }
         };
         // The pool wants a copyable function; the work and its result may be move-only.
-        QThreadPool::globalInstance()->start(
-            [holder = std::make_shared<decltype(run)>(std::move(run))] { (*holder)(); });
+        backgroundPool().start([holder = std::make_shared<decltype(run)>(std::move(run))] { (*holder)(); });
     }
 
     // Requests the running task to stop; its result will not be applied.

@@ -1,7 +1,5 @@
 #include "App/Models/ScanModel.hpp"
 
-#include <QThreadPool>
-
 #include <utility>
 
 #include "App/Models/ModelText.hpp"
@@ -35,7 +33,7 @@ ScanModel::Options withDefaults(ScanModel::Options options)
 void releaseOffMainThread(ScanModel::Tree tree)
 {
     if (tree)
-        QThreadPool::globalInstance()->start([tree = std::move(tree)]() mutable { tree.reset(); });
+        backgroundPool().start([tree = std::move(tree)]() mutable { tree.reset(); });
 }
 
 // The session's figures once its run has ended. The session hands its storage over to the tree at the
@@ -166,8 +164,7 @@ void ScanModel::keepSearchIndexWarm()
 
 void ScanModel::warmUp(const Tree& tree) const
 {
-    QThreadPool::globalInstance()->start(
-        [tree, warmUp = m_options.warmUp] { warmUp(*tree); }, backgroundPriority);
+    backgroundPool().start([tree, warmUp = m_options.warmUp] { warmUp(*tree); }, backgroundPriority);
 }
 
 void ScanModel::cancel()
@@ -198,19 +195,18 @@ void ScanModel::details(std::int32_t node, std::function<void(std::optional<Deta
         answer(cached->second);
         return;
     }
-    QThreadPool::globalInstance()->start(
-        [this, tree = m_tree, node, compute = m_options.subtreeDetails, poster = m_poster.handle(),
-            answer = std::move(answer)]() mutable {
-            const Details details = compute(*tree, node);
-            poster.post([this, tree = std::move(tree), node, details, answer = std::move(answer)] {
-                if (m_tree != tree) {
-                    answer(std::nullopt);
-                    return;
-                }
-                m_detailsCache[node] = details;
-                answer(details);
-            });
+    backgroundPool().start([this, tree = m_tree, node, compute = m_options.subtreeDetails,
+                               poster = m_poster.handle(), answer = std::move(answer)]() mutable {
+        const Details details = compute(*tree, node);
+        poster.post([this, tree = std::move(tree), node, details, answer = std::move(answer)] {
+            if (m_tree != tree) {
+                answer(std::nullopt);
+                return;
+            }
+            m_detailsCache[node] = details;
+            answer(details);
         });
+    });
 }
 
 void ScanModel::apply(const CleanupTransaction& transaction)

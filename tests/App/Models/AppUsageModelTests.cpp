@@ -25,7 +25,7 @@ const std::string viewer = "com.example.Viewer";
 
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     for (int round = 0; round < 5; ++round)
         QCoreApplication::processEvents();
 }

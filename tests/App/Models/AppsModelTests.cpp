@@ -55,7 +55,7 @@ std::vector<std::string> namesOf(const std::vector<InstalledApp>& apps)
 // Lets the work already queued on the pools end and hands its results to the model.
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     for (int round = 0; round < 5; ++round)
         QCoreApplication::processEvents();
 }

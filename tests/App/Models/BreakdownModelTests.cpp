@@ -81,7 +81,7 @@ int groupRow(const BreakdownModel& model, const std::string& id)
 
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     QCoreApplication::processEvents();
 }
 

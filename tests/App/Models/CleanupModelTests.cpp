@@ -102,7 +102,7 @@ SafetyGuard guardFor(const std::string& home)
 
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     QCoreApplication::processEvents();
 }
 

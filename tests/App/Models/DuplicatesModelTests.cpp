@@ -108,7 +108,7 @@ bool finished(DuplicatesModel& model)
 
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     QCoreApplication::processEvents();
 }
 

@@ -110,7 +110,7 @@ struct Scanned {
 
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     QCoreApplication::processEvents();
 }
 

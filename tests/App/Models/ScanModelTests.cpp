@@ -32,7 +32,7 @@ void layOut(const std::string& root)
 // Waits until every pool task has ended and their deliveries to the main thread have run.
 void settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool().waitForDone();
     QCoreApplication::processEvents();
 }
 
