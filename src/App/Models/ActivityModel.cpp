@@ -152,6 +152,7 @@ ActivityModel::ActivityModel(const std::string& dataFolder, QObject* parent)
 ActivityModel::~ActivityModel()
 {
     m_historyWriter.waitUntilIdle();
+    m_snapshotWriter.waitUntilIdle();
 }
 
 void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> loaded)
@@ -164,17 +165,17 @@ void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> 
         // undone like any other.
         std::vector<CleanupTransaction> recovered = CleanupJournal::recover(dataFolder, *log);
         std::vector<CleanupTransaction> transactions = log->all();
-        std::optional<SetAside> setAside = log->setAside();
         std::vector<SnapshotSummary> snapshots = store->list();
+        Found found { log->setAside(), log->unusable(), store->rebuiltIndex(), store->unusable() };
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, loaded, transactions = std::move(transactions), snapshots = std::move(snapshots),
-                recovered = std::move(recovered), setAside = std::move(setAside)]() mutable {
+                recovered = std::move(recovered), found = std::move(found)]() mutable {
                 if (self) {
                     self->m_transactions.setRecords(transactions);
                     self->setSnapshots(std::move(snapshots));
                     self->countRestorable();
-                    self->m_setAside = std::move(setAside);
+                    self->m_found = std::move(found);
                     Q_EMIT self->setAsideChanged();
                     self->m_recovered = std::move(recovered);
                     if (!self->m_recovered.empty())
@@ -358,13 +359,22 @@ int ActivityModel::restorableCount(const QString& transactionID) const
     return found == shown.end() ? 0 : restorableCount(*found);
 }
 
+void ActivityModel::changeSnapshots(
+    std::function<SnapshotsAfter(SnapshotStore&)> change, std::function<void(SnapshotsAfter)> then)
+{
+    m_snapshotWriter.submit(
+        [store = m_store, change = std::move(change), then = std::move(then), poster = m_poster.handle()] {
+            SnapshotsAfter after = change(*store);
+            poster.post([then, after = std::move(after)]() mutable { then(std::move(after)); });
+        });
+}
+
 void ActivityModel::saveSnapshot(std::shared_ptr<const ScanTree> tree, std::optional<std::string> label)
 {
-    runThenApply(
-        m_poster.handle(),
-        [store = m_store, tree = std::move(tree), label = std::move(label)] {
-            const auto saved = store->save(ScanSnapshot::make(*tree, snapshotMinimumSize, label));
-            return SnapshotsAfter { store->list(),
+    changeSnapshots(
+        [tree = std::move(tree), label = std::move(label)](SnapshotStore& store) {
+            const auto saved = store.save(ScanSnapshot::make(*tree, snapshotMinimumSize, label));
+            return SnapshotsAfter { store.list(),
                 saved ? std::nullopt : std::optional<std::string>(snapshotSaveFailed) };
         },
         [this](SnapshotsAfter after) { applySnapshots(std::move(after)); });
@@ -372,11 +382,10 @@ void ActivityModel::saveSnapshot(std::shared_ptr<const ScanTree> tree, std::opti
 
 void ActivityModel::forgetSnapshot(const SnapshotSummary& summary)
 {
-    runThenApply(
-        m_poster.handle(),
-        [store = m_store, id = summary.id] {
-            const auto discarded = store->discard(id);
-            return SnapshotsAfter { store->list(),
+    changeSnapshots(
+        [id = summary.id](SnapshotStore& store) {
+            const auto discarded = store.discard(id);
+            return SnapshotsAfter { store.list(),
                 discarded ? std::nullopt : std::optional<std::string>(snapshotDiscardFailed) };
         },
         [this, id = summary.id](SnapshotsAfter after) {
@@ -468,25 +477,33 @@ QString ActivityModel::lastRestoreTransactionID() const
 
 int ActivityModel::setAsideCount() const
 {
-    return m_setAside ? static_cast<int>(m_setAside->unreadable) : 0;
+    return setAside() ? static_cast<int>(setAside()->unreadable.parts()) : 0;
 }
 
 QString ActivityModel::setAsidePathText() const
 {
-    return m_setAside ? ModelText::display(m_setAside->path) : QString();
+    return setAside() ? ModelText::display(setAside()->path) : QString();
 }
 
 QString ActivityModel::setAsideMessage() const
 {
-    if (!m_setAside)
-        return {};
-    const std::size_t count = m_setAside->unreadable;
-    const std::string what = count == 1
-        ? "One part of the cleanup history couldn't be read."
-        : std::to_string(count) + " parts of the cleanup history couldn't be read.";
-    return QString::fromStdString(
-               what + " Every cleanup that could be read is kept. The history file as it was is in \u201C")
-        + ModelText::display(m_setAside->path) + QStringLiteral("\u201D.");
+    return setAside() ? QString::fromStdString(StoreNotices::historySetAside(*setAside()).message)
+                      : QString();
+}
+
+std::vector<StoreNotices::Notice> ActivityModel::notices() const
+{
+    using StoreNotices::Store;
+    std::vector<StoreNotices::Notice> notices;
+    if (m_found.historyUnusable)
+        notices.push_back(StoreNotices::unusable(Store::history, *m_found.historyUnusable));
+    else if (m_found.setAside)
+        notices.push_back(StoreNotices::historySetAside(*m_found.setAside));
+    if (m_found.snapshotsUnusable)
+        notices.push_back(StoreNotices::unusable(Store::snapshots, *m_found.snapshotsUnusable));
+    else if (m_found.rebuiltIndex)
+        notices.push_back(StoreNotices::snapshotsRebuilt(*m_found.rebuiltIndex));
+    return notices;
 }
 
 void ActivityModel::setSnapshots(std::vector<SnapshotSummary> snapshots)

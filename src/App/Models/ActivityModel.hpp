@@ -16,7 +16,9 @@
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/RecordListModel.hpp"
 #include "App/Models/SerialWriter.hpp"
+#include "App/Models/StoreNotices.hpp"
 #include "Persistence/SnapshotComparison.hpp"
+#include "Persistence/SnapshotStore.hpp"
 #include "Persistence/SnapshotSummary.hpp"
 #include "Persistence/StoreFile.hpp"
 #include "TrashService/CleanupTransaction.hpp"
@@ -26,17 +28,17 @@ namespace spacehound {
 
 class ActivityLog;
 class ScanTree;
-class SnapshotStore;
 class TrashService;
 
 // The model behind the history page: past cleanups newest first and saved folder-size snapshots, both
 // mirrored from their stores so that views never wait; saving, forgetting and comparing snapshots; the
 // page's one error line; what the last put back could not bring back, and why; and what the load of the
-// history found: cleanups cut short that it recorded from their journals, and the part of a damaged
-// history file it could not read, set aside. Owned by the app model, on the main thread. Store work runs on
-// the blocking-I/O pool; the history writes run one at a time in call order and are finished before the model
-// goes away. A transaction saved again never loses a restore mark that the shown copy has. What can still be
-// put back is counted off the main thread whenever the cleanups change, and views read the counts as cached.
+// history found: cleanups cut short that it recorded from their journals, a damaged history file or
+// snapshot index it set aside, and a file it cannot use. Owned by the app model, on the main thread. Store
+// work runs on the blocking-I/O pool; the history writes, and apart from them the snapshot saves and
+// removals, run one at a time in call order and are finished before the model goes away. A transaction
+// saved again never loses a restore mark that the shown copy has. What can still be put back is counted
+// off the main thread whenever the cleanups change, and views read the counts as cached.
 //
 // Only one put back runs per cleanup at a time: a second one waits for the first and then starts from the
 // cleanup as the first left it.
@@ -142,9 +144,15 @@ public:
     }
     // The cleanups cut short that the load recorded from their journals, newest first.
     [[nodiscard]] const std::vector<CleanupTransaction>& recoveredCleanups() const { return m_recovered; }
-    // Where the damaged history file went and how many of its parts could not be read; nothing when the
-    // history read whole.
-    [[nodiscard]] const std::optional<SetAside>& setAside() const { return m_setAside; }
+    // Where the damaged history file went, how many cleanups it kept and what could not be read of it;
+    // nothing when the history read whole.
+    [[nodiscard]] const std::optional<SetAside>& setAside() const { return m_found.setAside; }
+    // Whether the load found something other than a regular file in the history file's place: then no
+    // cleanup can be recorded, and none can be undone from History.
+    [[nodiscard]] bool historyIsUnusable() const { return m_found.historyUnusable.has_value(); }
+    // What people must be told about the history file and the snapshots' index that the load found
+    // damaged or unusable; nothing before the load ends.
+    [[nodiscard]] std::vector<StoreNotices::Notice> notices() const;
 
     [[nodiscard]] QAbstractItemModel* transactionList() { return &m_transactions; }
     [[nodiscard]] QAbstractItemModel* snapshotList() { return &m_snapshots; }
@@ -152,10 +160,11 @@ public:
     [[nodiscard]] QString lastErrorText() const;
     [[nodiscard]] QAbstractItemModel* restoreFailureList() { return &m_restoreFailures; }
     [[nodiscard]] QString lastRestoreTransactionID() const;
-    [[nodiscard]] bool hasSetAside() const { return m_setAside.has_value(); }
+    [[nodiscard]] bool hasSetAside() const { return setAside().has_value(); }
     [[nodiscard]] int setAsideCount() const;
     [[nodiscard]] QString setAsidePathText() const;
-    // For people: what could not be read and where the file as it was went; empty without one.
+    // For people: how many cleanups were kept, what could not be read and where the file as it was went;
+    // empty without one.
     [[nodiscard]] QString setAsideMessage() const;
 
 Q_SIGNALS:
@@ -176,6 +185,10 @@ private:
         std::optional<std::string> error;
     };
     void applySnapshots(SnapshotsAfter after);
+    // Runs a change of the snapshot store after the changes before it, then `then` with the list as the
+    // change left it, on the main thread.
+    void changeSnapshots(
+        std::function<SnapshotsAfter(SnapshotStore&)> change, std::function<void(SnapshotsAfter)> then);
     void setComparison(std::optional<SnapshotComparison> comparison);
     void setLastError(std::optional<std::string> error);
     void raiseTrashRevision();
@@ -198,7 +211,14 @@ private:
     RecordListModel<RestoreFailure> m_restoreFailures;
     std::optional<UUID> m_restoreFailuresOf;
     std::vector<CleanupTransaction> m_recovered;
-    std::optional<SetAside> m_setAside;
+    // What the load found wrong with the history file and the snapshots' index.
+    struct Found {
+        std::optional<SetAside> setAside;
+        std::optional<Error> historyUnusable;
+        std::optional<SnapshotStore::RebuiltIndex> rebuiltIndex;
+        std::optional<Error> snapshotsUnusable;
+    };
+    Found m_found;
     RecordListModel<SnapshotSummary> m_snapshots;
     std::optional<SnapshotComparison> m_comparison;
     std::optional<std::string> m_lastError;
@@ -213,6 +233,7 @@ private:
     // Put backs waiting for their cleanup's turn; a cleanup with an entry has one running.
     std::unordered_map<UUID, std::deque<std::function<void()>>> m_putBackTurns;
     SerialWriter m_historyWriter;
+    SerialWriter m_snapshotWriter; // saves and removals of snapshots, finished before the model goes
     MainThreadPoster m_poster;
 };
 

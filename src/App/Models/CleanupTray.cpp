@@ -67,8 +67,12 @@ QVariantMap itemMap(const StagedItem& item)
 std::vector<StagedItem> readKept(StoreFile& file)
 {
     const std::optional<std::vector<JSON>> entries = file.load<std::vector<JSON>>();
-    if (!entries)
+    if (!entries) {
+        // A damaged file is kept aside at once, an empty tray taking its place, so that it is told once.
+        if (file.isDamaged())
+            (void)file.save(std::vector<StagedItem> {});
         return {};
+    }
     std::vector<StagedItem> kept;
     std::unordered_set<std::string> seen;
     for (const JSON& entry : *entries) {
@@ -104,11 +108,13 @@ CleanupTray::~CleanupTray()
 
 void CleanupTray::load()
 {
-    auto found = std::make_shared<std::vector<StagedItem>>();
+    auto found = std::make_shared<Loaded>();
     m_loadedItems = found;
     // After the writes already submitted, so a tray made again in the same run reads what the last wrote.
     m_writer.submit([file = m_file, found, poster = m_poster.handle(), this] {
-        *found = readKept(*file);
+        found->items = readKept(*file);
+        found->setAside = file->setAside();
+        found->unusable = file->unusable();
         poster.post([this] { takeLoaded(); });
     });
 }
@@ -117,10 +123,12 @@ void CleanupTray::takeLoaded()
 {
     if (!m_loadedItems)
         return;
-    const std::shared_ptr<std::vector<StagedItem>> found = std::exchange(m_loadedItems, nullptr);
+    const std::shared_ptr<Loaded> found = std::exchange(m_loadedItems, nullptr);
+    m_loadFound = { found->setAside, found->unusable };
     std::vector<StagedItem> meanwhile = m_items;
-    // Loading saves nothing: what was dropped stays in the file until the next change rewrites it.
-    replaceItems(std::move(*found));
+    // Loading saves nothing, but for a damaged file: what was dropped stays in the file until the next
+    // change rewrites it.
+    replaceItems(std::move(found->items));
     add(meanwhile);
     if (std::exchange(m_saveAfterLoad, false))
         scheduleSave();
@@ -247,8 +255,35 @@ void CleanupTray::scheduleSave()
 
 void CleanupTray::writeInBackground(std::vector<StagedItem> items)
 {
-    // A failed write is dropped: the tray in memory stands, and the next change writes it all again.
-    m_writer.submit([file = m_file, items = std::move(items)] { (void)file->save(items); });
+    // After a failed write the tray in memory stands, and the next change writes it all again.
+    m_writer.submit([file = m_file, items = std::move(items), poster = m_poster.handle(), this] {
+        Result<void> saved = file->save(items);
+        poster.post([this, failure = saved ? std::nullopt : std::optional<Error>(saved.error())] {
+            saveEnded(failure);
+        });
+    });
+}
+
+void CleanupTray::saveEnded(const std::optional<Error>& failure)
+{
+    if (!failure) {
+        m_saveFailing = false;
+        return;
+    }
+    // A file the load found unusable was told of then; every save fails the same way until it is moved.
+    const bool toldAtLoad = m_loadFound.unusable && failure->code == ErrorCode::notRegularFile;
+    if (std::exchange(m_saveFailing, true) || toldAtLoad)
+        return;
+    Q_EMIT saveFailed(*failure);
+}
+
+std::optional<StoreNotices::Notice> CleanupTray::notice() const
+{
+    if (m_loadFound.unusable)
+        return StoreNotices::unusable(StoreNotices::Store::tray, *m_loadFound.unusable);
+    if (m_loadFound.setAside)
+        return StoreNotices::setAside(StoreNotices::Store::tray, *m_loadFound.setAside);
+    return std::nullopt;
 }
 
 void CleanupTray::flush()

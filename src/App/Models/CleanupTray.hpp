@@ -15,11 +15,10 @@
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/SerialWriter.hpp"
 #include "App/Models/StagedItem.hpp"
+#include "App/Models/StoreNotices.hpp"
 #include "SpacehoundCore/ReclaimCategory.hpp"
 
 namespace spacehound {
-
-class StoreFile;
 
 // The one review list of paths waiting to go to the Trash, one row per staged item in staging order. It
 // never touches the items on disk: it keeps the list, answers at once whether a path is staged, and writes
@@ -57,11 +56,12 @@ public:
     ~CleanupTray() override;
 
     // Fills the tray from its file: the first entry of each path that still exists. A file that cannot be
-    // read leaves the tray empty, and a damaged file is set aside before the first save; an entry that
-    // cannot be decoded is dropped, the others are kept. Called once, at start-up. The file is read and
-    // each path looked at off the main thread (a path on a network mount that stopped answering must not
-    // freeze the window); `loaded` says the tray is filled. Items staged meanwhile follow the loaded ones,
-    // and nothing is written before the load ended, so the file is never overwritten unread.
+    // read leaves the tray empty: a damaged one is set aside at once, an empty tray written in its place,
+    // and something other than a regular file is left alone (then every save fails); notice() tells
+    // either. An entry that cannot be decoded is dropped, the others are kept. Called once, at start-up. The
+    // file is read and each path looked at off the main thread (a path on a network mount that stopped
+    // answering must not freeze the window); `loaded` says the tray is filled. Items staged meanwhile follow
+    // the loaded ones, and nothing is written before the load ended, so the file is never overwritten unread.
     void load();
 
     // Stages each item in order unless its path is staged or lies inside a staged folder; staging a folder
@@ -76,6 +76,10 @@ public:
 
     // Writes a pending save at once and waits for every write to end. The app calls it when it quits.
     void flush();
+
+    // What people must be told about the tray's file that the load found damaged or unusable; nothing
+    // before the load ends, or when the file read whole or was missing.
+    [[nodiscard]] std::optional<StoreNotices::Notice> notice() const;
 
     [[nodiscard]] const std::vector<StagedItem>& items() const { return m_items; }
     // Path to the position of its first item.
@@ -100,6 +104,10 @@ public:
 
 Q_SIGNALS:
     void loaded();
+    // A save of the tray failed: told for the first failure of a run of them, until a save succeeds again,
+    // and not for a file the load already found unusable. The items stay staged, and the next change
+    // writes them all again.
+    void saveFailed(const spacehound::Error& error);
     // Both come once per change, after the rows and the index are whole: indexChanged first, when the
     // index changed, then itemsChanged.
     void itemsChanged();
@@ -120,6 +128,7 @@ private:
     void takeLoaded();
     void scheduleSave();
     void writeInBackground(std::vector<StagedItem> items);
+    void saveEnded(const std::optional<Error>& failure);
     [[nodiscard]] QVariantList sectionList() const;
 
     std::vector<StagedItem> m_items;
@@ -131,9 +140,22 @@ private:
     QTimer m_saveTimer;
     std::vector<StagedItem> m_pendingSave;
     SerialWriter m_writer;
-    // While loading: what the load job found, filled on the writer's thread before it posts to this one.
-    std::shared_ptr<std::vector<StagedItem>> m_loadedItems;
+    // What the load job found, filled on the writer's thread before it posts to this one.
+    struct Loaded {
+        std::vector<StagedItem> items;
+        std::optional<SetAside> setAside;
+        std::optional<Error> unusable;
+    };
+    // While loading.
+    std::shared_ptr<Loaded> m_loadedItems;
+    // Once loaded: what the load found wrong with the file.
+    struct LoadFound {
+        std::optional<SetAside> setAside;
+        std::optional<Error> unusable;
+    };
+    LoadFound m_loadFound;
     bool m_saveAfterLoad = false;
+    bool m_saveFailing = false;
     MainThreadPoster m_poster;
 };
 

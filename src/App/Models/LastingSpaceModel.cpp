@@ -98,19 +98,32 @@ void LastingSpaceModel::sync(const std::vector<CleanupTransaction>& history)
         }
         // A write that fails leaves the records in the store's memory for its next write.
         (void)store->add(made);
-        poster.post([this, loaded = store->all()] {
-            // Records added by a cleanup while the store was read stay, after the stored ones.
-            std::vector<RegrowthRecord> records = loaded;
-            for (const RegrowthRecord& record : m_records) {
-                if (!holds(records, record.id))
-                    records.push_back(record);
-            }
-            if (assignChanged(m_records, std::move(records)))
-                Q_EMIT recordsChanged();
-            recompute();
-            schedule();
-        });
+        std::vector<RegrowthRecord> stored = store->all();
+        poster.post(
+            [this, stored = std::move(stored), setAside = store->setAside(), unusable = store->unusable()] {
+                m_loadFound = { setAside, unusable };
+                // Records added by a cleanup while the store was read stay, after the stored ones.
+                std::vector<RegrowthRecord> records = stored;
+                for (const RegrowthRecord& record : m_records) {
+                    if (!holds(records, record.id))
+                        records.push_back(record);
+                }
+                if (assignChanged(m_records, std::move(records)))
+                    Q_EMIT recordsChanged();
+                recompute();
+                schedule();
+                Q_EMIT loaded();
+            });
     });
+}
+
+std::optional<StoreNotices::Notice> LastingSpaceModel::notice() const
+{
+    if (m_loadFound.unusable)
+        return StoreNotices::unusable(StoreNotices::Store::lasting, *m_loadFound.unusable);
+    if (m_loadFound.setAside)
+        return StoreNotices::setAside(StoreNotices::Store::lasting, *m_loadFound.setAside);
+    return std::nullopt;
 }
 
 void LastingSpaceModel::record(

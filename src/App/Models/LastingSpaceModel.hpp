@@ -18,6 +18,7 @@
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/RecordListModel.hpp"
 #include "App/Models/SerialWriter.hpp"
+#include "App/Models/StoreNotices.hpp"
 #include "App/Models/WakeAlarm.hpp"
 #include "Persistence/LastingSpace.hpp"
 #include "Persistence/RegrowthRecord.hpp"
@@ -68,6 +69,9 @@ public:
     // record for every moved item of the history, loads the records, sums them and starts the checker.
     // Returns at once; the loading runs in the background.
     void sync(const std::vector<CleanupTransaction>& history);
+    // What people must be told about the store's file that the load found damaged (then kept aside, the
+    // records made again from the history) or unusable; nothing before the load ends.
+    [[nodiscard]] std::optional<StoreNotices::Notice> notice() const;
     // After a cleanup: adds the transaction's records (none twice), sums, stores them and starts the
     // checker again, which measures what is due at once. `ruleIDs` maps moved paths to rule ids.
     void record(
@@ -110,6 +114,8 @@ Q_SIGNALS:
     void summariesChanged();
     void totalsChanged();
     void restoredChanged();
+    // The load that sync() started has ended.
+    void loaded();
 
 private:
     // One record due for a measurement, as the pass takes it off the main thread.
@@ -144,6 +150,12 @@ private:
     RecordListModel<LastingSpace::Summary> m_summaries;
     LastingSpace::Totals m_totals;
     std::unordered_set<UUID> m_restored;
+    // What the load found wrong with the store's file.
+    struct LoadFound {
+        std::optional<SetAside> setAside;
+        std::optional<Error> unusable;
+    };
+    LoadFound m_loadFound;
     // The checker's number: raised by every schedule(), so a pass or a wake-up of an earlier one ends.
     std::uint64_t m_checker = 0;
     std::stop_source m_passStop { std::nostopstate };

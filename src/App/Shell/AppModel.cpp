@@ -184,6 +184,7 @@ AppModel::AppModel(Options options, QObject* parent)
     m_breakdown = std::make_unique<BreakdownModel>(
         BreakdownModel::Options { m_options.breakdownSources, m_fieldGuide }, this);
     m_access = std::make_unique<AccessModel>(this);
+    connect(m_tray.get(), &CleanupTray::saveFailed, this, &AppModel::trayNotSaved);
     clearLeftoversThenLoad();
     startUp();
 }
@@ -227,6 +228,7 @@ void AppModel::clearLeftoversThenLoad()
     runThenApply(
         m_poster.handle(), [folder = m_options.dataFolder] { return CrashRecovery::run(folder); },
         [this](CrashRecovery::Outcome) {
+            tellWhatTheLoadFoundOnceLoaded();
             m_tray->load();
             loadHistory();
         });
@@ -235,21 +237,36 @@ void AppModel::clearLeftoversThenLoad()
 void AppModel::loadHistory()
 {
     m_activity->reload([self = QPointer(this)](std::vector<CleanupTransaction> history) {
-        if (!self)
-            return;
-        self->m_lasting->sync(history);
-        self->tellWhatTheLoadFound();
+        if (self)
+            self->m_lasting->sync(history);
     });
+}
+
+void AppModel::tellWhatTheLoadFoundOnceLoaded()
+{
+    // The tray loads beside the history, and the regrowth records after it: what the three loads found is
+    // told in one alert once the last of them has ended.
+    m_loadsToTell = 2;
+    const auto loadEnded = [this] {
+        if (m_loadsToTell > 0 && --m_loadsToTell == 0)
+            tellWhatTheLoadFound();
+    };
+    connect(m_tray.get(), &CleanupTray::loaded, this, loadEnded, Qt::SingleShotConnection);
+    connect(m_lasting.get(), &LastingSpaceModel::loaded, this, loadEnded, Qt::SingleShotConnection);
 }
 
 void AppModel::tellWhatTheLoadFound()
 {
+    std::vector<StoreNotices::Notice> notices = m_activity->notices();
+    for (const std::optional<StoreNotices::Notice>& notice : { m_tray->notice(), m_lasting->notice() }) {
+        if (notice)
+            notices.push_back(*notice);
+    }
     const std::vector<CleanupTransaction>& recovered = m_activity->recoveredCleanups();
-    const std::string setAside = m_activity->setAsideMessage().toStdString();
-    if (recovered.empty() && setAside.empty())
-        return;
+    const std::optional<StoreNotices::Notice> damage = StoreNotices::joined(notices);
     if (recovered.empty()) {
-        raiseAlert(setAsideTitle, setAside);
+        if (damage)
+            raiseAlert(damage->title, damage->message);
         return;
     }
     std::size_t moved = 0;
@@ -262,9 +279,19 @@ void AppModel::tellWhatTheLoadFound()
     message += moved == 1 ? "The item that reached the Trash is in History, where you can put it back."
                           : "The " + QLocale().toString(static_cast<qulonglong>(moved)).toStdString()
             + " items that reached the Trash are in History, where you can put them back.";
-    if (!setAside.empty())
-        message += "\n\n" + setAside;
+    for (const StoreNotices::Notice& notice : notices)
+        message += "\n\n" + notice.message;
     raiseAlert(cutShortTitle, message);
+}
+
+void AppModel::trayNotSaved(const Error& error)
+{
+    const std::string reason = error.systemErrno != 0 ? Error::systemDescription(error.systemErrno)
+        : error.code == ErrorCode::notRegularFile     ? std::string("it isn't a regular file")
+                                                      : error.message();
+    raiseAlert(trayNotSavedTitle,
+        "Spacehound couldn't write \u201C" + Text::displayString(error.path) + "\u201D: " + reason
+            + ". The items stay staged, and the next change saves them again.");
 }
 
 void AppModel::startUp()
@@ -731,7 +758,8 @@ std::string AppModel::keptCopyMessageFor(const std::vector<std::string>& folders
 void AppModel::finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction,
     std::shared_ptr<CleanupJournal> journal)
 {
-    setCompletion(CompletionSummary { transaction });
+    // A history file known to be unusable will not take the cleanup: nothing promises an undo from there.
+    setCompletion(CompletionSummary { transaction, m_activity->historyIsUnusable() });
     std::vector<std::string> submittedPaths;
     for (const StagedItem& item : submitted)
         submittedPaths.push_back(item.path);
@@ -839,12 +867,17 @@ void AppModel::undoEnded()
 void AppModel::undoItem(
     const TrashedItem& item, const CleanupTransaction& transaction, std::function<void(bool)> done)
 {
+    // A quit waits for a single put back as for an undo, so that what came back is recorded.
+    ++m_undosRunning;
+    if (m_undosRunning == 1)
+        Q_EMIT isUndoingChanged();
     m_activity->putBackItem(item, transaction, makeTrashService(),
         [self = QPointer(this), path = item.originalPath, done = std::move(done)](bool cameBack) {
             if (!self)
                 return;
             if (cameBack)
                 self->afterPutBack({ path });
+            self->undoEnded();
             if (done)
                 done(cameBack);
         });

@@ -160,6 +160,7 @@ public:
     static constexpr const char* notRecordedTitle = "The cleanup couldn't be recorded";
     static constexpr const char* cutShortTitle = "The last cleanup was cut short";
     static constexpr const char* setAsideTitle = "Part of the history couldn't be read";
+    static constexpr const char* trayNotSavedTitle = "The staged items couldn't be saved";
 
     // Builds every model in order, loads the tray and, in the background, the history, then either shows
     // onboarding or runs a first analysis.
@@ -373,7 +374,12 @@ private:
     // history from it.
     void clearLeftoversThenLoad();
     void loadHistory();
+    // Tells what the loads of the records found (cleanups cut short, damaged or unusable files) once the
+    // tray, the history and the regrowth records have all loaded.
+    void tellWhatTheLoadFoundOnceLoaded();
     void tellWhatTheLoadFound();
+    // A save of the tray failed (the first of a run of failures).
+    void trayNotSaved(const Error& error);
     void startUp();
     void scanFinished(std::shared_ptr<const ScanTree> tree);
     void openFolder(const std::string& folder);
@@ -437,6 +443,7 @@ private:
     int m_undosRunning = 0;
     CleaningProgress m_undoProgress;
     int m_recordsBeingWritten = 0;
+    int m_loadsToTell = 0;
     bool m_isFinishing = false;
     BackgroundTask m_opening;
     std::optional<VolumeInfo> m_startupDisk;

@@ -2,7 +2,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 #include "Persistence/ActivityLog.hpp"
 #include "Persistence/CleanupJournal.hpp"
 #include "Persistence/CompressedJSON.hpp"
+#include "Persistence/Lzfse.hpp"
 #include "SafetyGuard/OpenFilesSnapshot.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -271,8 +274,11 @@ private Q_SLOTS:
         QVERIFY(model.hasSetAside());
         QCOMPARE(model.setAsideCount(), 1);
         QVERIFY(exists(model.setAside()->path));
-        QVERIFY(model.setAsideMessage().contains(model.setAsidePathText()));
-        QVERIFY(model.setAsideMessage().startsWith("One part of the cleanup history couldn't be read."));
+        QCOMPARE(model.setAsideMessage(),
+            "2 cleanups in the history were kept. One item of the kept cleanups couldn't be read. The "
+            "history "
+            "file as it was is in \u201C"
+                + model.setAsidePathText() + "\u201D.");
 
         // Said once: the next load finds a whole history and no journal.
         ActivityModel next(home.dataFolder());
@@ -283,6 +289,107 @@ private Q_SLOTS:
         QVERIFY(next.recoveredCleanups().empty());
         QVERIFY(!next.hasSetAside());
         QVERIFY(next.setAsideMessage().isEmpty());
+    }
+
+    // What the load says of a damaged history counts the cleanups it kept and those it could not read, and
+    // says so when the rest of the file is lost: never that every cleanup was kept when none was.
+    void aDamagedHistorySaysHowManyCleanupsWereKept()
+    {
+        std::vector<CleanupTransaction> three;
+        for (int cleanup = 0; cleanup < 3; ++cleanup)
+            three.push_back(cleanupAt(1000 + cleanup, "Find"));
+        // Far more than the first blocks of the compressed file, so that a cut there ends inside it.
+        for (int item = 0; item < 3000; ++item)
+            three[0].items.push_back(three[0].items[item % 2]);
+        const std::string whole = *CompressedJSON::encodeJSON(JSON(three));
+        const std::string firstAlone = *CompressedJSON::encodeJSON(JSON::array({ JSON(three[0]) }));
+        const std::string text = dumpJSON(JSON(three));
+        JSON badID = three;
+        badID[1]["id"] = "not an id";
+        JSON badItem = three;
+        badItem[2]["items"][0]["trashPath"] = 7;
+        const auto cutInThird = [&] {
+            const std::string third = dumpJSON(JSON(three[2]));
+            return Lzfse::encode(text.substr(0, text.size() - third.size() / 2));
+        };
+        struct Case {
+            const char* name;
+            std::string bytes;
+            std::string title;
+            std::string counts;
+        };
+        const std::vector<Case> cases {
+            { "cut inside the first cleanup", whole.substr(0, firstAlone.size() / 2),
+                "The history couldn't be read", "None of the cleanups in the history could be read." },
+            { "one cleanup unreadable", *CompressedJSON::encodeJSON(badID),
+                "Part of the history couldn't be read",
+                "2 cleanups in the history were kept and 1 couldn't be read." },
+            { "cut inside the third cleanup", cutInThird(), "Part of the history couldn't be read",
+                "2 cleanups in the history were kept. The rest of the history file couldn't be read." },
+            { "one item unreadable", *CompressedJSON::encodeJSON(badItem),
+                "Part of the history couldn't be read",
+                "3 cleanups in the history were kept. One item of the kept cleanups couldn't be read." },
+        };
+        for (const Case& c : cases) {
+            test::TemporaryHome home;
+            test::makeFolder(home.dataDirectory());
+            test::writeFile(home.dataDirectory() + "/activity.json.lzfse", c.bytes);
+            ActivityModel model(home.dataDirectory());
+            bool loaded = false;
+            model.reload([&](std::vector<CleanupTransaction>) { loaded = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(loaded, generousMs);
+            QVERIFY2(model.hasSetAside(), c.name);
+            const std::vector<StoreNotices::Notice> notices = model.notices();
+            QCOMPARE(notices.size(), 1u);
+            QCOMPARE(notices[0].title, c.title);
+            QCOMPARE(notices[0].message,
+                c.counts + " The history file as it was is in \u201C" + model.setAside()->path + "\u201D.");
+            QCOMPARE(model.setAsideMessage(), QString::fromStdString(notices[0].message));
+        }
+    }
+
+    // A pipe in place of the history file, or of the snapshots' index, is read as an error at once, said,
+    // and left where it is: no cleanup can be recorded there, and the model knows it before a cleanup
+    // promises an undo from History.
+    void aRecordFileThatIsNoRegularFileIsToldAndNothingWaits()
+    {
+        test::TemporaryHome home;
+        const std::string history = home.dataDirectory() + "/activity.json.lzfse";
+        const std::string index = home.dataDirectory() + "/Snapshots/index.json.lzfse";
+        test::makeFolder(home.dataDirectory() + "/Snapshots");
+        QCOMPARE(::mkfifo(history.c_str(), 0600), 0);
+        QCOMPARE(::mkfifo(index.c_str(), 0600), 0);
+        ActivityModel model(home.dataDirectory());
+        bool loaded = false;
+        model.reload([&](std::vector<CleanupTransaction>) { loaded = true; });
+        if (!QTest::qWaitFor([&] { return loaded; }, generousMs)) {
+            for (const std::string& pipe : { history, index }) {
+                const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+            QFAIL("the load waited on a pipe");
+        }
+        QVERIFY(model.historyIsUnusable());
+        const std::vector<StoreNotices::Notice> notices = model.notices();
+        QCOMPARE(notices.size(), 2u);
+        QCOMPARE(notices[0].title, std::string("The cleanup history can't be saved"));
+        QCOMPARE(notices[0].message,
+            "\u201C" + history
+                + "\u201D isn't a regular file, so Spacehound can't read or save the cleanup history there. "
+                  "Cleanups still move items to the Trash, but they can't be undone from History. Move it "
+                  "away, "
+                  "then open Spacehound again.");
+        QCOMPARE(notices[1].title, std::string("The list of snapshots can't be saved"));
+
+        std::optional<bool> written;
+        model.record(cleanupAt(1000, "Find"), [&](bool ok) { written = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), generousMs);
+        QCOMPARE(*written, false);
+        QCOMPARE(model.lastErrorText(), QString(ActivityModel::historyWriteFailed));
+        struct stat status { };
+        QCOMPARE(::lstat(history.c_str(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
     }
 
     void aHistoryThatCannotBeWrittenSaysSo()

@@ -3,13 +3,17 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
 #include "App/Models/CleanupTray.hpp"
 #include "Persistence/CompressedJSON.hpp"
+#include "Persistence/Lzfse.hpp"
 #include "support/TemporaryFolder.hpp"
 
 using namespace spacehound;
@@ -65,6 +69,35 @@ bool indexMatches(const CleanupTray& tray)
             return false;
     }
     return true;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The files of `folder` that a damaged tray file was kept aside as.
+std::vector<std::string> setAsideIn(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    for (const std::string& name : namesIn(folder)) {
+        if (name.starts_with("tray.json.lzfse.damaged-"))
+            paths.push_back(folder + "/" + name);
+    }
+    return paths;
+}
+
+// Lets a read that waits on the pipe at `path` go: a writer opens and closes it.
+void releasePipe(const std::string& path)
+{
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0)
+        ::close(writer);
 }
 
 bool exists(const std::string& path)
@@ -370,26 +403,115 @@ private Q_SLOTS:
         QCOMPARE(pathsOf(tray.items()), (PathList { folder / "one", folder / "two" }));
     }
 
-    void aFileThatCannotBeReadIsSetAsideBeforeTheFirstSave()
+    // A file that cannot be read (damaged, or nested so deep that a copy of it would overflow the stack)
+    // leaves the tray empty and is kept aside at once, whole, an empty tray taking its place: the notice
+    // tells where it went, and the next start finds nothing to tell.
+    void aFileThatCannotBeReadIsSetAsideAtOnceAndToldOnce()
+    {
+        const std::vector<std::pair<const char*, std::string>> damaged {
+            { "not compressed", "not a tray" },
+            { "nested a million deep",
+                Lzfse::encode(std::string(1'000'000, '[') + std::string(1'000'000, ']')) },
+        };
+        for (const auto& [name, bytes] : damaged) {
+            test::TemporaryFolder folder;
+            const std::string file = folder / "tray.json.lzfse";
+            test::writeFile(file, bytes);
+            {
+                CleanupTray tray(file);
+                QVERIFY2(loadAndWait(tray), name);
+                QCOMPARE(tray.count(), 0);
+                const std::vector<std::string> aside = setAsideIn(folder.path());
+                QCOMPARE(aside.size(), 1u);
+                QVERIFY(test::readFile(aside[0]) == bytes);
+                QCOMPARE(CompressedJSON::read<std::vector<StagedItem>>(file)->size(), 0u);
+                const std::optional<StoreNotices::Notice> notice = tray.notice();
+                QVERIFY2(notice, name);
+                QCOMPARE(notice->title, std::string("The staged items couldn't be read"));
+                QCOMPARE(notice->message,
+                    "The tray starts empty. The file as it was is in \u201C" + aside[0] + "\u201D.");
+
+                tray.add({ staged("/t/a") });
+                tray.flush();
+                QCOMPARE(CompressedJSON::read<std::vector<StagedItem>>(file)->size(), 1u);
+                QCOMPARE(setAsideIn(folder.path()), aside);
+            }
+            CleanupTray again(file);
+            QVERIFY(loadAndWait(again));
+            QCOMPARE(again.notice(), std::nullopt);
+        }
+    }
+
+    // A pipe in the file's place is neither waited on, set aside nor written over: the tray starts empty
+    // and says once that it cannot keep its items; the saves that fail for it say nothing more.
+    void aFileThatIsNoRegularFileIsLeftAloneAndToldOnce()
     {
         test::TemporaryFolder folder;
         const std::string file = folder / "tray.json.lzfse";
-        test::writeFile(file, "not a tray");
+        QCOMPARE(::mkfifo(file.c_str(), 0600), 0);
         CleanupTray tray(file);
-        QVERIFY(loadAndWait(tray));
-        QCOMPARE(tray.count(), 0);
+        int failures = 0;
+        connect(&tray, &CleanupTray::saveFailed, &tray, [&] { ++failures; });
+        if (!loadAndWait(tray)) {
+            releasePipe(file);
+            QFAIL("the load waited on the pipe");
+        }
+        const std::optional<StoreNotices::Notice> notice = tray.notice();
+        QVERIFY(notice);
+        QCOMPARE(notice->title, std::string("The staged items can't be saved"));
+        QVERIFY(notice->message.starts_with("\u201C" + file + "\u201D isn't a regular file"));
 
         tray.add({ staged("/t/a") });
         tray.flush();
-        QCOMPARE(CompressedJSON::read<std::vector<StagedItem>>(file)->size(), 1u);
-        int setAside = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-            if (entry.path().filename().string().starts_with("tray.json.lzfse.damaged-")) {
-                ++setAside;
-                QCOMPARE(test::readFile(entry.path().string()), "not a tray");
-            }
-        }
-        QCOMPARE(setAside, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(failures, 0);
+        QCOMPARE(tray.count(), 1);
+        struct stat status { };
+        QCOMPARE(::lstat(file.c_str(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+        QCOMPARE(namesIn(folder.path()), std::vector<std::string> { "tray.json.lzfse" });
+    }
+
+    // A save that fails is told, as a failed history write is, once for a run of failures: the items stay
+    // staged, a later save that succeeds writes them all, and the next failure is told again.
+    void aSaveThatFailsIsToldOnceUntilASaveSucceeds()
+    {
+        test::TemporaryFolder folder;
+        const std::string data = folder / "data";
+        test::makeFolder(data);
+        const std::string file = data + "/tray.json.lzfse";
+        CleanupTray tray(file);
+        QVERIFY(loadAndWait(tray));
+        std::vector<Error> told;
+        connect(&tray, &CleanupTray::saveFailed, &tray, [&](const Error& error) { told.push_back(error); });
+        // Each save's outcome is posted from the writer before flush() returns.
+        const auto stageAndSave = [&](const std::string& path) {
+            tray.add({ staged(path) });
+            tray.flush();
+            QCoreApplication::processEvents();
+        };
+        const auto breakTheFolder = [&] {
+            test::removeTree(data);
+            test::writeFile(data, "a file where the data folder was");
+        };
+
+        breakTheFolder();
+        stageAndSave("/t/a");
+        QCOMPARE(told.size(), 1u);
+        QCOMPARE(told[0].systemErrno, ENOTDIR);
+        stageAndSave("/t/b");
+        QCOMPARE(told.size(), 1u);
+
+        test::removeTree(data);
+        test::makeFolder(data);
+        stageAndSave("/t/c");
+        QCOMPARE(told.size(), 1u);
+        QCOMPARE(pathsOf(*CompressedJSON::read<std::vector<StagedItem>>(file)),
+            (PathList { "/t/a", "/t/b", "/t/c" }));
+
+        breakTheFolder();
+        stageAndSave("/t/d");
+        QCOMPARE(told.size(), 2u);
     }
 
     void sectionsFollowTheCategoriesAndSizes()

@@ -24,6 +24,8 @@
 #include "App/Shell/AppModel.hpp"
 #include "Persistence/ActivityLog.hpp"
 #include "Persistence/CompressedJSON.hpp"
+#include "Persistence/Lzfse.hpp"
+#include "Persistence/SnapshotStore.hpp"
 #include "Platform/FreedesktopTrash.hpp"
 #include "SpacehoundCore/BlockingIO.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
@@ -910,6 +912,127 @@ private Q_SLOTS:
         QCOMPARE(restarted.activity()->transactions().front().id, transaction.id);
     }
 
+    // A data folder whose every record file is a crafted kilobyte, lists nested a million deep, and whose
+    // snapshot index is that too: the start keeps each file aside at once, lists the snapshot whose own
+    // file still reads, goes on to its analysis, and says what it found in one alert, once.
+    void aStartOnRecordFilesNestedAMillionDeepSetsThemAsideAndSaysSoOnce()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        const std::string data = fixture.dataFolder();
+        ScanSnapshot saved;
+        saved.summary.id = UUID::random();
+        saved.summary.date = Date { 1'700'000'000 };
+        saved.summary.rootPath = fixture.home();
+        saved.entries = { { "", 5'000'000, 3 } };
+        QVERIFY(SnapshotStore(data + "/Snapshots").save(saved));
+        const std::string deep = Lzfse::encode(std::string(1'000'000, '[') + std::string(1'000'000, ']'));
+        const std::vector<std::string> files { "activity.json.lzfse", "Snapshots/index.json.lzfse",
+            "tray.json.lzfse", "lasting.json.lzfse" };
+        for (const std::string& file : files)
+            test::writeFile(data + "/" + file, deep);
+        const auto setAside = [&](const std::string& file) {
+            const QStringList names
+                = QDir(QString::fromStdString(Paths::parent(data + "/" + file)))
+                      .entryList({ QString::fromStdString(Paths::lastComponent(file)) + ".damaged-*" });
+            return names.size() == 1 ? Paths::parent(data + "/" + file) + "/" + names[0].toStdString()
+                                     : std::string();
+        };
+        {
+            AppModel model;
+            QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+            QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(StoreNotices::severalTitle), generousMs);
+            const QStringList paragraphs = model.alertMessage().split("\n\n");
+            QCOMPARE(paragraphs.size(), 4);
+            const auto keptIn = [&](const std::string& file) {
+                const std::string aside = setAside(file);
+                return aside.empty() ? QString()
+                                     : " is in \u201C" + QString::fromStdString(aside) + "\u201D.";
+            };
+            QCOMPARE(paragraphs[0],
+                "The one cleanup in the history couldn't be read. The history file as it was"
+                    + keptIn(files[0]));
+            QCOMPARE(paragraphs[1],
+                "1 snapshot was listed again from its file, with the label it was saved with. The list as it "
+                "was"
+                    + keptIn(files[1]));
+            QCOMPARE(paragraphs[2], "The tray starts empty. The file as it was" + keptIn(files[2]));
+            QCOMPARE(paragraphs[3],
+                "Space that lasts starts again from the history, without its earlier measurements. The file "
+                "as "
+                "it was"
+                    + keptIn(files[3]));
+            for (const std::string& file : files)
+                QVERIFY(test::readFile(setAside(file)) == deep);
+            QCOMPARE(model.activity()->snapshots().size(), 1u);
+            QCOMPARE(model.activity()->snapshots().front().id, saved.summary.id);
+            waitForAutoStage(autoStaged, 1);
+            QVERIFY(model.tray()->count() > 0);
+        }
+        AppModel again;
+        QSignalSpy trayLoaded(again.tray(), &CleanupTray::loaded);
+        QSignalSpy lastingLoaded(again.lasting(), &LastingSpaceModel::loaded);
+        QVERIFY(trayLoaded.wait(generousMs));
+        QVERIFY(lastingLoaded.count() > 0 || lastingLoaded.wait(generousMs));
+        QCoreApplication::processEvents();
+        QVERIFY(!again.hasAlert());
+        QCOMPARE(again.activity()->snapshots().size(), 1u);
+    }
+
+    // A pipe in the history file's place is told at start, and a cleanup then moves its items but never
+    // promises an undo from History, which cannot take it; nothing waits on the pipe, and the quit that
+    // follows is not held up.
+    void aHistoryFileThatIsNoRegularFilePromisesNoUndo()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        const std::string history = fixture.dataFolder() + "/activity.json.lzfse";
+        test::makeFolder(fixture.dataFolder());
+        QCOMPARE(::mkfifo(history.c_str(), 0600), 0);
+        AppModel model;
+        QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+        if (!QTest::qWaitFor([&] { return model.hasAlert(); }, generousMs)) {
+            const int writer = ::open(history.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+            QFAIL("the load waited on the pipe");
+        }
+        QCOMPARE(model.alertTitle(), QString("The cleanup history can't be saved"));
+        waitForAutoStage(autoStaged, 1);
+        model.tray()->unstageAll();
+        QCOMPARE(stage(model, { fixture.at("Documents/keep-a.txt") }, "Map"), 1);
+        std::optional<bool> promised;
+        model.performCleanup([&] { promised = !model.completion()->notRecorded; });
+        QTRY_VERIFY_WITH_TIMEOUT(promised.has_value(), generousMs);
+        QCOMPARE(*promised, false);
+        QCOMPARE(model.completion()->transaction.items.size(), 1u);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.activity()->lastErrorText(), QString(ActivityModel::historyWriteFailed), generousMs);
+        QTRY_VERIFY_WITH_TIMEOUT(model.requestQuit(), generousMs);
+        struct stat status { };
+        QCOMPARE(::lstat(history.c_str(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    }
+
+    // A save of the tray that fails is told in an alert, as a cleanup the history cannot take is.
+    void aTraySaveThatFailsIsTold()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        AppModel model;
+        QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+        waitForAutoStage(autoStaged, 1);
+        QVERIFY(model.tray()->count() > 0);
+        // A file where the data folder was: nothing can be written below it.
+        test::removeTree(fixture.dataFolder());
+        test::writeFile(fixture.dataFolder(), "not a folder");
+        model.tray()->unstageAll();
+        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::trayNotSavedTitle), generousMs);
+        QCOMPARE(model.alertMessage(),
+            "Spacehound couldn't write \u201C" + QString::fromStdString(fixture.dataFolder())
+                + "\u201D: Not a directory. The items stay staged, and the next change saves them again.");
+    }
+
     // A run killed part way left a half-written record file and Trash records of items that never moved:
     // the next start clears them before it reads anything.
     void leftoversOfAKilledRunAreClearedAtStart()
@@ -1153,8 +1276,7 @@ private Q_SLOTS:
             QVERIFY(aside.startsWith(
                 QString::fromStdString(fixture.dataFolder() + "/activity.json.lzfse.damaged-")));
             QCOMPARE(model.alertMessage(),
-                "One part of the cleanup history couldn't be read. Every cleanup that could be read is kept. "
-                "The "
+                "3 cleanups in the history were kept. One item of the kept cleanups couldn't be read. The "
                 "history file as it was is in \u201C"
                     + aside + "\u201D.");
         }

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "Persistence/Lzfse.hpp"
 #include "ProgramEnvironment.hpp"
 
 using namespace spacehound;
@@ -38,6 +39,35 @@ private Q_SLOTS:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
+    }
+
+    // A data folder whose record files are pipes nobody writes, or a kilobyte of lists nested a million
+    // deep: the program starts, quits from its menu and ends promptly, leaving the pipes where they are.
+    void startsAndQuitsOverRecordFilesThatArePipesOrNestedAMillionDeep()
+    {
+        const test::TemporaryFolder root;
+        QProcessEnvironment environment = test::programEnvironment(root);
+        environment.insert("SPACEHOUND_TEST_QUIT_FROM_MENU", "1");
+        const std::string data = root / "spacehound";
+        for (const char* pipe : { "activity.json.lzfse", "tray.json.lzfse" })
+            QCOMPARE(::mkfifo((data + "/" + pipe).c_str(), 0600), 0);
+        test::writeFile(data + "/lasting.json.lzfse",
+            Lzfse::encode(std::string(1'000'000, '[') + std::string(1'000'000, ']')));
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(SPACEHOUND_PROGRAM);
+        QVERIFY(program.waitForStarted());
+        if (!program.waitForFinished(120'000)) {
+            program.kill();
+            program.waitForFinished();
+            QFAIL("the program did not end after its quit");
+        }
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        struct stat status { };
+        QCOMPARE(::lstat((data + "/activity.json.lzfse").c_str(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
     }
 
     // Handed a folder with SPACEHOUND_MILESTONES set, the program notes its first frame, the scan's start,
