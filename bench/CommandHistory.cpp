@@ -63,7 +63,7 @@ int history(const Arguments& arguments)
     for (const CleanupTransaction& transaction : stored.records)
         transactions.push_back(summary(transaction));
     emit({ { "transactions", transactions }, { "set_aside", setAsideFiles(folder) },
-        { "unreadable", stored.unreadable }, { "seconds", monotonicSeconds() - start } });
+        { "unreadable", stored.unreadable.parts() }, { "seconds", monotonicSeconds() - start } });
     return 0;
 }
 

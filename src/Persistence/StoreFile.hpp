@@ -60,7 +60,7 @@ public:
     [[nodiscard]] const std::string& path() const { return m_path; }
 
     // The decoded contents; nothing when the file is missing, unreadable or damaged (the last two are kept
-    // for setting aside).
+    // for setting aside), or when the path holds no regular file (told by unusable()).
     template <class T> [[nodiscard]] std::optional<T> load()
     {
         // Taken before reading: should the file be replaced meanwhile, the next look sees a change and

@@ -177,6 +177,11 @@ void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> 
                     self->countRestorable();
                     self->m_found = std::move(found);
                     Q_EMIT self->setAsideChanged();
+                    // The history page says it too, above a list that no cleanup can join.
+                    if (self->m_found.historyUnusable)
+                        self->setLastError(StoreNotices::unusable(
+                            StoreNotices::Store::history, *self->m_found.historyUnusable)
+                                               .message);
                     self->m_recovered = std::move(recovered);
                     if (!self->m_recovered.empty())
                         Q_EMIT self->cleanupsRecovered();

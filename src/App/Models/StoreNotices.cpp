@@ -83,7 +83,7 @@ Notice setAside(Store store, const SetAside& setAside)
     std::string what;
     switch (store) {
     case Store::tray:
-        what = "The tray starts empty.";
+        what = "The list of staged items couldn't be read, so the Cleanup tray starts empty.";
         break;
     case Store::lasting:
         what = "Space that lasts starts again from the history, without its earlier measurements.";

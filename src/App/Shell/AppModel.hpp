@@ -159,7 +159,6 @@ public:
     static constexpr const char* severalPlaces = "several places";
     static constexpr const char* notRecordedTitle = "The cleanup couldn't be recorded";
     static constexpr const char* cutShortTitle = "The last cleanup was cut short";
-    static constexpr const char* setAsideTitle = "Part of the history couldn't be read";
     static constexpr const char* trayNotSavedTitle = "The staged items couldn't be saved";
 
     // Builds every model in order, loads the tray and, in the background, the history, then either shows

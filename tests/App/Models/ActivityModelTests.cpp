@@ -381,6 +381,7 @@ private Q_SLOTS:
                   "away, "
                   "then open Spacehound again.");
         QCOMPARE(notices[1].title, std::string("The list of snapshots can't be saved"));
+        QCOMPARE(model.lastErrorText(), QString::fromStdString(notices[0].message));
 
         std::optional<bool> written;
         model.record(cleanupAt(1000, "Find"), [&](bool ok) { written = ok; });

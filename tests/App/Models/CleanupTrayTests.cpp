@@ -429,7 +429,10 @@ private Q_SLOTS:
                 QVERIFY2(notice, name);
                 QCOMPARE(notice->title, std::string("The staged items couldn't be read"));
                 QCOMPARE(notice->message,
-                    "The tray starts empty. The file as it was is in \u201C" + aside[0] + "\u201D.");
+                    "The list of staged items couldn't be read, so the Cleanup tray starts empty. The file "
+                    "as it was "
+                    "is in \u201C"
+                        + aside[0] + "\u201D.");
 
                 tray.add({ staged("/t/a") });
                 tray.flush();

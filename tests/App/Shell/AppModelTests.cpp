@@ -956,7 +956,10 @@ private Q_SLOTS:
                 "1 snapshot was listed again from its file, with the label it was saved with. The list as it "
                 "was"
                     + keptIn(files[1]));
-            QCOMPARE(paragraphs[2], "The tray starts empty. The file as it was" + keptIn(files[2]));
+            QCOMPARE(paragraphs[2],
+                "The list of staged items couldn't be read, so the Cleanup tray starts empty. The file as it "
+                "was"
+                    + keptIn(files[2]));
             QCOMPARE(paragraphs[3],
                 "Space that lasts starts again from the history, without its earlier measurements. The file "
                 "as "
@@ -1268,7 +1271,8 @@ private Q_SLOTS:
 
         {
             AppModel model;
-            QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::setAsideTitle), generousMs);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                model.alertTitle(), QString("Part of the history couldn't be read"), generousMs);
             QCOMPARE(model.activity()->transactions().size(), 3u);
             QCOMPARE(model.activity()->transactions()[1].items.size(), 2u);
             QCOMPARE(model.activity()->setAsideCount(), 1);
