@@ -9,6 +9,7 @@
 
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Time.hpp"
+#include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound {
 namespace {
@@ -58,8 +59,7 @@ Result<UniqueFd, DirectoryReadError> openComponentByComponent(const std::string&
     if (!current)
         return failure(DirectoryReadError { errno });
     for (const std::string& component : Paths::components(path)) {
-        UniqueFd next(
-            retryOnInterrupt([&] { return ::openat(current.get(), component.c_str(), directoryOpenFlags); }));
+        UniqueFd next = openUntouchedAt(current.get(), component.c_str(), directoryOpenFlags);
         if (!next)
             return failure(DirectoryReadError { errno });
         current = std::move(next);
@@ -117,7 +117,7 @@ Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(const st
 {
     if (path.size() >= longPathThreshold)
         return openComponentByComponent(path);
-    UniqueFd fd(retryOnInterrupt([&] { return ::open(path.c_str(), directoryOpenFlags); }));
+    UniqueFd fd = openUntouched(path.c_str(), directoryOpenFlags);
     if (!fd)
         return failure(DirectoryReadError { errno });
     return fd;
@@ -125,7 +125,7 @@ Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(const st
 
 Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(int parentFd, const char* name)
 {
-    UniqueFd fd(retryOnInterrupt([&] { return ::openat(parentFd, name, directoryOpenFlags); }));
+    UniqueFd fd = openUntouchedAt(parentFd, name, directoryOpenFlags);
     if (!fd)
         return failure(DirectoryReadError { errno });
     return fd;

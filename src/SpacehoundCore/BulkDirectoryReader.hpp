@@ -86,7 +86,8 @@ public:
     explicit BulkDirectoryReader(std::size_t capacity = defaultCapacity);
 
     // Opens a folder read-only without following a final link. A path of 1,023 bytes or more is opened one
-    // component at a time from "/", each without following links, so it can exceed PATH_MAX.
+    // component at a time from "/", each without following links, so it can exceed PATH_MAX. Listing it
+    // leaves its access time as it was (openUntouched): a scan must not make folders look recently used.
     [[nodiscard]] static Result<UniqueFd, DirectoryReadError> openDirectory(const std::string& path);
     // Opens the folder `name` (one component, NUL-ended) inside an open folder the same way. Cheaper than
     // opening by path, which looks up every component again.

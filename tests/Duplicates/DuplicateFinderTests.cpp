@@ -8,6 +8,7 @@
 
 #include "DuplicatesFixture.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "support/AccessTimes.hpp"
 
 namespace spacehound {
 namespace {
@@ -95,6 +96,22 @@ TEST_F(DuplicateSearch, everyCopyMustBeAllowedByTheSafetyGuard)
         for (const std::string& name : c.names)
             test::removeTree(at(name));
     }
+}
+
+// The scan lists every folder and the search reads every copy, whole or sampled, several files at once or
+// one group at a time; none of it makes a file or a folder look recently opened.
+TEST_F(DuplicateSearch, theScanAndTheSearchLeaveAccessTimesAsTheyWere)
+{
+    (void)copies(contentOf(3000, 7), { "Documents/a", "Downloads/a" });
+    (void)copies(contentOf(3 << 20, 8), { "Documents/b", "Downloads/b", "Downloads/old/b" });
+    const std::vector<std::string> paths { at("Documents/a"), at("Downloads/a"), at("Documents/b"),
+        at("Downloads/b"), at("Downloads/old/b"), at("Documents"), at("Downloads"), at("Downloads/old") };
+    test::makeLookLongUnopened(paths);
+
+    const auto tree = test::scanned(m_home.home());
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(search(finder().collectFiles(*tree)).size(), 2u);
+    EXPECT_EQ(test::pathsOpenedSince(paths), std::vector<std::string> {});
 }
 
 TEST_F(DuplicateSearch, copiesComeNewestFirstAndGroupsMostReclaimableFirst)
