@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "DuplicatesFixture.hpp"
+#include "SpacehoundCore/Fixture.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "support/AccessTimes.hpp"
 
@@ -112,6 +113,24 @@ TEST_F(DuplicateSearch, theScanAndTheSearchLeaveAccessTimesAsTheyWere)
     ASSERT_TRUE(tree);
     EXPECT_EQ(search(finder().collectFiles(*tree)).size(), 2u);
     EXPECT_EQ(test::pathsOpenedSince(paths), std::vector<std::string> {});
+}
+
+// A copy the system's calls cannot reach for its path's length can join no group; it is named as left out
+// when it could have been a copy (another file has its size), and only then.
+TEST_F(DuplicateSearch, aCopyWhosePathIsTooLongIsLeftOutAndNamed)
+{
+    const std::string content = contentOf(3000, 9);
+    const auto files = copies(content, { "a/x", "b/x" });
+    test::makeFolder(at("deep"));
+    const std::string deep = test::makeLongPath(at("deep"), 4428, "x", content) + "/x";
+    const std::string lone = test::makeLongPath(at("deep"), 4428, "lone", contentOf(1234, 10)) + "/lone";
+    std::vector<DuplicateFile> withDeep = files;
+    withDeep.push_back({ .path = deep, .size = 3000, .allocatedSize = 4096, .modified = {}, .created = {} });
+    withDeep.push_back({ .path = lone, .size = 1234, .allocatedSize = 4096, .modified = {}, .created = {} });
+
+    EXPECT_EQ(pathGroups(search(withDeep)), groupsAt({ { "a/x", "b/x" } }));
+    EXPECT_EQ(test::pathsOf(DuplicateFinder::leftOutForPathLength(withDeep)), std::vector { deep });
+    EXPECT_TRUE(DuplicateFinder::leftOutForPathLength(files).empty());
 }
 
 TEST_F(DuplicateSearch, copiesComeNewestFirstAndGroupsMostReclaimableFirst)
