@@ -109,7 +109,7 @@ TrashedItem locatedAt(TrashedItem item, const TrashedLocation& location)
     item.originalPath = location.originalPath.empty() ? item.originalPath : location.originalPath;
     item.trashPath = location.trashPath;
     item.identity = TrashedItem::Identity { location.identity.device, location.identity.inode,
-        location.identity.stampNS };
+        location.identity.stampNS, location.fileSystemID };
     return item;
 }
 
@@ -169,7 +169,9 @@ std::optional<SkipReason> openFilesReason(const OpenFilesSnapshot& openFiles, co
     return std::nullopt;
 }
 
-// The entry at `trashPath` in its opened folder, when it is the item that was moved there.
+// The entry at `trashPath` in its opened folder, when it is the item that was moved there
+// (TrashedItem::Identity::match; where the file cannot tell after its volume came back under another
+// device number, the entry's .trashinfo decides).
 Result<std::pair<UniqueFd, std::string>, TrashServiceError> openTrashEntry(const TrashedItem& item)
 {
     const auto gone = failure(TrashServiceError::notInTrash(item.originalPath));
@@ -180,8 +182,15 @@ Result<std::pair<UniqueFd, std::string>, TrashServiceError> openTrashEntry(const
     const auto identity = FolderAccess::identityAt(folder->get(), name);
     if (!identity)
         return gone;
-    if (item.identity && !item.identity->isSameItem({ identity->device, identity->inode, identity->stampNS }))
-        return gone;
+    if (item.identity) {
+        using Match = TrashedItem::Identity::Match;
+        const Match match = item.identity->match({ identity->device, identity->inode, identity->stampNS,
+            FolderAccess::fileSystemID(folder->get()) });
+        if (match == Match::other
+            || (match == Match::unsure
+                && !FreedesktopTrash::recordsEntry(item.trashPath, item.originalPath, item.trashedAt)))
+            return gone;
+    }
     return std::pair { std::move(*folder), std::move(name) };
 }
 
