@@ -223,5 +223,67 @@ TEST_F(CleanupJournalTest, AJournalThatCannotBeWrittenLetsNothingMove)
     EXPECT_EQ(status, 0);
 }
 
+// A disk that fills while a cleanup runs: its journal set aside room for the whole run, so every move and
+// every skip is recorded and the run's end too; its history write then fails. The next start with room on
+// the disk records the cleanup as it ended, not as cut short, with every item it skipped.
+TEST_F(CleanupJournalTest, ARunOnADiskThatFillsIsRecordedWholeAndAsEnded)
+{
+    std::vector<TrashRequest> requests;
+    for (int index = 0; index < 60; ++index)
+        requests.push_back(request(make("Downloads/item-" + std::to_string(index) + ".bin")));
+    for (int index = 0; index < 149; ++index) {
+        TrashRequest gone = request(make("Downloads/gone-" + std::to_string(index) + ".bin"));
+        ::unlink(gone.path.c_str());
+        requests.push_back(gone);
+    }
+    const std::string full = m_home.home() + "/full";
+    test::makeFolder(full);
+    const int status = test::runInPrivateMountNamespace([&] {
+        if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=1m") != 0)
+            return 10;
+        auto journal = CleanupJournal::begin(full, "Find", Date::now(), requests);
+        if (!journal)
+            return 11;
+        // The disk fills up to its last page, while the run goes and again once it has given the room it
+        // set aside back.
+        UniqueFd filler(::open((full + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        const auto fill = [&] {
+            const std::string page(4096, 'x');
+            while (filler && writeAll(filler.get(), page) == 0) { }
+        };
+        fill();
+        const CleanupTransaction ran = service().trash(requests, "Find", {}, journal->get());
+        if (ran.items.size() != 60 || ran.skipped.size() != 149)
+            return 12;
+        if (!(*journal)->finish(ran.date))
+            return 13;
+        fill();
+        if (ActivityLog(full).record(ran))
+            return 14; // the history cannot be written on a full disk
+        journal->reset();
+        {
+            // Nor at a start while the disk is still full: the journal stays.
+            ActivityLog log(full);
+            (void)CleanupJournal::recover(full, log);
+            if (journalsIn(full).size() != 1)
+                return 15;
+        }
+        filler.reset();
+        ::unlink((full + "/filler").c_str());
+        ActivityLog log(full);
+        const std::vector<CleanupTransaction> recovered = CleanupJournal::recover(full, log);
+        if (recovered.size() != 1 || recovered[0].id != ran.id || recovered[0].cutShort)
+            return 16;
+        if (recovered[0].items.size() != 60 || recovered[0].skipped != ran.skipped)
+            return 17;
+        if (ActivityLog(full).all().size() != 1)
+            return 18;
+        return journalsIn(full).empty() ? 0 : 19;
+    });
+    if (status == test::noMountNamespace)
+        GTEST_SKIP() << "no mount namespace for a small disk";
+    EXPECT_EQ(status, 0);
+}
+
 } // namespace
 } // namespace spacehound

@@ -159,6 +159,9 @@ public:
     static constexpr const char* severalPlaces = "several places";
     static constexpr const char* notRecordedTitle = "The cleanup couldn't be recorded";
     static constexpr const char* cutShortTitle = "The last cleanup was cut short";
+    // A cleanup that ended but whose history write failed, recorded at the next start from its journal.
+    static constexpr const char* savedLateTitle = "The last cleanup is in History now";
+    static constexpr const char* savedLateTitles = "The last cleanups are in History now";
     static constexpr const char* setAsideTitle = "Part of the history couldn't be read";
 
     // Builds every model in order, loads the tray and, in the background, the history, then either shows
@@ -374,6 +377,10 @@ private:
     void clearLeftoversThenLoad();
     void loadHistory();
     void tellWhatTheLoadFound();
+    // The alert's words for cleanups recorded from their journals: those cut short, and those that ended
+    // but whose history could not be written then.
+    [[nodiscard]] static std::string cutShortMessage(const std::vector<CleanupTransaction>& cutShort);
+    [[nodiscard]] static std::string savedLateMessage(const std::vector<CleanupTransaction>& ended);
     void startUp();
     void scanFinished(std::shared_ptr<const ScanTree> tree);
     void openFolder(const std::string& folder);
