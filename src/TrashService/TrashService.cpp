@@ -290,16 +290,17 @@ Result<TrashedItem, SkipReason> TrashService::trashOne(
     return moveChecked(m_trash, { *place, *identity, std::move(item) }, journal);
 }
 
-Result<TrashedItem, TrashServiceError> TrashService::restore(const TrashedItem& item)
+Result<TrashedItem, TrashServiceError> TrashService::restore(const TrashedItem& item, RestoreJournal* journal)
 {
     const std::lock_guard lock(m_mutex);
     if (item.isRestored())
         return failure(TrashServiceError::alreadyRestored());
     const std::lock_guard turn(putBackTurn());
-    return performRestore(item);
+    return performRestore(item, journal);
 }
 
-TrashService::UndoResult TrashService::undo(const CleanupTransaction& transaction, const Progress& progress)
+TrashService::UndoResult TrashService::undo(
+    const CleanupTransaction& transaction, const Progress& progress, RestoreJournal* journal)
 {
     std::unique_lock lock(m_mutex);
     // Kept through the progress reports, which only hand the figures on: another put back of these items
@@ -314,7 +315,7 @@ TrashService::UndoResult TrashService::undo(const CleanupTransaction& transactio
         shortestFirst(items, [](const TrashedItem& item) { return item.originalPath; })) {
         if (items[index].isRestored())
             continue;
-        auto restored = performRestore(items[index]);
+        auto restored = performRestore(items[index], journal);
         if (restored)
             items[index] = std::move(*restored);
         else
@@ -330,7 +331,8 @@ TrashService::UndoResult TrashService::undo(const CleanupTransaction& transactio
     return result;
 }
 
-Result<TrashedItem, TrashServiceError> TrashService::performRestore(const TrashedItem& item) const
+Result<TrashedItem, TrashServiceError> TrashService::performRestore(
+    const TrashedItem& item, RestoreJournal* journal) const
 {
     auto entry = openTrashEntry(item);
     if (!entry)
@@ -344,6 +346,11 @@ Result<TrashedItem, TrashServiceError> TrashService::performRestore(const Trashe
     const std::string name = Paths::lastComponent(item.originalPath);
     for (int attempt = 0; attempt <= restoreAttempts; ++attempt) {
         const std::string candidate = attempt == 0 ? name : restoredName(name, attempt);
+        if (journal) {
+            if (Result<void> told = journal->willRestore(item, Paths::appending(candidate, folderPath));
+                !told)
+                return failure(TrashServiceError::moveFailed(told.error().message()));
+        }
         const int error
             = FolderAccess::renameNoReplace(trashFolder.get(), trashName, destination->get(), candidate);
         if (error == EEXIST)
