@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::size_t longPathThreshold = 1023;
 constexpr int directoryOpenFlags = O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
-constexpr unsigned statxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS
-    | STATX_MTIME | STATX_ATIME | STATX_BTIME;
+constexpr unsigned statxMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_NLINK | STATX_INO | STATX_SIZE
+    | STATX_BLOCKS | STATX_MTIME | STATX_ATIME | STATX_BTIME;
 constexpr int statxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
 EntryKind kindFromMode(unsigned mode)
@@ -82,6 +82,8 @@ EntryInfo entryInfoFromStatx(const struct statx& status)
     info.kind = kindFromMode(status.stx_mode);
     info.device = makedev(status.stx_dev_major, status.stx_dev_minor);
     info.inode = status.stx_ino;
+    if (status.stx_mask & STATX_UID)
+        info.owner = status.stx_uid;
     if (info.kind != EntryKind::directory) {
         info.linkCount = status.stx_nlink;
         info.allocatedSize = status.stx_blocks * 512;
@@ -123,9 +125,10 @@ Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(const st
     return fd;
 }
 
-Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(int parentFd, const char* name)
+Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(
+    int parentFd, const char* name, std::optional<std::uint32_t> owner)
 {
-    UniqueFd fd = openUntouchedAt(parentFd, name, directoryOpenFlags);
+    UniqueFd fd = openUntouchedAt(parentFd, name, directoryOpenFlags, owner);
     if (!fd)
         return failure(DirectoryReadError { errno });
     return fd;

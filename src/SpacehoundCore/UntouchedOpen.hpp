@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "Platform/UniqueFd.hpp"
 
 // Opening a person's files and folders to read them without making them look recently opened. A read
@@ -13,7 +16,10 @@ namespace spacehound {
 // else's file); EINTR retried. `flags` open for reading only. On failure errno holds the reason.
 [[nodiscard]] UniqueFd openUntouched(const char* path, int flags);
 
-// The same relative to the folder open as `folderFd` (openat).
-[[nodiscard]] UniqueFd openUntouchedAt(int folderFd, const char* name, int flags);
+// The same relative to the folder open as `folderFd` (openat). Where the owner's uid is known and the
+// kernel would refuse O_NOATIME for it, the file is opened without it at once: a scan as an ordinary user
+// of the system's folders would otherwise open each of them twice.
+[[nodiscard]] UniqueFd openUntouchedAt(
+    int folderFd, const char* name, int flags, std::optional<std::uint32_t> owner = std::nullopt);
 
 } // namespace spacehound
