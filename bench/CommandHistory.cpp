@@ -1,6 +1,7 @@
 // spacehound-bench history DATA_DIR: the cleanup history of a data folder as the program would show it at
 // its next start, without changing anything there: the history file read as far as it can be, with the
-// cleanups cut short that journals still hold in front; and the damaged history files kept aside.
+// cleanups that cleanup journals still hold in front and the items that put-back journals find back
+// counted as restored; and the damaged history files kept aside.
 #include <dirent.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "Persistence/ActivityLog.hpp"
 #include "Persistence/CleanupJournal.hpp"
 #include "Persistence/CompressedJSON.hpp"
+#include "Persistence/PutBackJournal.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound::bench {
@@ -60,7 +62,8 @@ int history(const Arguments& arguments)
         if (!known && !abandoned.transaction.items.empty())
             transactions.push_back(summary(abandoned.transaction));
     }
-    for (const CleanupTransaction& transaction : stored.records)
+    // What put backs cut short brought back counts as restored, as the next start records it.
+    for (const CleanupTransaction& transaction : PutBackJournal::withWhatCameBack(folder, stored.records))
         transactions.push_back(summary(transaction));
     emit({ { "transactions", transactions }, { "set_aside", setAsideFiles(folder) },
         { "unreadable", stored.unreadable.parts() }, { "seconds", monotonicSeconds() - start } });

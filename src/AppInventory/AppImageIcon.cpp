@@ -12,6 +12,7 @@
 #include "AppInventory/SquashImage.hpp"
 #include "Platform/KeyFile.hpp"
 #include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound::AppImageIcon {
 namespace {
@@ -40,7 +41,7 @@ std::optional<std::uint64_t> tableEnd(std::uint64_t start, std::uint64_t count, 
 
 Result<std::string> readHeader(const std::string& path)
 {
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const UniqueFd file = openUntouched(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (!file)
         return failure(Error::fromErrno(errno, path, "The AppImage cannot be opened"));
     std::string header(elfHeaderSize, '\0');

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound {
 namespace {
@@ -19,7 +20,7 @@ struct DirClose {
 
 std::optional<std::vector<std::string>> listFolder(const std::string& path)
 {
-    UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder = openUntouched(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (!folder)
         return std::nullopt;
     std::unique_ptr<DIR, DirClose> dir(::fdopendir(folder.get()));

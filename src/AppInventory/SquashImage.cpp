@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound {
 namespace {
@@ -177,7 +178,7 @@ Result<SquashImage> SquashImage::open(const std::string& path, std::uint64_t off
 {
     auto parts = std::make_unique<Parts>();
     parts->path = path;
-    parts->fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    parts->fd = openUntouched(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (!parts->fd)
         return failure(Error::fromErrno(errno, path, "The image cannot be opened"));
     struct stat status { };

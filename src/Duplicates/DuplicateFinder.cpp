@@ -1,5 +1,6 @@
 #include "Duplicates/DuplicateFinder.hpp"
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -452,8 +453,8 @@ Result<std::vector<DuplicateGroup>> DuplicateFinder::findDuplicates(const std::v
     if (progress)
         progress({ Stage::grouping, 0, static_cast<std::int64_t>(files.size()) });
     std::vector<DuplicateFile> nonEmpty;
-    std::ranges::copy_if(
-        files, std::back_inserter(nonEmpty), [](const DuplicateFile& file) { return file.size > 0; });
+    std::ranges::copy_if(files, std::back_inserter(nonEmpty),
+        [](const DuplicateFile& file) { return file.size > 0 && !isPathTooLong(file.path); });
     const auto sizeGroups = withoutLaterLinks(
         groupsOfTwoOrMore(std::move(nonEmpty), [](const DuplicateFile& file) { return file.size; }));
     const auto sampleGroups = sampleGroupsOf(sizeGroups, progress, stop);
@@ -471,6 +472,23 @@ Result<std::vector<DuplicateGroup>> DuplicateFinder::findDuplicates(const std::v
         return a.reclaimableBytes() > b.reclaimableBytes();
     });
     return std::move(*groups);
+}
+
+bool DuplicateFinder::isPathTooLong(const std::string& path)
+{
+    return path.size() >= PATH_MAX;
+}
+
+std::vector<DuplicateFile> DuplicateFinder::leftOutForPathLength(const std::vector<DuplicateFile>& files)
+{
+    std::unordered_map<std::uint64_t, std::size_t> filesOfSize;
+    for (const DuplicateFile& file : files)
+        ++filesOfSize[file.size];
+    std::vector<DuplicateFile> leftOut;
+    std::ranges::copy_if(files, std::back_inserter(leftOut), [&](const DuplicateFile& file) {
+        return file.size > 0 && isPathTooLong(file.path) && filesOfSize[file.size] >= 2;
+    });
+    return leftOut;
 }
 
 std::vector<DuplicateFile> DuplicateFinder::dropClones(

@@ -44,9 +44,19 @@ public:
     // the blocking-work pool and the calling thread, at most 8 samples or 4 whole files at once over all
     // groups, every sample before any whole file. `progress` may be called from several threads at once.
     // Fails only with `ErrorCode::cancelled` once `stop` is requested, never with a partial list. Files that
-    // cannot be read, or are no longer regular files of their recorded size, leave the search silently.
+    // cannot be read, or are no longer regular files of their recorded size, leave the search silently;
+    // files whose paths are too long for the system's calls are left out (leftOutForPathLength says which
+    // of them mattered).
     [[nodiscard]] Result<std::vector<DuplicateGroup>> findDuplicates(const std::vector<DuplicateFile>& files,
         const DuplicateProgressHandler& progress = {}, std::stop_token stop = {}) const;
+
+    // Whether the system's calls refuse the path for its length (PATH_MAX bytes or more): such a file can
+    // be neither read nor checked by the safety guard, so it can never join a group.
+    [[nodiscard]] static bool isPathTooLong(const std::string& path);
+    // The files among `files` that the search leaves out for their path's length and that share their
+    // size with another file, so might have been copies: people are told of them. In `files`' order.
+    [[nodiscard]] static std::vector<DuplicateFile> leftOutForPathLength(
+        const std::vector<DuplicateFile>& files);
 
     // Files up to this size are sampled whole, so their sample digest is already their full digest.
     static constexpr std::uint64_t wholeSampleLimit = 131072;

@@ -1,7 +1,7 @@
 // The digests of the duplicate finder. A path is read only while it is still a regular file of the size
 // the scan recorded: it is opened without following a final link and without blocking, so a link or a
 // FIFO put in its place after the scan is skipped rather than followed or waited on, and a file that
-// changed length gives no digest instead of a wrong one.
+// changed length gives no digest instead of a wrong one. Reading leaves the file's access time as it was.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include "Duplicates/DuplicateFinder.hpp"
 #include "Duplicates/Sha256.hpp"
 #include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound {
 namespace {
@@ -20,8 +21,7 @@ constexpr std::size_t chunkLength = 1048576;
 
 UniqueFd openRegularFile(const std::string& path, std::uint64_t size)
 {
-    UniqueFd fd(retryOnInterrupt(
-        [&] { return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }));
+    UniqueFd fd = openUntouched(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat status { };
     if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || static_cast<std::uint64_t>(status.st_size) != size)

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "SpacehoundCore/UntouchedOpen.hpp"
+
 namespace spacehound {
 
 Result<ExclusiveOutput> ExclusiveOutput::create(std::string path)
@@ -67,7 +69,7 @@ Result<void> ExclusiveOutput::keep()
 
 UniqueFd openRegularFile(const std::string& path)
 {
-    UniqueFd fd(retryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }));
+    UniqueFd fd = openUntouched(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat status { };
     if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return UniqueFd();

@@ -46,6 +46,7 @@ private:
 
 // The file opened for reading, or an invalid descriptor when it cannot be opened or is not a regular file.
 // Opening does not wait: a pipe or a device posing as a movie is refused instead of blocking the caller.
+// Reading it leaves its access time as it was (openUntouched).
 [[nodiscard]] UniqueFd openRegularFile(const std::string& path);
 
 } // namespace spacehound

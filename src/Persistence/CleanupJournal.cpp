@@ -1,47 +1,25 @@
 #include "Persistence/CleanupJournal.hpp"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <limits>
 #include <optional>
 #include <string_view>
 
 #include "Persistence/ActivityLog.hpp"
-#include "Platform/FolderAccess.hpp"
-#include "SpacehoundCore/BulkDirectoryReader.hpp"
+#include "Platform/FreedesktopTrash.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {
 namespace {
 
 constexpr std::string_view namePrefix = "cleanup-";
-constexpr std::string_view nameSuffix = ".journal";
-// Lines reach the file at once; they are flushed to the disk after this many, or this long after the
-// last flush, whichever comes first.
-constexpr std::size_t flushBatch = 32;
-constexpr auto flushInterval = std::chrono::milliseconds(250);
 // The label of a cleanup whose first line was lost.
 constexpr const char* unknownSource = "several places";
-
-bool isJournalName(std::string_view name)
-{
-    return name.starts_with(namePrefix) && name.ends_with(nameSuffix)
-        && name.size() > namePrefix.size() + nameSuffix.size();
-}
-
-Result<void> flushFolder(const std::string& folder)
-{
-    const UniqueFd directory(
-        retryOnInterrupt([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    if (!directory || ::fsync(directory.get()) != 0)
-        return failure(Error::fromErrno(errno, folder, "Cannot flush the folder"));
-    return {};
-}
+// Room for the closing line, and the longest reason a skipped item's line holds.
+constexpr std::uint64_t finishRoom = 256;
+constexpr std::size_t reasonRoom = 256;
 
 // The lines of a journal, read as far as they can be: a line that cannot be read (the last one, cut short
 // by a crash) is passed over.
@@ -51,20 +29,18 @@ struct JournalLines {
     std::optional<Date> started;
     std::vector<TrashedItem> planned; // the last word on each item, in the order first planned
     std::vector<SkippedItem> skipped;
+    std::optional<Date> ended; // when the run ended; nothing for a run cut short
 };
 
-void readLine(std::string_view line, JournalLines& lines)
+void readLine(const JSON& line, JournalLines& lines)
 {
-    const Result<JSON> parsed = parseJSON(line);
-    if (!parsed || !parsed->is_object())
-        return;
-    if (const auto header = parsed->find("cleanup"); header != parsed->end() && header->is_object()) {
+    if (const auto header = line.find("cleanup"); header != line.end() && header->is_object()) {
         if (const auto id = decode<UUID>(header->value("id", JSON())))
             lines.id = *id;
         lines.source = header->value("source", std::string(unknownSource));
         if (const auto started = header->find("started"); started != header->end() && started->is_number())
             lines.started = Date { started->get<double>() };
-    } else if (const auto moving = parsed->find("moving"); moving != parsed->end()) {
+    } else if (const auto moving = line.find("moving"); moving != line.end()) {
         Result<TrashedItem> item = decode<TrashedItem>(*moving);
         if (!item)
             return;
@@ -73,13 +49,16 @@ void readLine(std::string_view line, JournalLines& lines)
             lines.planned.push_back(*std::move(item));
         else
             *known = *std::move(item);
-    } else if (const auto skipped = parsed->find("skipped"); skipped != parsed->end()) {
+    } else if (const auto skipped = line.find("skipped"); skipped != line.end()) {
         if (Result<SkippedItem> item = decode<SkippedItem>(*skipped))
             lines.skipped.push_back(*std::move(item));
+    } else if (const auto ended = line.find("ended"); ended != line.end() && ended->is_number()) {
+        lines.ended = Date { ended->get<double>() };
     }
 }
 
-CleanupTransaction cutShortTransaction(JournalLines lines)
+// The cleanup a journal records: cut short unless its run ended.
+CleanupTransaction transactionOf(JournalLines lines)
 {
     CleanupTransaction transaction;
     transaction.id = lines.id.value_or(UUID::random());
@@ -92,122 +71,66 @@ CleanupTransaction cutShortTransaction(JournalLines lines)
         transaction.items.push_back(std::move(item));
     }
     transaction.skipped = std::move(lines.skipped);
-    transaction.cutShort = true;
+    if (lines.ended)
+        transaction.date = *lines.ended;
+    transaction.cutShort = !lines.ended;
     return transaction;
-}
-
-std::string readAll(int fd)
-{
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = retryOnInterrupt([&] { return ::read(fd, buffer, sizeof buffer); });
-        if (count <= 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-}
-
-// The journal `name` in the folder open as `folderFd`, when no run holds it: its lines, and the file,
-// held locked so that no one else takes it meanwhile.
-std::optional<std::pair<JournalLines, UniqueFd>> readAbandoned(int folderFd, const std::string& name)
-{
-    UniqueFd file(retryOnInterrupt(
-        [&] { return ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }));
-    struct stat status { };
-    if (!file || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.get(), &status) != 0
-        || !S_ISREG(status.st_mode) || status.st_nlink == 0)
-        return std::nullopt;
-    JournalLines lines;
-    const std::string text = readAll(file.get());
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        readLine(std::string_view(text).substr(start, end - start), lines);
-        start = end + 1;
-    }
-    return std::pair { std::move(lines), std::move(file) };
 }
 
 } // namespace
 
-CleanupJournal::CleanupJournal(Key, std::string path, UniqueFd file, UUID id)
-    : m_path(std::move(path))
-    , m_file(std::move(file))
+CleanupJournal::CleanupJournal(Key, std::unique_ptr<JournalFile> file, UUID id)
+    : m_file(std::move(file))
     , m_id(id)
-    , m_lastFlush(std::chrono::steady_clock::now())
 {
 }
 
-CleanupJournal::~CleanupJournal()
+Result<std::unique_ptr<CleanupJournal>> CleanupJournal::begin(const std::string& dataFolder,
+    const std::string& source, Date started, const std::vector<TrashRequest>& planned)
 {
-    if (m_file)
-        (void)flush();
-}
-
-Result<std::unique_ptr<CleanupJournal>> CleanupJournal::begin(
-    const std::string& dataFolder, const std::string& source, Date started)
-{
-    if (auto made = FolderAccess::makeFolders(dataFolder, 0777); !made)
-        return failure(Error::fromErrno(made.error().systemErrno, dataFolder, "Cannot create the folder"));
     const UUID id = UUID::random();
-    std::string path
-        = Paths::appending(std::string(namePrefix) + id.uuidString() + std::string(nameSuffix), dataFolder);
-    UniqueFd file(retryOnInterrupt([&] {
-        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-    }));
-    if (!file)
-        return failure(Error::fromErrno(errno, path, "Cannot create the file"));
-    // Held for the run's life: it tells a later start that this journal is not abandoned.
-    if (retryOnInterrupt([&] { return ::flock(file.get(), LOCK_EX); }) != 0) {
-        const int error = errno;
-        ::unlink(path.c_str());
-        return failure(Error::fromErrno(error, path, "Cannot lock the file"));
-    }
-    auto journal = std::make_unique<CleanupJournal>(Key {}, path, std::move(file), id);
     const JSON header { { "cleanup",
         { { "id", id }, { "source", source }, { "started", started.secondsSince1970 } } } };
-    Result<void> begun = journal->append(header).and_then([&] { return journal->flush(); }).and_then([&] {
-        return flushFolder(dataFolder);
-    });
-    if (!begun) {
-        ::unlink(path.c_str());
-        journal->m_file.reset();
-        return failure(begun.error());
+    auto file = JournalFile::create(
+        dataFolder, std::string(namePrefix) + id.uuidString() + std::string(JournalFile::suffix), header);
+    if (!file)
+        return failure(file.error());
+    if (!planned.empty()) {
+        std::uint64_t room = finishRoom;
+        for (const TrashRequest& request : planned)
+            room += roomFor(request);
+        if (Result<void> reserved = (*file)->reserve(room); !reserved) {
+            (void)(*file)->discard();
+            return failure(reserved.error());
+        }
     }
-    return journal;
+    return std::make_unique<CleanupJournal>(Key {}, *std::move(file), id);
 }
 
-Result<void> CleanupJournal::append(const JSON& line)
+std::uint64_t CleanupJournal::roomFor(const TrashRequest& request)
 {
-    const std::string text = dumpJSON(line) + "\n";
-    struct stat status { };
-    const bool sized = ::fstat(m_file.get(), &status) == 0;
-    if (const int error = writeAll(m_file.get(), text)) {
-        // A line written in part would spoil the next one: the file goes back to its last whole line.
-        if (sized)
-            (void)!::ftruncate(m_file.get(), status.st_size);
-        return failure(Error::fromErrno(error, m_path, "Cannot write the file"));
-    }
-    ++m_unflushed;
-    if (m_unflushed >= flushBatch || std::chrono::steady_clock::now() - m_lastFlush >= flushInterval)
-        return flush();
-    return {};
-}
-
-Result<void> CleanupJournal::flush()
-{
-    if (m_unflushed == 0)
-        return {};
-    if (::fdatasync(m_file.get()) != 0)
-        return failure(Error::fromErrno(errno, m_path, "Cannot flush the file"));
-    m_unflushed = 0;
-    m_lastFlush = std::chrono::steady_clock::now();
-    return {};
+    // The item's name in the Trash may carry a number; the Trash is the home one or one on the item's
+    // volume, at or above its folder.
+    const std::string name = Paths::lastComponent(request.path) + ".10000";
+    const std::string inHome = FreedesktopTrash::homeTrashPath() + "/files/" + name;
+    const std::string onVolume = Paths::parent(request.path) + "/.Trash-4294967295/files/" + name;
+    constexpr auto most = std::numeric_limits<std::uint64_t>::max();
+    TrashedItem moving;
+    moving.originalPath = request.path;
+    moving.trashPath = inHome.size() > onVolume.size() ? inHome : onVolume;
+    moving.allocatedSize = most;
+    moving.category = request.category;
+    moving.trashedAt = Date { 9'999'999'999.999999 };
+    moving.identity = TrashedItem::Identity { most, most, std::numeric_limits<std::int64_t>::min(), most };
+    const SkippedItem skipped { request.path, SkipReason::trashFailed(std::string(reasonRoom, 'x')),
+        request.category };
+    return dumpJSON(JSON { { "moving", moving } }).size() + dumpJSON(JSON { { "skipped", skipped } }).size()
+        + 2;
 }
 
 Result<void> CleanupJournal::willMove(const TrashedItem& item)
 {
-    const Result<void> written = append(JSON { { "moving", item } });
+    const Result<void> written = m_file->append(JSON { { "moving", item } });
     if (!written)
         return failure(Error::fromErrno(written.error().systemErrno, {}, "Its move couldn't be recorded"));
     return {};
@@ -216,35 +139,32 @@ Result<void> CleanupJournal::willMove(const TrashedItem& item)
 void CleanupJournal::skipped(const SkippedItem& item)
 {
     // A skipped item stays where it was: losing word of it loses nothing.
-    (void)append(JSON { { "skipped", item } });
+    (void)m_file->append(JSON { { "skipped", item } });
+}
+
+Result<void> CleanupJournal::finish(Date ended)
+{
+    Result<void> written = m_file->append(JSON { { "ended", ended.secondsSince1970 } }).and_then([&] {
+        return m_file->flush();
+    });
+    m_file->releaseReserve();
+    return written;
 }
 
 Result<void> CleanupJournal::discard()
 {
-    if (::unlink(m_path.c_str()) != 0 && errno != ENOENT)
-        return failure(Error::fromErrno(errno, m_path, "Cannot remove the file"));
-    m_file.reset();
-    return {};
+    return m_file->discard();
 }
 
 std::vector<CleanupJournal::Abandoned> CleanupJournal::findAbandoned(const std::string& dataFolder)
 {
-    const UniqueFd folder(retryOnInterrupt(
-        [&] { return ::open(dataFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
-    if (!folder)
-        return {};
-    std::vector<std::string> names;
-    (void)BulkDirectoryReader().forEachName(folder.get(), [&](std::string_view name, unsigned char type) {
-        if (type == DT_REG && isJournalName(name))
-            names.emplace_back(name);
-    });
-    std::ranges::sort(names);
     std::vector<Abandoned> found;
-    for (const std::string& name : names) {
-        if (auto read = readAbandoned(folder.get(), name)) {
-            found.push_back({ Paths::appending(name, dataFolder), cutShortTransaction(std::move(read->first)),
-                std::move(read->second) });
-        }
+    for (JournalFile::Abandoned& abandoned : JournalFile::findAbandoned(dataFolder, namePrefix)) {
+        JournalLines lines;
+        for (const JSON& line : abandoned.lines)
+            readLine(line, lines);
+        found.push_back(
+            { std::move(abandoned.path), transactionOf(std::move(lines)), std::move(abandoned.lock) });
     }
     return found;
 }
@@ -257,7 +177,9 @@ std::vector<CleanupTransaction> CleanupJournal::recover(const std::string& dataF
         const std::vector<CleanupTransaction> known = log.all();
         const bool isKnown = std::ranges::any_of(
             known, [&](const CleanupTransaction& other) { return other.id == transaction.id; });
-        if (!isKnown && !transaction.items.empty()) {
+        // A run that ended is recorded with everything it skipped, as it would have been; a run cut short
+        // that moved nothing left nothing to put back.
+        if (!isKnown && (!transaction.items.empty() || !transaction.cutShort)) {
             const Result<void> written = log.record(transaction);
             recorded.insert(recorded.begin(), transaction);
             // The log keeps it in memory for its next write; the journal stays until a start finds it

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "SpacehoundCore/Paths.hpp"
@@ -98,6 +100,18 @@ Result<FileIdentity> identityAt(int folderFd, const std::string& name)
         : 0;
     return FileIdentity { makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, born,
         static_cast<mode_t>(status.stx_mode) };
+}
+
+std::uint64_t fileSystemID(int fd)
+{
+    struct statfs status { };
+    if (retryOnInterrupt([&] { return ::fstatfs(fd, &status); }) != 0)
+        return 0;
+    int halves[2] = {};
+    static_assert(sizeof halves == sizeof status.f_fsid);
+    std::memcpy(halves, &status.f_fsid, sizeof halves);
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(halves[0]))
+        | static_cast<std::uint64_t>(static_cast<std::uint32_t>(halves[1])) << 32;
 }
 
 int renameNoReplace(int fromFolderFd, const std::string& fromName, int toFolderFd, const std::string& toName)

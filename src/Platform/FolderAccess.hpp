@@ -43,6 +43,15 @@ struct FileIdentity {
 // statx of an entry without following a link, or of the folder itself when `name` is empty.
 [[nodiscard]] Result<FileIdentity> identityAt(int folderFd, const std::string& name);
 
+// The identity of the file system that holds the open file or folder, as fstatfs gives it (f_fsid); 0 when
+// it cannot be read or the file system gives none. Unlike the device number it survives a remount and a
+// reboot where it matters: ext4 derives it from its superblock's UUID and btrfs from its UUID and the
+// subvolume (whose inode numbers are its own), where a btrfs mount gets a new anonymous device number each
+// time and a disk plugged in again may come back as another /dev/sdX. (XFS and the FAT family derive it
+// from the device number, so there it changes with the device.) Found without udev or root, unlike the
+// UUIDs under /dev/disk/by-uuid or FS_IOC_GETFSUUID (Linux 6.5, one UUID for every btrfs subvolume).
+[[nodiscard]] std::uint64_t fileSystemID(int fd);
+
 // Moves an entry without ever replacing what is at the destination: EEXIST when something is there,
 // EXDEV across volumes; 0 on success, else the errno.
 [[nodiscard]] int renameNoReplace(

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -367,6 +368,7 @@ Result<TrashedLocation> moveInto(const TrashFolder& trash, const Move& move, Mov
 {
     const int trashInfoFd = trash.info.get();
     const std::string info = FreedesktopTrash::trashInfo(move.recordedPath, move.deletionDate);
+    const std::uint64_t fileSystem = FolderAccess::fileSystemID(trash.files.get());
     for (int attempt = 1; attempt <= nameAttempts; ++attempt) {
         const std::string candidate = trashName(move.name, attempt);
         const std::string infoName = candidate + std::string(infoSuffix);
@@ -386,8 +388,8 @@ Result<TrashedLocation> moveInto(const TrashFolder& trash, const Move& move, Mov
             return failure(failed("The Trash can't record it", written));
         }
         infoFile.reset();
-        const TrashedLocation planned { trash.path + "/files/" + candidate, move.identity,
-            move.originalPath };
+        const TrashedLocation planned { trash.path + "/files/" + candidate, move.identity, move.originalPath,
+            fileSystem };
         if (beforeArrival) {
             if (Result<void> told = beforeArrival(planned); !told) {
                 ::unlinkat(trashInfoFd, infoName.c_str(), 0);
@@ -399,7 +401,8 @@ Result<TrashedLocation> moveInto(const TrashFolder& trash, const Move& move, Mov
         if (error == 0) {
             // Taken again now: moving may have changed the stamp that tells this item apart.
             const auto arrived = FolderAccess::identityAt(trash.files.get(), candidate);
-            return TrashedLocation { planned.trashPath, arrived.value_or(move.identity), move.originalPath };
+            return TrashedLocation { planned.trashPath, arrived.value_or(move.identity), move.originalPath,
+                fileSystem };
         }
         ::unlinkat(trashInfoFd, infoName.c_str(), 0);
         if (error != EEXIST)
@@ -563,6 +566,89 @@ void FreedesktopTrash::forgetEntry(const std::string& trashPath)
         return;
     const std::string infoName = Paths::lastComponent(trashPath) + std::string(infoSuffix);
     ::unlinkat(info->get(), infoName.c_str(), 0);
+}
+
+namespace {
+
+// The value of the first "KEY=" line of a .trashinfo, if any.
+std::optional<std::string_view> trashInfoValue(std::string_view text, std::string_view key)
+{
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.size() > key.size() && line.starts_with(key) && line[key.size()] == '=')
+            return line.substr(key.size() + 1);
+    }
+    return std::nullopt;
+}
+
+// Path= decoding: each %XX becomes its byte; nothing for a broken escape.
+std::optional<std::string> percentDecoded(std::string_view encoded)
+{
+    std::string bytes;
+    for (std::size_t index = 0; index < encoded.size(); ++index) {
+        if (encoded[index] != '%') {
+            bytes += encoded[index];
+            continue;
+        }
+        unsigned value = 0;
+        const char* digits = encoded.data() + index + 1;
+        if (index + 2 >= encoded.size() || std::from_chars(digits, digits + 2, value, 16).ptr != digits + 2)
+            return std::nullopt;
+        bytes += static_cast<char>(value);
+        index += 2;
+    }
+    return bytes;
+}
+
+// The folder a trash's relative Path= entries start from: the top folder of a volume's trash
+// ($topdir/.Trash-$uid or $topdir/.Trash/$uid); nothing for the home trash, whose entries are absolute.
+std::optional<std::string> relativeBase(const std::string& trashFolder)
+{
+    const std::string above = Paths::parent(trashFolder);
+    if (Paths::lastComponent(trashFolder).starts_with(".Trash-"))
+        return above;
+    if (Paths::lastComponent(above) == ".Trash")
+        return Paths::parent(above);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool FreedesktopTrash::recordsEntry(
+    const std::string& trashPath, const std::string& originalPath, Date deletionDate)
+{
+    const std::string filesFolder = Paths::parent(trashPath);
+    if (Paths::lastComponent(filesFolder) != "files")
+        return false;
+    const std::string trashFolder = Paths::parent(filesFolder);
+    auto info = FolderAccess::openFolderNoFollow(Paths::appending("info", trashFolder));
+    if (!info)
+        return false;
+    const std::string infoName = Paths::lastComponent(trashPath) + std::string(infoSuffix);
+    const UniqueFd file(
+        ::openat(info->get(), infoName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat status { };
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    std::string text(static_cast<std::size_t>(std::min<off_t>(status.st_size, 65536)), '\0');
+    const ssize_t count = retryOnInterrupt([&] { return ::pread(file.get(), text.data(), text.size(), 0); });
+    text.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    if (!isTrashInfo(text) || trashInfoValue(text, "DeletionDate") != localTimeText(deletionDate))
+        return false;
+    auto recorded = percentDecoded(trashInfoValue(text, "Path").value_or(""));
+    if (!recorded || recorded->empty())
+        return false;
+    if (!recorded->starts_with('/')) {
+        const auto base = relativeBase(trashFolder);
+        if (!base)
+            return false;
+        recorded = Paths::appending(*recorded, *base);
+    }
+    return *recorded == originalPath;
 }
 
 std::string FreedesktopTrash::trashInfo(const std::string& path, Date deletionDate)

@@ -14,12 +14,14 @@
 namespace spacehound {
 
 // Where an item went: its path inside a trash's "files" folder and the identity it had when it arrived,
-// and the absolute path it left as the trash records it (the path it was reached by, or, for an item
-// reached through a bind mount of the home trash's file system, its path through the home trash's mount).
+// the absolute path it left as the trash records it (the path it was reached by, or, for an item reached
+// through a bind mount of the home trash's file system, its path through the home trash's mount), and the
+// identity of the trash folder's file system (FolderAccess::fileSystemID; 0 when unknown).
 struct TrashedLocation {
     std::string trashPath;
     FolderAccess::FileIdentity identity;
     std::string originalPath;
+    std::uint64_t fileSystemID = 0;
 };
 
 // One opened trash folder: its path, the folder its Path= entries are relative to (empty for absolute
@@ -77,6 +79,14 @@ public:
     // Removes the .trashinfo that belongs to `trashPath` (a ".../files/NAME" path) once the item has left
     // the trash. Anything else is left alone.
     static void forgetEntry(const std::string& trashPath);
+
+    // Whether the .trashinfo of the entry at `trashPath` (a ".../files/NAME" path) records that entry as
+    // `originalPath` deleted at `deletionDate` (to the second, in local time, as the record is written);
+    // a volume trash's relative Path= is taken from the volume's top folder. False when the record cannot
+    // be read. The record is the Trash's own word on which item an entry is, whatever device number its
+    // volume has now.
+    [[nodiscard]] static bool recordsEntry(
+        const std::string& trashPath, const std::string& originalPath, Date deletionDate);
 
     // The text of a .trashinfo: "[Trash Info]", Path= percent-encoded, DeletionDate= in local time.
     [[nodiscard]] static std::string trashInfo(const std::string& path, Date deletionDate);

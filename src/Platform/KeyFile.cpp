@@ -92,20 +92,22 @@ std::string endedLine(std::string_view content)
     return std::string(content) + "\n";
 }
 
-// Where the lines of `group` start and end in `lines` (end exclusive), the header not included; nothing
-// when the group is missing.
-std::optional<std::pair<std::size_t, std::size_t>> groupRange(
+// Where the lines of each "[group]" section start and end in `lines` (end exclusive), the header not
+// included, in file order: a group written twice is read as one, as the desktop reads it.
+std::vector<std::pair<std::size_t, std::size_t>> groupRanges(
     const std::vector<Line>& lines, std::string_view group)
 {
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         if (headerOf(lines[index].content) != group)
             continue;
         std::size_t end = index + 1;
         while (end < lines.size() && !headerOf(lines[end].content))
             ++end;
-        return std::pair(index + 1, end);
+        ranges.emplace_back(index + 1, end);
+        index = end - 1;
     }
-    return std::nullopt;
+    return ranges;
 }
 
 std::string joined(const std::vector<Line>& lines, std::size_t from, std::size_t to)
@@ -145,7 +147,8 @@ KeyFile KeyFile::parse(std::string_view text)
         if (!key || group == file.m_groups.end())
             continue;
         const std::string_view content = trimmed(line.content);
-        group->second.try_emplace(std::string(*key), trimmed(content.substr(content.find('=') + 1)));
+        // The last of two equal keys counts, as the desktop reads them.
+        group->second.insert_or_assign(std::string(*key), trimmed(content.substr(content.find('=') + 1)));
     }
     return file;
 }
@@ -198,19 +201,27 @@ std::string KeyFile::withKey(
 {
     const std::vector<Line> lines = linesOf(text);
     const std::string line = std::string(key) + "=" + std::string(value);
-    const auto range = groupRange(lines, group);
-    if (!range)
+    const auto ranges = groupRanges(lines, group);
+    if (ranges.empty())
         return ended(std::string(text)) + (text.empty() ? "" : "\n") + "[" + std::string(group) + "]\n"
             + endedLine(line);
-    std::size_t lastKey = range->first; // the line a new key goes before
-    for (std::size_t index = range->first; index < range->second; ++index) {
-        const auto found = keyOf(lines[index].content);
-        if (found == key) {
-            const std::string_view lineEnding = lines[index].whole.substr(lines[index].content.size());
-            return joined(lines, 0, index) + line + std::string(lineEnding)
-                + joined(lines, index + 1, lines.size());
+    // The key's last line is the one that counts, so it is the one replaced.
+    std::optional<std::size_t> keyLine;
+    for (const auto& [first, end] : ranges) {
+        for (std::size_t index = first; index < end; ++index) {
+            if (keyOf(lines[index].content) == key)
+                keyLine = index;
         }
-        if (found)
+    }
+    if (keyLine) {
+        const std::string_view lineEnding = lines[*keyLine].whole.substr(lines[*keyLine].content.size());
+        return joined(lines, 0, *keyLine) + line + std::string(lineEnding)
+            + joined(lines, *keyLine + 1, lines.size());
+    }
+    const auto [first, end] = ranges.front();
+    std::size_t lastKey = first; // the line a new key goes before
+    for (std::size_t index = first; index < end; ++index) {
+        if (keyOf(lines[index].content))
             lastKey = index + 1;
     }
     return ended(joined(lines, 0, lastKey)) + endedLine(line) + joined(lines, lastKey, lines.size());
@@ -219,15 +230,17 @@ std::string KeyFile::withKey(
 std::string KeyFile::withoutKey(std::string_view text, std::string_view group, std::string_view key)
 {
     const std::vector<Line> lines = linesOf(text);
-    const auto range = groupRange(lines, group);
-    if (!range)
-        return std::string(text);
-    std::string kept = joined(lines, 0, range->first);
-    for (std::size_t index = range->first; index < range->second; ++index) {
-        if (keyOf(lines[index].content) != key)
-            kept += lines[index].whole;
+    const auto ranges = groupRanges(lines, group);
+    std::string kept;
+    std::size_t index = 0;
+    for (const auto& [first, end] : ranges) {
+        kept += joined(lines, index, first);
+        for (index = first; index < end; ++index) {
+            if (keyOf(lines[index].content) != key)
+                kept += lines[index].whole;
+        }
     }
-    return kept + joined(lines, range->second, lines.size());
+    return kept + joined(lines, index, lines.size());
 }
 
 } // namespace spacehound::Platform

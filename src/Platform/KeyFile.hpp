@@ -11,9 +11,9 @@ namespace spacehound::Platform {
 // A file in the freedesktop.org key-file form: "[Group]" headers and "Key=Value" lines, "#" comments. The
 // desktop entries of applications and of autostart (.desktop), and the ".flatpak-info" a Flatpak sandbox
 // carries, are written in it. Reading is lenient: lines it cannot read are passed over, a value keeps its
-// bytes (a value that is not UTF-8 is kept as it is, to be decoded only for display), and the first of two
-// equal keys in a group counts. Localised keys ("Name[de]") are kept under their full name. Immutable once
-// read.
+// bytes (a value that is not UTF-8 is kept as it is, to be decoded only for display), and, as the desktop
+// reads them, the last of two equal keys in a group counts and a group written twice is one group. Localised
+// keys ("Name[de]") are kept under their full name. Immutable once read.
 class KeyFile {
 public:
     // Such files are a few kilobytes; a larger file is not read.
@@ -35,11 +35,12 @@ public:
     // ("\"/opt/My App/run\" %U" gives /opt/My App/run); nothing for an empty value.
     [[nodiscard]] static std::optional<std::string> firstWord(std::string_view exec);
 
-    // The text with `key` set to `value` in `group`: the key's line replaced where it is, else a line added
-    // after the group's last key; the group is added at the end when missing. Every other byte stays.
+    // The text with `key` set to `value` in `group`: the key's last line (the one that counts) replaced
+    // where it is, else a line added after the group's last key; the group is added at the end when
+    // missing. Every other byte stays.
     [[nodiscard]] static std::string withKey(
         std::string_view text, std::string_view group, std::string_view key, std::string_view value);
-    // The text without the lines of `key` in `group`.
+    // The text without the lines of `key` in `group`, wherever the group is written.
     [[nodiscard]] static std::string withoutKey(
         std::string_view text, std::string_view group, std::string_view key);
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound::Platform {
 namespace {
@@ -52,7 +53,7 @@ std::optional<std::string> readSmallFile(const std::string& path)
 
 std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit)
 {
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    UniqueFd file = openUntouched(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (!file)
         return std::nullopt;
     struct stat status { };

@@ -15,6 +15,8 @@ namespace spacehound::Platform {
 
 // The whole regular file (a final symbolic link followed), or nothing when it is missing, unreadable, not a
 // regular file or holds more than `limit` bytes. A FIFO put in the file's place does not block the open.
+// Reading it leaves its access time as it was (openUntouched): desktop entries, property lists and app
+// metadata are read to describe what is installed, not opened by the user.
 [[nodiscard]] std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit);
 
 // The file's text without surrounding white space; nothing when it cannot be read.

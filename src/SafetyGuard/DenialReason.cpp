@@ -9,7 +9,7 @@ struct ReasonText {
 };
 
 // Indexed by the enumeration's value, in declaration order.
-constexpr std::array<ReasonText, 18> texts { {
+constexpr std::array<ReasonText, 19> texts { {
     { "notAbsolute", "Not a valid location." },
     { "traversal", "Paths with \u201c..\u201d or \u201c.\u201d are never accepted." },
     { "doesNotExist", "This item no longer exists." },
@@ -32,6 +32,7 @@ constexpr std::array<ReasonText, 18> texts { {
     { "locked", "This item is locked." },
     { "alreadyInTrash", "Already in the Trash." },
     { "userProtected", "You protected this folder in Settings." },
+    { "pathTooLong", "Its path is too long for the system to handle, so Spacehound can't check it." },
 } };
 
 const ReasonText& textOf(DenialReason reason)

@@ -28,10 +28,11 @@ enum class DenialReason {
     locked,
     alreadyInTrash,
     userProtected,
+    pathTooLong, // the system's calls refuse the path's length (ENAMETOOLONG): the item cannot be checked
 };
 
 namespace DenialReasons {
-inline constexpr std::array<DenialReason, 18> allCases {
+inline constexpr std::array<DenialReason, 19> allCases {
     DenialReason::notAbsolute,
     DenialReason::traversal,
     DenialReason::doesNotExist,
@@ -50,6 +51,7 @@ inline constexpr std::array<DenialReason, 18> allCases {
     DenialReason::locked,
     DenialReason::alreadyInTrash,
     DenialReason::userProtected,
+    DenialReason::pathTooLong,
 };
 } // namespace DenialReasons
 
@@ -58,6 +60,6 @@ inline constexpr std::array<DenialReason, 18> allCases {
 [[nodiscard]] std::string_view explanation(DenialReason reason); // the sentence people see
 
 void to_json(JSON& json, DenialReason reason);
-void from_json(const JSON& json, DenialReason& reason); // fails on any text but the 18 case names
+void from_json(const JSON& json, DenialReason& reason); // fails on any text but the 19 case names
 
 } // namespace spacehound

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 #include "Platform/FreedesktopTrash.hpp"
@@ -168,6 +169,14 @@ bool isNameOfTrash(std::string_view component)
     return component == ".Trashes" || component == ".Trash" || component.starts_with(".Trash-");
 }
 
+// Why a path that cannot be looked at is refused, by the errno of the look: an item whose path is too long
+// for the system's calls exists all the same.
+DenialReason absenceReason(int error)
+{
+    return error == ENAMETOOLONG ? DenialReason::pathTooLong : DenialReason::doesNotExist;
+}
+
+// The item at the path without following a final link; on failure errno tells why.
 std::optional<struct statx> linkStatus(const std::string& path)
 {
     struct statx status { };
@@ -326,11 +335,11 @@ SafetyGuard::Verdict SafetyGuard::check(const std::string& path) const
     // Only the folders above are resolved: a link is judged where it lies, not by what it points to.
     const auto parent = Paths::realPath(Paths::parent(path));
     if (!parent)
-        return Verdict::denied(DenialReason::doesNotExist);
+        return Verdict::denied(absenceReason(errno));
     const std::string resolved = Paths::appending(components.back(), *parent);
     const auto status = linkStatus(resolved);
     if (!status)
-        return Verdict::denied(DenialReason::doesNotExist);
+        return Verdict::denied(absenceReason(errno));
 
     if (auto reason = listedReason(resolved))
         return Verdict::denied(*reason);

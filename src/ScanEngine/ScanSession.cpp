@@ -233,7 +233,8 @@ void ScanSession::sortSubfolders(const WorkItem& item, int directoryFd, Worker& 
             if (m_heldFolders.load(std::memory_order_relaxed) < heldFolderLimit) {
                 // The name is the end of the path, NUL-ended there.
                 const char* name = path.c_str() + path.size() - batch.name(entry).size();
-                if (auto opened = BulkDirectoryReader::openDirectory(directoryFd, name)) {
+                if (auto opened
+                    = BulkDirectoryReader::openDirectory(directoryFd, name, batch.infos[entry].owner)) {
                     subfolder.directory = std::move(*opened);
                     m_heldFolders.fetch_add(1, std::memory_order_relaxed);
                 }

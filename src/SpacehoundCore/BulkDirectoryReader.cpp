@@ -9,14 +9,15 @@
 
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Time.hpp"
+#include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound {
 namespace {
 
 constexpr std::size_t longPathThreshold = 1023;
 constexpr int directoryOpenFlags = O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
-constexpr unsigned statxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS
-    | STATX_MTIME | STATX_ATIME | STATX_BTIME;
+constexpr unsigned statxMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_NLINK | STATX_INO | STATX_SIZE
+    | STATX_BLOCKS | STATX_MTIME | STATX_ATIME | STATX_BTIME;
 constexpr int statxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
 EntryKind kindFromMode(unsigned mode)
@@ -58,8 +59,7 @@ Result<UniqueFd, DirectoryReadError> openComponentByComponent(const std::string&
     if (!current)
         return failure(DirectoryReadError { errno });
     for (const std::string& component : Paths::components(path)) {
-        UniqueFd next(
-            retryOnInterrupt([&] { return ::openat(current.get(), component.c_str(), directoryOpenFlags); }));
+        UniqueFd next = openUntouchedAt(current.get(), component.c_str(), directoryOpenFlags);
         if (!next)
             return failure(DirectoryReadError { errno });
         current = std::move(next);
@@ -82,6 +82,8 @@ EntryInfo entryInfoFromStatx(const struct statx& status)
     info.kind = kindFromMode(status.stx_mode);
     info.device = makedev(status.stx_dev_major, status.stx_dev_minor);
     info.inode = status.stx_ino;
+    if (status.stx_mask & STATX_UID)
+        info.owner = status.stx_uid;
     if (info.kind != EntryKind::directory) {
         info.linkCount = status.stx_nlink;
         info.allocatedSize = status.stx_blocks * 512;
@@ -117,15 +119,16 @@ Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(const st
 {
     if (path.size() >= longPathThreshold)
         return openComponentByComponent(path);
-    UniqueFd fd(retryOnInterrupt([&] { return ::open(path.c_str(), directoryOpenFlags); }));
+    UniqueFd fd = openUntouched(path.c_str(), directoryOpenFlags);
     if (!fd)
         return failure(DirectoryReadError { errno });
     return fd;
 }
 
-Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(int parentFd, const char* name)
+Result<UniqueFd, DirectoryReadError> BulkDirectoryReader::openDirectory(
+    int parentFd, const char* name, std::optional<std::uint32_t> owner)
 {
-    UniqueFd fd(retryOnInterrupt([&] { return ::openat(parentFd, name, directoryOpenFlags); }));
+    UniqueFd fd = openUntouchedAt(parentFd, name, directoryOpenFlags, owner);
     if (!fd)
         return failure(DirectoryReadError { errno });
     return fd;

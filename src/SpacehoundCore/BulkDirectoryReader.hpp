@@ -51,6 +51,7 @@ struct EntryInfo {
     std::int64_t accessedNS = 0;
     std::int64_t addedNS = 0;
     std::uint32_t bsdFlags = 0;
+    std::optional<std::uint32_t> owner; // the owner's uid, where reported
     bool isMountPoint = false;
     bool mayShareBlocks = false;
     std::int32_t errorCode = 0; // errno of an entry that was listed but could not be examined
@@ -86,11 +87,14 @@ public:
     explicit BulkDirectoryReader(std::size_t capacity = defaultCapacity);
 
     // Opens a folder read-only without following a final link. A path of 1,023 bytes or more is opened one
-    // component at a time from "/", each without following links, so it can exceed PATH_MAX.
+    // component at a time from "/", each without following links, so it can exceed PATH_MAX. Listing it
+    // leaves its access time as it was (openUntouched): a scan must not make folders look recently used.
     [[nodiscard]] static Result<UniqueFd, DirectoryReadError> openDirectory(const std::string& path);
     // Opens the folder `name` (one component, NUL-ended) inside an open folder the same way. Cheaper than
-    // opening by path, which looks up every component again.
-    [[nodiscard]] static Result<UniqueFd, DirectoryReadError> openDirectory(int parentFd, const char* name);
+    // opening by path, which looks up every component again. `owner`, its owner's uid where known, spares
+    // a folder the kernel would not let the reader leave untouched the attempt (openUntouchedAt).
+    [[nodiscard]] static Result<UniqueFd, DirectoryReadError> openDirectory(
+        int parentFd, const char* name, std::optional<std::uint32_t> owner = std::nullopt);
 
     // Calls body(std::string_view name, const EntryInfo&) for each entry except "." and "..", in the order
     // the file system lists them. An entry that vanished before it could be examined is skipped. Entries

@@ -14,7 +14,8 @@ namespace spacehound::Paths {
 // when realpath fails. Computed on each call.
 [[nodiscard]] std::string home();
 
-// realpath(3) of the path, or nothing when it fails (for example when the path does not exist).
+// realpath(3) of the path, or nothing when it fails (for example when the path does not exist); errno
+// then tells why.
 [[nodiscard]] std::optional<std::string> realPath(const std::string& path);
 
 // "~" becomes home and "~/rest" becomes home + "/rest"; every other path ("~user/x" included) is unchanged.

@@ -109,7 +109,7 @@ TrashedItem locatedAt(TrashedItem item, const TrashedLocation& location)
     item.originalPath = location.originalPath.empty() ? item.originalPath : location.originalPath;
     item.trashPath = location.trashPath;
     item.identity = TrashedItem::Identity { location.identity.device, location.identity.inode,
-        location.identity.stampNS };
+        location.identity.stampNS, location.fileSystemID };
     return item;
 }
 
@@ -169,7 +169,9 @@ std::optional<SkipReason> openFilesReason(const OpenFilesSnapshot& openFiles, co
     return std::nullopt;
 }
 
-// The entry at `trashPath` in its opened folder, when it is the item that was moved there.
+// The entry at `trashPath` in its opened folder, when it is the item that was moved there
+// (TrashedItem::Identity::match; where the file cannot tell after its volume came back under another
+// device number, the entry's .trashinfo decides).
 Result<std::pair<UniqueFd, std::string>, TrashServiceError> openTrashEntry(const TrashedItem& item)
 {
     const auto gone = failure(TrashServiceError::notInTrash(item.originalPath));
@@ -180,8 +182,15 @@ Result<std::pair<UniqueFd, std::string>, TrashServiceError> openTrashEntry(const
     const auto identity = FolderAccess::identityAt(folder->get(), name);
     if (!identity)
         return gone;
-    if (item.identity && !item.identity->isSameItem({ identity->device, identity->inode, identity->stampNS }))
-        return gone;
+    if (item.identity) {
+        using Match = TrashedItem::Identity::Match;
+        const Match match = item.identity->match({ identity->device, identity->inode, identity->stampNS,
+            FolderAccess::fileSystemID(folder->get()) });
+        if (match == Match::other
+            || (match == Match::unsure
+                && !FreedesktopTrash::recordsEntry(item.trashPath, item.originalPath, item.trashedAt)))
+            return gone;
+    }
     return std::pair { std::move(*folder), std::move(name) };
 }
 
@@ -281,16 +290,17 @@ Result<TrashedItem, SkipReason> TrashService::trashOne(
     return moveChecked(m_trash, { *place, *identity, std::move(item) }, journal);
 }
 
-Result<TrashedItem, TrashServiceError> TrashService::restore(const TrashedItem& item)
+Result<TrashedItem, TrashServiceError> TrashService::restore(const TrashedItem& item, RestoreJournal* journal)
 {
     const std::lock_guard lock(m_mutex);
     if (item.isRestored())
         return failure(TrashServiceError::alreadyRestored());
     const std::lock_guard turn(putBackTurn());
-    return performRestore(item);
+    return performRestore(item, journal);
 }
 
-TrashService::UndoResult TrashService::undo(const CleanupTransaction& transaction, const Progress& progress)
+TrashService::UndoResult TrashService::undo(
+    const CleanupTransaction& transaction, const Progress& progress, RestoreJournal* journal)
 {
     std::unique_lock lock(m_mutex);
     // Kept through the progress reports, which only hand the figures on: another put back of these items
@@ -305,7 +315,7 @@ TrashService::UndoResult TrashService::undo(const CleanupTransaction& transactio
         shortestFirst(items, [](const TrashedItem& item) { return item.originalPath; })) {
         if (items[index].isRestored())
             continue;
-        auto restored = performRestore(items[index]);
+        auto restored = performRestore(items[index], journal);
         if (restored)
             items[index] = std::move(*restored);
         else
@@ -321,7 +331,8 @@ TrashService::UndoResult TrashService::undo(const CleanupTransaction& transactio
     return result;
 }
 
-Result<TrashedItem, TrashServiceError> TrashService::performRestore(const TrashedItem& item) const
+Result<TrashedItem, TrashServiceError> TrashService::performRestore(
+    const TrashedItem& item, RestoreJournal* journal) const
 {
     auto entry = openTrashEntry(item);
     if (!entry)
@@ -335,6 +346,11 @@ Result<TrashedItem, TrashServiceError> TrashService::performRestore(const Trashe
     const std::string name = Paths::lastComponent(item.originalPath);
     for (int attempt = 0; attempt <= restoreAttempts; ++attempt) {
         const std::string candidate = attempt == 0 ? name : restoredName(name, attempt);
+        if (journal) {
+            if (Result<void> told = journal->willRestore(item, Paths::appending(candidate, folderPath));
+                !told)
+                return failure(TrashServiceError::moveFailed(told.error().message()));
+        }
         const int error
             = FolderAccess::renameNoReplace(trashFolder.get(), trashName, destination->get(), candidate);
         if (error == EEXIST)

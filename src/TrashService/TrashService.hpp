@@ -54,6 +54,20 @@ public:
         virtual void skipped(const SkippedItem& item) = 0;
     };
 
+    // Keeps the record of a put back or an undo while it goes, so that an item brought back before the
+    // program was cut short is still known to be back. Its calls come from the thread that runs `restore`
+    // or `undo`, one item after another.
+    class RestoreJournal {
+    public:
+        virtual ~RestoreJournal() = default;
+        // `item` is about to be moved back to `destination`, the path it tries now (its original path or a
+        // " (restored N)" name beside it). A failure keeps the item in the Trash, failing with the failure's
+        // message.
+        [[nodiscard]] virtual Result<void> willRestore(
+            const TrashedItem& item, const std::string& destination)
+            = 0;
+    };
+
     // `trash` is where moved items go; the current user's by default.
     TrashService(SafetyGuard safety, OpenFiles openFiles,
         FreedesktopTrash trash = FreedesktopTrash::forCurrentUser(), Clock clock = systemClock());
@@ -65,13 +79,17 @@ public:
     [[nodiscard]] CleanupTransaction trash(const std::vector<TrashRequest>& requests,
         const std::string& source, const Progress& progress = {}, Journal* journal = nullptr);
 
-    // Puts one item back; the returned copy carries where it went and when.
-    [[nodiscard]] Result<TrashedItem, TrashServiceError> restore(const TrashedItem& item);
+    // Puts one item back; the returned copy carries where it went and when. Each move is told to `journal`,
+    // when given, before it happens.
+    [[nodiscard]] Result<TrashedItem, TrashServiceError> restore(
+        const TrashedItem& item, RestoreJournal* journal = nullptr);
 
     // Puts back every item not yet restored, folders before their contents; the other items are still
     // tried when one fails. The transaction keeps its identity, order and skipped items. `progress` is
-    // called after each item tried with (position, count of items not yet restored).
-    [[nodiscard]] UndoResult undo(const CleanupTransaction& transaction, const Progress& progress = {});
+    // called after each item tried with (position, count of items not yet restored). Each move is told to
+    // `journal`, when given, before it happens.
+    [[nodiscard]] UndoResult undo(const CleanupTransaction& transaction, const Progress& progress = {},
+        RestoreJournal* journal = nullptr);
 
     // Not restored, and the entry at its trash path is the item that was moved.
     [[nodiscard]] static bool isInTrash(const TrashedItem& item);
@@ -87,7 +105,8 @@ public:
 private:
     [[nodiscard]] Result<TrashedItem, SkipReason> trashOne(
         const TrashRequest& request, const OpenFilesSnapshot& openFiles, Journal* journal) const;
-    [[nodiscard]] Result<TrashedItem, TrashServiceError> performRestore(const TrashedItem& item) const;
+    [[nodiscard]] Result<TrashedItem, TrashServiceError> performRestore(
+        const TrashedItem& item, RestoreJournal* journal) const;
 
     SafetyGuard m_safety;
     OpenFiles m_openFiles;

@@ -19,6 +19,7 @@ void to_json(JSON& json, const TrashedItem& item)
         json["trashDevice"] = item.identity->device;
         json["trashInode"] = item.identity->inode;
         json["trashStampNS"] = item.identity->stampNS;
+        json["trashFileSystem"] = item.identity->fileSystem;
     }
 }
 
@@ -35,8 +36,9 @@ void from_json(const JSON& json, TrashedItem& item)
     const auto device = JSONField::optionalUnsignedInteger(json, "trashDevice");
     const auto inode = JSONField::optionalUnsignedInteger(json, "trashInode");
     const auto stamp = JSONField::optionalInteger(json, "trashStampNS");
+    const auto fileSystem = JSONField::optionalUnsignedInteger(json, "trashFileSystem");
     item.identity = device && inode
-        ? std::optional(TrashedItem::Identity { *device, *inode, stamp.value_or(0) })
+        ? std::optional(TrashedItem::Identity { *device, *inode, stamp.value_or(0), fileSystem.value_or(0) })
         : std::nullopt;
 }
 

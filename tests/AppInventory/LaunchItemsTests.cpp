@@ -57,6 +57,13 @@ TEST(LaunchItems, SwitchingChangesOnlyTheKeysThatSayWhetherItRuns)
             "[Desktop Entry]\r\nName=A\r\nX-GNOME-Autostart-enabled=false\r\nHidden=true\n",
             "[Desktop Entry]\r\nName=A\r\nX-GNOME-Autostart-enabled=true\r\n" },
         { "[Desktop Entry]\nName=A", "[Desktop Entry]\nName=A\nHidden=true\n", "[Desktop Entry]\nName=A" },
+        // A repeated key: its last value is the one the desktop reads, and every line of it goes.
+        { "[Desktop Entry]\nHidden=true\nX-GNOME-Autostart-enabled=false\nHidden=false\n",
+            "[Desktop Entry]\nHidden=true\nX-GNOME-Autostart-enabled=false\nHidden=true\n",
+            "[Desktop Entry]\nX-GNOME-Autostart-enabled=true\n" },
+        { "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-enabled=true\n",
+            "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-enabled=true\nHidden=true\n",
+            "[Desktop Entry]\nX-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-enabled=true\n" },
     };
     for (const auto& [text, off, on] : cases) {
         EXPECT_EQ(LaunchItems::disabledText(text), off) << text;
@@ -80,6 +87,8 @@ protected:
         writeFileAt(
             userFolder + "/notes.desktop", "[Desktop Entry]\nExec=notes\nX-GNOME-Autostart-enabled=false\n");
         writeFileAt(userFolder + "/broken.desktop", "no group here\n");
+        // Read as the desktop reads it: the last of two equal keys counts, so it does not run.
+        writeFileAt(userFolder + "/late.desktop", "[Desktop Entry]\nExec=late\nHidden=false\nHidden=true\n");
         writeFileAt(userFolder + "/readme.txt", "[Desktop Entry]\nName=Not an entry\n");
         writeFileAt(systemFolder + "/clip.desktop", systemEntry);
         writeFileAt(systemFolder + "/tracker.desktop", test::desktopEntry("Tracker", "Exec=tracker\n"));
@@ -103,8 +112,8 @@ TEST_F(LaunchItemsTest, ListsTheUsersAndTheSystemsEntries)
         labels.push_back(entry.label + "|" + std::string(rawValue(entry.scope)) + "|"
             + (entry.isDisabled ? "off" : "on") + "|" + entry.programName().value_or("-"));
     EXPECT_EQ(labels,
-        (std::vector<std::string> { "Clipboard Manager|systemAgent|on|clipd", "notes|userAgent|off|notes",
-            "Sync|userAgent|on|run", "Tracker|systemAgent|off|tracker" }));
+        (std::vector<std::string> { "Clipboard Manager|systemAgent|on|clipd", "late|userAgent|off|late",
+            "notes|userAgent|off|notes", "Sync|userAgent|on|run", "Tracker|systemAgent|off|tracker" }));
     // The user's copy decides whether a system entry runs; the item stays the system's entry.
     EXPECT_EQ(item(list, "Tracker").plistPath, systemFolder + "/tracker.desktop");
     EXPECT_EQ(item(list, "Clipboard Manager").program, "/usr/lib/clip board/clipd");

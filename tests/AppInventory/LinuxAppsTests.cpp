@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
+#include "AppInventory/AppImageIcon.hpp"
 #include "AppInventory/Fixture.hpp"
 #include "AppInventory/PackagedApps.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "support/AccessTimes.hpp"
+#include "support/AppImageFile.hpp"
 
 namespace spacehound {
 namespace {
@@ -140,6 +145,33 @@ TEST_F(LinuxAppsTest, MeasuresEachKindWithItsDataAndFindsTheOrphans)
     // A data folder the user protects is never offered.
     EXPECT_EQ(pathsOf(inventory({}, { home + "/snap/retired" }).orphanedLeftovers(measured, index)),
         (std::vector<std::string> { home + "/.var/app/org.gone.Paint" }));
+}
+
+// Listing, measuring and showing the applications reads their metadata, lists their folders and opens an
+// AppImage for its icon; none of it makes a file or a folder look recently opened.
+TEST_F(LinuxAppsTest, AnInventoryLeavesAccessTimesAsItFoundThem)
+{
+    const std::string image = home + "/image";
+    writeFileAt(image + "/krita.png", "\x89PNG\r\n\x1a\nthe icon");
+    writeFileAt(image + "/krita.desktop", desktopEntry("Krita", "Icon=krita\n"));
+    makeSymlink("krita.png", image + "/.DirIcon");
+    ::unlink(appImage.c_str());
+    test::makeAppImage(appImage, image);
+    const std::vector<std::string> paths { appImage, home + "/Applications",
+        gimpCommit + "/files/share/metainfo/org.gimp.GIMP.metainfo.xml",
+        gimpCommit + "/export/share/applications/org.gimp.GIMP.desktop",
+        root + "/snap/firefox/12/meta/snap.yaml", home + "/.config/krita", home + "/.config/krita/kritarc",
+        home + "/.var/app/org.gone.Paint/cache" };
+    test::makeLookLongUnopened(paths);
+
+    const AppInventoryService service = inventory();
+    const LeftoverIndex index = service.buildLeftoverIndex();
+    std::vector<InstalledApp> measured;
+    for (const InstalledApp& app : service.installedApps())
+        measured.push_back(service.measure(app, index));
+    EXPECT_EQ(service.orphanedLeftovers(measured, index).size(), 2u);
+    ASSERT_TRUE(AppImageIcon::read(appImage));
+    EXPECT_EQ(test::pathsOpenedSince(paths), std::vector<std::string> {});
 }
 
 TEST_F(LinuxAppsTest, DamagedMetadataGivesWhatCanBeRead)

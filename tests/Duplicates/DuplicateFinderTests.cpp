@@ -7,7 +7,9 @@
 #include <numeric>
 
 #include "DuplicatesFixture.hpp"
+#include "SpacehoundCore/Fixture.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "support/AccessTimes.hpp"
 
 namespace spacehound {
 namespace {
@@ -95,6 +97,40 @@ TEST_F(DuplicateSearch, everyCopyMustBeAllowedByTheSafetyGuard)
         for (const std::string& name : c.names)
             test::removeTree(at(name));
     }
+}
+
+// The scan lists every folder and the search reads every copy, whole or sampled, several files at once or
+// one group at a time; none of it makes a file or a folder look recently opened.
+TEST_F(DuplicateSearch, theScanAndTheSearchLeaveAccessTimesAsTheyWere)
+{
+    (void)copies(contentOf(3000, 7), { "Documents/a", "Downloads/a" });
+    (void)copies(contentOf(3 << 20, 8), { "Documents/b", "Downloads/b", "Downloads/old/b" });
+    const std::vector<std::string> paths { at("Documents/a"), at("Downloads/a"), at("Documents/b"),
+        at("Downloads/b"), at("Downloads/old/b"), at("Documents"), at("Downloads"), at("Downloads/old") };
+    test::makeLookLongUnopened(paths);
+
+    const auto tree = test::scanned(m_home.home());
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(search(finder().collectFiles(*tree)).size(), 2u);
+    EXPECT_EQ(test::pathsOpenedSince(paths), std::vector<std::string> {});
+}
+
+// A copy the system's calls cannot reach for its path's length can join no group; it is named as left out
+// when it could have been a copy (another file has its size), and only then.
+TEST_F(DuplicateSearch, aCopyWhosePathIsTooLongIsLeftOutAndNamed)
+{
+    const std::string content = contentOf(3000, 9);
+    const auto files = copies(content, { "a/x", "b/x" });
+    test::makeFolder(at("deep"));
+    const std::string deep = test::makeLongPath(at("deep"), 4428, "x", content) + "/x";
+    const std::string lone = test::makeLongPath(at("deep"), 4428, "lone", contentOf(1234, 10)) + "/lone";
+    std::vector<DuplicateFile> withDeep = files;
+    withDeep.push_back({ .path = deep, .size = 3000, .allocatedSize = 4096, .modified = {}, .created = {} });
+    withDeep.push_back({ .path = lone, .size = 1234, .allocatedSize = 4096, .modified = {}, .created = {} });
+
+    EXPECT_EQ(pathGroups(search(withDeep)), groupsAt({ { "a/x", "b/x" } }));
+    EXPECT_EQ(test::pathsOf(DuplicateFinder::leftOutForPathLength(withDeep)), std::vector { deep });
+    EXPECT_TRUE(DuplicateFinder::leftOutForPathLength(files).empty());
 }
 
 TEST_F(DuplicateSearch, copiesComeNewestFirstAndGroupsMostReclaimableFirst)

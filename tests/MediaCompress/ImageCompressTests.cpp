@@ -4,7 +4,9 @@
 #include <libheif/heif.h>
 
 #include "MediaCompress/MediaCompressor.hpp"
+#include "MediaCompress/PictureDecoder.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
+#include "support/AccessTimes.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
@@ -191,6 +193,23 @@ TEST(ImageCompression, GreyCMYKAndDeepSourcesBecomeRGBHEIC)
                     << item.name << " at " << x << "," << y << " band " << band;
         }
     }
+}
+
+// What the Compress page reads of the media it suggests (the estimates of a video and of a photo) and the
+// pictures previews decode leave the files' access times as they were: the suggestions judge old files
+// by them.
+TEST(ImageCompression, EstimatesAndPicturesLeaveAccessTimesAsTheyWere)
+{
+    test::TemporaryFolder folder;
+    const std::string video = folder / "holiday.mp4";
+    test::makeTestClip(video, "320x240", 1);
+    const std::string photo = makePhoto(folder, "beach.jpg");
+    test::makeLookLongUnopened({ video, photo });
+
+    EXPECT_TRUE(MediaCompressor::estimatedVideoSize(video, VideoPreset::hevc1080));
+    EXPECT_TRUE(MediaCompressor::estimatedImageSize(photo, { ImageFormat::heic, 0.7 }));
+    EXPECT_EQ(decodePicture(photo, 256).outcome, DecodedPicture::Outcome::decoded);
+    EXPECT_EQ(test::pathsOpenedSince({ video, photo }), std::vector<std::string> {});
 }
 
 TEST(ImageCompression, QualityIsClampedAndTheEstimateIsTheEncode)

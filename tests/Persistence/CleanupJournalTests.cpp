@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "Persistence/ActivityLog.hpp"
 #include "Persistence/CleanupJournal.hpp"
+#include "Persistence/PutBackJournal.hpp"
 #include "SafetyGuard/OpenFileInspector.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -217,6 +220,176 @@ TEST_F(CleanupJournalTest, AJournalThatCannotBeWrittenLetsNothingMove)
         if (found.size() != 1 || pathsOf(found[0].transaction.items) != pathsOf(ran.items))
             return 16;
         return 0;
+    });
+    if (status == test::noMountNamespace)
+        GTEST_SKIP() << "no mount namespace for a small disk";
+    EXPECT_EQ(status, 0);
+}
+
+// Tells a put back's journal of each move, and stops the process (SIGSTOP) once it has told `count`, as
+// if the program were killed right after noting a move and before making it.
+class StopsAfter : public TrashService::RestoreJournal {
+public:
+    StopsAfter(TrashService::RestoreJournal& journal, int count)
+        : m_journal(journal)
+        , m_left(count)
+    {
+    }
+    Result<void> willRestore(const TrashedItem& item, const std::string& destination) override
+    {
+        Result<void> told = m_journal.willRestore(item, destination);
+        if (--m_left == 0)
+            ::raise(SIGSTOP);
+        return told;
+    }
+
+private:
+    TrashService::RestoreJournal& m_journal;
+    int m_left;
+};
+
+// An undo killed with SIGKILL part way: the next start finds the journal, and records as restored exactly
+// the items back in their places, so that the history, the Trash and the folders agree; the rest can be
+// put back without a word of failure. Nothing is recorded twice.
+TEST_F(CleanupJournalTest, AnUndoKilledPartWayRecordsWhatCameBack)
+{
+    constexpr int count = 500;
+    constexpr int stopAt = 222;
+    std::vector<TrashRequest> requests;
+    for (int index = 0; index < count; ++index)
+        requests.push_back(request(make("Batch/file-" + std::to_string(1000 + index) + ".bin")));
+    ActivityLog log(m_data);
+    const CleanupTransaction cleanup = service().trash(requests, "Find");
+    ASSERT_EQ(cleanup.items.size(), std::size_t { count });
+    ASSERT_TRUE(log.record(cleanup));
+    // One original place is taken meanwhile: that item comes back beside it, as " (restored)".
+    test::writeFile(requests[1].path, "someone else's");
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto journal = PutBackJournal::begin(m_data, cleanup);
+        if (!journal)
+            ::_exit(1);
+        StopsAfter stopping(**journal, stopAt);
+        (void)service().undo(cleanup, {}, &stopping);
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the undo ended before it was stopped: " << status;
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    // A line for each place tried (two for the item whose place was taken); the last line told is of an
+    // item that never moved.
+    constexpr int cameBack = stopAt - 2;
+    std::vector<bool> back;
+    for (const TrashedItem& item : cleanup.items)
+        back.push_back(!TrashService::isInTrash(item));
+    ASSERT_EQ(std::ranges::count(back, true), cameBack);
+    EXPECT_EQ(PutBackJournal::recover(m_data, log), std::size_t { cameBack });
+    EXPECT_TRUE(journalsIn(m_data).empty());
+    const CleanupTransaction recorded = ActivityLog(m_data).all().at(0);
+    EXPECT_EQ(recorded.restoredCount(), cameBack);
+    for (std::size_t index = 0; index < recorded.items.size(); ++index) {
+        const TrashedItem& item = recorded.items[index];
+        EXPECT_EQ(item.isRestored(), back[index]) << item.originalPath;
+        EXPECT_TRUE(!item.isRestored() || exists(*item.restoredPath)) << item.originalPath;
+    }
+    const auto aside = std::ranges::find(recorded.items, requests[1].path, &TrashedItem::originalPath);
+    ASSERT_NE(aside, recorded.items.end());
+    EXPECT_EQ(aside->restoredPath, Paths::parent(requests[1].path) + "/file-1001 (restored).bin");
+    // Only the records of items still in the Trash are left there.
+    EXPECT_EQ(test::namesIn(m_trash + "/info").size(), std::size_t { count - cameBack });
+    EXPECT_EQ(PutBackJournal::recover(m_data, log), 0u);
+
+    const TrashService::UndoResult rest = service().undo(recorded);
+    EXPECT_TRUE(rest.failures.empty());
+    EXPECT_EQ(rest.transaction.restoredCount(), count);
+    EXPECT_TRUE(test::namesIn(m_trash + "/files").empty());
+    EXPECT_TRUE(test::namesIn(m_trash + "/info").empty());
+}
+
+// Where a put back's journal cannot be begun, nothing may move: the full disk gives its reason.
+TEST_F(CleanupJournalTest, APutBackThatCannotBeJournaledCannotBegin)
+{
+    const std::string full = m_home.home() + "/full";
+    test::makeFolder(full);
+    CleanupTransaction cleanup;
+    cleanup.id = UUID::random();
+    cleanup.items.resize(3);
+    const int status = test::runInPrivateMountNamespace([&] {
+        if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=8k") != 0)
+            return 10;
+        const UniqueFd filler(::open((full + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        if (!filler || writeAll(filler.get(), std::string(8192, 'x')) != 0)
+            return 9;
+        const auto journal = PutBackJournal::begin(full, cleanup);
+        if (journal || journal.error().systemErrno != ENOSPC)
+            return 11;
+        return journalsIn(full).empty() ? 0 : 12;
+    });
+    if (status == test::noMountNamespace)
+        GTEST_SKIP() << "no mount namespace for a small disk";
+    EXPECT_EQ(status, 0);
+}
+
+// A disk that fills while a cleanup runs: its journal set aside room for the whole run, so every move and
+// every skip is recorded and the run's end too; its history write then fails. The next start with room on
+// the disk records the cleanup as it ended, not as cut short, with every item it skipped.
+TEST_F(CleanupJournalTest, ARunOnADiskThatFillsIsRecordedWholeAndAsEnded)
+{
+    std::vector<TrashRequest> requests;
+    for (int index = 0; index < 60; ++index)
+        requests.push_back(request(make("Downloads/item-" + std::to_string(index) + ".bin")));
+    for (int index = 0; index < 149; ++index) {
+        TrashRequest gone = request(make("Downloads/gone-" + std::to_string(index) + ".bin"));
+        ::unlink(gone.path.c_str());
+        requests.push_back(gone);
+    }
+    const std::string full = m_home.home() + "/full";
+    test::makeFolder(full);
+    const int status = test::runInPrivateMountNamespace([&] {
+        if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=1m") != 0)
+            return 10;
+        auto journal = CleanupJournal::begin(full, "Find", Date::now(), requests);
+        if (!journal)
+            return 11;
+        // The disk fills up to its last page, while the run goes and again once it has given the room it
+        // set aside back.
+        UniqueFd filler(::open((full + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        const auto fill = [&] {
+            const std::string page(4096, 'x');
+            while (filler && writeAll(filler.get(), page) == 0) { }
+        };
+        fill();
+        const CleanupTransaction ran = service().trash(requests, "Find", {}, journal->get());
+        if (ran.items.size() != 60 || ran.skipped.size() != 149)
+            return 12;
+        if (!(*journal)->finish(ran.date))
+            return 13;
+        fill();
+        if (ActivityLog(full).record(ran))
+            return 14; // the history cannot be written on a full disk
+        journal->reset();
+        {
+            // Nor at a start while the disk is still full: the journal stays.
+            ActivityLog log(full);
+            (void)CleanupJournal::recover(full, log);
+            if (journalsIn(full).size() != 1)
+                return 15;
+        }
+        filler.reset();
+        ::unlink((full + "/filler").c_str());
+        ActivityLog log(full);
+        const std::vector<CleanupTransaction> recovered = CleanupJournal::recover(full, log);
+        if (recovered.size() != 1 || recovered[0].id != ran.id || recovered[0].cutShort)
+            return 16;
+        if (recovered[0].items.size() != 60 || recovered[0].skipped != ran.skipped)
+            return 17;
+        if (ActivityLog(full).all().size() != 1)
+            return 18;
+        return journalsIn(full).empty() ? 0 : 19;
     });
     if (status == test::noMountNamespace)
         GTEST_SKIP() << "no mount namespace for a small disk";

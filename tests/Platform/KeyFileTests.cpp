@@ -15,23 +15,26 @@ TEST(KeyFile, ReadsGroupsKeysAndEscapes)
                                         "[Desktop Entry]\r\n"
                                         "Name = Sync Tool \n"
                                         "Name[de]=Abgleich\n"
-                                        "Name=second is ignored\n"
+                                        "Name=Sync Tool 2\n"
                                         "Comment=a\\sb\\tc\\\\d\\;e\n"
                                         "Hidden=true\n"
                                         "NoDisplay=yes\n"
                                         "broken line\n"
                                         "Caf\xc3=\xff\xfe\n"
                                         "[Desktop Action New]\n"
-                                        "Name=New Window\n");
+                                        "Name=New Window\n"
+                                        "[Desktop Entry]\n"
+                                        "Hidden=false\n");
     EXPECT_TRUE(file.hasGroup(entry));
     EXPECT_FALSE(file.hasGroup("Orphan"));
-    EXPECT_EQ(file.string(entry, "Name"), "Sync Tool");
+    // As the desktop reads them: the last of two equal keys counts, and a group written twice is one.
+    EXPECT_EQ(file.string(entry, "Name"), "Sync Tool 2");
     EXPECT_EQ(file.string(entry, "Name[de]"), "Abgleich");
     EXPECT_EQ(file.string(entry, "Comment"), "a b\tc\\d\\;e");
     EXPECT_EQ(file.string(entry, "Caf\xc3"), "\xff\xfe");
     EXPECT_EQ(file.string(entry, "Orphan"), std::nullopt);
     EXPECT_EQ(file.string("Desktop Action New", "Name"), "New Window");
-    EXPECT_EQ(file.boolean(entry, "Hidden"), true);
+    EXPECT_EQ(file.boolean(entry, "Hidden"), false);
     EXPECT_EQ(file.boolean(entry, "NoDisplay"), std::nullopt);
     EXPECT_EQ(file.boolean(entry, "Missing"), std::nullopt);
     EXPECT_FALSE(KeyFile::parse("\x01\x02\xff garbage").hasGroup(entry));
@@ -74,8 +77,12 @@ TEST(KeyFile, EditsOneKeyAndKeepsEveryOtherByte)
     EXPECT_EQ(KeyFile::withKey("[Other]\nX=1", entry, "Hidden", "true"),
         "[Other]\nX=1\n\n[Desktop Entry]\nHidden=true\n");
     EXPECT_EQ(KeyFile::withKey("", entry, "Hidden", "true"), "[Desktop Entry]\nHidden=true\n");
-    EXPECT_EQ(KeyFile::withoutKey(text + "[Desktop Entry]\nName=again\n", entry, "Name"),
-        "# keep me\n[Desktop Entry]\n\n# note\n[Other]\nHidden=false\n[Desktop Entry]\nName=again\n");
+    // A key written twice: the line that counts, the last, is the one set, and every line of it goes.
+    const std::string twice = text + "[Desktop Entry]\nName=again\n";
+    EXPECT_EQ(KeyFile::withKey(twice, entry, "Name", "B"),
+        "# keep me\n[Desktop Entry]\nName=A\n\n# note\n[Other]\nHidden=false\n[Desktop Entry]\nName=B\n");
+    EXPECT_EQ(KeyFile::withoutKey(twice, entry, "Name"),
+        "# keep me\n[Desktop Entry]\n\n# note\n[Other]\nHidden=false\n[Desktop Entry]\n");
     EXPECT_EQ(KeyFile::withoutKey(text, "Missing", "Name"), text);
 }
 

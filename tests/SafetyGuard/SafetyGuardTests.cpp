@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -112,6 +113,21 @@ TEST_F(GuardHome, PathTextIsCheckedFirst)
             { h + "/missing/file", denied(DenialReason::doesNotExist) },
             { h + "/Downloads/missing", denied(DenialReason::doesNotExist) },
         });
+}
+
+// An item the system's calls cannot reach for its path's length exists all the same: the refusal says so.
+TEST_F(GuardHome, APathTooLongForTheSystemIsNotCalledMissing)
+{
+    const std::string deep = test::makeLongPath(home.home() + "/Downloads", 4428, "movie.mkv");
+    ASSERT_GE(deep.size(), std::size_t { PATH_MAX });
+    expectVerdicts(guard(),
+        {
+            { deep + "/movie.mkv", denied(DenialReason::pathTooLong) },
+            { deep, denied(DenialReason::pathTooLong) },
+            { home.home() + "/Downloads/" + std::string(300, 'n'), denied(DenialReason::pathTooLong) },
+        });
+    EXPECT_EQ(explanation(DenialReason::pathTooLong),
+        "Its path is too long for the system to handle, so Spacehound can't check it.");
 }
 
 TEST_F(GuardHome, SystemFoldersAndProtectedRoots)

@@ -65,7 +65,7 @@ TEST(CleanupRecords, TransactionReadsTheStoredForm)
     EXPECT_EQ(transaction.items[1].restoredPath, "/home/me/Downloads/report (restored).pdf");
     EXPECT_TRUE(transaction.items[1].isRestored());
     // Kept without a birth time: 0, which put back takes as unknown.
-    EXPECT_EQ(transaction.items[1].identity, (TrashedItem::Identity { 2049, 77, 0 }));
+    EXPECT_EQ(transaction.items[1].identity, (TrashedItem::Identity { 2049, 77, 0, 0 }));
 
     ASSERT_EQ(transaction.skipped.size(), 5u);
     EXPECT_EQ(transaction.skipped[0].reason, SkipReason::denied(DenialReason::keychain));
@@ -82,7 +82,8 @@ TEST(CleanupRecords, TransactionReadsTheStoredForm)
 TEST(CleanupRecords, WrittenFormRoundTripsAndLeavesOutAbsentFields)
 {
     CleanupTransaction transaction = readTransaction(transactionText);
-    transaction.items[0].identity = TrashedItem::Identity { 2049, 123456789, 1'700'000'000'123'456'789 };
+    transaction.items[0].identity
+        = TrashedItem::Identity { 2049, 123456789, 1'700'000'000'123'456'789, 0x1234'5678'9abc'def0 };
     transaction.items[0].originalPath = "/home/me/caf\xE9";
     transaction.skipped[0].path = "/home/me/\xFF\xFE";
     const JSON json = transaction;
@@ -94,6 +95,7 @@ TEST(CleanupRecords, WrittenFormRoundTripsAndLeavesOutAbsentFields)
     EXPECT_EQ(item["trashDevice"], 2049);
     EXPECT_EQ(item["trashInode"], 123456789);
     EXPECT_EQ(item["trashStampNS"], 1'700'000'000'123'456'789);
+    EXPECT_EQ(item["trashFileSystem"], 0x1234'5678'9abc'def0u);
     EXPECT_EQ(item["originalPath"], "/home/me/caf\uFFFD");
     EXPECT_EQ(json["items"][1]["restoredAt"], 1700000100.125);
     EXPECT_EQ(json["skipped"][0]["reason"], JSON::parse(R"({"denied":{"_0":"keychain"}})"));
@@ -150,6 +152,40 @@ TEST(CleanupRecords, DamagedRecordsFailToRead)
     EXPECT_TRUE(failsWith([](JSON& j) { j["skipped"][0]["reason"] = JSON::object(); }));
     EXPECT_TRUE(failsWith([](JSON& j) { j["items"] = JSON::object(); }));
     EXPECT_FALSE(failsWith([](JSON&) {}));
+}
+
+// Which entry at the trash path is the item that was moved, when its volume may have come back under
+// another device number (a remount, btrfs after a reboot, a disk plugged in again), for records kept with
+// every part of the identity and for records from before the birth time or the file system was kept.
+TEST(CleanupRecords, AnItemIsItselfWhateverDeviceNumberItsVolumeHasNow)
+{
+    using Identity = TrashedItem::Identity;
+    using Match = Identity::Match;
+    constexpr std::int64_t born = 1'700'000'000'123'456'789;
+    constexpr std::uint64_t volume = 0xfeed'0000'beef;
+    struct Case {
+        const char* what;
+        Identity recorded;
+        Identity found;
+        Match expected;
+    };
+    const Case cases[] = {
+        { "as it was", { 2049, 77, born, volume }, { 2049, 77, born, volume }, Match::same },
+        { "remounted", { 2049, 77, born, volume }, { 48, 77, born, volume }, Match::same },
+        { "remounted, no birth times", { 2049, 77, 0, volume }, { 48, 77, 0, volume }, Match::same },
+        { "an old record remounted", { 2049, 77, born, 0 }, { 48, 77, born, volume }, Match::same },
+        { "an old record", { 2049, 77, 0, 0 }, { 2049, 77, 0, volume }, Match::same },
+        { "another birth time", { 2049, 77, born, volume }, { 48, 77, born + 1, volume }, Match::other },
+        { "another inode", { 2049, 77, 0, volume }, { 48, 78, 0, volume }, Match::other },
+        { "an old record's inode reused", { 2049, 77, 0, 0 }, { 2049, 78, 0, volume }, Match::other },
+        { "another file system", { 2049, 77, 0, volume }, { 2049, 77, 0, volume + 1 }, Match::unsure },
+        { "an old record remounted, no birth times", { 2049, 77, 0, 0 }, { 48, 77, 0, volume },
+            Match::unsure },
+        { "inode numbers made up at each mount", { 2049, 77, born, volume }, { 48, 90, born, volume + 1 },
+            Match::unsure },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.recorded.match(c.found), c.expected) << c.what;
 }
 
 TEST(CleanupRecords, DerivedValues)

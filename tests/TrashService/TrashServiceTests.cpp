@@ -23,6 +23,7 @@
 #include "SpacehoundCore/Fixture.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/ProcessRunner.hpp"
 #include "TrashService/TrashService.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -529,6 +530,31 @@ TEST_F(TrashHome, EmptiedTrashWithAReusedNameIsNotPutBack)
     EXPECT_TRUE(TrashService::isInTrash(noBirthTime));
 }
 
+// A record from before the file system's identity and the birth time were kept, whose volume came back
+// under another device number, has only the Trash's word on which entry its item is: the .trashinfo
+// that names its path and deletion time.
+TEST_F(TrashHome, AnOldRecordOfAVolumeBackUnderAnotherNumberGoesByTheTrashsRecord)
+{
+    const std::string report = make("Downloads/report.txt", "the report");
+    const CleanupTransaction transaction = service().trash({ request(report) }, "Find");
+    ASSERT_EQ(transaction.items.size(), 1u);
+    TrashedItem old = transaction.items[0];
+    old.identity = TrashedItem::Identity { old.identity->device + 1, old.identity->inode, 0, 0 };
+    EXPECT_TRUE(TrashService::isInTrash(old));
+
+    TrashedItem laterDeletion = old;
+    laterDeletion.trashedAt.secondsSince1970 += 2;
+    TrashedItem otherPath = old;
+    otherPath.originalPath = home() + "/Documents/report.txt";
+    for (const TrashedItem& other : { laterDeletion, otherPath }) {
+        EXPECT_FALSE(TrashService::isInTrash(other)) << other.originalPath;
+        EXPECT_FALSE(service().restore(other));
+    }
+    const auto restored = service().restore(old);
+    ASSERT_TRUE(restored) << restored.error().errorDescription();
+    EXPECT_EQ(test::readFile(report), "the report");
+}
+
 TEST_F(TrashHome, PutBackRemakesTheFolderAndUndoTakesFoldersFirst)
 {
     const std::string deep = make("gone/deep/file.txt", "deep");
@@ -912,6 +938,164 @@ TEST_F(OtherVolume, ReadOnlyVolumeSkipsAndKeepsTheItem)
     // The others go on.
     ASSERT_EQ(transaction.items.size(), 1u);
     EXPECT_EQ(transaction.items[0].originalPath, inHome);
+}
+
+// The first of these tools found in the system's folders, or "" when none is installed.
+std::string systemTool(const std::string& name)
+{
+    for (const char* folder : { "/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/" }) {
+        if (::access((folder + name).c_str(), X_OK) == 0)
+            return folder + name;
+    }
+    return {};
+}
+
+// A file-system image mounted through loop devices in the test's private mount namespace, and mounted
+// again so that the volume comes back under another device number: through another loop device (as a
+// disk plugged in again comes back as another /dev/sdX), and, where the file system numbers its mounts
+// anonymously as btrfs does, after other mounts took the number it had. Each step skips the test with
+// its reason where this machine cannot do it (not root, no loop devices, no mkfs for the type).
+class RemountedVolume : public TrashHome {
+protected:
+    void TearDown() override
+    {
+        if (m_mounted)
+            ::umount2(m_volume.c_str(), MNT_DETACH);
+        for (const std::string& filler : m_fillers)
+            ::umount2(filler.c_str(), MNT_DETACH);
+        for (const std::string& device : m_loops)
+            (void)ProcessRunner::run(systemTool("losetup"), { "--detach", device });
+    }
+
+    // Makes the image and mounts it; an empty string, or why it could not.
+    std::string format(const std::string& type, const std::vector<std::string>& options)
+    {
+        if (::getuid() != 0)
+            return "loop devices need root";
+        if (const std::string& failure = privateMountNamespace(); !failure.empty())
+            return "no mount namespace (" + failure + ")";
+        const std::string mkfs = systemTool("mkfs." + type);
+        if (mkfs.empty())
+            return "mkfs." + type + " is not installed (scripts/setup installs it)";
+        const UniqueFd image(::open(m_image.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        if (!image || ::ftruncate(image.get(), off_t { 128 } << 20) != 0)
+            return "cannot make the image";
+        std::vector<std::string> arguments = options;
+        arguments.push_back(m_image);
+        const auto made = ProcessRunner::run(mkfs, arguments, { .timeout = 120, .mergeStandardError = true });
+        if (!made || !made->succeeded())
+            return "mkfs." + type + " failed: " + (made ? made->text() : made.error().message());
+        m_type = type;
+        test::makeFolder(m_volume);
+        return mountThroughNewLoop();
+    }
+
+    // Mounts the image through a loop device it was never mounted through.
+    std::string mountThroughNewLoop()
+    {
+        const auto attached = ProcessRunner::run(systemTool("losetup"), { "--find", "--show", m_image });
+        if (!attached || !attached->succeeded())
+            return "no loop device: " + (attached ? attached->text() : attached.error().message());
+        std::string device = attached->text();
+        while (!device.empty() && device.back() == '\n')
+            device.pop_back();
+        m_loops.push_back(device);
+        if (::mount(device.c_str(), m_volume.c_str(), m_type.c_str(), 0, nullptr) != 0)
+            return "cannot mount " + device + ": " + std::strerror(errno);
+        m_mounted = true;
+        return {};
+    }
+
+    // Unmounts the volume and mounts it again under another device number; "" or why not.
+    std::string remount()
+    {
+        const std::uint64_t before = deviceOfVolume();
+        if (::umount2(m_volume.c_str(), 0) != 0)
+            return std::string("cannot unmount: ") + std::strerror(errno);
+        m_mounted = false;
+        // An anonymous number freed by the unmount goes to the next mount that asks: small mounts in
+        // between take it (and the next few), as other mounts on a machine do between two boots.
+        for (int filler = 0; filler < 8; ++filler) {
+            if (std::string failure = mountThroughNewLoop(); !failure.empty())
+                return failure;
+            if (deviceOfVolume() != before)
+                return {};
+            ::umount2(m_volume.c_str(), 0);
+            m_mounted = false;
+            m_fillers.push_back(m_outside / ("filler-" + std::to_string(filler)));
+            test::makeFolder(m_fillers.back());
+            if (::mount("filler", m_fillers.back().c_str(), "tmpfs", 0, "size=4k") != 0)
+                return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+        }
+        return "the volume kept its device number";
+    }
+
+    [[nodiscard]] std::uint64_t deviceOfVolume() const
+    {
+        struct stat status { };
+        return ::stat(m_volume.c_str(), &status) == 0 ? status.st_dev : 0;
+    }
+
+    // Cleans up `count` files of the volume, unmounts it, mounts it under another device number and puts
+    // them back; records kept before the file system's identity was, but with birth times, come back too.
+    void cleanUpRemountAndUndo(int count)
+    {
+        std::vector<TrashRequest> requests;
+        for (int index = 0; index < count; ++index) {
+            const std::string path = m_volume + "/usb/file-" + std::to_string(index) + ".bin";
+            test::makeFolder(Paths::parent(path));
+            test::writeFile(path, "contents " + std::to_string(index));
+            requests.push_back(request(path));
+        }
+        const CleanupTransaction transaction = service().trash(requests, "Find");
+        ASSERT_EQ(transaction.items.size(), static_cast<std::size_t>(count));
+        const std::string uid = std::to_string(::getuid());
+        EXPECT_EQ(Paths::parent(transaction.items[0].trashPath), m_volume + "/.Trash-" + uid + "/files");
+        const std::uint64_t before = deviceOfVolume();
+
+        if (const std::string failure = remount(); !failure.empty())
+            GTEST_SKIP() << failure;
+        ASSERT_NE(deviceOfVolume(), before);
+        CleanupTransaction old = transaction;
+        for (TrashedItem& item : old.items)
+            item.identity->fileSystem = 0;
+        for (std::size_t index = 0; index < transaction.items.size(); ++index) {
+            EXPECT_TRUE(TrashService::isInTrash(transaction.items[index])) << index;
+            EXPECT_TRUE(TrashService::isInTrash(old.items[index])) << index;
+        }
+        const TrashService::UndoResult undone = service().undo(transaction);
+        EXPECT_TRUE(undone.failures.empty()) << undone.failures.front().message;
+        EXPECT_EQ(undone.transaction.restoredCount(), count);
+        for (int index = 0; index < count; ++index)
+            EXPECT_EQ(test::readFile(requests[static_cast<std::size_t>(index)].path),
+                "contents " + std::to_string(index));
+        EXPECT_TRUE(std::filesystem::is_empty(m_volume + "/.Trash-" + uid + "/files"));
+    }
+
+    test::TemporaryFolder m_outside;
+    std::string m_image = m_outside / "volume.img";
+    std::string m_volume = m_outside / "volume";
+    std::string m_type;
+    std::vector<std::string> m_loops;
+    std::vector<std::string> m_fillers;
+    bool m_mounted = false;
+};
+
+// ext4 keeps its identity in its superblock; the image is made without room for birth times (128-byte
+// inodes), so the file system's identity alone tells the items, and an old record the Trash's own.
+TEST_F(RemountedVolume, Ext4UnderAnotherLoopDeviceKeepsItsUndo)
+{
+    if (const std::string failure = format("ext4", { "-q", "-F", "-I", "128" }); !failure.empty())
+        GTEST_SKIP() << failure;
+    cleanUpRemountAndUndo(200);
+}
+
+// btrfs gives each mount an anonymous device number, so on a btrfs home Undo must outlive a reboot.
+TEST_F(RemountedVolume, BtrfsMountedAgainKeepsItsUndo)
+{
+    if (const std::string failure = format("btrfs", { "-q", "-f" }); !failure.empty())
+        GTEST_SKIP() << failure;
+    cleanUpRemountAndUndo(50);
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 #include "App/Models/ModelText.hpp"
 #include "Persistence/ActivityLog.hpp"
 #include "Persistence/CleanupJournal.hpp"
+#include "Persistence/PutBackJournal.hpp"
 #include "Persistence/ScanSnapshot.hpp"
 #include "Persistence/SnapshotStore.hpp"
 #include "SpacehoundCore/BlockingIO.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/Text.hpp"
 #include "TrashService/TrashService.hpp"
 
 namespace spacehound {
@@ -164,6 +166,8 @@ void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> 
         // A cleanup cut short goes into the history before it is read, so that it is listed and can be
         // undone like any other.
         std::vector<CleanupTransaction> recovered = CleanupJournal::recover(dataFolder, *log);
+        // Then what a put back cut short brought back is recorded as restored, also in those.
+        (void)PutBackJournal::recover(dataFolder, *log);
         std::vector<CleanupTransaction> transactions = log->all();
         std::vector<SnapshotSummary> snapshots = store->list();
         Found found { log->setAside(), log->unusable(), store->rebuiltIndex(), store->unusable() };
@@ -200,7 +204,7 @@ void ActivityModel::record(const CleanupTransaction& transaction, std::function<
     writeHistory([transaction](ActivityLog& log) { return log.record(transaction); }, std::move(written));
 }
 
-void ActivityModel::replace(const CleanupTransaction& transaction)
+void ActivityModel::replace(const CleanupTransaction& transaction, std::function<void(bool)> written)
 {
     const auto& shown = m_transactions.records();
     const auto found = std::ranges::find(shown, transaction.id, &CleanupTransaction::id);
@@ -210,7 +214,32 @@ void ActivityModel::replace(const CleanupTransaction& transaction)
             static_cast<int>(found - shown.begin()), withRestoreMarks(transaction, *found));
     }
     countRestorable();
-    writeHistory([transaction](ActivityLog& log) { return log.update(transaction); });
+    writeHistory([transaction](ActivityLog& log) { return log.update(transaction); }, std::move(written));
+}
+
+struct ActivityModel::PutBackRun {
+    TrashService::UndoResult result;
+    std::shared_ptr<PutBackJournal> journal;
+    std::optional<Error> notJournaled;
+};
+
+void ActivityModel::keep(const CleanupTransaction& transaction, std::shared_ptr<PutBackJournal> journal)
+{
+    replace(transaction, [journal = std::move(journal)](bool written) {
+        // Otherwise the journal stays, and the next start records from it what came back.
+        if (written && journal)
+            BlockingIO::submit([journal] { (void)journal->discard(); });
+    });
+}
+
+std::string ActivityModel::notJournaledText(const Error& error) const
+{
+    const std::string reason
+        = error.systemErrno != 0 ? Error::systemDescription(error.systemErrno) : error.message();
+    return "Spacehound records every put back in its data folder before anything moves, and it couldn't "
+           "write "
+           "to \u201C"
+        + Text::displayString(m_dataFolder) + "\u201D: " + reason + ". Nothing was put back.";
 }
 
 void ActivityModel::writeHistory(
@@ -270,16 +299,23 @@ void ActivityModel::putBack(const CleanupTransaction& transaction, std::shared_p
             const MainThreadPoster::Handle poster = m_poster.handle();
             runThenApply(
                 poster,
-                [service, before, poster, progress] {
+                [service, before, poster, progress, dataFolder = m_dataFolder]() -> PutBackRun {
+                    auto journal = PutBackJournal::begin(dataFolder, before);
+                    if (!journal)
+                        return { { before, {} }, nullptr, journal.error() };
                     TrashService::Progress report;
                     if (progress)
                         report = [&poster, progress](int tried, int total) {
                             poster.post([progress, tried, total] { progress(tried, total); });
                         };
-                    return service->undo(before, report);
+                    return { service->undo(before, report, journal->get()), std::move(*journal), {} };
                 },
-                [this, before, done](TrashService::UndoResult result) {
-                    replace(result.transaction);
+                [this, before, done](PutBackRun run) {
+                    TrashService::UndoResult& result = run.result;
+                    if (run.notJournaled)
+                        setLastError(notJournaledText(*run.notJournaled));
+                    else
+                        keep(result.transaction, std::move(run.journal));
                     if (std::optional<std::string> text = restoreFailureText(result.failures))
                         setLastError(std::move(text));
                     setRestoreFailures(before.id, result.failures);
@@ -297,17 +333,36 @@ void ActivityModel::putBackItem(const TrashedItem& item, const CleanupTransactio
         const CleanupTransaction now = current(transaction);
         const auto shown = std::ranges::find(now.items, item.id, &TrashedItem::id);
         const TrashedItem target = shown == now.items.end() ? item : *shown;
+        struct ItemRun {
+            Result<TrashedItem, TrashServiceError> restored;
+            std::shared_ptr<PutBackJournal> journal;
+            std::optional<Error> notJournaled;
+        };
         runThenApply(
-            m_poster.handle(), [service, target] { return service->restore(target); },
-            [this, now, done, target](Result<TrashedItem, TrashServiceError> restored) {
+            m_poster.handle(),
+            [service, target, now, dataFolder = m_dataFolder]() -> ItemRun {
+                CleanupTransaction one = now;
+                one.items = { target };
+                auto journal = PutBackJournal::begin(dataFolder, one);
+                if (!journal)
+                    return { failure(TrashServiceError::moveFailed(journal.error().message())), nullptr,
+                        journal.error() };
+                return { service->restore(target, journal->get()), std::move(*journal), {} };
+            },
+            [this, now, done, target](ItemRun run) {
+                Result<TrashedItem, TrashServiceError>& restored = run.restored;
                 std::vector<RestoreFailure> failures;
-                if (restored) {
+                if (run.notJournaled) {
+                    setLastError(notJournaledText(*run.notJournaled));
+                } else if (restored) {
                     CleanupTransaction copy = now;
                     const auto slot = std::ranges::find(copy.items, restored->id, &TrashedItem::id);
                     if (slot != copy.items.end())
                         *slot = *restored;
-                    replace(copy);
+                    keep(copy, std::move(run.journal));
                 } else {
+                    // Nothing came back: its journal has nothing to tell.
+                    BlockingIO::submit([journal = std::move(run.journal)] { (void)journal->discard(); });
                     setLastError(restored.error().errorDescription());
                     countRestorable();
                     failures.push_back(

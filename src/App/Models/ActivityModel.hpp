@@ -27,6 +27,7 @@
 namespace spacehound {
 
 class ActivityLog;
+class PutBackJournal;
 class ScanTree;
 class TrashService;
 
@@ -84,12 +85,14 @@ public:
     void record(const CleanupTransaction& transaction, std::function<void(bool)> written = {});
     // Puts the transaction in place of the one with its id, keeping the restore marks the shown copy
     // already has, counts again what can be put back (also when no id matched) and writes it to the
-    // history.
-    void replace(const CleanupTransaction& transaction);
+    // history; `written` is told on the main thread whether the history file holds it now.
+    void replace(const CleanupTransaction& transaction, std::function<void(bool)> written = {});
 
     // Puts back every item of the cleanup not yet restored; `done` gets what this call brought back and
     // what it could not, which also becomes the last restore failures. `progress` gets (items tried, items
-    // to try) on the main thread as they go.
+    // to try) on the main thread as they go. Each put back is journaled in the data folder while it moves
+    // (PutBackJournal), so that a start after a crash knows what came back; where the journal cannot be
+    // begun nothing moves, and the error line says why.
     void putBack(const CleanupTransaction& transaction, std::shared_ptr<TrashService> service,
         std::function<void(PutBackOutcome)> done = {}, std::function<void(int, int)> progress = {});
     // Puts one item of the cleanup back; `done` gets whether it came back.
@@ -198,6 +201,13 @@ private:
     void writeHistory(
         std::function<Result<void>(ActivityLog&)> write, std::function<void(bool)> written = {});
     void setRestoreFailures(const UUID& transaction, std::vector<RestoreFailure> failures);
+    // What a put back on the pool ended with: the service's result and its journal, or why the journal
+    // could not be begun (then nothing moved).
+    struct PutBackRun;
+    // Writes the put back's result to the history, then lets its journal go.
+    void keep(const CleanupTransaction& transaction, std::shared_ptr<PutBackJournal> journal);
+    // The error line of a put back that could not be journaled.
+    [[nodiscard]] std::string notJournaledText(const Error& error) const;
     // The shown copy of this cleanup with every restore mark of either, or the given one if none is shown.
     [[nodiscard]] CleanupTransaction current(const CleanupTransaction& transaction) const;
     // Runs `begin` now, or after the put backs of the same cleanup that came before it.

@@ -89,7 +89,7 @@ void DuplicatesModel::start(
     const std::uint64_t number = ++m_searchNumber;
     m_task.cancel();
     setPhase({ PhaseKind::running, {} });
-    setGroups({});
+    setGroups({}, {});
     setSelection({});
     setScannedRoot(tree->rootPath());
     setProgress({});
@@ -120,20 +120,21 @@ void DuplicatesModel::start(
     m_task.start(
         [tree = std::move(tree), finder, progress, search = m_options.search](std::stop_token stop) {
             const std::vector<DuplicateFile> files = finder->collectFiles(*tree);
-            return search(*finder, files, progress, std::move(stop));
+            return Found { search(*finder, files, progress, std::move(stop)),
+                DuplicateFinder::leftOutForPathLength(files) };
         },
-        [this](Result<std::vector<DuplicateGroup>> found) { finish(std::move(found)); });
+        [this](Found found) { finish(std::move(found)); });
 }
 
-void DuplicatesModel::finish(Result<std::vector<DuplicateGroup>> found)
+void DuplicatesModel::finish(Found found)
 {
-    if (!found) {
+    if (!found.groups) {
         // A stopped search leaves the phase that stopping it set.
-        if (found.error().code != ErrorCode::cancelled)
-            setPhase({ PhaseKind::failed, found.error().message() });
+        if (found.groups.error().code != ErrorCode::cancelled)
+            setPhase({ PhaseKind::failed, found.groups.error().message() });
         return;
     }
-    setGroups(*std::move(found));
+    setGroups(*std::move(found.groups), std::move(found.leftOut));
     m_keepGroups = groups();
     setSelection(defaultSelection(groups(), m_strategy));
     setPhase({ PhaseKind::finished, {} });
@@ -285,6 +286,13 @@ void DuplicatesModel::setProgress(DuplicateProgress progress)
 void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups)
 {
     if (m_groups.setRecords(std::move(groups)))
+        Q_EMIT groupsChanged();
+}
+
+void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups, std::vector<DuplicateFile> leftOut)
+{
+    const bool leftOutChanged = assignChanged(m_leftOut, std::move(leftOut));
+    if (m_groups.setRecords(std::move(groups)) || leftOutChanged)
         Q_EMIT groupsChanged();
 }
 

@@ -39,6 +39,9 @@ class DuplicatesModel : public QObject {
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
     Q_PROPERTY(QString strategyTitle READ strategyTitle NOTIFY strategyChanged)
     Q_PROPERTY(QString scannedRoot READ scannedRootText NOTIFY scannedRootChanged)
+    // Files the last search left out that might have been copies: their paths are too long for the
+    // system's calls (DuplicateFinder::leftOutForPathLength).
+    Q_PROPERTY(int leftOutCount READ leftOutCount NOTIFY groupsChanged)
 
 public:
     enum class PhaseKind { idle, running, finished, failed };
@@ -113,6 +116,8 @@ public:
     [[nodiscard]] qint64 total() const { return m_progress.total; }
     [[nodiscard]] QAbstractItemModel* groupList() { return &m_groups; }
     [[nodiscard]] int groupCount() const { return m_groups.rowCount(); }
+    [[nodiscard]] int leftOutCount() const { return static_cast<int>(m_leftOut.size()); }
+    [[nodiscard]] const std::vector<DuplicateFile>& leftOut() const { return m_leftOut; }
     [[nodiscard]] int selectedCount() const { return static_cast<int>(m_selection.size()); }
     [[nodiscard]] QString strategyTitle() const { return QString::fromStdString(m_strategy.title()); }
     [[nodiscard]] QString scannedRootText() const;
@@ -126,10 +131,17 @@ Q_SIGNALS:
     void scannedRootChanged();
 
 private:
-    void finish(Result<std::vector<DuplicateGroup>> found);
+    // What a search found: its groups, and the files it left out for their path's length.
+    struct Found {
+        Result<std::vector<DuplicateGroup>> groups;
+        std::vector<DuplicateFile> leftOut;
+    };
+    void finish(Found found);
     void setPhase(Phase phase);
     void setProgress(DuplicateProgress progress);
     void setGroups(std::vector<DuplicateGroup> groups);
+    // A search's groups with the files it left out.
+    void setGroups(std::vector<DuplicateGroup> groups, std::vector<DuplicateFile> leftOut);
     void setScannedRoot(std::optional<std::string> root);
     // The selection changed in place: the rows' ticks and the sums read differently.
     void selectionEdited();
@@ -142,6 +154,7 @@ private:
     // copiesToKeep also while a newer search runs and the page shows no groups, so copies staged from the
     // earlier groups still keep one of each.
     std::vector<DuplicateGroup> m_keepGroups;
+    std::vector<DuplicateFile> m_leftOut;
     PathSelection m_selection;
     KeepStrategy m_strategy;
     std::optional<std::string> m_scannedRoot;

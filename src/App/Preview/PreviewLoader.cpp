@@ -18,6 +18,7 @@
 #include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
+#include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound {
 
@@ -38,8 +39,7 @@ void takeFacts(PreviewContent& content, const struct stat& status)
 // The entries of a folder, without "." and "..", or nothing when it cannot be listed.
 std::optional<std::int64_t> countEntries(const std::string& path, const std::stop_token& stop)
 {
-    UniqueFd fd(retryOnInterrupt(
-        [&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC); }));
+    UniqueFd fd = openUntouched(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     DIR* folder = fd ? ::fdopendir(fd.get()) : nullptr;
     if (!folder)
         return std::nullopt;

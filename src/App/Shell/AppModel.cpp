@@ -269,19 +269,64 @@ void AppModel::tellWhatTheLoadFound()
             raiseAlert(damage->title, damage->message);
         return;
     }
-    std::size_t moved = 0;
+    std::vector<CleanupTransaction> cutShort;
+    std::vector<CleanupTransaction> ended;
     for (const CleanupTransaction& transaction : recovered)
+        (transaction.cutShort ? cutShort : ended).push_back(transaction);
+    std::vector<std::string> paragraphs;
+    if (!cutShort.empty())
+        paragraphs.push_back(cutShortMessage(cutShort));
+    if (!ended.empty())
+        paragraphs.push_back(savedLateMessage(ended));
+    for (const StoreNotices::Notice& notice : notices)
+        paragraphs.push_back(notice.message);
+    std::string message = paragraphs.front();
+    for (std::size_t index = 1; index < paragraphs.size(); ++index)
+        message += "\n\n" + paragraphs[index];
+    const char* title = !cutShort.empty() ? cutShortTitle
+        : ended.size() == 1               ? savedLateTitle
+                                          : savedLateTitles;
+    raiseAlert(title, message);
+}
+
+std::string AppModel::cutShortMessage(const std::vector<CleanupTransaction>& cutShort)
+{
+    std::size_t moved = 0;
+    for (const CleanupTransaction& transaction : cutShort)
         moved += transaction.items.size();
-    std::string message = recovered.size() == 1
-        ? "Spacehound stopped while it was moving items to the Trash. "
-        : "Spacehound stopped while it was moving items to the Trash, " + std::to_string(recovered.size())
-            + " times. ";
+    std::string message = cutShort.size() == 1 ? "Spacehound stopped while it was moving items to the Trash. "
+                                               : "Spacehound stopped while it was moving items to the Trash, "
+            + std::to_string(cutShort.size()) + " times. ";
     message += moved == 1 ? "The item that reached the Trash is in History, where you can put it back."
                           : "The " + QLocale().toString(static_cast<qulonglong>(moved)).toStdString()
             + " items that reached the Trash are in History, where you can put them back.";
-    for (const StoreNotices::Notice& notice : notices)
-        message += "\n\n" + notice.message;
-    raiseAlert(cutShortTitle, message);
+    return message;
+}
+
+std::string AppModel::savedLateMessage(const std::vector<CleanupTransaction>& ended)
+{
+    std::size_t moved = 0;
+    std::size_t skipped = 0;
+    for (const CleanupTransaction& transaction : ended) {
+        moved += transaction.items.size();
+        skipped += transaction.skipped.size();
+    }
+    const auto count = [](std::size_t number, const char* one, const char* several) {
+        return number == 1
+            ? "1 " + std::string(one)
+            : QLocale().toString(static_cast<qulonglong>(number)).toStdString() + " " + several;
+    };
+    std::string message = ended.size() == 1
+        ? "The last cleanup finished, but it couldn't be saved to the history at the time. It's in History "
+          "now: "
+        : std::to_string(ended.size())
+            + " cleanups finished, but they couldn't be saved to the history at the time. They're in History "
+              "now: ";
+    message += count(moved, "item", "items") + " moved to the Trash, where you can put "
+        + (moved == 1 ? "it" : "them") + " back";
+    if (skipped > 0)
+        message += ", and " + count(skipped, "item", "items") + " skipped";
+    return message + ".";
 }
 
 void AppModel::trayNotSaved(const Error& error)
@@ -701,13 +746,16 @@ void AppModel::performCleanup(std::function<void()> done)
 
 AppModel::CleanupOutcome AppModel::runCleanup(const CleanupJob& job, const TrashService::Progress& progress)
 {
-    // The journal is begun before the first item moves: a cleanup that cannot be recorded moves nothing.
+    // The journal is begun, with room for the whole run, before the first item moves: a cleanup that
+    // cannot be recorded moves nothing.
     Result<std::unique_ptr<CleanupJournal>> begun
-        = CleanupJournal::begin(job.dataFolder, job.label, Date::now());
+        = CleanupJournal::begin(job.dataFolder, job.label, Date::now(), job.requests);
     if (!begun)
         return { failure(begun.error()), nullptr };
     std::shared_ptr<CleanupJournal> journal = std::move(*begun);
     CleanupTransaction transaction = job.service->trash(job.requests, job.label, progress, journal.get());
+    // Should the history write fail, the next start still knows the run ended.
+    (void)journal->finish(transaction.date);
     return { std::move(transaction), std::move(journal) };
 }
 

@@ -160,6 +160,9 @@ public:
     static constexpr const char* notRecordedTitle = "The cleanup couldn't be recorded";
     static constexpr const char* cutShortTitle = "The last cleanup was cut short";
     static constexpr const char* trayNotSavedTitle = "The staged items couldn't be saved";
+    // A cleanup that ended but whose history write failed, recorded at the next start from its journal.
+    static constexpr const char* savedLateTitle = "The last cleanup is in History now";
+    static constexpr const char* savedLateTitles = "The last cleanups are in History now";
 
     // Builds every model in order, loads the tray and, in the background, the history, then either shows
     // onboarding or runs a first analysis.
@@ -379,6 +382,10 @@ private:
     void tellWhatTheLoadFound();
     // A save of the tray failed (the first of a run of failures).
     void trayNotSaved(const Error& error);
+    // The alert's words for cleanups recorded from their journals: those cut short, and those that ended
+    // but whose history could not be written then.
+    [[nodiscard]] static std::string cutShortMessage(const std::vector<CleanupTransaction>& cutShort);
+    [[nodiscard]] static std::string savedLateMessage(const std::vector<CleanupTransaction>& ended);
     void startUp();
     void scanFinished(std::shared_ptr<const ScanTree> tree);
     void openFolder(const std::string& folder);

@@ -15,6 +15,16 @@ std::string idleMessage(std::string_view minimumSizeText, std::string_view place
         + std::string(placeName) + ". Apps, libraries and system files are never included.";
 }
 
+std::string leftOutNote(std::int64_t count, std::string_view groupSeparator)
+{
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return "1 file was left out: its path is too long for the system to handle.";
+    return MapText::groupedInteger(count, groupSeparator)
+        + " files were left out: their paths are too long for the system to handle.";
+}
+
 std::string copiesLine(std::int64_t copies, std::string_view sizeText)
 {
     return std::to_string(copies) + " copies \u00B7 " + std::string(sizeText) + " each";

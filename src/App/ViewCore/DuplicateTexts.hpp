@@ -16,6 +16,10 @@ namespace spacehound::DuplicateTexts {
 // included."
 [[nodiscard]] std::string idleMessage(std::string_view minimumSizeText, std::string_view placeName);
 
+// Why files that might have been copies are not in any group: "1 file was left out: its path is too long
+// for the system to handle." (plural for more); empty for none.
+[[nodiscard]] std::string leftOutNote(std::int64_t count, std::string_view groupSeparator);
+
 // A group card's line beside the name: "3 copies · 2.5 MB each" (a group has at least two copies).
 [[nodiscard]] std::string copiesLine(std::int64_t copies, std::string_view sizeText);
 

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <memory>
@@ -307,6 +308,44 @@ private Q_SLOTS:
         QVERIFY(finished(model));
         QCOMPARE(model.groups().size(), 0u);
         QCOMPARE(model.failureMessage(), QString());
+    }
+
+    // A copy whose path is too long for the system's calls cannot be compared: the search says it left it
+    // out, and a new search starts without the word.
+    void aCopyWhosePathIsTooLongIsToldAsLeftOut()
+    {
+        Copies copies;
+        std::string deep = copies.folder / "deep";
+        test::makeFolder(deep);
+        const int folder = ::open(deep.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(folder >= 0);
+        int current = folder;
+        const std::string component(200, 'd');
+        while (deep.size() < 4428) {
+            QCOMPARE(::mkdirat(current, component.c_str(), 0755), 0);
+            const int next = ::openat(current, component.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(next >= 0);
+            ::close(current);
+            current = next;
+            deep += "/" + component;
+        }
+        const int file = ::openat(current, "x", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ::close(current);
+        QVERIFY(file >= 0);
+        QCOMPARE(::write(file, std::string(30000, 'x').data(), 30000), ssize_t { 30000 });
+        ::close(file);
+
+        DuplicatesModel model;
+        copies.searchWith(model);
+        QVERIFY(finished(model));
+        QCOMPARE(pathsOf(model.groups()[0]), (std::vector<std::string> { copies.x1, copies.x2, copies.x3 }));
+        QCOMPARE(model.leftOutCount(), 1);
+        QCOMPARE(model.leftOut()[0].path, deep + "/x");
+        QSignalSpy groups(&model, &DuplicatesModel::groupsChanged);
+        model.start(
+            scanned(copies.folder.path()), SafetyGuard(copies.folder.path(), "/opt/Spacehound.app"), 40000);
+        QCOMPARE(model.leftOutCount(), 0);
+        QVERIFY(!groups.isEmpty());
     }
 
     void aFailedSearchShowsItsMessage()

@@ -23,10 +23,13 @@
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "Persistence/ActivityLog.hpp"
+#include "Persistence/CleanupJournal.hpp"
 #include "Persistence/CompressedJSON.hpp"
 #include "Persistence/Lzfse.hpp"
 #include "Persistence/SnapshotStore.hpp"
+#include "Persistence/PutBackJournal.hpp"
 #include "Platform/FreedesktopTrash.hpp"
+#include "SafetyGuard/OpenFileInspector.hpp"
 #include "SpacehoundCore/BlockingIO.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -1151,6 +1154,86 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(again.activity()->transactions().size(), 1u, generousMs);
         QTest::qWait(0);
         QVERIFY(!again.hasAlert());
+    }
+
+    // What an undo killed part way leaves: the history with none of the cleanup's items put back, some of
+    // them back in their places, and the undo's journal. The next start records those as restored, so
+    // the card offers the rest, Space that lasts stops counting them, and putting the rest back fails on
+    // none.
+    void anUndoCutShortIsRecordedAsFarAsItCameAtTheNextStart()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        std::vector<TrashRequest> requests;
+        for (int index = 0; index < 40; ++index) {
+            const std::string path = fixture.file("Batch/file-" + std::to_string(10 + index), 3000);
+            requests.push_back({ path, *ItemInspector::stats(path), ReclaimCategory::userSelected });
+        }
+        TrashService service(SafetyGuard(fixture.home(), "/opt/Spacehound.app"),
+            [] { return OpenFileInspector().snapshot(); });
+        const CleanupTransaction cleanup = service.trash(requests, "Find");
+        QCOMPARE(cleanup.items.size(), 40u);
+        QVERIFY(ActivityLog(fixture.dataFolder()).record(cleanup).has_value());
+        {
+            CleanupTransaction firstPart = cleanup;
+            firstPart.items.resize(15);
+            auto journal = PutBackJournal::begin(fixture.dataFolder(), cleanup);
+            QVERIFY(journal.has_value());
+            QVERIFY(service.undo(firstPart, {}, journal->get()).failures.empty());
+        }
+
+        AppModel model;
+        QTRY_COMPARE_WITH_TIMEOUT(model.activity()->transactions().size(), 1u, generousMs);
+        const CleanupTransaction recorded = model.activity()->transactions().front();
+        QCOMPARE(recorded.restoredCount(), 15);
+        QTRY_VERIFY_WITH_TIMEOUT(model.activity()->isCounted(recorded), generousMs);
+        QCOMPARE(model.activity()->restorableCount(recorded), 25);
+        QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->restored().size(), 15u, generousMs);
+        QVERIFY(namesIn(fixture.dataFolder()).filter(".journal").isEmpty());
+
+        const ActivityModel::PutBackOutcome rest
+            = await<ActivityModel::PutBackOutcome>([&](auto done) { model.undo(recorded, done); });
+        QVERIFY(rest.failures.empty());
+        QCOMPARE(rest.restoredPaths.size(), 25u);
+        QVERIFY(!model.activity()->lastError().has_value());
+        for (const TrashRequest& request : requests)
+            QVERIFY(exists(request.path));
+        QVERIFY(trashListing().isEmpty());
+    }
+
+    // A cleanup that ran to its end on a data disk that then could not take its history: the next start
+    // records it with every item it skipped, not as cut short, and says what happened.
+    void aCleanupThatEndedWithoutItsHistoryIsRecordedAsItEnded()
+    {
+        FixtureHome fixture;
+        completeOnboarding();
+        std::vector<TrashRequest> requests;
+        for (const char* name : { "Downloads/old-installer.zip", "Documents/keep-a.txt" })
+            requests.push_back(
+                { fixture.at(name), *ItemInspector::stats(fixture.at(name)), ReclaimCategory::userSelected });
+        for (int index = 0; index < 3; ++index)
+            requests.push_back({ fixture.at("gone-" + std::to_string(index)), {}, ReclaimCategory::logs });
+        TrashService service(SafetyGuard(fixture.home(), "/opt/Spacehound.app"),
+            [] { return OpenFileInspector().snapshot(); });
+        {
+            auto journal = CleanupJournal::begin(fixture.dataFolder(), "Find", Date::now(), requests);
+            QVERIFY(journal.has_value());
+            const CleanupTransaction ran = service.trash(requests, "Find", {}, journal->get());
+            QCOMPARE(ran.skipped.size(), 3u);
+            QVERIFY((*journal)->finish(ran.date).has_value());
+        }
+
+        AppModel model;
+        QTRY_COMPARE_WITH_TIMEOUT(model.activity()->transactions().size(), 1u, generousMs);
+        const CleanupTransaction recorded = model.activity()->transactions().front();
+        QVERIFY(!recorded.cutShort);
+        QCOMPARE(recorded.items.size(), 2u);
+        QCOMPARE(recorded.skipped.size(), 3u);
+        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::savedLateTitle), generousMs);
+        QCOMPARE(model.alertMessage(),
+            QString("The last cleanup finished, but it couldn't be saved to the history at the time. It's in "
+                    "History now: 2 items moved to the Trash, where you can put them back, and 3 items "
+                    "skipped."));
     }
 
     // Where the cleanup's journal cannot be written (a full disk, a folder the user cannot write), nothing

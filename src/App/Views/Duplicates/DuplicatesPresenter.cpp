@@ -239,6 +239,12 @@ QString DuplicatesPresenter::reclaimableText() const
     return ModelText::bytes(m_app ? m_app->duplicates()->reclaimableBytes() : 0);
 }
 
+QString DuplicatesPresenter::leftOutNote() const
+{
+    const int count = m_app ? m_app->duplicates()->leftOutCount() : 0;
+    return ModelText::display(DuplicateTexts::leftOutNote(count, groupSeparator()));
+}
+
 QString DuplicatesPresenter::selectedBytesText() const
 {
     return ModelText::bytes(m_app ? m_app->duplicates()->selectedBytes() : 0);

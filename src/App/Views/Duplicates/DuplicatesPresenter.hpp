@@ -40,6 +40,8 @@ class DuplicatesPresenter : public QObject {
     Q_PROPERTY(QString progressCountText READ progressCountText NOTIFY progressChanged)
     Q_PROPERTY(QString groupCountText READ groupCountText NOTIFY groupsChanged)
     Q_PROPERTY(QString reclaimableText READ reclaimableText NOTIFY groupsChanged)
+    // Under the results: the files the search left out for their path's length; empty for none.
+    Q_PROPERTY(QString leftOutNote READ leftOutNote NOTIFY groupsChanged)
     Q_PROPERTY(QString selectedBytesText READ selectedBytesText NOTIFY selectionChanged)
     // "3 copies · Keep newest"
     Q_PROPERTY(QString selectedDetail READ selectedDetail NOTIFY selectionChanged)
@@ -88,6 +90,7 @@ public:
     [[nodiscard]] QString progressCountText() const;
     [[nodiscard]] QString groupCountText() const;
     [[nodiscard]] QString reclaimableText() const;
+    [[nodiscard]] QString leftOutNote() const;
     [[nodiscard]] QString selectedBytesText() const;
     [[nodiscard]] QString selectedDetail() const;
     [[nodiscard]] bool showsBar() const;

@@ -133,6 +133,17 @@ ColumnLayout {
         Layout.preferredHeight: 300
     }
 
+    Text {
+        objectName: "leftOutNote"
+        visible: text !== "" && (top.content === DuplicatesPresenter.Content.groups
+                                 || top.content === DuplicatesPresenter.Content.noDuplicates)
+        text: top.presenter.leftOutNote
+        color: AppPalette.secondaryText
+        font.pixelSize: Typography.callout
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+    }
+
     EmptyState {
         objectName: "failedState"
         visible: top.content === DuplicatesPresenter.Content.failed

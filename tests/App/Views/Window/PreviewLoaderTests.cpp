@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "App/Preview/PreviewLoader.hpp"
+#include "support/AccessTimes.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -136,6 +137,34 @@ TEST_F(PreviewLoaderTest, OtherItemsShowTheirFacts)
     EXPECT_EQ(loadPreview(at("vanished.txt")).kind, Kind::missing);
     test::makeSymlink(at("gone"), at("dangling"));
     EXPECT_EQ(loadPreview(at("dangling")).kind, Kind::missing);
+}
+
+// A preview reads a picture, text, or a folder's entries; none of them looks opened afterwards. Someone
+// else's file, which the kernel does not let a reader leave untouched, still shows.
+TEST_F(PreviewLoaderTest, APreviewLeavesAccessTimesAsTheyWere)
+{
+    const std::string png = picture("tide.png", 64, 48);
+    test::writeFile(at("notes.txt"), "First line.\n");
+    test::makeFolder(at("site"));
+    test::writeFile(at("site/index.html"), "<p>hello</p>");
+    const std::vector<std::string> paths { png, at("notes.txt"), at("site") };
+    test::makeLookLongUnopened(paths);
+    EXPECT_EQ(loadPreview(png).kind, Kind::picture);
+    EXPECT_EQ(loadPreview(at("notes.txt")).kind, Kind::text);
+    EXPECT_EQ(loadPreview(at("site")).itemCount, 1);
+    EXPECT_EQ(test::pathsOpenedSince(paths), std::vector<std::string> {});
+
+    if (!test::canDropPrivileges())
+        return;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    const std::string notes = at("notes.txt");
+    const int status = test::runInChild(
+        [&] {
+            const PreviewContent content = loadPreview(notes);
+            return content.kind == Kind::text && content.text == "First line.\n" ? 0 : 1;
+        },
+        true);
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(PreviewLoaderTest, AnUnreadableFileShowsItsFactsAsUnreadable)
