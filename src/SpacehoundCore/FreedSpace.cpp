@@ -3,6 +3,8 @@
 #include <map>
 #include <utility>
 
+#include "SpacehoundCore/Saturating.hpp"
+
 namespace spacehound::FreedSpace {
 
 std::vector<ItemShare> shares(const std::vector<ItemStats>& items)
@@ -32,7 +34,7 @@ std::uint64_t total(const std::vector<ItemShare>& shares)
 {
     std::uint64_t bytes = 0;
     for (const ItemShare& share : shares)
-        bytes += share.bytes;
+        bytes = saturatingAdd(bytes, share.bytes);
     return bytes;
 }
 

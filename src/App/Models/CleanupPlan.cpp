@@ -1,5 +1,7 @@
 #include "App/Models/CleanupPlan.hpp"
 
+#include "SpacehoundCore/Saturating.hpp"
+
 namespace spacehound {
 
 CleanupPlan CleanupPlan::make(const std::vector<StagedItem>& items, const PathSelection& released,
@@ -28,7 +30,7 @@ std::uint64_t CleanupPlan::freedBytes() const
 {
     std::uint64_t bytes = 0;
     for (const Move& move : moves)
-        bytes += move.freed.bytes;
+        bytes = saturatingAdd(bytes, move.freed.bytes);
     return bytes;
 }
 

@@ -21,12 +21,9 @@ using Grouping = std::function<std::string(std::int64_t)>;
 [[nodiscard]] std::string trayCount(std::int64_t count, const Grouping& grouped);
 // "Move 1 item to the Trash?"
 [[nodiscard]] std::string reviewTitle(std::int64_t count, const Grouping& grouped);
-// The review's section of items that stay so that one copy of each duplicate does, and why each stays: a
-// copy, or a folder that holds one.
+// The title of the review's section of items that stay so that one copy of each duplicate does: a copy, or
+// a folder that holds one.
 inline constexpr const char* keptSectionTitle = "One copy of each duplicate stays";
-inline constexpr const char* keptCopyDetail = "Every copy of this file is staged, so this one stays.";
-inline constexpr const char* keptFolderDetail
-    = "It holds the copy of a duplicate that stays, so it stays whole.";
 // Why a staged name of a file with several names frees nothing in the review.
 inline constexpr const char* anotherNameStaysDetail
     = "Another name of this file stays, so moving this one frees no space.";

@@ -113,10 +113,11 @@ void ConfirmCleanupModel::refresh()
                     QVariantMap { { "title", QString::fromUtf8(spacehound::title(section.category)) },
                         { "totalText", bytesText(total) } });
         }
-        // What stays is listed last, with its size, counted in no total.
+        // What stays is listed last, where it is and with its size, counted in no total; the section's title
+        // says why it stays.
         for (const StagedItem& item : m_plan.kept) {
             StagedItemRow row = rowOf(item, QString::fromLatin1(keptSection), item.stats.allocatedSize,
-                item.stats.isDirectory ? CleanupTexts::keptFolderDetail : CleanupTexts::keptCopyDetail);
+                Paths::abbreviatingHome(item.path, home));
             row.kept = true;
             rows.push_back(std::move(row));
         }

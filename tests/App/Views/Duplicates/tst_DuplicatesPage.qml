@@ -342,7 +342,7 @@ TestCase {
         compare(kept.path, DuplicatesFixture.path("Pictures/Copies/beach.jpg"))
         verify(kept.kept)
         compare(kept.section, "kept")
-        compare(kept.detail, "Every copy of this file is staged, so this one stays.")
+        compare(kept.detail, "~/Pictures/Copies/beach.jpg")
         compare(review.sectionInfo["kept"].title, "One copy of each duplicate stays")
         compare(review.sectionInfo["duplicates"].totalText, ViewText.bytes(bytes))
         verify(rows.slice(0, 4).every(row => !row.kept))
