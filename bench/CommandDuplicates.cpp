@@ -1,5 +1,6 @@
 // spacehound-bench duplicates ROOT [--min-size B]: scans ROOT, runs the duplicate finder over the tree and
-// prints the sets found, the bytes all copies but one of each set take, and the time of the whole run.
+// prints the sets found, the bytes all copies but one of each set take (a file with several names being
+// one copy, which counts only when moving its names frees it), and the time of the whole run.
 #include <charconv>
 #include <cstdio>
 
@@ -48,7 +49,7 @@ int duplicates(const Arguments& arguments)
     std::uint64_t wastedBytes = 0;
     for (const DuplicateGroup& group : *groups) {
         files += group.files.size();
-        wastedBytes += group.size * (group.files.size() - 1);
+        wastedBytes += group.reclaimableLogicalBytes();
     }
     emit({ { "groups", groups->size() }, { "files", files }, { "wasted_bytes", wastedBytes },
         { "seconds", monotonicSeconds() - start } });

@@ -18,6 +18,23 @@ std::string DuplicateFile::folder() const
     return Paths::parent(path);
 }
 
+std::vector<std::string> DuplicateFile::names() const
+{
+    std::vector<std::string> all { path };
+    all.insert(all.end(), otherNames.begin(), otherNames.end());
+    return all;
+}
+
+bool DuplicateFile::hasEveryName() const
+{
+    return onDisk.linkCount <= 1 + otherNames.size();
+}
+
+std::uint64_t DuplicateFile::freedBytes() const
+{
+    return hasEveryName() ? allocatedSize : 0;
+}
+
 bool DuplicateFile::isInBuildFolder() const
 {
     for (const std::string& component : Paths::components(folder()))

@@ -25,20 +25,37 @@ constexpr int pathLookupsInFlight = 8; // link and safety lookups: no file is op
 constexpr std::size_t sizeGroupComparedFiles = 16;
 constexpr std::uint64_t wholeComparedLength = 1 << 20;
 
-// One multiply linked file: its device (the full 64-bit number) and inode.
-struct HardlinkIdentity {
+// One file on disk: its device (the full 64-bit number) and inode.
+struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
 
-    friend bool operator==(const HardlinkIdentity&, const HardlinkIdentity&) = default;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-struct HardlinkIdentityHash {
-    std::size_t operator()(const HardlinkIdentity& identity) const
+struct FileIdentityHash {
+    std::size_t operator()(const FileIdentity& identity) const
     {
         return std::hash<std::uint64_t>()(identity.device * 0x9e3779b97f4a7c15ULL ^ identity.inode);
     }
 };
+
+FileIdentity identityOf(const DuplicateFile::OnDisk& onDisk)
+{
+    return { onDisk.device, onDisk.inode };
+}
+
+// The file at `path` as lstat sees it (a final link not followed); nothing when lstat fails.
+std::optional<DuplicateFile::OnDisk> onDiskAt(const std::string& path)
+{
+    struct stat status { };
+    if (::lstat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return DuplicateFile::OnDisk { .device = static_cast<std::uint64_t>(status.st_dev),
+        .inode = static_cast<std::uint64_t>(status.st_ino),
+        .linkCount = static_cast<std::uint64_t>(status.st_nlink),
+        .modifiedNS = nanoseconds(status.st_mtim) };
+}
 
 // Files finished by one step of one search, shared by all that step's digests.
 class ProgressCounter {
@@ -122,34 +139,69 @@ template <class Group> std::vector<const DuplicateFile*> everyFile(const std::ve
     return files;
 }
 
-// Drops every later path of a multiply linked file after the first in input order, then the groups left
-// with fewer than two files. All paths of one file have its size, so they always share a size group and
-// only files that have a match by size need a link lookup; those run on several threads, one lstat per
-// candidate being most of this step's time.
-std::vector<std::vector<DuplicateFile>> withoutLaterLinks(std::vector<std::vector<DuplicateFile>> groups)
+// Each file as found on disk, the names of one file made one copy: the first in input order stands for it
+// and carries the later ones, then the groups left with fewer than two files go. All names of one file
+// have its size, so they always share a size group and only files that have a match by size need a
+// lookup; those run on several threads, one lstat per candidate being most of this step's time.
+std::vector<std::vector<DuplicateFile>> withNamesJoined(std::vector<std::vector<DuplicateFile>> groups)
 {
-    const auto linked = boundedConcurrentMap(everyFile(groups), pathLookupsInFlight,
-        [](const DuplicateFile* file) -> std::optional<HardlinkIdentity> {
-            struct stat status { };
-            if (::lstat(file->path.c_str(), &status) != 0 || status.st_nlink <= 1)
-                return std::nullopt;
-            return HardlinkIdentity { .device = static_cast<std::uint64_t>(status.st_dev),
-                .inode = static_cast<std::uint64_t>(status.st_ino) };
-        });
+    const auto found = boundedConcurrentMap(everyFile(groups), pathLookupsInFlight,
+        [](const DuplicateFile* file) { return onDiskAt(file->path); });
     std::vector<std::vector<DuplicateFile>> kept;
-    std::unordered_set<HardlinkIdentity, HardlinkIdentityHash> seen;
     std::size_t index = 0;
     for (auto& group : groups) {
         std::vector<DuplicateFile> distinct;
+        std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> standsFor;
         for (DuplicateFile& file : group) {
-            const std::optional<HardlinkIdentity>& identity = *linked[index++];
-            if (!identity || seen.insert(*identity).second)
-                distinct.push_back(std::move(file));
+            const std::optional<DuplicateFile::OnDisk>& onDisk = *found[index++];
+            if (onDisk)
+                file.onDisk = *onDisk;
+            if (onDisk && onDisk->linkCount >= 2) {
+                const auto [first, isNew] = standsFor.try_emplace(identityOf(*onDisk), distinct.size());
+                if (!isNew) {
+                    DuplicateFile& standing = distinct[first->second];
+                    // A path given twice is one name.
+                    if (file.path != standing.path
+                        && std::ranges::find(standing.otherNames, file.path) == standing.otherNames.end())
+                        standing.otherNames.push_back(std::move(file.path));
+                    continue;
+                }
+            }
+            distinct.push_back(std::move(file));
         }
         if (distinct.size() >= 2)
             kept.push_back(std::move(distinct));
     }
     return kept;
+}
+
+// The candidates among files given with no size, measured: the scan counts a file with several names at
+// the first name it meets and gives the others no size, so a file whose counted name the walk left out (in
+// a hidden folder, say) is found through another name, and each name can join its file. Files that are
+// not regular, empty or below `minimumSize` are left out.
+std::vector<DuplicateFile> measuredUnsized(const std::vector<std::string>& unsized, std::uint64_t minimumSize)
+{
+    std::vector<const std::string*> names;
+    for (const std::string& name : unsized)
+        names.push_back(&name);
+    const auto found = boundedConcurrentMap(
+        names, pathLookupsInFlight, [minimumSize](const std::string* name) -> std::optional<DuplicateFile> {
+            struct stat status { };
+            if (::lstat(name->c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0
+                || static_cast<std::uint64_t>(status.st_size) < minimumSize)
+                return std::nullopt;
+            return DuplicateFile { .path = *name,
+                .size = static_cast<std::uint64_t>(status.st_size),
+                .allocatedSize = static_cast<std::uint64_t>(status.st_blocks) * 512,
+                .modified = Date { static_cast<double>(status.st_mtim.tv_sec) },
+                .created = std::nullopt };
+        });
+    std::vector<DuplicateFile> measured;
+    for (const auto& file : found) {
+        if (*file)
+            measured.push_back(std::move(**file));
+    }
+    return measured;
 }
 
 // One piece of a step's work: a whole group, its files taken one after another by one thread, or a single
@@ -300,28 +352,50 @@ std::optional<std::vector<DigestGroup>> sampleGroupsOf(
     return sampleGroups;
 }
 
-// The paths in `groups` that the guard refuses. A check resolves the folders above its path, so the checks
+// The names in `groups` that the guard refuses. A check resolves the folders above its path, so the checks
 // run several at a time, as the link lookups do.
 std::unordered_set<std::string> refusedPaths(
     const std::vector<DigestGroup>& groups, const SafetyGuard& safety)
 {
-    const std::vector<const DuplicateFile*> files = everyFile(groups);
-    const auto allowed = boundedConcurrentMap(files, pathLookupsInFlight,
-        [&](const DuplicateFile* file) { return safety.check(file->path).isAllowed(); });
+    std::vector<const std::string*> names;
+    for (const DuplicateFile* file : everyFile(groups)) {
+        names.push_back(&file->path);
+        for (const std::string& name : file->otherNames)
+            names.push_back(&name);
+    }
+    const auto allowed = boundedConcurrentMap(
+        names, pathLookupsInFlight, [&](const std::string* name) { return safety.check(*name).isAllowed(); });
     std::unordered_set<std::string> refused;
-    for (std::size_t index = 0; index < files.size(); ++index) {
+    for (std::size_t index = 0; index < names.size(); ++index) {
         if (!*allowed[index])
-            refused.insert(files[index]->path);
+            refused.insert(*names[index]);
     }
     return refused;
 }
 
-// The group that copies of one content make once later clones and refused copies are out.
+// The copy without the names the guard refuses, the first name left standing for it; nothing when none
+// is left. A copy that loses a name keeps its content in that name whatever moves: moving it frees nothing.
+std::optional<DuplicateFile> withAllowedNames(
+    DuplicateFile copy, const std::unordered_set<std::string>& refused)
+{
+    std::vector<std::string> names = copy.names();
+    std::erase_if(names, [&](const std::string& name) { return refused.contains(name); });
+    if (names.empty())
+        return std::nullopt;
+    copy.path = std::move(names.front());
+    copy.otherNames.assign(std::make_move_iterator(names.begin() + 1), std::make_move_iterator(names.end()));
+    return copy;
+}
+
+// The group that copies of one content make once later clones and refused names are out.
 std::optional<DuplicateGroup> identicalGroup(
     const DigestGroup& identical, const std::unordered_set<std::string>& refused)
 {
-    std::vector<DuplicateFile> copies = DuplicateFinder::dropClones(identical.files);
-    std::erase_if(copies, [&](const DuplicateFile& file) { return refused.contains(file.path); });
+    std::vector<DuplicateFile> copies;
+    for (DuplicateFile& copy : DuplicateFinder::dropClones(identical.files)) {
+        if (auto allowed = withAllowedNames(std::move(copy), refused))
+            copies.push_back(std::move(*allowed));
+    }
     if (copies.size() < 2)
         return std::nullopt;
     std::ranges::stable_sort(
@@ -415,8 +489,7 @@ std::vector<DuplicateFile> DuplicateFinder::collectFiles(const ScanTree& tree, s
     std::vector<DuplicateFile> files;
     constexpr NodeFlags notEntered { NodeFlags::otherVolume, NodeFlags::excluded, NodeFlags::package,
         NodeFlags::insidePackage };
-    constexpr NodeFlags notCollected { NodeFlags::symlink, NodeFlags::hardlinkDuplicate,
-        NodeFlags::dataless };
+    constexpr NodeFlags notCollected { NodeFlags::symlink, NodeFlags::dataless };
     tree.walk(start, [&](std::int32_t node) {
         const NodeFlags flags = tree.flags(node);
         if (flags.intersects(notEntered))
@@ -426,7 +499,12 @@ std::vector<DuplicateFile> DuplicateFinder::collectFiles(const ScanTree& tree, s
         if (flags.contains(NodeFlags::directory))
             return !isSkippedLibrary(tree, node);
         const std::uint64_t size = tree.logicalSize(node);
-        if (flags.intersects(notCollected) || size == 0 || size < m_options.minimumSize)
+        if (flags.intersects(notCollected))
+            return false;
+        // A further name of a file the scan counted elsewhere has no size in the tree: it is taken as it
+        // is, so that the search can give the file all its names.
+        const bool furtherName = flags.contains(NodeFlags::hardlinkDuplicate);
+        if (!furtherName && (size == 0 || size < m_options.minimumSize))
             return false;
         files.push_back({ .path = tree.path(node),
             .size = size,
@@ -453,9 +531,19 @@ Result<std::vector<DuplicateGroup>> DuplicateFinder::findDuplicates(const std::v
     if (progress)
         progress({ Stage::grouping, 0, static_cast<std::int64_t>(files.size()) });
     std::vector<DuplicateFile> nonEmpty;
-    std::ranges::copy_if(files, std::back_inserter(nonEmpty),
-        [](const DuplicateFile& file) { return file.size > 0 && !isPathTooLong(file.path); });
-    const auto sizeGroups = withoutLaterLinks(
+    std::vector<std::string> unsized;
+    for (const DuplicateFile& file : files) {
+        if (isPathTooLong(file.path))
+            continue;
+        if (file.size > 0)
+            nonEmpty.push_back(file);
+        else
+            unsized.push_back(file.path);
+    }
+    // After the files given with a size, so that one of those stands for a file with several names.
+    for (DuplicateFile& measured : measuredUnsized(unsized, m_options.minimumSize))
+        nonEmpty.push_back(std::move(measured));
+    const auto sizeGroups = withNamesJoined(
         groupsOfTwoOrMore(std::move(nonEmpty), [](const DuplicateFile& file) { return file.size; }));
     const auto sampleGroups = sampleGroupsOf(sizeGroups, progress, stop);
     if (!sampleGroups)

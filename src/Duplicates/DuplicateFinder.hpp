@@ -24,6 +24,7 @@ namespace spacehound {
 // 128 KiB, else its first and last 64 KiB), then an equal digest of the whole content; links to one file
 // and copies the safety guard refuses never form a group. Copies one thread can hold are compared byte by
 // byte, so a content shared by several files is digested once and one no other file has is not digested.
+// The names of one file (hard links) are one copy, which carries all the names the search found of it.
 class DuplicateFinder {
 public:
     // A file's clone identifier: copies sharing a non-zero one share their blocks. Nothing when unknown.
@@ -36,8 +37,9 @@ public:
 
     // The candidate files below `start`, in the walk's order, from the tree alone (no file-system call).
     // Skips other volumes, excluded folders, packages, hidden items below the start (unless asked), the
-    // user's Library, /Library and /System/Library (unless asked), links, later hard links, cloud
-    // placeholders and files below the minimum size.
+    // user's Library, /Library and /System/Library (unless asked), links, cloud placeholders and files
+    // below the minimum size. The further names of a file the scan counted at another name come with
+    // size 0, as the tree has them, so that the search can join them to that file.
     [[nodiscard]] std::vector<DuplicateFile> collectFiles(const ScanTree& tree, std::int32_t start = 0) const;
 
     // The groups of identical files among `files`, the most reclaimable first. Blocks: runs its digests on
@@ -47,6 +49,8 @@ public:
     // cannot be read, or are no longer regular files of their recorded size, leave the search silently;
     // files whose paths are too long for the system's calls are left out (leftOutForPathLength says which
     // of them mattered).
+    // A file given with size 0 (as the walk gives a file's further names) is measured on disk and taken
+    // when it is a regular file of at least the minimum size; an empty file is never a copy.
     [[nodiscard]] Result<std::vector<DuplicateGroup>> findDuplicates(const std::vector<DuplicateFile>& files,
         const DuplicateProgressHandler& progress = {}, std::stop_token stop = {}) const;
 

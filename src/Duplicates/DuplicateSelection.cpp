@@ -88,18 +88,27 @@ bool toggle(const std::string& path, const DuplicateGroup& group, PathSelection&
     return true;
 }
 
+bool isStaged(const DuplicateFile& copy, const PathSelection& staged)
+{
+    return isCovered(copy.path, staged) && std::ranges::all_of(copy.otherNames, [&](const std::string& name) {
+        return isCovered(name, staged);
+    });
+}
+
 PathSelection keepOneCopy(PathSelection staged, const std::vector<DuplicateGroup>& groups)
 {
     for (const DuplicateGroup& group : groups) {
         if (group.files.empty())
             continue;
         const bool allStaged = std::ranges::all_of(
-            group.files, [&](const DuplicateFile& file) { return isCovered(file.path, staged); });
+            group.files, [&](const DuplicateFile& file) { return isStaged(file, staged); });
         if (!allStaged)
             continue;
-        const std::string& released = newestCopy(group.files).path;
-        std::erase_if(
-            staged, [&](const std::string& path) { return Paths::isSameOrDescendant(released, path); });
+        const std::vector<std::string> released = newestCopy(group.files).names();
+        std::erase_if(staged, [&](const std::string& path) {
+            return std::ranges::any_of(
+                released, [&](const std::string& name) { return Paths::isSameOrDescendant(name, path); });
+        });
     }
     return staged;
 }

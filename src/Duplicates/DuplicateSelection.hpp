@@ -31,10 +31,14 @@ bool toggle(const std::string& path, const DuplicateGroup& group, PathSelection&
 // True when the path itself or a folder above it is in the selection.
 [[nodiscard]] bool isCovered(const std::string& path, const PathSelection& selection);
 
+// True when every name of the copy is covered by the selection.
+[[nodiscard]] bool isStaged(const DuplicateFile& copy, const PathSelection& staged);
+
 // Given the staged paths, releases the newest copy of every group whose copies are all staged, so no group
-// loses every copy. A copy counts as staged when its own path or any folder above it is staged; releasing
-// it removes every staged path that covers it, the folder included. Groups are taken in order, each
-// against the selection the earlier ones left. Paths of no group are left as they are.
+// loses every copy. A name counts as staged when its own path or any folder above it is staged, a copy when
+// all its names are; releasing it removes every staged path that covers one of its names, a folder
+// included. Groups are taken in order, each against the selection the earlier ones left. Paths of no group
+// are left as they are.
 [[nodiscard]] PathSelection keepOneCopy(PathSelection staged, const std::vector<DuplicateGroup>& groups);
 
 } // namespace DuplicateSelection

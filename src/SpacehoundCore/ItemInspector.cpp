@@ -210,6 +210,10 @@ Measurement measure(const std::string& path, const std::function<bool()>& isCanc
         result.allocatedSize = nonNegative(status->st_blocks) * 512;
         result.logicalSize = nonNegative(status->st_size);
         result.fileCount = 1;
+        if (S_ISREG(status->st_mode) && status->st_nlink >= 2)
+            result.links = ItemStats::Links { .device = static_cast<std::uint64_t>(status->st_dev),
+                .inode = static_cast<std::uint64_t>(status->st_ino),
+                .count = static_cast<std::uint64_t>(status->st_nlink) };
         return { result, 0 };
     }
     result.isDirectory = true;

@@ -20,6 +20,7 @@ bool ItemStats::isUnchanged(const ItemStats& comparedTo) const
 {
     ItemStats other = comparedTo;
     other.addedNS = addedNS;
+    other.links = links;
     return *this == other;
 }
 
@@ -35,6 +36,9 @@ void to_json(JSON& json, const ItemStats& stats)
     json["newestModifiedNS"] = stats.newestModifiedNS;
     if (stats.addedNS)
         json["addedNS"] = *stats.addedNS;
+    if (stats.links)
+        json["links"] = { { "device", stats.links->device }, { "inode", stats.links->inode },
+            { "count", stats.links->count } };
 }
 
 void from_json(const JSON& json, ItemStats& stats)
@@ -47,6 +51,13 @@ void from_json(const JSON& json, ItemStats& stats)
     stats.modifiedNS = JSONField::integer(json, "modifiedNS");
     stats.newestModifiedNS = JSONField::integer(json, "newestModifiedNS");
     stats.addedNS = JSONField::optionalInteger(json, "addedNS");
+    if (const JSON* links = JSONField::optional(json, "links")) {
+        stats.links = ItemStats::Links { .device = JSONField::unsignedInteger(*links, "device"),
+            .inode = JSONField::unsignedInteger(*links, "inode"),
+            .count = JSONField::unsignedInteger(*links, "count") };
+    } else {
+        stats.links = std::nullopt;
+    }
 }
 
 } // namespace spacehound

@@ -13,6 +13,20 @@ namespace spacehound {
 // moved to the Trash. Folder figures are sums over everything below, each multiply linked file once;
 // times are nanoseconds since 1970.
 struct ItemStats {
+    // A regular file with several names (hard links): which file it is and how many names it has. Moving
+    // one name frees nothing while another stays.
+    struct Links {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t count = 0;
+
+        [[nodiscard]] bool isSameFile(const Links& other) const
+        {
+            return device == other.device && inode == other.inode;
+        }
+        friend bool operator==(const Links&, const Links&) = default;
+    };
+
     bool isDirectory = false;
     std::uint64_t allocatedSize = 0;
     std::uint64_t logicalSize = 0;
@@ -22,19 +36,24 @@ struct ItemStats {
     std::int64_t newestModifiedNS = 0;
     std::optional<std::int64_t>
         addedNS; // absent where the file system keeps no added date (always, on Linux)
+    // Only for a regular file with two names or more, and only where it was measured on disk (not for an
+    // item a scan tree describes).
+    std::optional<Links> links {};
 
     [[nodiscard]] Date modified() const { return Date::fromNanosecondsSince1970(modifiedNS); }
     [[nodiscard]] Date newestModified() const { return Date::fromNanosecondsSince1970(newestModifiedNS); }
     [[nodiscard]] std::optional<Date> added() const;
     [[nodiscard]] Date lastActivity() const;
 
-    // True when everything but the added date is equal: what the Trash service compares before a move.
+    // True when everything but the added date and the names elsewhere is equal: what the Trash service
+    // compares before a move.
     [[nodiscard]] bool isUnchanged(const ItemStats& comparedTo) const;
 
     friend bool operator==(const ItemStats&, const ItemStats&) = default;
 };
 
-// JSON form: keys are the field names; "addedNS" is written only when present.
+// JSON form: keys are the field names; "addedNS" and "links" ({"device","inode","count"}) are written only
+// when present.
 void to_json(JSON& json, const ItemStats& stats);
 void from_json(const JSON& json, ItemStats& stats);
 

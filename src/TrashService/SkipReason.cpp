@@ -11,8 +11,8 @@ template <class... Ts> struct Overloaded : Ts... {
 };
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
-constexpr std::array<std::string_view, 5> caseNames { "denied", "missing", "changedSinceScan", "inUse",
-    "trashFailed" };
+constexpr std::array<std::string_view, 6> caseNames { "denied", "missing", "changedSinceScan", "inUse",
+    "trashFailed", "keptCopyChanged" };
 
 SkipReason payloadReason(std::string_view name, const JSON& payload)
 {
@@ -24,6 +24,8 @@ SkipReason payloadReason(std::string_view name, const JSON& payload)
         return SkipReason::changedSinceScan();
     if (name == "inUse")
         return SkipReason::inUse(JSONField::string(payload, "process"));
+    if (name == "keptCopyChanged")
+        return SkipReason::keptCopyChanged();
     return SkipReason::trashFailed(JSONField::string(payload, "message"));
 }
 
@@ -42,6 +44,11 @@ std::string SkipReason::summary() const
             [](const TrashFailed& failed) {
                 return "The system couldn't move it to the Trash: " + failed.message;
             },
+            [](const KeptCopyChanged&) {
+                return std::string(
+                    "The copy that was to stay changed since the copies were compared, so this "
+                    "one stayed too. Find duplicates again to clean it up.");
+            },
         },
         value);
 }
@@ -55,6 +62,7 @@ void to_json(JSON& json, const SkipReason& reason)
                    [](const SkipReason::ChangedSinceScan&) {},
                    [&](const SkipReason::InUse& inUse) { payload["process"] = inUse.process; },
                    [&](const SkipReason::TrashFailed& failed) { payload["message"] = failed.message; },
+                   [](const SkipReason::KeptCopyChanged&) {},
                },
         reason.value);
     json = JSON::object();

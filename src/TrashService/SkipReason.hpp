@@ -29,8 +29,12 @@ struct SkipReason {
         std::string message; // the system's description of the failure
         friend bool operator==(const TrashFailed&, const TrashFailed&) = default;
     };
+    // The copy of the same content that was to stay is gone or changed, so this copy stays as well.
+    struct KeptCopyChanged {
+        friend bool operator==(const KeptCopyChanged&, const KeptCopyChanged&) = default;
+    };
 
-    std::variant<Denied, Missing, ChangedSinceScan, InUse, TrashFailed> value;
+    std::variant<Denied, Missing, ChangedSinceScan, InUse, TrashFailed, KeptCopyChanged> value;
 
     [[nodiscard]] static SkipReason denied(DenialReason reason) { return { Denied { reason } }; }
     [[nodiscard]] static SkipReason missing() { return { Missing {} }; }
@@ -40,6 +44,7 @@ struct SkipReason {
     {
         return { TrashFailed { std::move(message) } };
     }
+    [[nodiscard]] static SkipReason keptCopyChanged() { return { KeptCopyChanged {} }; }
 
     // The sentence people see.
     [[nodiscard]] std::string summary() const;
@@ -49,7 +54,8 @@ struct SkipReason {
 
 // JSON form: an object with exactly one key, the case name, holding the payload as an object:
 // {"denied":{"_0":"keychain"}}, {"missing":{}}, {"changedSinceScan":{}}, {"inUse":{"process":"…"}},
-// {"trashFailed":{"message":"…"}}. Reading counts only the five case names among the keys.
+// {"trashFailed":{"message":"…"}}, {"keptCopyChanged":{}}. Reading counts only the six case names among the
+// keys.
 void to_json(JSON& json, const SkipReason& reason);
 void from_json(const JSON& json, SkipReason& reason);
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "Platform/FolderAccess.hpp"
+#include "SpacehoundCore/FreedSpace.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
@@ -169,6 +170,19 @@ std::optional<SkipReason> openFilesReason(const OpenFilesSnapshot& openFiles, co
     return std::nullopt;
 }
 
+// The copy is still the file whose contents were compared: a regular file (not a link to another copy),
+// the same file, of the same size and modification time.
+bool isUnchanged(const KeptCopy& copy)
+{
+    struct stat status { };
+    if (::lstat(copy.path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    return static_cast<std::uint64_t>(status.st_dev) == copy.device
+        && static_cast<std::uint64_t>(status.st_ino) == copy.inode
+        && static_cast<std::uint64_t>(status.st_size) == copy.size
+        && nanoseconds(status.st_mtim) == copy.modifiedNS;
+}
+
 // The entry at `trashPath` in its opened folder, when it is the item that was moved there
 // (TrashedItem::Identity::match; where the file cannot tell after its volume came back under another
 // device number, the entry's .trashinfo decides).
@@ -230,6 +244,7 @@ CleanupTransaction TrashService::trash(const std::vector<TrashRequest>& requests
     const int total = static_cast<int>(requests.size());
     int done = 0;
     std::vector<std::string> movedPaths; // as requested; a record may name the item by another path
+    std::vector<ItemStats> movedStats;
     for (const std::size_t index : order) {
         const TrashRequest& request = requests[index];
         const bool insideMoved = std::any_of(movedPaths.begin(), movedPaths.end(),
@@ -237,7 +252,8 @@ CleanupTransaction TrashService::trash(const std::vector<TrashRequest>& requests
         if (!insideMoved) {
             auto moved = trashOne(request, openFiles, journal);
             if (moved) {
-                transaction.items.push_back(std::move(*moved));
+                transaction.items.push_back(std::move(moved->item));
+                movedStats.push_back(moved->measured);
                 movedPaths.push_back(request.path);
             } else {
                 SkippedItem skipped { request.path, std::move(moved.error()), request.category };
@@ -253,11 +269,14 @@ CleanupTransaction TrashService::trash(const std::vector<TrashRequest>& requests
             lock.lock();
         }
     }
+    const std::vector<FreedSpace::ItemShare> freed = FreedSpace::shares(movedStats);
+    for (std::size_t index = 0; index < freed.size(); ++index)
+        transaction.items[index].allocatedSize = freed[index].bytes;
     transaction.date = m_clock();
     return transaction;
 }
 
-Result<TrashedItem, SkipReason> TrashService::trashOne(
+Result<TrashService::Moved, SkipReason> TrashService::trashOne(
     const TrashRequest& request, const OpenFilesSnapshot& openFiles, Journal* journal) const
 {
     const std::string& path = request.path;
@@ -280,6 +299,9 @@ Result<TrashedItem, SkipReason> TrashService::trashOne(
         return failure(std::move(*reason));
     if (!isStillInPlace(*place, *identity))
         return failure(isGoneFrom(*place) ? SkipReason::missing() : SkipReason::changedSinceScan());
+    // Last, so that no copy that stays can have gone in the meantime.
+    if (!std::ranges::all_of(request.keptCopies, isUnchanged))
+        return failure(SkipReason::keptCopyChanged());
 
     TrashedItem item;
     item.id = UUID::random();
@@ -287,7 +309,10 @@ Result<TrashedItem, SkipReason> TrashService::trashOne(
     item.allocatedSize = measured.stats->allocatedSize;
     item.category = request.category;
     item.trashedAt = m_clock();
-    return moveChecked(m_trash, { *place, *identity, std::move(item) }, journal);
+    auto moved = moveChecked(m_trash, { *place, *identity, std::move(item) }, journal);
+    if (!moved)
+        return failure(std::move(moved.error()));
+    return Moved { std::move(*moved), *measured.stats };
 }
 
 Result<TrashedItem, TrashServiceError> TrashService::restore(const TrashedItem& item, RestoreJournal* journal)

@@ -75,7 +75,8 @@ public:
     // Moves the requests to the Trash, shortest path first (a folder before anything in it). A request
     // inside a folder this run already moved is dropped without a record. `progress` is called after
     // each request with (position, count), without the service's lock held. Each move is told to
-    // `journal`, when given, before it happens. Never fails as a whole.
+    // `journal`, when given, before it happens. Never fails as a whole. Each moved item records the space
+    // its move frees (FreedSpace): the names of one file count once, and not at all while one stays.
     [[nodiscard]] CleanupTransaction trash(const std::vector<TrashRequest>& requests,
         const std::string& source, const Progress& progress = {}, Journal* journal = nullptr);
 
@@ -103,7 +104,12 @@ public:
     [[nodiscard]] static std::string restoredName(const std::string& name, int attempt);
 
 private:
-    [[nodiscard]] Result<TrashedItem, SkipReason> trashOne(
+    // A moved item, with the fingerprint it had right before the move.
+    struct Moved {
+        TrashedItem item;
+        ItemStats measured;
+    };
+    [[nodiscard]] Result<Moved, SkipReason> trashOne(
         const TrashRequest& request, const OpenFilesSnapshot& openFiles, Journal* journal) const;
     [[nodiscard]] Result<TrashedItem, TrashServiceError> performRestore(
         const TrashedItem& item, RestoreJournal* journal) const;

@@ -55,19 +55,20 @@ TEST(DuplicateCollection, theWalkSkipsWhatThePartsOfTheSearchLeaveOut)
         DuplicateOptions options;
         std::set<std::string> expected;
     };
-    // The scan counts one path of the linked pair, whichever it meets first; only that one is collected.
-    const auto counted
-        = tree->flags(tree->node(root + "/projects/note").value_or(0)).contains(NodeFlags::hardlinkDuplicate)
-        ? "projects/note-link"
-        : "projects/note";
-    const std::set<std::string> walked { "big", "short", "one", "projects/Library/kept", counted };
+    // The scan counts one path of the linked pair, whichever it meets first, and gives the other no size:
+    // that one is collected whatever its size, for the search to join to the first.
+    const bool linkCounted
+        = tree->flags(tree->node(root + "/projects/note").value_or(0)).contains(NodeFlags::hardlinkDuplicate);
+    const std::string counted = linkCounted ? "projects/note-link" : "projects/note";
+    const std::string further = linkCounted ? "projects/note" : "projects/note-link";
+    const std::set<std::string> walked { "big", "short", "one", "projects/Library/kept", counted, further };
     auto plus = [](std::set<std::string> a, const std::set<std::string>& b) {
         a.insert(b.begin(), b.end());
         return a;
     };
     const std::vector<Case> cases {
         { "every size", { .minimumSize = 0, .includeHidden = false, .includeLibrary = false }, walked },
-        { "at least 512 KiB", {}, { "big" } },
+        { "at least 512 KiB", {}, { "big", further } },
         { "hidden too", { .minimumSize = 0, .includeHidden = true, .includeLibrary = false },
             plus(walked, { ".dotfile", ".hidden/file" }) },
         { "Library too", { .minimumSize = 0, .includeHidden = false, .includeLibrary = true },
@@ -78,7 +79,13 @@ TEST(DuplicateCollection, theWalkSkipsWhatThePartsOfTheSearchLeaveOut)
         EXPECT_EQ(relativePaths(collected, root), c.expected) << c.name;
     }
 
-    const auto collected = finderWith(root, {}).collectFiles(*tree);
+    auto collected = finderWith(root, {}).collectFiles(*tree);
+    for (const DuplicateFile& file : collected) {
+        if (file.path == root + "/" + further) {
+            EXPECT_EQ(file.size, 0u);
+        }
+    }
+    std::erase_if(collected, [&](const DuplicateFile& file) { return file.path != root + "/big"; });
     ASSERT_EQ(collected.size(), 1u);
     const std::int32_t node = tree->node(root + "/big").value_or(-1);
     EXPECT_EQ(collected.front(),
@@ -110,6 +117,60 @@ TEST(DuplicateCollection, aHiddenRootIsWalkedAndTheUserLibraryOnlyWhenAsked)
     DuplicateOptions withLibrary = everySize;
     withLibrary.includeLibrary = true;
     EXPECT_EQ(finderWith(home.home(), withLibrary).collectFiles(*library).size(), 1u);
+}
+
+// The names of one file are one copy, which carries every name the search found: staged, they all go,
+// and a copy with a name the search did not see (here in a hidden folder) frees nothing when moved. The
+// figures count only what moving frees.
+TEST(DuplicateCollection, theNamesOfOneFileAreOneCopy)
+{
+    test::TemporaryHome home;
+    const std::string root = home.home();
+    const std::string linked = contentOf(300000, 1);
+    const std::string halfSeen = contentOf(200000, 2);
+    test::writeFile(root + "/hl.bin", linked);
+    test::makeHardLink(root + "/hl.bin", root + "/hl-link.bin");
+    test::writeFile(root + "/hl-copy.bin", linked);
+    test::makeFolder(root + "/sub");
+    test::writeFile(root + "/sub/out.bin", halfSeen);
+    test::writeFile(root + "/sub/out-copy.bin", halfSeen);
+    test::makeFolder(root + "/.stash");
+    test::makeHardLink(root + "/sub/out.bin", root + "/.stash/out-link.bin");
+    const auto tree = test::scanned(root);
+    ASSERT_TRUE(tree);
+
+    const DuplicateFinder finder = test::finderFor(root);
+    const auto groups = finder.findDuplicates(finder.collectFiles(*tree));
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->size(), 2u);
+    std::map<std::string, DuplicateFile> copies;
+    for (const DuplicateGroup& group : *groups) {
+        EXPECT_EQ(group.files.size(), 2u);
+        for (const DuplicateFile& file : group.files)
+            copies.emplace(Paths::lastComponent(file.path), file);
+    }
+    const std::string standing = copies.contains("hl.bin") ? "hl.bin" : "hl-link.bin";
+    const DuplicateFile& twoNames = copies.at(standing);
+    EXPECT_EQ(twoNames.otherNames,
+        std::vector<std::string> { root + (standing == "hl.bin" ? "/hl-link.bin" : "/hl.bin") });
+    EXPECT_TRUE(twoNames.hasEveryName());
+    EXPECT_EQ(twoNames.onDisk.linkCount, 2u);
+    EXPECT_EQ(twoNames.freedBytes(), twoNames.allocatedSize);
+    EXPECT_EQ(copies.at("hl-copy.bin").onDisk.linkCount, 1u);
+
+    const DuplicateFile& seenOnce = copies.at("out.bin");
+    EXPECT_TRUE(seenOnce.otherNames.empty());
+    EXPECT_FALSE(seenOnce.hasEveryName());
+    EXPECT_EQ(seenOnce.freedBytes(), 0u);
+
+    // Keeping one copy of each: the two-name file or its copy; the copy beside the half-seen file, which
+    // stays whole whatever moves.
+    const DuplicateGroup& ofLinked = (*groups)[(*groups)[0].size == linked.size() ? 0 : 1];
+    const DuplicateGroup& ofHalfSeen = (*groups)[(*groups)[0].size == linked.size() ? 1 : 0];
+    EXPECT_EQ(ofLinked.reclaimableBytes(), copies.at("hl-copy.bin").allocatedSize);
+    EXPECT_EQ(ofLinked.reclaimableLogicalBytes(), linked.size());
+    EXPECT_EQ(ofHalfSeen.reclaimableBytes(), copies.at("out-copy.bin").allocatedSize);
+    EXPECT_EQ(ofHalfSeen.reclaimableLogicalBytes(), halfSeen.size());
 }
 
 // A file's identity, so that groups compare whichever path of a multiply linked file stands for it.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <numeric>
 
@@ -77,7 +78,41 @@ TEST_F(DuplicateSearch, hardLinksAreOneFileAndEmptyFilesNeverGroup)
     linkedOnly.push_back(candidate(at("b/y-link")));
     const auto empty = copies("", { "e1", "e2" });
 
-    EXPECT_EQ(pathGroups(search(files + linkedOnly + empty)), groupsAt({ { "a/x", "c/x" } }));
+    const auto groups = search(files + linkedOnly + empty);
+    EXPECT_EQ(pathGroups(groups), groupsAt({ { "a/x", "c/x" } }));
+    // The first name stands for the file and carries the others.
+    ASSERT_EQ(groups.size(), 1u);
+    const DuplicateFile& linked = groups[0].files[at("a/x") == groups[0].files[0].path ? 0 : 1];
+    EXPECT_EQ(linked.otherNames, std::vector<std::string> { at("b/x-link") });
+    EXPECT_EQ(linked.onDisk.linkCount, 2u);
+    EXPECT_TRUE(linked.hasEveryName());
+}
+
+// A name given with no size (as the scan gives a file's further names) joins the copy it names; one the
+// safety guard refuses does not, and the copy, which then keeps that name whatever moves, frees nothing.
+TEST_F(DuplicateSearch, furtherNamesJoinTheirCopyUnlessRefused)
+{
+    const auto files = copies(contentOf(3000, 7), { "a/x", "c/x" });
+    test::makeFolder(at("b"));
+    test::makeFolder(at(".ssh"));
+    test::makeHardLink(at("a/x"), at("b/x-link"));
+    test::makeHardLink(at("c/x"), at(".ssh/x-link"));
+    DuplicateFile further = candidate(at("b/x-link"));
+    further.size = 0;
+    DuplicateFile refused = candidate(at(".ssh/x-link"));
+    refused.size = 0;
+
+    const auto groups = search(std::vector { further } + files + std::vector { refused });
+    ASSERT_EQ(groups.size(), 1u);
+    std::map<std::string, DuplicateFile> byPath;
+    for (const DuplicateFile& file : groups[0].files)
+        byPath.emplace(file.path, file);
+    ASSERT_EQ(byPath.size(), 2u);
+    EXPECT_EQ(byPath.at(at("a/x")).otherNames, std::vector<std::string> { at("b/x-link") });
+    EXPECT_EQ(byPath.at(at("a/x")).freedBytes(), byPath.at(at("a/x")).allocatedSize);
+    EXPECT_TRUE(byPath.at(at("c/x")).otherNames.empty());
+    EXPECT_FALSE(byPath.at(at("c/x")).hasEveryName());
+    EXPECT_EQ(groups[0].reclaimableBytes(), byPath.at(at("a/x")).allocatedSize);
 }
 
 TEST_F(DuplicateSearch, everyCopyMustBeAllowedByTheSafetyGuard)

@@ -34,6 +34,26 @@ TEST(DuplicateRecords, reclaimableBytesCountsAllButTheLargestCopy)
     EXPECT_EQ(groupOfAllocatedSizes({ 8192, 4096, 8192 }).reclaimableBytes(), 12288u);
 }
 
+// A copy with a name outside its group frees nothing when moved: it counts nothing, and it is the copy
+// that stays. Names found with a copy make it whole again.
+TEST(DuplicateRecords, reclaimableBytesCountOnlyWhatMovingFrees)
+{
+    DuplicateGroup group = groupOfAllocatedSizes({ 8192, 4096, 8192 });
+    group.files[0].onDisk.linkCount = 2;
+    EXPECT_EQ(group.files[0].freedBytes(), 0u);
+    EXPECT_EQ(group.reclaimableBytes(), 12288u);
+    EXPECT_EQ(group.reclaimableLogicalBytes(), 20u);
+    group.files[1].onDisk.linkCount = 3;
+    EXPECT_EQ(group.reclaimableBytes(), 8192u);
+    group.files[1].otherNames = { "/f1-a", "/f1-b" };
+    EXPECT_EQ(group.files[1].freedBytes(), 4096u);
+    EXPECT_EQ(group.reclaimableBytes(), 12288u);
+    EXPECT_EQ(group.files[1].names(), (std::vector<std::string> { "/f1", "/f1-a", "/f1-b" }));
+    group.files[0].onDisk.linkCount = 1;
+    EXPECT_EQ(group.reclaimableBytes(), 12288u);
+    EXPECT_EQ(group.reclaimableLogicalBytes(), 20u);
+}
+
 TEST(DuplicateRecords, buildFolderIsJudgedByTheFoldersOnlyAndCaseSensitively)
 {
     const std::vector<std::pair<std::string, bool>> cases {

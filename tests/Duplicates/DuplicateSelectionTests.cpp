@@ -121,5 +121,29 @@ TEST(DuplicateSelection, keepOneCopyReleasesTheNewestOfEveryFullyStagedGroup)
         EXPECT_EQ(DuplicateSelection::keepOneCopy(c.staged, groups), c.expected) << c.name;
 }
 
+// A copy with several names is staged only when all of them are, and stays with all of them.
+TEST(DuplicateSelection, keepOneCopyWeighsEveryNameOfACopy)
+{
+    DuplicateGroup named = group({ { "/a/3", 30 }, { "/b/3", 10 } });
+    named.files[0].otherNames = { "/c/3-link", "/d/3-link" };
+    const std::vector<DuplicateGroup> groups { named };
+    struct Case {
+        const char* name;
+        PathSelection staged;
+        PathSelection expected;
+    };
+    const std::vector<Case> cases {
+        { "every name staged: the copy with them stays", { "/a/3", "/c/3-link", "/d/3-link", "/b/3" },
+            { "/b/3" } },
+        { "through a folder", { "/a", "/c", "/d/3-link", "/b/3" }, { "/b/3" } },
+        { "a name left unstaged keeps the copy", { "/a/3", "/c/3-link", "/b/3" },
+            { "/a/3", "/c/3-link", "/b/3" } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DuplicateSelection::keepOneCopy(c.staged, groups), c.expected) << c.name;
+    EXPECT_TRUE(DuplicateSelection::isStaged(named.files[0], { "/a/3", "/c", "/d" }));
+    EXPECT_FALSE(DuplicateSelection::isStaged(named.files[0], { "/a/3", "/c" }));
+}
+
 } // namespace
 } // namespace spacehound

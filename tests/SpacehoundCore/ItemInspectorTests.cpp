@@ -105,6 +105,19 @@ TEST(ItemInspector, RegularFileAndLinkToFolder)
     EXPECT_FALSE(ItemInspector::exists(folder / "missing"));
     EXPECT_EQ(ItemInspector::bsdFlags(folder / "missing"), std::nullopt);
     EXPECT_EQ(ItemInspector::bsdFlags(folder / "file"), 0u);
+
+    // Only a file with several names tells which file it is and how many names it has.
+    EXPECT_EQ(file->links, std::nullopt);
+    EXPECT_EQ(link->links, std::nullopt);
+    EXPECT_EQ(ItemInspector::stats(folder / "big")->links, std::nullopt);
+    test::makeHardLink(folder / "file", folder / "big/file-too");
+    struct stat status { };
+    ASSERT_EQ(::lstat((folder / "file").c_str(), &status), 0);
+    const ItemStats::Links twoNames { .device = static_cast<std::uint64_t>(status.st_dev),
+        .inode = static_cast<std::uint64_t>(status.st_ino),
+        .count = 2 };
+    EXPECT_EQ(ItemInspector::stats(folder / "file")->links, twoNames);
+    EXPECT_EQ(ItemInspector::stats(folder / "big/file-too")->links, twoNames);
 }
 
 TEST(ItemInspector, FolderTotals)

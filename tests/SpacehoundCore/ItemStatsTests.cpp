@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SpacehoundCore/FreedSpace.hpp"
 #include "SpacehoundCore/ItemStats.hpp"
 
 namespace spacehound {
@@ -27,6 +28,13 @@ TEST(ItemStats, JsonRoundTripWithExactKeys)
 
     stats.allocatedSize = std::numeric_limits<std::uint64_t>::max();
     EXPECT_EQ(decode<ItemStats>(JSON(stats)), stats);
+
+    stats.links = ItemStats::Links { .device = 2049, .inode = 77, .count = 3 };
+    json = stats;
+    EXPECT_EQ(json["links"], JSON::parse(R"({"device":2049,"inode":77,"count":3})"));
+    EXPECT_EQ(decode<ItemStats>(json), stats);
+    json["links"].erase("count");
+    EXPECT_FALSE(decode<ItemStats>(json));
 }
 
 TEST(ItemStats, ReadingRules)
@@ -49,17 +57,58 @@ TEST(ItemStats, ReadingRules)
     EXPECT_FALSE(decode<ItemStats>(wrongType));
 }
 
-TEST(ItemStats, UnchangedIgnoresOnlyTheAddedDate)
+TEST(ItemStats, UnchangedIgnoresOnlyTheAddedDateAndTheNamesElsewhere)
 {
     ItemStats a = sample();
     ItemStats b = sample();
     b.addedNS = 7;
+    b.links = ItemStats::Links { .device = 1, .inode = 2, .count = 2 };
     EXPECT_NE(a, b);
     EXPECT_TRUE(a.isUnchanged(b));
     EXPECT_NE(std::hash<ItemStats> {}(a), std::hash<ItemStats> {}(b));
     b.newestModifiedNS += 1;
     EXPECT_FALSE(a.isUnchanged(b));
     EXPECT_DOUBLE_EQ(sample().lastActivity().secondsSince1970, 1'700'000'100.0);
+}
+
+// A file with several names frees its space once, when every name goes; a name whose file keeps another
+// name elsewhere frees nothing.
+TEST(FreedSpace, NamesOfOneFileCountOnceAndOnlyWhenEveryNameGoes)
+{
+    using enum FreedSpace::Share;
+    const auto file = [](std::uint64_t bytes, std::optional<ItemStats::Links> links = std::nullopt) {
+        ItemStats stats;
+        stats.allocatedSize = bytes;
+        stats.fileCount = 1;
+        stats.links = links;
+        return stats;
+    };
+    const ItemStats::Links twoNames { .device = 5, .inode = 10, .count = 2 };
+    const ItemStats::Links threeNames { .device = 5, .inode = 11, .count = 3 };
+    const ItemStats::Links sameInodeOtherDisk { .device = 6, .inode = 10, .count = 2 };
+    const struct {
+        const char* what;
+        std::vector<ItemStats> items;
+        std::vector<FreedSpace::ItemShare> expected;
+    } cases[] = {
+        { "plain items", { file(4096), file(0), file(8192) },
+            { { 4096, whole }, { 0, whole }, { 8192, whole } } },
+        { "every name", { file(4096, twoNames), file(100), file(4096, twoNames) },
+            { { 4096, whole }, { 100, whole }, { 0, countedAtAnotherName } } },
+        { "one name of two", { file(4096, twoNames), file(100) },
+            { { 0, anotherNameStays }, { 100, whole } } },
+        { "two names of three", { file(8192, threeNames), file(8192, threeNames) },
+            { { 0, anotherNameStays }, { 0, anotherNameStays } } },
+        { "one inode number on two disks", { file(4096, twoNames), file(4096, sameInodeOtherDisk) },
+            { { 0, anotherNameStays }, { 0, anotherNameStays } } },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FreedSpace::shares(c.items), c.expected) << c.what;
+        std::uint64_t total = 0;
+        for (const FreedSpace::ItemShare& share : c.expected)
+            total += share.bytes;
+        EXPECT_EQ(FreedSpace::total(FreedSpace::shares(c.items)), total) << c.what;
+    }
 }
 
 } // namespace

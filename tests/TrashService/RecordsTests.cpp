@@ -230,5 +230,16 @@ TEST(CleanupRecords, Sentences)
     EXPECT_EQ(TrashServiceError::alreadyRestored().errorDescription(), "This item was already restored.");
 }
 
+TEST(CleanupRecords, AKeptCopyThatChangedIsReadWrittenAndSaid)
+{
+    const SkipReason reason = SkipReason::keptCopyChanged();
+    const JSON json = reason;
+    EXPECT_EQ(json, JSON::parse(R"({"keptCopyChanged":{}})"));
+    EXPECT_EQ(decode<SkipReason>(json), reason);
+    EXPECT_EQ(reason.summary(),
+        "The copy that was to stay changed since the copies were compared, so this one stayed too. Find "
+        "duplicates again to clean it up.");
+}
+
 } // namespace
 } // namespace spacehound

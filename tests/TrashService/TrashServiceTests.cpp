@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -408,6 +409,108 @@ TEST_F(TrashHome, EachItemIsCheckedRightBeforeItMoves)
     EXPECT_EQ(transaction.items[0].originalPath, free);
     EXPECT_EQ(transaction.items[1].originalPath, addedOnly);
     EXPECT_TRUE(exists(changed) && exists(secret) && exists(held));
+}
+
+// The file at `path` as it is now, as the copy that stays while another copy moves.
+KeptCopy keptCopyAt(const std::string& path)
+{
+    struct stat status { };
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return { .path = path,
+        .device = static_cast<std::uint64_t>(status.st_dev),
+        .inode = static_cast<std::uint64_t>(status.st_ino),
+        .size = static_cast<std::uint64_t>(status.st_size),
+        .modifiedNS = nanoseconds(status.st_mtim) };
+}
+
+// A copy moves only while the copy that stays is still the file that was compared, checked right before
+// the move: swapped for a link to the moving copy, replaced, written to, touched or gone, it keeps the
+// moving copy where it is, with that reason.
+TEST_F(TrashHome, ACopyMovesOnlyWhileTheCopyThatStaysIsUnchanged)
+{
+    using Change = std::function<void(const std::string& kept, const std::string& moving)>;
+    const std::string content(20000, 'k');
+    const auto setTime = [](const std::string& path, std::int64_t seconds) {
+        const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    const struct {
+        const char* what;
+        Change change;
+        bool moves;
+    } cases[] = {
+        { "unchanged", [](const std::string&, const std::string&) {}, true },
+        { "swapped for a link to the moving copy",
+            [](const std::string& kept, const std::string& moving) {
+                ASSERT_EQ(::rename(kept.c_str(), (kept + ".aside").c_str()), 0);
+                test::makeSymlink(moving, kept);
+            },
+            false },
+        { "given the moving copy's file under its name",
+            [](const std::string& kept, const std::string& moving) {
+                ASSERT_EQ(::unlink(kept.c_str()), 0);
+                test::makeHardLink(moving, kept);
+            },
+            false },
+        { "replaced by another file of the same size and date",
+            [&](const std::string& kept, const std::string&) {
+                // Made before the original goes, so it cannot be given the original's inode number.
+                test::writeFile(kept + ".new", content);
+                setTime(kept + ".new", 1'600'000'000);
+                ASSERT_EQ(::rename((kept + ".new").c_str(), kept.c_str()), 0);
+            },
+            false },
+        { "written to", [](const std::string& kept, const std::string&) { test::writeFile(kept, "changed"); },
+            false },
+        { "touched", [&](const std::string& kept, const std::string&) { setTime(kept, 1'700'000'000); },
+            false },
+        { "gone", [](const std::string& kept, const std::string&) { ASSERT_EQ(::unlink(kept.c_str()), 0); },
+            false },
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        const std::string folder = "copies" + std::to_string(++number) + "/";
+        const std::string kept = make(folder + "keep.bin", content);
+        const std::string moving = make(folder + "copy.bin", content);
+        setTime(kept, 1'600'000'000);
+        TrashRequest copy = request(moving);
+        copy.keptCopies = { keptCopyAt(kept) };
+        c.change(kept, moving);
+
+        const CleanupTransaction transaction = service().trash({ copy }, "Duplicates");
+
+        EXPECT_EQ(transaction.items.size(), c.moves ? 1u : 0u) << c.what;
+        EXPECT_EQ(exists(moving), !c.moves) << c.what;
+        if (!c.moves) {
+            ASSERT_EQ(transaction.skipped.size(), 1u) << c.what;
+            EXPECT_EQ(transaction.skipped[0].reason, SkipReason::keptCopyChanged()) << c.what;
+        }
+    }
+}
+
+// The names of one file free its space once, when every one of them goes; a name whose file keeps a name
+// elsewhere frees nothing. The moved items say so, and so does the cleanup's total.
+TEST_F(TrashHome, NamesOfOneFileFreeItsSpaceOnceAndOnlyWhenAllGo)
+{
+    const std::string both = make("links/a.bin", std::string(40000, 'a'));
+    const std::string bothToo = home() + "/links/a-too.bin";
+    test::makeHardLink(both, bothToo);
+    const std::string oneOfTwo = make("links/b.bin", std::string(40000, 'b'));
+    test::makeHardLink(oneOfTwo, home() + "/elsewhere-b.bin");
+    const std::string plain = make("links/c.bin", std::string(40000, 'c'));
+    const std::uint64_t fileBytes = ItemInspector::stats(plain)->allocatedSize;
+
+    const CleanupTransaction transaction
+        = service().trash({ request(both), request(bothToo), request(oneOfTwo), request(plain) }, "Find");
+
+    ASSERT_EQ(transaction.items.size(), 4u);
+    std::map<std::string, std::uint64_t> freed;
+    for (const TrashedItem& item : transaction.items)
+        freed[item.originalPath] = item.allocatedSize;
+    EXPECT_EQ(freed[both] + freed[bothToo], fileBytes);
+    EXPECT_EQ(freed[oneOfTwo], 0u);
+    EXPECT_EQ(freed[plain], fileBytes);
+    EXPECT_EQ(transaction.totalBytes(), 2 * fileBytes);
 }
 
 TEST_F(TrashHome, UnreadableProcessListLeavesEverythingInPlace)

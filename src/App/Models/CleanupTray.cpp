@@ -9,6 +9,7 @@
 
 #include "App/Models/ModelText.hpp"
 #include "Persistence/StoreFile.hpp"
+#include "SpacehoundCore/FreedSpace.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Saturating.hpp"
@@ -329,10 +330,11 @@ std::vector<CleanupTray::Section> CleanupTray::sections() const
 
 std::uint64_t CleanupTray::totalBytes() const
 {
-    std::uint64_t total = 0;
+    std::vector<ItemStats> stats;
+    stats.reserve(m_items.size());
     for (const StagedItem& item : m_items)
-        total = saturatingAdd(total, item.stats.allocatedSize);
-    return total;
+        stats.push_back(item.stats);
+    return FreedSpace::total(FreedSpace::shares(stats));
 }
 
 QVariantList CleanupTray::sectionList() const

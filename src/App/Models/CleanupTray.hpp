@@ -91,6 +91,8 @@ public:
     [[nodiscard]] std::optional<std::string> stagedFolderHolding(const std::string& path) const;
     // The items grouped by category in the categories' declaration order, each group largest first.
     [[nodiscard]] std::vector<Section> sections() const;
+    // What moving every item would free: the names of one file count once, and not at all while another
+    // name stays outside the tray.
     [[nodiscard]] std::uint64_t totalBytes() const;
     [[nodiscard]] int count() const { return static_cast<int>(m_items.size()); }
     [[nodiscard]] qint64 indexRevision() const { return m_indexRevision; }

@@ -60,6 +60,71 @@ std::vector<RecordListModel<DuplicateGroup>::Role> groupRoles(const DuplicatesMo
     };
 }
 
+// The staged paths that cover `name`: itself and the folders above it, as far as they are staged.
+std::vector<std::string> coveringPaths(const std::string& name, const PathSelection& staged)
+{
+    std::vector<std::string> covering;
+    for (std::string path = name;; path = Paths::parent(path)) {
+        if (staged.contains(path))
+            covering.push_back(path);
+        if (Paths::parent(path) == path)
+            return covering;
+    }
+}
+
+// For a group with copies whose names paths of `staged` cover: the copy that stays (the first in group order
+// with a name none covers, checked at that name) as the kept copy of each of those paths.
+void addKeptCopy(const DuplicateGroup& group, const PathSelection& staged,
+    std::unordered_map<std::string, std::vector<KeptCopy>>& keptCopies)
+{
+    std::optional<KeptCopy> stays;
+    std::vector<std::string> moving;
+    for (const DuplicateFile& file : group.files) {
+        for (const std::string& name : file.names()) {
+            std::vector<std::string> covering = coveringPaths(name, staged);
+            if (!covering.empty()) {
+                moving.insert(moving.end(), covering.begin(), covering.end());
+                continue;
+            }
+            if (!stays)
+                stays = KeptCopy { .path = name,
+                    .device = file.onDisk.device,
+                    .inode = file.onDisk.inode,
+                    .size = file.size,
+                    .modifiedNS = file.onDisk.modifiedNS };
+        }
+    }
+    // The rule that released copies leaves every group one copy with a name no staged path covers.
+    if (!stays)
+        return;
+    std::ranges::sort(moving);
+    const auto [end, last] = std::ranges::unique(moving);
+    moving.erase(end, last);
+    for (const std::string& path : moving)
+        keptCopies[path].push_back(*stays);
+}
+
+// The copy without the names `gone` tells; the next name stands for it when its own went. False when none
+// is left.
+template <class Gone> bool withoutNames(DuplicateFile& file, Gone gone)
+{
+    std::erase_if(file.otherNames, gone);
+    if (!gone(file.path))
+        return true;
+    if (file.otherNames.empty())
+        return false;
+    file.path = file.otherNames.front();
+    file.otherNames.erase(file.otherNames.begin());
+    return true;
+}
+
+// The copy with only its names still on disk (one deleted by hand since the search no longer holds it);
+// false when none is.
+bool keepExistingNames(DuplicateFile& file)
+{
+    return withoutNames(file, [](const std::string& name) { return !ItemInspector::exists(name); });
+}
+
 // The finder's reports come from several threads, up to one per file digested; only the latest one waiting
 // is shown, and at most one delivery to the main thread is queued at a time.
 struct ProgressRelay {
@@ -147,28 +212,49 @@ void DuplicatesModel::cancel()
     setPhase({ groups().empty() ? PhaseKind::idle : PhaseKind::finished, {} });
 }
 
-PathSelection DuplicatesModel::copiesToKeep(const PathSelection& staged) const
+DuplicatesModel::KeepPlan DuplicatesModel::keepPlan(const PathSelection& staged) const
 {
     // A copy that is no longer there (deleted by hand since the search) cannot be the one that stays: of
-    // a group with staged copies, only the copies still on disk are weighed.
+    // a group with staged copies, only the copies still on disk are weighed, each in the names it still
+    // has.
     std::vector<DuplicateGroup> present;
     for (const DuplicateGroup& group : m_keepGroups) {
-        const bool touched = std::ranges::any_of(group.files,
-            [&](const DuplicateFile& file) { return DuplicateSelection::isCovered(file.path, staged); });
+        const bool touched = std::ranges::any_of(group.files, [&](const DuplicateFile& file) {
+            return std::ranges::any_of(file.names(),
+                [&](const std::string& name) { return DuplicateSelection::isCovered(name, staged); });
+        });
         if (!touched)
             continue;
-        DuplicateGroup still = group;
-        std::erase_if(
-            still.files, [](const DuplicateFile& file) { return !ItemInspector::exists(file.path); });
+        DuplicateGroup still { .hash = group.hash, .size = group.size, .files = {} };
+        for (DuplicateFile file : group.files) {
+            if (keepExistingNames(file))
+                still.files.push_back(std::move(file));
+        }
         present.push_back(std::move(still));
     }
-    const PathSelection kept = DuplicateSelection::keepOneCopy(staged, present);
-    PathSelection released;
+    KeepPlan plan;
+    const PathSelection left = DuplicateSelection::keepOneCopy(staged, present);
     for (const std::string& path : staged) {
-        if (!kept.contains(path))
-            released.insert(path);
+        if (!left.contains(path))
+            plan.released.insert(path);
     }
-    return released;
+    for (const DuplicateGroup& group : present)
+        addKeptCopy(group, left, plan.keptCopies);
+    return plan;
+}
+
+PathSelection DuplicatesModel::copiesToKeep(const PathSelection& staged) const
+{
+    return keepPlan(staged).released;
+}
+
+std::vector<std::string> DuplicatesModel::namesOf(const std::string& path) const
+{
+    const auto found = m_copyAt.find(path);
+    if (found == m_copyAt.end())
+        return { path };
+    const auto [group, copy] = found->second;
+    return groups()[group].files[copy].names();
 }
 
 void DuplicatesModel::removeTrashed(const PathSelection& paths)
@@ -176,8 +262,15 @@ void DuplicatesModel::removeTrashed(const PathSelection& paths)
     if (paths.empty())
         return;
     const auto without = [&](std::vector<DuplicateGroup> groups) {
-        for (DuplicateGroup& group : groups)
-            std::erase_if(group.files, [&](const DuplicateFile& file) { return paths.contains(file.path); });
+        const auto moved = [&](const std::string& name) { return paths.contains(name); };
+        for (DuplicateGroup& group : groups) {
+            std::vector<DuplicateFile> left;
+            for (DuplicateFile& file : group.files) {
+                if (withoutNames(file, moved))
+                    left.push_back(std::move(file));
+            }
+            group.files = std::move(left);
+        }
         std::erase_if(groups, [](const DuplicateGroup& group) { return group.files.size() < 2; });
         return groups;
     };
@@ -255,7 +348,7 @@ std::uint64_t DuplicatesModel::selectedBytes() const
     for (const DuplicateGroup& group : groups()) {
         for (const DuplicateFile& file : group.files) {
             if (m_selection.contains(file.path))
-                total += file.allocatedSize;
+                total += file.freedBytes();
         }
     }
     return total;
@@ -285,8 +378,15 @@ void DuplicatesModel::setProgress(DuplicateProgress progress)
 
 void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups)
 {
-    if (m_groups.setRecords(std::move(groups)))
-        Q_EMIT groupsChanged();
+    if (!m_groups.setRecords(std::move(groups)))
+        return;
+    m_copyAt.clear();
+    for (std::size_t group = 0; group < this->groups().size(); ++group) {
+        const std::vector<DuplicateFile>& files = this->groups()[group].files;
+        for (std::size_t copy = 0; copy < files.size(); ++copy)
+            m_copyAt.emplace(files[copy].path, std::pair { group, copy });
+    }
+    Q_EMIT groupsChanged();
 }
 
 void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups, std::vector<DuplicateFile> leftOut)

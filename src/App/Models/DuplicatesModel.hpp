@@ -9,6 +9,7 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
@@ -16,6 +17,7 @@
 #include "Duplicates/DuplicateFinder.hpp"
 #include "Duplicates/DuplicateSelection.hpp"
 #include "Duplicates/KeepStrategy.hpp"
+#include "TrashService/TrashRequest.hpp"
 
 namespace spacehound {
 
@@ -73,12 +75,25 @@ public:
     // Stops the running search; the phase becomes finished when groups are shown, else idle.
     Q_INVOKABLE void cancel();
 
+    // What the keep-one-copy rule makes of the staged paths for a cleanup.
+    struct KeepPlan {
+        // The staged paths that leave the tray so that one copy of each group survives.
+        PathSelection released;
+        // For each staged path whose move takes copies of a group away: per such group, the copy that then
+        // stays, which the move checks right before it goes.
+        std::unordered_map<std::string, std::vector<KeptCopy>> keptCopies;
+    };
+    // `released` is copiesToKeep; a copy that stays is one with a name no path left staged covers.
+    [[nodiscard]] KeepPlan keepPlan(const PathSelection& staged) const;
     // The staged copies that must leave the tray so that one copy of each group survives: the newest copy
     // of every group whose copies still on disk are all staged, a copy inside a staged folder counting as
     // staged (then the staged folder is answered). Empty when no group is staged in full. Looks at the
     // copies of groups with staged copies on disk, on the calling thread.
     [[nodiscard]] PathSelection copiesToKeep(const PathSelection& staged) const;
-    // Takes the moved paths out of the groups (a group left with one copy goes) and out of the selection.
+    // Every name of the copy at `path` (itself first), or `path` alone when it is no copy of a group.
+    [[nodiscard]] std::vector<std::string> namesOf(const std::string& path) const;
+    // Takes the moved paths out of the groups, where a copy goes with its last name and a group left with
+    // one copy goes, and out of the selection.
     void removeTrashed(const PathSelection& paths);
 
     // The page's strategy menu: stores the strategy and replaces the selection with its default one, also
@@ -106,7 +121,8 @@ public:
     [[nodiscard]] const std::optional<std::string>& scannedRoot() const { return m_scannedRoot; }
     // The allocated bytes freed when one copy of every group stays.
     [[nodiscard]] std::uint64_t reclaimableBytes() const;
-    // The allocated bytes of the selected copies.
+    // What moving the selected copies frees: their allocated bytes, but nothing for a copy with a name
+    // outside the groups.
     [[nodiscard]] std::uint64_t selectedBytes() const;
 
     [[nodiscard]] PhaseKind phaseKind() const { return m_phase.kind; }
@@ -155,6 +171,8 @@ private:
     // earlier groups still keep one of each.
     std::vector<DuplicateGroup> m_keepGroups;
     std::vector<DuplicateFile> m_leftOut;
+    // Each copy's path to its group and its place there.
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> m_copyAt;
     PathSelection m_selection;
     KeepStrategy m_strategy;
     std::optional<std::string> m_scannedRoot;

@@ -170,6 +170,9 @@ AppModel::AppModel(Options options, QObject* parent)
     m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options.rules, {} }, this);
     m_tray = std::make_unique<CleanupTray>(Paths::appending(trayFileName, m_options.dataFolder), this);
     m_duplicates = std::make_unique<DuplicatesModel>(m_options.duplicates, this);
+    // Before any view connects: a view that redraws on these finds the plan already forgotten.
+    connect(m_tray.get(), &CleanupTray::itemsChanged, this, &AppModel::forgetCleanupPlan);
+    connect(m_duplicates.get(), &DuplicatesModel::groupsChanged, this, &AppModel::forgetCleanupPlan);
     AppsModel::Environment appsEnvironment;
     appsEnvironment.systemRoot = m_options.applicationsRoot;
     m_apps = std::make_unique<AppsModel>(std::move(appsEnvironment), this);
@@ -620,7 +623,13 @@ void AppModel::stagePaths(const QVariantList& paths, const QString& source)
 
 void AppModel::stageDuplicates(const std::vector<std::string>& paths, std::function<void(int)> done)
 {
-    stage(paths, duplicatesSource, ReclaimCategory::duplicates, std::nullopt, std::move(done));
+    // A copy with several names goes with all of them: moving one name alone would free nothing.
+    std::vector<std::string> names;
+    for (const std::string& path : paths) {
+        for (std::string& name : m_duplicates->namesOf(path))
+            names.push_back(std::move(name));
+    }
+    stage(names, duplicatesSource, ReclaimCategory::duplicates, std::nullopt, std::move(done));
 }
 
 void AppModel::stageDuplicatesAndReview(const std::vector<std::string>& paths, std::function<void()> done)
@@ -703,20 +712,44 @@ void AppModel::requestCleanup()
 
 // Cleanup and undo.
 
+const CleanupPlan& AppModel::cleanupPlan()
+{
+    if (!m_cleanupPlan) {
+        PathSelection staged;
+        for (const StagedItem& item : m_tray->items())
+            staged.insert(item.path);
+        DuplicatesModel::KeepPlan keep = m_duplicates->keepPlan(staged);
+        m_cleanupPlan = CleanupPlan::make(m_tray->items(), keep.released, keep.keptCopies);
+    }
+    return *m_cleanupPlan;
+}
+
+void AppModel::forgetCleanupPlan()
+{
+    m_cleanupPlan.reset();
+    Q_EMIT cleanupPlanChanged();
+}
+
 void AppModel::performCleanup(std::function<void()> done)
 {
     if (m_isCleaning)
         return;
-    // Keeping one copy of each duplicate comes first: it may leave nothing to move.
-    keepOneCopyOfEachDuplicate();
-    if (m_tray->items().empty())
+    // The plan the review showed, unless the tray changed since; keeping its copies leaves the tray.
+    const CleanupPlan plan = cleanupPlan();
+    keepOneCopyOfEachDuplicate(plan);
+    if (plan.moves.empty())
         return;
-    const std::vector<StagedItem> submitted = m_tray->items();
+    std::vector<StagedItem> submitted;
+    for (const CleanupPlan::Move& move : plan.moves)
+        submitted.push_back(move.item);
     setIsCleaning(true);
     setCleaningProgress({ 0, static_cast<int>(submitted.size()) });
     CleanupJob job { makeTrashService(), {}, sourceLabel(submitted), m_options.dataFolder };
-    for (const StagedItem& item : submitted)
-        job.requests.push_back({ item.path, item.stats, item.category });
+    for (const CleanupPlan::Move& move : plan.moves)
+        job.requests.push_back({ .path = move.item.path,
+            .expected = move.item.stats,
+            .category = move.item.category,
+            .keptCopies = move.keptCopies });
     auto promise = std::make_shared<std::promise<CleanupOutcome>>();
     const auto run = std::make_shared<CleanupRun>(CleanupRun { submitted, promise->get_future().share() });
     m_cleanupRun = run;
@@ -772,21 +805,19 @@ void AppModel::cleanupCouldNotStart(const Error& error)
     quitIfFinished();
 }
 
-void AppModel::keepOneCopyOfEachDuplicate()
+void AppModel::keepOneCopyOfEachDuplicate(const CleanupPlan& plan)
 {
-    PathSelection staged;
-    for (const StagedItem& item : m_tray->items())
-        staged.insert(item.path);
-    const PathSelection kept = m_duplicates->copiesToKeep(staged);
-    if (kept.empty())
+    if (plan.kept.empty())
         return;
     // A staged folder that holds the copy to keep leaves the tray whole: the alert names it.
+    std::vector<std::string> kept;
     std::vector<std::string> folders;
-    for (const StagedItem& item : m_tray->items()) {
-        if (kept.contains(item.path) && item.stats.isDirectory)
+    for (const StagedItem& item : plan.kept) {
+        kept.push_back(item.path);
+        if (item.stats.isDirectory)
             folders.push_back(item.path);
     }
-    m_tray->unstage(std::vector<std::string>(kept.begin(), kept.end()));
+    m_tray->unstage(kept);
     raiseAlert(keptCopyTitle, keptCopyMessageFor(folders));
 }
 

@@ -20,6 +20,7 @@
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/BreakdownModel.hpp"
 #include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupPlan.hpp"
 #include "App/Models/CleanupTray.hpp"
 #include "App/Models/CompressModel.hpp"
 #include "App/Models/DuplicatesModel.hpp"
@@ -273,10 +274,15 @@ public:
 
     // Cleanup and undo.
 
-    // Keeps one copy of each duplicate, then moves everything staged to the Trash, recording each item in
-    // the cleanup's journal before it moves; `done` runs once the models are updated. Nothing while a move
-    // runs, with a tray that is (or becomes) empty, or when the journal cannot be written (an alert says
-    // why); then `done` is not called.
+    // What moving the tray would do now: what moves and what it frees, and what stays so that one copy of
+    // each duplicate does. Decided when first asked after the tray or the duplicate groups changed (then
+    // cleanupPlanChanged comes first), so the review shows the very plan the move carries out.
+    [[nodiscard]] const CleanupPlan& cleanupPlan();
+    // Carries out the cleanup plan: the copies it keeps leave the tray (an alert says so), then everything
+    // else staged moves to the Trash, each item recorded in the cleanup's journal before it moves and
+    // checked, with the copies it leaves, right before; `done` runs once the models are updated. Nothing
+    // while a move runs, with a tray that is (or becomes) empty, or when the journal cannot be written (an
+    // alert says why); then `done` is not called.
     void performCleanup(std::function<void()> done);
     Q_INVOKABLE void performCleanup() { performCleanup(std::function<void()> {}); }
     // The one source all items share, or "several places".
@@ -363,6 +369,8 @@ Q_SIGNALS:
     void isFinishingChanged();
     void startupDiskChanged();
     void mountedVolumesChanged();
+    // The cleanup plan must be decided again: the tray or the duplicate groups changed.
+    void cleanupPlanChanged();
     // A quit asked for while work was under way may go ahead now.
     void readyToQuit();
 
@@ -400,7 +408,8 @@ private:
         const CleanupJob& job, const TrashService::Progress& progress);
     void cleanupCouldNotStart(const Error& error);
     void historyWritten(const UUID& transaction, bool written, std::shared_ptr<CleanupJournal> journal);
-    void keepOneCopyOfEachDuplicate();
+    void keepOneCopyOfEachDuplicate(const CleanupPlan& plan);
+    void forgetCleanupPlan();
     [[nodiscard]] std::unordered_map<std::string, std::string> ruleIDs(
         const std::vector<std::string>& movedPaths) const;
     void afterPutBack(const std::vector<std::string>& restoredPaths);
@@ -430,6 +439,7 @@ private:
     std::unique_ptr<CompressModel> m_compress;
     std::unique_ptr<FindModel> m_find;
     std::unique_ptr<ActivityModel> m_activity;
+    std::optional<CleanupPlan> m_cleanupPlan;
     std::unique_ptr<LastingSpaceModel> m_lasting;
     std::unique_ptr<BreakdownModel> m_breakdown;
     std::unique_ptr<AccessModel> m_access;

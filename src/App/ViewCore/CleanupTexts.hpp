@@ -21,6 +21,14 @@ using Grouping = std::function<std::string(std::int64_t)>;
 [[nodiscard]] std::string trayCount(std::int64_t count, const Grouping& grouped);
 // "Move 1 item to the Trash?"
 [[nodiscard]] std::string reviewTitle(std::int64_t count, const Grouping& grouped);
+// The title of the review's section of items that stay so that one copy of each duplicate does: a copy, or
+// a folder that holds one.
+inline constexpr const char* keptSectionTitle = "One copy of each duplicate stays";
+// Why a staged name of a file with several names frees nothing in the review.
+inline constexpr const char* anotherNameStaysDetail
+    = "Another name of this file stays, so moving this one frees no space.";
+inline constexpr const char* countedAtAnotherNameDetail
+    = "Another name of this file is in the list, so its space counts once.";
 // "Moving 2 of 5…"
 [[nodiscard]] std::string moving(std::int64_t done, std::int64_t total, const Grouping& grouped);
 // While a quit waits for the move: "Finishing… Moving 2 of 5"

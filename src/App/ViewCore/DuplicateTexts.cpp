@@ -86,6 +86,17 @@ CopyStatus copyStatus(bool selected, bool staged)
     return staged ? CopyStatus::staged : CopyStatus::none;
 }
 
+std::string otherNamesLine(const std::vector<std::string>& otherNames, bool hasEveryName)
+{
+    std::string line;
+    for (const std::string& name : otherNames)
+        line += (line.empty() ? "Also named " : ", ") + name;
+    if (!hasEveryName)
+        line += std::string(line.empty() ? "" : ". ")
+            + "It has a name outside this search, so moving it frees no space.";
+    return line;
+}
+
 std::string checkLabel(bool selected, std::string_view folderText)
 {
     return selected ? "Keep " + std::string(folderText) + " copy"

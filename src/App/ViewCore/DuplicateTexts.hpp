@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The duplicates page's texts that depend on a count or a choice: copy counts, the idle message, a
 // group's copies line, the progress count, the selection bar's lines and a copy row's labels. Counts are
@@ -54,6 +55,11 @@ enum class BarStatus {
 // What a copy row's status column shows.
 enum class CopyStatus { keep, staged, none };
 [[nodiscard]] CopyStatus copyStatus(bool selected, bool staged);
+
+// A copy row's line about its other names (hard links), each given as the row shows it: "Also named
+// ~/Pictures/b.jpg, ~/c.jpg"; for a file with a name the search did not find, also that moving the copy
+// frees no space. Empty for a file with one name.
+[[nodiscard]] std::string otherNamesLine(const std::vector<std::string>& otherNames, bool hasEveryName);
 
 // What a click on a copy's check box does, for accessibility: "Keep ~/Pictures copy", "Select ~/Pictures
 // copy for cleanup".

@@ -535,6 +535,16 @@ private Q_SLOTS:
         QCOMPARE(sections[2].category, ReclaimCategory::userSelected);
         QCOMPARE(tray.totalBytes(), 67u);
         QCOMPARE(tray.property("sections").toList().size(), 3);
+
+        // The names of one file count once, and a name whose file keeps one outside the tray not at all.
+        StagedItem name = staged("/t/a", 100);
+        name.stats.links = ItemStats::Links { .device = 1, .inode = 9, .count = 2 };
+        StagedItem otherName = name;
+        otherName.path = "/t/b";
+        StagedItem halfStaged = staged("/t/c", 30);
+        halfStaged.stats.links = ItemStats::Links { .device = 1, .inode = 10, .count = 2 };
+        tray.add({ name, otherName, halfStaged });
+        QCOMPARE(tray.totalBytes(), 167u);
     }
 };
 

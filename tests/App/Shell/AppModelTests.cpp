@@ -606,6 +606,103 @@ private Q_SLOTS:
         QVERIFY(exists(oldest));
     }
 
+    // The copy that stays is checked right before the move as a moved item is: put aside after the review
+    // and its name given to a link to the copy that moves, it keeps that copy where it is, and the
+    // completion says why.
+    void theCopyThatStaysIsCheckedRightBeforeTheMove()
+    {
+        FixtureHome fixture;
+        const std::string older = fixture.at("Pictures/beach.jpg");
+        const std::string newer = fixture.at("Pictures/Copies/beach.jpg");
+        completeOnboarding();
+        AppModel model;
+        QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+        waitForAutoStage(autoStaged, 1);
+        model.scanHome();
+        waitForAutoStage(autoStaged, 2);
+        model.tray()->unstageAll();
+        model.findDuplicates();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.duplicates()->phaseKind(), DuplicatesModel::PhaseKind::finished, generousMs);
+        QCOMPARE(model.duplicates()->selection(), PathSelection { older });
+        QCOMPARE(await<int>([&](auto done) { model.stageDuplicates({ older }, done); }), 1);
+        model.requestCleanup();
+        QCOMPARE(model.cleanupPlan().moves.size(), 1u);
+
+        QVERIFY(::rename(newer.c_str(), (newer + ".aside").c_str()) == 0);
+        QVERIFY(::symlink(older.c_str(), newer.c_str()) == 0);
+        const CleanupTransaction transaction = cleanUp(model);
+
+        QVERIFY(transaction.items.empty());
+        QCOMPARE(transaction.skipped.size(), 1u);
+        QCOMPARE(transaction.skipped[0].path, older);
+        QCOMPARE(transaction.skipped[0].reason, SkipReason::keptCopyChanged());
+        QVERIFY(exists(older));
+        QVERIFY(namesIn(fixture.trash() + "/files").isEmpty());
+        const QVariantList skipped = model.completionMap()["skipped"].toList();
+        QCOMPARE(skipped.size(), 1);
+        QCOMPARE(
+            skipped[0].toMap()["reason"].toString().toStdString(), SkipReason::keptCopyChanged().summary());
+        QCOMPARE(model.activity()->transactions().front().skipped, transaction.skipped);
+    }
+
+    // The names of one file are one copy: staging it stages all of them, and the cleanup's plan and its
+    // completion count its space once. A copy with a name the search leaves out (in a hidden folder)
+    // frees nothing when moved: the selection does not count it, and the plan and the completion count
+    // nothing for it.
+    void theNamesOfOneFileAreOneCopy()
+    {
+        FixtureHome fixture;
+        const std::string photo = fixture.at("Pictures/beach.jpg");
+        const std::string twoNames = fixture.file("Links/hl.bin", 1'200'000);
+        const std::string secondName = fixture.at("Links/hl-link.bin");
+        test::makeHardLink(twoNames, secondName);
+        test::backdate(twoNames, 20);
+        const std::string copy = fixture.at("Links/Copies/hl-copy.bin");
+        test::makeFolder(Paths::parent(copy));
+        test::writeFile(copy, test::readFile(twoNames));
+        const std::string halfSeen = fixture.file("Half/seen.bin", 1'100'000);
+        test::backdate(halfSeen, 20);
+        test::makeFolder(fixture.at(".stash"));
+        test::makeHardLink(halfSeen, fixture.at(".stash/seen-link.bin"));
+        test::makeFolder(fixture.at("Half/Copies"));
+        test::writeFile(fixture.at("Half/Copies/seen.bin"), test::readFile(halfSeen));
+        const auto allocated
+            = [](const std::string& path) { return ItemInspector::stats(path)->allocatedSize; };
+        completeOnboarding();
+        AppModel model;
+        QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
+        waitForAutoStage(autoStaged, 1);
+        model.scanHome();
+        waitForAutoStage(autoStaged, 2);
+        model.tray()->unstageAll();
+        model.findDuplicates();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.duplicates()->phaseKind(), DuplicatesModel::PhaseKind::finished, generousMs);
+        QCOMPARE(model.duplicates()->groups().size(), 3u);
+        const std::uint64_t freed = allocated(photo) + allocated(twoNames);
+        QCOMPARE(model.duplicates()->selection().size(), 3u);
+        QCOMPARE(model.duplicates()->selectedBytes(), freed);
+
+        std::vector<std::string> selected(
+            model.duplicates()->selection().begin(), model.duplicates()->selection().end());
+        QCOMPARE(await<int>([&](auto done) { model.stageDuplicates(selected, done); }), 4);
+        QVERIFY(model.tray()->isStaged(twoNames) && model.tray()->isStaged(secondName));
+        const CleanupPlan plan = model.cleanupPlan();
+        QCOMPARE(plan.moves.size(), 4u);
+        QCOMPARE(plan.freedBytes(), freed);
+        for (const CleanupPlan::Move& move : plan.moves) {
+            if (move.item.path == halfSeen)
+                QCOMPARE(move.freed.share, FreedSpace::Share::anotherNameStays);
+        }
+
+        const CleanupTransaction transaction = cleanUp(model);
+        QCOMPARE(transaction.items.size(), 4u);
+        QCOMPARE(transaction.totalBytes(), freed);
+        QVERIFY(!exists(twoNames) && !exists(secondName) && exists(copy));
+        QVERIFY(exists(fixture.at(".stash/seen-link.bin")) && exists(fixture.at("Half/Copies/seen.bin")));
+    }
+
     void quittingDuringAMoveStillRecordsIt()
     {
         FixtureHome fixture;

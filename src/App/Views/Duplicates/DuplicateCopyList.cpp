@@ -107,6 +107,12 @@ QVariant DuplicateCopyList::data(const QModelIndex& index, int role) const
             statusOf(DuplicateTexts::copyStatus(selected, m_presenter->isStaged(file.path))));
     case CheckLabelRole:
         return ModelText::display(DuplicateTexts::checkLabel(selected, folderText()));
+    case OtherNamesRole: {
+        std::vector<std::string> names;
+        for (const std::string& name : file.otherNames)
+            names.push_back(Paths::abbreviatingHome(name, m_presenter->home()));
+        return ModelText::display(DuplicateTexts::otherNamesLine(names, file.hasEveryName()));
+    }
     default:
         return {};
     }
@@ -116,7 +122,8 @@ QHash<int, QByteArray> DuplicateCopyList::roleNames() const
 {
     return { { PathRole, "path" }, { FolderTextRole, "folderText" }, { FolderTooltipRole, "folderTooltip" },
         { InBuildFolderRole, "inBuildFolder" }, { ModifiedTextRole, "modifiedText" },
-        { SelectedRole, "selected" }, { StatusRole, "status" }, { CheckLabelRole, "checkLabel" } };
+        { SelectedRole, "selected" }, { StatusRole, "status" }, { CheckLabelRole, "checkLabel" },
+        { OtherNamesRole, "otherNames" } };
 }
 
 } // namespace spacehound

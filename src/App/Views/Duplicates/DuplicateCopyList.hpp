@@ -12,8 +12,9 @@
 
 namespace spacehound {
 
-// The copies of one duplicate group, as its card's rows show them: where each lies, when it was changed,
-// whether it is picked for cleanup and whether it waits in the tray. A card makes one for its group (by
+// The copies of one duplicate group, as its card's rows show them: where each lies (and its other names,
+// when it has several), when it was changed, whether it is picked for cleanup and whether it waits in the
+// tray. A card makes one for its group (by
 // content hash); it follows the presenter's groups, selection and tray, updating its rows in place.
 // Main thread only.
 class DuplicateCopyList : public QAbstractListModel {
@@ -37,6 +38,7 @@ public:
         SelectedRole,
         StatusRole,
         CheckLabelRole, // what a click on the check box does
+        OtherNamesRole, // the copy's other names, or that it has one elsewhere; empty for most copies
     };
 
     explicit DuplicateCopyList(QObject* parent = nullptr);

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Spacehound
 
 // One copy in a duplicate group's card: its check box (ticked when the copy is picked for cleanup), the
-// folder it lies in, a badge when a build tool made it, when it was changed, and whether it stays or
-// waits in the tray. A right click opens the page's menu of files for the copy.
+// folder it lies in (and below it, for a file with several names, its other names), a badge when a build
+// tool made it, when it was changed, and whether it stays or waits in the tray. A right click opens the
+// page's menu of files for the copy.
 Item {
     id: row
 
@@ -17,6 +18,7 @@ Item {
     required property bool selected
     required property int status
     required property string checkLabel
+    required property string otherNames
     // The page's one menu of files.
     property FileMenu fileMenu
 
@@ -46,21 +48,39 @@ Item {
             Layout.leftMargin: 2
             onClicked: row.toggled(row.path)
         }
-        Text {
-            objectName: "folderText"
-            text: row.folderText
-            color: AppPalette.primaryText
-            font.pixelSize: Typography.callout
-            elide: Text.ElideMiddle
+        ColumnLayout {
+            spacing: 1
             Layout.fillWidth: true
-            // Whole points: a layout rounds a width down, and a text a fraction short of its own width elides.
-            Layout.maximumWidth: Math.ceil(implicitWidth)
-            HoverHandler {
-                id: folderHover
+            Layout.maximumWidth: Math.ceil(Math.max(folderText.implicitWidth, namesText.visible ? namesText.implicitWidth : 0))
+
+            Text {
+                id: folderText
+                objectName: "folderText"
+                text: row.folderText
+                color: AppPalette.primaryText
+                font.pixelSize: Typography.callout
+                elide: Text.ElideMiddle
+                Layout.fillWidth: true
+                // Whole points: a layout rounds a width down, and a text a fraction short of its own width elides.
+                Layout.maximumWidth: Math.ceil(implicitWidth)
+                HoverHandler {
+                    id: folderHover
+                }
+                ToolTip.visible: folderHover.hovered
+                ToolTip.delay: 600
+                ToolTip.text: row.folderTooltip
             }
-            ToolTip.visible: folderHover.hovered
-            ToolTip.delay: 600
-            ToolTip.text: row.folderTooltip
+            Text {
+                id: namesText
+                objectName: "otherNamesText"
+                visible: row.otherNames.length > 0
+                text: row.otherNames
+                color: AppPalette.secondaryText
+                font.pixelSize: Typography.caption
+                elide: Text.ElideMiddle
+                Layout.fillWidth: true
+                Layout.maximumWidth: Math.ceil(implicitWidth)
+            }
         }
         Rectangle {
             objectName: "buildBadge"

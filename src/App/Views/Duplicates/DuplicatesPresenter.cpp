@@ -123,7 +123,10 @@ bool DuplicatesPresenter::isSelected(const std::string& path) const
 
 bool DuplicatesPresenter::isStaged(const std::string& path) const
 {
-    return m_app && m_app->tray()->isStaged(path);
+    if (!m_app)
+        return false;
+    return std::ranges::all_of(m_app->duplicates()->namesOf(path),
+        [&](const std::string& name) { return m_app->tray()->isStaged(name); });
 }
 
 std::int64_t DuplicatesPresenter::unstagedCount() const
@@ -132,7 +135,7 @@ std::int64_t DuplicatesPresenter::unstagedCount() const
         return 0;
     std::int64_t unstaged = 0;
     for (const std::string& path : m_app->duplicates()->selection()) {
-        if (!m_app->tray()->isStaged(path))
+        if (!isStaged(path))
             ++unstaged;
     }
     return unstaged;

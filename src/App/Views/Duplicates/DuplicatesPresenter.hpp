@@ -105,6 +105,7 @@ public:
     // The group with this content hash, or none.
     [[nodiscard]] const DuplicateGroup* group(const std::string& hash) const;
     [[nodiscard]] bool isSelected(const std::string& path) const;
+    // Every name of the copy at `path` is in the tray.
     [[nodiscard]] bool isStaged(const std::string& path) const;
     // The resolved home folder, for the rows' folder texts.
     [[nodiscard]] const std::string& home() const { return m_home; }

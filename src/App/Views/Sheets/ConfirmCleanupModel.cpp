@@ -1,6 +1,7 @@
 #include "ConfirmCleanupModel.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
@@ -11,9 +12,38 @@ namespace spacehound {
 
 namespace {
 
+// The section of the items that stay.
+constexpr const char* keptSection = "kept";
+
 QString bytesText(std::uint64_t bytes)
 {
     return ModelText::bytes(bytes);
+}
+
+// What the row says under the item's name: why it frees nothing, else its note, else where it is.
+std::string moveDetail(const StagedItem& item, FreedSpace::Share share, const std::string& home)
+{
+    switch (share) {
+    case FreedSpace::Share::anotherNameStays:
+        return CleanupTexts::anotherNameStaysDetail;
+    case FreedSpace::Share::countedAtAnotherName:
+        return CleanupTexts::countedAtAnotherNameDetail;
+    case FreedSpace::Share::whole:
+        break;
+    }
+    return item.note ? *item.note : Paths::abbreviatingHome(item.path, home);
+}
+
+StagedItemRow rowOf(const StagedItem& item, const QString& section, std::uint64_t bytes, std::string detail)
+{
+    const QString name = ModelText::display(CleanupTexts::displayName(item.path));
+    return { .key = ModelText::exactBytes(item.path),
+        .name = name,
+        .detail = ModelText::display(detail),
+        .sizeText = bytesText(bytes),
+        .section = section,
+        .keepLabel = "Keep " + name,
+        .kept = false };
 }
 
 } // namespace
@@ -30,6 +60,7 @@ void ConfirmCleanupModel::setApp(AppModel* app)
     if (m_app) {
         m_appConnections.connect(
             m_app->tray(), &CleanupTray::itemsChanged, this, &ConfirmCleanupModel::trayItemsChanged);
+        m_appConnections.connect(m_app, &AppModel::cleanupPlanChanged, this, &ConfirmCleanupModel::refresh);
         m_appConnections.connect(
             m_app, &AppModel::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);
         m_appConnections.connect(
@@ -45,7 +76,6 @@ void ConfirmCleanupModel::setApp(AppModel* app)
 
 void ConfirmCleanupModel::trayItemsChanged()
 {
-    refresh();
     const bool empty = m_app->tray()->count() == 0;
     // Only a change to empty closes the sheet; during a move the tray empties under the completion.
     const bool becameEmpty = empty && !m_trayWasEmpty;
@@ -58,26 +88,43 @@ void ConfirmCleanupModel::refresh()
 {
     std::vector<StagedItemRow> rows;
     QVariantMap info;
+    m_plan = {};
     if (m_app) {
+        m_plan = m_app->cleanupPlan();
         const std::string home = Paths::home();
+        std::unordered_map<std::string, const CleanupPlan::Move*> moves;
+        for (const CleanupPlan::Move& move : m_plan.moves)
+            moves.emplace(move.item.path, &move);
         for (const CleanupTray::Section& section : m_app->tray()->sections()) {
             const QString category = QString::fromUtf8(rawValue(section.category));
             std::uint64_t total = 0;
+            bool any = false;
             for (const StagedItem& item : section.items) {
-                total += item.stats.allocatedSize;
-                const QString name = ModelText::display(CleanupTexts::displayName(item.path));
-                rows.push_back({ .key = ModelText::exactBytes(item.path),
-                    .name = name,
-                    .detail
-                    = ModelText::display(item.note ? *item.note : Paths::abbreviatingHome(item.path, home)),
-                    .sizeText = bytesText(item.stats.allocatedSize),
-                    .section = category,
-                    .keepLabel = "Keep " + name });
+                const auto move = moves.find(item.path);
+                if (move == moves.end())
+                    continue;
+                const FreedSpace::ItemShare& freed = move->second->freed;
+                total += freed.bytes;
+                any = true;
+                rows.push_back(rowOf(item, category, freed.bytes, moveDetail(item, freed.share, home)));
             }
-            info.insert(category,
-                QVariantMap { { "title", QString::fromUtf8(spacehound::title(section.category)) },
-                    { "totalText", bytesText(total) } });
+            if (any)
+                info.insert(category,
+                    QVariantMap { { "title", QString::fromUtf8(spacehound::title(section.category)) },
+                        { "totalText", bytesText(total) } });
         }
+        // What stays is listed last, where it is and with its size, counted in no total; the section's title
+        // says why it stays.
+        for (const StagedItem& item : m_plan.kept) {
+            StagedItemRow row = rowOf(item, QString::fromLatin1(keptSection), item.stats.allocatedSize,
+                Paths::abbreviatingHome(item.path, home));
+            row.kept = true;
+            rows.push_back(std::move(row));
+        }
+        if (!m_plan.kept.empty())
+            info.insert(QString::fromLatin1(keptSection),
+                QVariantMap {
+                    { "title", QString::fromUtf8(CleanupTexts::keptSectionTitle) }, { "totalText", "" } });
     }
     m_items.setRows(std::move(rows));
     m_sectionInfo = info;
@@ -88,12 +135,12 @@ void ConfirmCleanupModel::refresh()
 QString ConfirmCleanupModel::title() const
 {
     return QString::fromStdString(
-        CleanupTexts::reviewTitle(m_app ? m_app->tray()->count() : 0, CountFormatter::grouped));
+        CleanupTexts::reviewTitle(static_cast<std::int64_t>(m_plan.moves.size()), CountFormatter::grouped));
 }
 
 QString ConfirmCleanupModel::totalText() const
 {
-    return bytesText(m_app ? m_app->tray()->totalBytes() : 0);
+    return bytesText(m_plan.freedBytes());
 }
 
 bool ConfirmCleanupModel::isCleaning() const
@@ -103,7 +150,7 @@ bool ConfirmCleanupModel::isCleaning() const
 
 bool ConfirmCleanupModel::canMove() const
 {
-    return m_app && !m_app->isCleaning() && m_app->tray()->count() > 0;
+    return m_app && !m_app->isCleaning() && !m_plan.moves.empty();
 }
 
 double ConfirmCleanupModel::progressValue() const

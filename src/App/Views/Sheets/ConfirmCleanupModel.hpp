@@ -13,10 +13,13 @@
 
 namespace spacehound {
 
-// What the review sheet shows and does: the staged items grouped by category (as rows of one list whose
-// "section" is the category, with each section's title and total in `sectionInfo`), the title and total,
-// the progress of the move, and the sheet's actions. It closes the sheet when the tray becomes empty while
-// nothing moves, and keeps it open during a move. Made by the sheet with the app model; main thread only.
+// What the review sheet shows and does, from the app model's cleanup plan, so that it promises what the
+// move does: the items that move grouped by category (as rows of one list whose "section" is the category,
+// with each section's title and total in `sectionInfo`), each at what its move frees, then the items that
+// stay (section "kept") so that one copy of each duplicate does; the title's count and the total of what
+// moves; the progress of the move, and the sheet's actions. It closes the sheet when the tray becomes empty
+// while nothing moves, and keeps it open during a move. Made by the sheet with the app model; main thread
+// only.
 class ConfirmCleanupModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,7 +46,7 @@ public:
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString totalText() const;
     [[nodiscard]] bool isCleaning() const;
-    // Not moving, and something is staged.
+    // Not moving, and something would move.
     [[nodiscard]] bool canMove() const;
     [[nodiscard]] double progressValue() const;
     // Never below 1, so the bar never divides by zero.
@@ -70,6 +73,7 @@ private:
     AppConnections m_appConnections;
     StagedItemList m_items;
     QVariantMap m_sectionInfo;
+    CleanupPlan m_plan; // as last shown
     bool m_trayWasEmpty = false;
 };
 

@@ -92,6 +92,8 @@ QVariant StagedItemList::value(const StagedItemRow& row, int role) const
         return row.section;
     case KeepLabelRole:
         return row.keepLabel;
+    case KeptRole:
+        return row.kept;
     }
     return {};
 }
@@ -106,6 +108,7 @@ QHash<int, QByteArray> StagedItemList::roleNames() const
         { SizeTextRole, "sizeText" },
         { SectionRole, "section" },
         { KeepLabelRole, "keepLabel" },
+        { KeptRole, "kept" },
     };
 }
 

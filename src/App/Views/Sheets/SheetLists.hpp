@@ -96,8 +96,8 @@ struct RestoreFailureRow {
     bool operator==(const RestoreFailureRow&) const = default;
 };
 
-// The review sheet's staged items, section after section as the tray groups them by category, keyed by
-// the path. Filled by the ConfirmCleanupModel on the main thread.
+// The review sheet's staged items, section after section as the tray groups them by category, then the
+// items that stay, keyed by the path. Filled by the ConfirmCleanupModel on the main thread.
 class StagedItemList : public KeyedRows<StagedItemList, StagedItemRow> {
     Q_OBJECT
     QML_ELEMENT
@@ -113,6 +113,7 @@ public:
         SizeTextRole,
         SectionRole,
         KeepLabelRole,
+        KeptRole, // stays, so that one copy of each duplicate does
     };
     Q_ENUM(Role)
 
@@ -133,10 +134,11 @@ Q_SIGNALS:
 struct StagedItemRow {
     QByteArray key; // the path, exact bytes
     QString name;
-    QString detail; // the note, else the path with "~"
-    QString sizeText;
-    QString section; // the category's raw value
+    QString detail; // why it stays or frees nothing, else the note, else the path with "~"
+    QString sizeText; // what moving it frees
+    QString section; // the category's raw value, or "kept"
     QString keepLabel;
+    bool kept = false;
 
     bool operator==(const StagedItemRow&) const = default;
 };

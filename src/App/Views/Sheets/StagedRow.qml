@@ -3,8 +3,10 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Spacehound
 
-// One staged item in the review: icon, name, note (or where it is) and size, and the button that keeps
-// it out of the cleanup. `disabled` turns off that button only; the context menu stays.
+// One staged item in the review: icon, name, note (or where it is, or why it frees nothing) and what
+// moving it frees, and the button that keeps it out of the cleanup; an item that stays anyway, so that one
+// copy of a duplicate does, shows "Keep" in that button's place. `disabled` turns off the button only;
+// the context menu stays.
 Item {
     id: row
 
@@ -13,6 +15,7 @@ Item {
     required property string detail
     required property string sizeText
     required property string keepLabel
+    required property bool kept
     property bool disabled: false
     // The list's one menu of files, opened here for this row.
     property FileMenu fileMenu
@@ -48,8 +51,25 @@ Item {
             font.family: Typography.tabularFamily
             font.pixelSize: Typography.body
         }
+        Rectangle {
+            objectName: "keptBadge"
+            visible: row.kept
+            implicitWidth: keptText.implicitWidth + 16
+            implicitHeight: keptText.implicitHeight + 4
+            radius: height / 2
+            color: AppPalette.tint(AppPalette.good, 0.12)
+            Text {
+                id: keptText
+                anchors.centerIn: parent
+                text: "Keep"
+                color: AppPalette.good
+                font.pixelSize: Typography.caption
+                font.weight: Font.DemiBold
+            }
+        }
         AbstractButton {
             objectName: "keepButton"
+            visible: !row.kept
             enabled: !row.disabled
             padding: 0
             hoverEnabled: true

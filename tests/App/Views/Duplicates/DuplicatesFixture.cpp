@@ -118,6 +118,12 @@ void DuplicatesFixture::failNextSearch(const QString& message)
     m_gate->failure = message.toStdString();
 }
 
+void DuplicatesFixture::link(const QString& existing, const QString& name) const
+{
+    test::makeFolder(Paths::parent(at(name)));
+    test::makeHardLink(at(existing), at(name));
+}
+
 void setUpViewTest(QQmlEngine&)
 {
     // The home stays in the system's temporary folder: the build folder's own path holds a folder named

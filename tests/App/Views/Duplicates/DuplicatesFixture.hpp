@@ -31,6 +31,8 @@ public:
     Q_INVOKABLE void releaseSearch();
     // The next search fails with `message`.
     Q_INVOKABLE void failNextSearch(const QString& message);
+    // Gives the file at `existing` one more name, `name` (folders made as needed).
+    Q_INVOKABLE void link(const QString& existing, const QString& name) const;
 
 private:
     std::shared_ptr<SearchGate> m_gate;

@@ -32,6 +32,16 @@ TestCase {
         }
     }
 
+    // The review and the completion as their sheets show them, made by the tests that need them.
+    Component {
+        id: reviewComponent
+        ConfirmCleanupModel {}
+    }
+    Component {
+        id: completionComponent
+        CompletionModel {}
+    }
+
     function item(name) {
         const found = findChild(duplicatesPage, name)
         verify(found !== null, name)
@@ -103,6 +113,19 @@ TestCase {
         compare(item("idleState").message,
                 "Spacehound compares files at least 1 MB in Home folder. Apps, libraries and system files are never included.")
         save("duplicates-idle")
+    }
+
+    function cleanup() {
+        // What one test adds to the home goes, even when it failed half way.
+        DuplicatesFixture.remove("Documents/report-link.pdf")
+        DuplicatesFixture.remove(".stash")
+    }
+
+    function rowsOf(review) {
+        const rows = []
+        for (let index = 0; index < review.items.count; ++index)
+            rows.push(review.items.get(index))
+        return rows
     }
 
     function init() {
@@ -288,6 +311,90 @@ TestCase {
         compare(item("groupsTile").value, "1")
         compare(item("selectionLine").text,
                 "1 copy selected \u00B7 " + ViewText.bytes(DuplicatesFixture.allocated("Projects/app/dist/app.bin")))
+        AppModel.dismissCompletion()
+    }
+
+    // A copy unticked after staging stays staged, and another ticked: every copy of the picture is in the
+    // tray. The review lists the copy that stays apart, and promises the count and total the move has.
+    function test_the_review_promises_what_the_move_does() {
+        freshGroups()
+        mouseClick(item("addButton"))
+        tryVerify(() => presenter.allInCleanup, 30000)
+        const beach = copyRows(card(0))
+        mouseClick(findChild(beach[1], "copyCheckBox"))
+        mouseClick(findChild(beach[0], "copyCheckBox"))
+        compare(copyRows(card(0)).map(row => row.selected), [true, false, true])
+        verify(DuplicatesFixture.isStaged("Pictures/Trip/beach.jpg"))
+        mouseClick(item("reviewButton"))
+        tryVerify(() => AppModel.isConfirmingCleanup, 30000)
+        verify(DuplicatesFixture.isStaged("Pictures/Copies/beach.jpg"))
+        compare(AppModel.tray.count, 5)
+
+        const review = createTemporaryObject(reviewComponent, test, { app: AppModel })
+        const moving = ["Pictures/beach.jpg", "Pictures/Trip/beach.jpg", "Documents/report.pdf",
+                        "Projects/app/dist/app.bin"]
+        const bytes = moving.reduce((sum, path) => sum + DuplicatesFixture.allocated(path), 0)
+        compare(review.title, "Move 4 items to the Trash?")
+        compare(review.totalText, ViewText.bytes(bytes))
+        const rows = rowsOf(review)
+        compare(rows.length, 5)
+        const kept = rows[4]
+        compare(kept.path, DuplicatesFixture.path("Pictures/Copies/beach.jpg"))
+        verify(kept.kept)
+        compare(kept.section, "kept")
+        compare(kept.detail, "~/Pictures/Copies/beach.jpg")
+        compare(review.sectionInfo["kept"].title, "One copy of each duplicate stays")
+        compare(review.sectionInfo["duplicates"].totalText, ViewText.bytes(bytes))
+        verify(rows.slice(0, 4).every(row => !row.kept))
+
+        const promised = review.totalText
+        review.moveToTrash()
+        tryVerify(() => AppModel.hasCompletion && !AppModel.isCleaning, 60000)
+        compare(AppModel.alertTitle, "Kept one copy of each duplicate")
+        const completion = createTemporaryObject(completionComponent, test, { app: AppModel })
+        compare(completion.countLine, "4 items \u00B7 Undo anytime from History while they're in the Trash")
+        compare(ViewText.bytes(completion.totalBytes), promised)
+        verify(DuplicatesFixture.exists("Pictures/Copies/beach.jpg"))
+        verify(moving.every(path => !DuplicatesFixture.exists(path)))
+        AppModel.dismissCompletion()
+    }
+
+    // A copy with two names is one copy: its row names the other, staging it stages both, and the review
+    // counts its space once. A copy with a name the search does not see (in a hidden folder) frees nothing
+    // when moved: its row and the review say so, and the figures leave it out.
+    function test_the_names_of_one_file_are_one_copy() {
+        DuplicatesFixture.link("Documents/report.pdf", "Documents/report-link.pdf")
+        DuplicatesFixture.link("Projects/app/dist/app.bin", ".stash/app-link.bin")
+        freshGroups()
+        const report = copyRows(card(1))
+        compare(foldersOf(card(1)), ["~/Backup", "~/Documents"])
+        compare(report[0].otherNames, "")
+        // Whichever name the scan counted stands for the file, and the row names the other.
+        verify(["Also named ~/Documents/report-link.pdf", "Also named ~/Documents/report.pdf"]
+               .includes(report[1].otherNames), report[1].otherNames)
+        verify(findChild(report[1], "otherNamesText").visible)
+        const app = copyRows(card(2))
+        compare(app[1].otherNames, "It has a name outside this search, so moving it frees no space.")
+        const picked = ["Pictures/Trip/beach.jpg", "Pictures/beach.jpg", "Documents/report.pdf"]
+        const bytes = picked.reduce((sum, path) => sum + DuplicatesFixture.allocated(path), 0)
+        compare(AppModel.duplicates.selectedBytes, bytes)
+        save("duplicates-names")
+
+        mouseClick(item("reviewButton"))
+        tryVerify(() => AppModel.isConfirmingCleanup, 30000)
+        verify(DuplicatesFixture.isStaged("Documents/report-link.pdf"))
+        verify(!DuplicatesFixture.isStaged(".stash/app-link.bin"))
+        const review = createTemporaryObject(reviewComponent, test, { app: AppModel })
+        compare(review.title, "Move 5 items to the Trash?")
+        compare(review.totalText, ViewText.bytes(bytes))
+        const detailOf = relative => review.items.get(review.items.indexOf(DuplicatesFixture.path(relative))).detail
+        const sizeOf = relative => review.items.get(review.items.indexOf(DuplicatesFixture.path(relative))).sizeText
+        compare(detailOf("Projects/app/dist/app.bin"), "Another name of this file stays, so moving this one frees no space.")
+        compare(sizeOf("Projects/app/dist/app.bin"), "0 bytes")
+        const reportNames = ["Documents/report.pdf", "Documents/report-link.pdf"]
+        compare(reportNames.map(sizeOf).sort(),
+                ["0 bytes", ViewText.bytes(DuplicatesFixture.allocated("Documents/report.pdf"))].sort())
+        verify(reportNames.map(detailOf).includes("Another name of this file is in the list, so its space counts once."))
         AppModel.dismissCompletion()
     }
 
