@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "SpacehoundCore/Saturating.hpp"
+
 namespace spacehound {
 
 std::optional<Date> ItemStats::added() const
@@ -20,6 +22,11 @@ bool ItemStats::isUnchanged(const ItemStats& comparedTo) const
 {
     ItemStats other = comparedTo;
     other.addedNS = addedNS;
+    // A fingerprint from before folders counted their own blocks: this one's are added to it.
+    if (folderBytes.has_value() && !other.folderBytes.has_value()) {
+        other.allocatedSize = saturatingAdd(other.allocatedSize, *folderBytes);
+        other.folderBytes = folderBytes;
+    }
     return *this == other;
 }
 
@@ -35,6 +42,8 @@ void to_json(JSON& json, const ItemStats& stats)
     json["newestModifiedNS"] = stats.newestModifiedNS;
     if (stats.addedNS)
         json["addedNS"] = *stats.addedNS;
+    if (stats.folderBytes)
+        json["folderBytes"] = *stats.folderBytes;
 }
 
 void from_json(const JSON& json, ItemStats& stats)
@@ -47,6 +56,7 @@ void from_json(const JSON& json, ItemStats& stats)
     stats.modifiedNS = JSONField::integer(json, "modifiedNS");
     stats.newestModifiedNS = JSONField::integer(json, "newestModifiedNS");
     stats.addedNS = JSONField::optionalInteger(json, "addedNS");
+    stats.folderBytes = JSONField::optionalUnsignedInteger(json, "folderBytes");
 }
 
 } // namespace spacehound

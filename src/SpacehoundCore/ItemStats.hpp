@@ -22,19 +22,23 @@ struct ItemStats {
     std::int64_t newestModifiedNS = 0;
     std::optional<std::int64_t>
         addedNS; // absent where the file system keeps no added date (always, on Linux)
+    // A folder's: the folders' own blocks, which allocatedSize includes as every Linux disk tool counts
+    // them. Absent in a fingerprint taken before they were counted, whose allocatedSize leaves them out.
+    std::optional<std::uint64_t> folderBytes;
 
     [[nodiscard]] Date modified() const { return Date::fromNanosecondsSince1970(modifiedNS); }
     [[nodiscard]] Date newestModified() const { return Date::fromNanosecondsSince1970(newestModifiedNS); }
     [[nodiscard]] std::optional<Date> added() const;
     [[nodiscard]] Date lastActivity() const;
 
-    // True when everything but the added date is equal: what the Trash service compares before a move.
+    // True when everything but the added date is equal: what the Trash service compares before a move. A
+    // fingerprint taken before folders counted their own blocks is compared with this one without them.
     [[nodiscard]] bool isUnchanged(const ItemStats& comparedTo) const;
 
     friend bool operator==(const ItemStats&, const ItemStats&) = default;
 };
 
-// JSON form: keys are the field names; "addedNS" is written only when present.
+// JSON form: keys are the field names; "addedNS" and "folderBytes" are written only when present.
 void to_json(JSON& json, const ItemStats& stats);
 void from_json(const JSON& json, ItemStats& stats);
 
