@@ -51,8 +51,14 @@ int compress(const Arguments& arguments)
         std::fprintf(stderr, "spacehound-bench: %s\n", output.error().description().c_str());
         return 1;
     }
-    emit({ { "output", *output }, { "in_bytes", logicalSize(source) }, { "out_bytes", logicalSize(*output) },
-        { "seconds", seconds } });
+    JSON figures { { "output", output->path }, { "in_bytes", logicalSize(source) },
+        { "out_bytes", logicalSize(output->path) }, { "seconds", seconds } };
+    // A copy of a damaged video that holds less than the source's running time.
+    if (output->shortCopy) {
+        figures["copy_seconds"] = output->shortCopy->seconds;
+        figures["source_seconds"] = output->shortCopy->sourceSeconds;
+    }
+    emit(figures);
     return 0;
 }
 

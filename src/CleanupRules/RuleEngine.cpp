@@ -267,7 +267,10 @@ std::optional<CleanupCandidate> RuleEngine::makeCandidate(
     std::optional<ItemStats> stats = ItemInspector::stats(raw.path);
     if (!stats)
         return std::nullopt;
-    if (stats->allocatedSize == 0 && !rule.reportOnly)
+    // Nothing to free: an empty file, or folders that hold no data (their own blocks do not make them
+    // worth offering).
+    if (stats->allocatedSize - std::min(stats->allocatedSize, stats->folderBytes.value_or(0)) == 0
+        && !rule.reportOnly)
         return std::nullopt;
     if (rule.minSizeBytes && stats->allocatedSize < *rule.minSizeBytes)
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "MediaCompress/CompressedCopy.hpp"
 #include "MediaCompress/MediaKind.hpp"
 
 namespace spacehound {
@@ -21,20 +22,22 @@ struct CompressItem {
         std::string output; // `done`: the copy's path
         std::uint64_t size = 0; // `done`: the copy's allocated bytes, 0 when it could not be measured
         std::string message; // `failed`: the sentence shown
+        std::optional<ShortCopy> shortCopy; // `done`: a video copy that holds less than its source
 
         [[nodiscard]] static State ready() { return {}; }
-        [[nodiscard]] static State estimating() { return { Case::estimating, 0, {}, 0, {} }; }
+        [[nodiscard]] static State estimating() { return { Case::estimating, 0, {}, 0, {}, {} }; }
         [[nodiscard]] static State compressing(double progress)
         {
-            return { Case::compressing, progress, {}, 0, {} };
+            return { Case::compressing, progress, {}, 0, {}, {} };
         }
-        [[nodiscard]] static State done(std::string output, std::uint64_t size)
+        [[nodiscard]] static State done(
+            std::string output, std::uint64_t size, std::optional<ShortCopy> shortCopy = std::nullopt)
         {
-            return { Case::done, 0, std::move(output), size, {} };
+            return { Case::done, 0, std::move(output), size, {}, shortCopy };
         }
         [[nodiscard]] static State failed(std::string message)
         {
-            return { Case::failed, 0, {}, 0, std::move(message) };
+            return { Case::failed, 0, {}, 0, std::move(message), {} };
         }
 
         friend bool operator==(const State&, const State&) = default;

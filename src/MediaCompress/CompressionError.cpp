@@ -17,6 +17,11 @@ std::string CompressionError::description() const
         return "This file holds several images, and a compressed copy would keep only the first.";
     case Code::cancelled:
         return "The compression was cancelled.";
+    case Code::sourceChanged:
+        return "It changed while it was being compressed.";
+    case Code::tooLarge:
+        return "This photo is too large to compress: its " + text
+            + " pixels would need more than 1 GB of memory.";
     }
     return text;
 }

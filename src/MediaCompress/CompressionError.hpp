@@ -14,6 +14,8 @@ struct CompressionError {
         multipleImages, // a photo file that holds several images (pages, frames), so no copy could hold it
                         // all
         cancelled, // the caller stopped the export
+        sourceChanged, // the source was rewritten, cut or replaced while the copy was made from it
+        tooLarge, // a photo whose decoded pixels would pass the memory bound; `text` gives its size
     };
 
     CompressionError(Code code_, std::string text_ = {})
@@ -25,9 +27,13 @@ struct CompressionError {
     {
         return { Code::exportFailed, std::move(text) };
     }
+    [[nodiscard]] static CompressionError tooLarge(long long width, long long height)
+    {
+        return { Code::tooLarge, std::to_string(width) + " \u00D7 " + std::to_string(height) };
+    }
 
     Code code = Code::unreadable;
-    std::string text; // exportFailed only
+    std::string text; // exportFailed: the reason; tooLarge: the pixel size, "20000 × 20000"
 
     [[nodiscard]] std::string description() const;
 

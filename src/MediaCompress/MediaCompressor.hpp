@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MediaCompress/CompressedCopy.hpp"
 #include "MediaCompress/CompressionError.hpp"
 #include "MediaCompress/ImageSettings.hpp"
 #include "MediaCompress/MediaKind.hpp"
@@ -49,12 +50,18 @@ using ProgressCallback = std::function<void(double fraction)>;
 // export starts, about every 0.25 s while it runs, and once with exactly 1.0 after success, never after.
 // Only one video export runs at a time in the process: a second call waits (cancellably) for the first. A
 // failed export removes its partial copy; so does a stop requested at any time before the copy is kept,
-// the encoding of the last frames included.
-[[nodiscard]] CompressionResult<std::string> compressVideo(const std::string& source, VideoPreset preset,
+// the encoding of the last frames included. A source that is not the same file at the end (its inode,
+// length or modification time changed) fails the export with `sourceChanged`. A copy that lacks more than
+// a second of the frames the source states (a damaged source, whose unreadable frames are skipped as
+// players skip them) is kept and says how much it holds.
+[[nodiscard]] CompressionResult<CompressedCopy> compressVideo(const std::string& source, VideoPreset preset,
     const ProgressCallback& progress = {}, std::stop_token stop = {});
 
 // The photo re-encoded in memory with the quality clamped (clampedQuality). Keeps the EXIF data and the
-// colour profile; a HEIC copy is turned upright, a JPEG copy keeps its orientation tag.
+// colour profile; a HEIC copy is turned upright, a JPEG copy keeps its orientation tag. A photo whose
+// decoded pixels would take more than `photoMemoryBound` is refused (`tooLarge`) from its header, before
+// any pixel is decoded; the photos being decoded at one time in the process hold at most that much
+// together, and a decode waits for its turn when it would pass it.
 [[nodiscard]] CompressionResult<std::vector<std::uint8_t>> encodeImage(
     const std::string& source, ImageFormat format, double quality);
 
@@ -62,8 +69,12 @@ using ProgressCallback = std::function<void(double fraction)>;
 [[nodiscard]] CompressionResult<std::int64_t> estimatedImageSize(
     const std::string& source, const ImageSettings& settings);
 
-// encodeImage written exclusively to outputURL(source, "heic" or "jpg"); answers that path.
-[[nodiscard]] CompressionResult<std::string> compressImage(
+// encodeImage written exclusively to outputURL(source, "heic" or "jpg"); answers that path. A source that
+// is not the same file once encoded fails with `sourceChanged`, and no copy is kept.
+[[nodiscard]] CompressionResult<CompressedCopy> compressImage(
     const std::string& source, const ImageSettings& settings);
+
+// The most memory a photo's decoded pixels may take, and all the photos decoded at one time together.
+inline constexpr std::uint64_t photoMemoryBound = 1'000'000'000;
 
 } // namespace spacehound::MediaCompressor

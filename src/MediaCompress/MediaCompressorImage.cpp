@@ -3,6 +3,8 @@
 #include "MediaCompress/PhotoSource.hpp"
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "MediaCompress/ExclusiveOutput.hpp"
 #include "MediaCompress/HEICEncoder.hpp"
@@ -56,18 +58,79 @@ std::optional<std::vector<std::uint8_t>> saveJPEG(vips::VImage image, int qualit
     return encoded;
 }
 
-} // namespace
+// The bytes of decoded pixels the photos being encoded hold together, kept at most photoMemoryBound: a
+// decode that would pass it waits until others are done. One alone always goes ahead, so none waits for
+// ever.
+class PhotoMemory {
+public:
+    void reserve(std::uint64_t bytes)
+    {
+        std::unique_lock lock(m_mutex);
+        m_freed.wait(lock, [&] { return m_held == 0 || m_held + bytes <= photoMemoryBound; });
+        m_held += bytes;
+    }
 
-CompressionResult<std::vector<std::uint8_t>> encodeImage(
-    const std::string& source, ImageFormat format, double quality)
+    void release(std::uint64_t bytes)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held -= bytes;
+        }
+        m_freed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    std::uint64_t m_held = 0;
+};
+
+PhotoMemory& photoMemory()
+{
+    static PhotoMemory memory;
+    return memory;
+}
+
+// Holds a share of the photo memory for one decode and encode.
+class PhotoMemoryShare {
+public:
+    explicit PhotoMemoryShare(std::uint64_t bytes)
+        : m_bytes(bytes)
+    {
+        photoMemory().reserve(m_bytes);
+    }
+    PhotoMemoryShare(const PhotoMemoryShare&) = delete;
+    PhotoMemoryShare& operator=(const PhotoMemoryShare&) = delete;
+    ~PhotoMemoryShare() { photoMemory().release(m_bytes); }
+
+private:
+    std::uint64_t m_bytes;
+};
+
+// What the image's pixels take once decoded, from its header alone.
+std::uint64_t decodedBytes(const vips::VImage& image)
+{
+    return static_cast<std::uint64_t>(image.width()) * static_cast<std::uint64_t>(image.height())
+        * static_cast<std::uint64_t>(image.bands())
+        * static_cast<std::uint64_t>(vips_format_sizeof(image.format()));
+}
+
+// `opened` is set to the file as it was opened, when it could be.
+CompressionResult<std::vector<std::uint8_t>> encodePhoto(
+    const std::string& source, ImageFormat format, double quality, std::optional<SourceIdentity>& opened)
 {
     std::optional<PhotoSource> photo = openPhoto(source, true);
     if (!photo)
         return failure(error(CompressionError::Code::unreadable));
+    opened = photo->identity;
     if (photo->pageCount > 1)
         return failure(error(CompressionError::Code::multipleImages));
     if (!hasEncoder(format))
         return failure(error(CompressionError::Code::exportUnavailable));
+    const std::uint64_t pixelBytes = decodedBytes(photo->image);
+    if (pixelBytes > photoMemoryBound)
+        return failure(CompressionError::tooLarge(photo->image.width(), photo->image.height()));
+    const PhotoMemoryShare share(pixelBytes);
     try {
         // Decoding first tells a damaged source ("couldn't be read") from a failing encoder.
         photo->image = photo->image.copy_memory();
@@ -83,21 +146,35 @@ CompressionResult<std::vector<std::uint8_t>> encodeImage(
     return std::move(*encoded);
 }
 
+} // namespace
+
+CompressionResult<std::vector<std::uint8_t>> encodeImage(
+    const std::string& source, ImageFormat format, double quality)
+{
+    std::optional<SourceIdentity> opened;
+    return encodePhoto(source, format, quality, opened);
+}
+
 CompressionResult<std::int64_t> estimatedImageSize(const std::string& source, const ImageSettings& settings)
 {
     return encodeImage(source, settings.format, settings.quality)
         .map([](const std::vector<std::uint8_t>& bytes) { return static_cast<std::int64_t>(bytes.size()); });
 }
 
-CompressionResult<std::string> compressImage(const std::string& source, const ImageSettings& settings)
+CompressionResult<CompressedCopy> compressImage(const std::string& source, const ImageSettings& settings)
 {
-    auto encoded = encodeImage(source, settings.format, settings.quality);
+    std::optional<SourceIdentity> opened;
+    auto encoded = encodePhoto(source, settings.format, settings.quality, opened);
+    // Pixels read while the file was rewritten or replaced show a picture that was never there, and a
+    // change explains a decode that failed on it too.
+    if (opened && SourceIdentity::at(source) != opened)
+        return failure(error(CompressionError::Code::sourceChanged));
     if (!encoded)
         return failure(encoded.error());
     auto output = ExclusiveOutput::create(outputURL(source, fileExtension(settings.format)));
     if (!output || !output->writeAll(encoded->data(), encoded->size()) || !output->keep())
         return failure(error(CompressionError::Code::writeFailed));
-    return output->path();
+    return CompressedCopy { output->path(), std::nullopt };
 }
 
 } // namespace spacehound::MediaCompressor

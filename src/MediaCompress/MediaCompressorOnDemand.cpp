@@ -40,7 +40,7 @@ MediaCompressor::CompressionResult<std::int64_t> MediaCompressor::estimatedVideo
     return media()->estimatedVideoSize(source, preset);
 }
 
-MediaCompressor::CompressionResult<std::string> MediaCompressor::compressVideo(
+MediaCompressor::CompressionResult<CompressedCopy> MediaCompressor::compressVideo(
     const std::string& source, VideoPreset preset, const ProgressCallback& progress, std::stop_token stop)
 {
     if (!media())
@@ -64,7 +64,7 @@ MediaCompressor::CompressionResult<std::int64_t> MediaCompressor::estimatedImage
     return media()->estimatedImageSize(source, settings);
 }
 
-MediaCompressor::CompressionResult<std::string> MediaCompressor::compressImage(
+MediaCompressor::CompressionResult<CompressedCopy> MediaCompressor::compressImage(
     const std::string& source, const ImageSettings& settings)
 {
     if (!media())

@@ -102,7 +102,7 @@ CompressionResult<std::int64_t> estimatedVideoSize(const std::string& source, Vi
     return estimatedBytes(*plan);
 }
 
-CompressionResult<std::string> compressVideo(
+CompressionResult<CompressedCopy> compressVideo(
     const std::string& source, VideoPreset preset, const ProgressCallback& progress, std::stop_token stop)
 {
     if (!exportGate().enter(stop))
@@ -122,19 +122,23 @@ CompressionResult<std::string> compressVideo(
 
     std::atomic<double> fraction = 0.0;
     ProgressWatcher watcher(progress, fraction);
-    auto exported = exportVideo(*input, *plan, *encoder, *output, fraction, stop);
+    auto framesHeld = exportVideo(*input, *plan, *encoder, *output, fraction, stop);
     watcher.stop();
-    if (!exported)
-        return failure(exported.error());
     // A stop that came while the last frames were written still wins: nothing is kept that the caller
     // gave up on, and the partial copy goes with `output`.
     if (stop.stop_requested())
         return failure(CompressionError { CompressionError::Code::cancelled });
+    // A file rewritten or cut while it was read gave the export whatever it held at each moment, and
+    // explains an export that failed on it too.
+    if (SourceIdentity::at(source) != input->identity())
+        return failure(CompressionError { CompressionError::Code::sourceChanged });
+    if (!framesHeld)
+        return failure(framesHeld.error());
     if (!output->keep())
         return failure(CompressionError { CompressionError::Code::writeFailed });
     if (progress)
         progress(1.0);
-    return output->path();
+    return CompressedCopy { output->path(), shortCopy(*plan, *framesHeld) };
 }
 
 } // namespace spacehound::MediaCompressor

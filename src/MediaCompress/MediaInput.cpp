@@ -39,8 +39,11 @@ std::unique_ptr<MediaInput> MediaInput::open(const std::string& path)
     ffmpeg::quietLogging();
     std::unique_ptr<MediaInput> input(new MediaInput());
     input->m_fd = openRegularFile(path);
-    if (!input->m_fd)
+    const std::optional<SourceIdentity> identity
+        = input->m_fd ? SourceIdentity::ofOpen(input->m_fd.get()) : std::nullopt;
+    if (!identity)
         return nullptr;
+    input->m_identity = *identity;
 
     // The descriptor's address is stable: the input never moves (it lives behind the unique_ptr).
     input->m_io = ffmpeg::makeIOContext(ioBufferSize, false, &input->m_fd, readPacket, nullptr, seekTo);

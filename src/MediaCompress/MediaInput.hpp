@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MediaCompress/FFmpegHandles.hpp"
+#include "MediaCompress/SourceIdentity.hpp"
 #include "Platform/UniqueFd.hpp"
 
 namespace spacehound {
@@ -30,10 +31,14 @@ public:
     // The file's duration in seconds, 0 when unknown.
     [[nodiscard]] double durationSeconds() const;
 
+    // The file as it was when it was opened.
+    [[nodiscard]] const SourceIdentity& identity() const { return m_identity; }
+
 private:
     MediaInput() = default;
 
     UniqueFd m_fd;
+    SourceIdentity m_identity;
     ffmpeg::IOContextPtr m_io;
     ffmpeg::InputFormatPtr m_format; // reads through m_io, so it goes first
 };

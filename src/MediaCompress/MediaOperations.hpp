@@ -18,7 +18,7 @@ struct MediaOperations {
     MediaCompressor::CompressionResult<std::int64_t> (*estimatedVideoSize)(
         const std::string& source, VideoPreset preset)
         = nullptr;
-    MediaCompressor::CompressionResult<std::string> (*compressVideo)(const std::string& source,
+    MediaCompressor::CompressionResult<CompressedCopy> (*compressVideo)(const std::string& source,
         VideoPreset preset, const MediaCompressor::ProgressCallback& progress, std::stop_token stop)
         = nullptr;
     MediaCompressor::CompressionResult<std::vector<std::uint8_t>> (*encodeImage)(
@@ -27,7 +27,7 @@ struct MediaOperations {
     MediaCompressor::CompressionResult<std::int64_t> (*estimatedImageSize)(
         const std::string& source, const ImageSettings& settings)
         = nullptr;
-    MediaCompressor::CompressionResult<std::string> (*compressImage)(
+    MediaCompressor::CompressionResult<CompressedCopy> (*compressImage)(
         const std::string& source, const ImageSettings& settings)
         = nullptr;
     DecodedPicture (*decodePicture)(const std::string& path, int maxSide) = nullptr;

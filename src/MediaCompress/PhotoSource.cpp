@@ -22,7 +22,8 @@ std::optional<PhotoSource> openPhoto(const std::string& path, bool failOnDamage)
 {
     startVips();
     const UniqueFd fd = openRegularFile(path);
-    if (!fd)
+    const std::optional<SourceIdentity> identity = fd ? SourceIdentity::ofOpen(fd.get()) : std::nullopt;
+    if (!identity)
         return std::nullopt;
     try {
         // libvips takes its own duplicate of the descriptor.
@@ -34,7 +35,7 @@ std::optional<PhotoSource> openPhoto(const std::string& path, bool failOnDamage)
         vips::VOption* options = vips::VImage::option();
         if (failOnDamage)
             options->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-        PhotoSource photo { vips::VImage::new_from_source(source, "", options) };
+        PhotoSource photo { vips::VImage::new_from_source(source, "", options), 1, *identity };
         photo.pageCount = vips_image_get_n_pages(photo.image.get_image());
         return photo;
     } catch (const vips::VError&) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "MediaCompress/SourceIdentity.hpp"
+
 namespace spacehound {
 
 // A photo file opened through libvips from a descriptor of our own, so that no part of its name is read as
@@ -13,6 +15,7 @@ namespace spacehound {
 struct PhotoSource {
     vips::VImage image;
     int pageCount = 1; // images in the file (pages, frames); libvips loads the first
+    SourceIdentity identity; // the file as it was opened
 };
 
 // Starts libvips once for the process, with its operation cache off: the cache would keep loaded files,

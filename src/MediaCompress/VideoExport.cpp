@@ -61,6 +61,17 @@ std::vector<VideoPlan::Audio> planAudio(const MediaInput& input)
     return audio;
 }
 
+std::int64_t statedFrameCount(const MediaInput& input, const AVStream& video)
+{
+    if (video.nb_frames > 0)
+        return video.nb_frames;
+    const double seconds = video.duration > 0 ? static_cast<double>(video.duration) * av_q2d(video.time_base)
+                                              : input.durationSeconds();
+    const double rate
+        = video.avg_frame_rate.num > 0 && video.avg_frame_rate.den > 0 ? av_q2d(video.avg_frame_rate) : 0.0;
+    return static_cast<std::int64_t>(std::llround(seconds * rate));
+}
+
 } // namespace
 
 std::optional<VideoPlan> planVideoExport(const MediaInput& input, VideoPreset preset)
@@ -75,12 +86,28 @@ std::optional<VideoPlan> planVideoExport(const MediaInput& input, VideoPreset pr
     if (plan.frameRate.num <= 0 || plan.frameRate.den <= 0)
         plan.frameRate = AVRational { 30, 1 };
     plan.durationSeconds = input.durationSeconds();
+    plan.statedFrames = statedFrameCount(input, *video);
     plan.tenBit = bitDepth(video->codecpar->format) > 8;
     plan.encoderSpeed = encoderSpeed(preset);
     plan.audio = planAudio(input);
     plan.videoBitRate = targetVideoBitRate(
         preset, plan.outputSize, av_q2d(plan.frameRate), sourceVideoBitRate(input, *video, plan.audio));
     return plan;
+}
+
+std::optional<ShortCopy> shortCopy(const VideoPlan& plan, std::int64_t framesHeld)
+{
+    if (plan.statedFrames <= 0 || framesHeld >= plan.statedFrames)
+        return std::nullopt;
+    const double rate = av_q2d(plan.frameRate);
+    const double allowed = std::max(2.0, std::ceil(rate));
+    if (static_cast<double>(plan.statedFrames - framesHeld) <= allowed)
+        return std::nullopt;
+    const double sourceSeconds
+        = plan.durationSeconds > 0 ? plan.durationSeconds : static_cast<double>(plan.statedFrames) / rate;
+    const double held
+        = sourceSeconds * static_cast<double>(framesHeld) / static_cast<double>(plan.statedFrames);
+    return ShortCopy { held, sourceSeconds };
 }
 
 std::int64_t estimatedBytes(const VideoPlan& plan)
@@ -153,26 +180,29 @@ public:
     Exporter(const Exporter&) = delete;
     Exporter& operator=(const Exporter&) = delete;
 
-    ExportResult run(const AVCodec& encoder, const std::stop_token& stop)
+    // The frames the copy holds.
+    Result<std::int64_t, CompressionError> run(const AVCodec& encoder, const std::stop_token& stop)
     {
         m_stop = stop;
         if (auto opened = openOutput(encoder); !opened)
-            return opened;
+            return failure(opened.error());
         ffmpeg::PacketPtr packet(av_packet_alloc());
         while (true) {
             if (m_stop.stop_requested())
-                return cancelled();
+                return failure(cancelled().error());
             const int read = av_read_frame(m_input.format(), packet.get());
             if (read == AVERROR_EOF)
                 break;
             if (read < 0)
-                return failed(read);
+                return failure(failed(read).error());
             auto routed = route(*packet);
             av_packet_unref(packet.get());
             if (!routed)
-                return routed;
+                return failure(routed.error());
         }
-        return finish();
+        if (auto finished = finish(); !finished)
+            return failure(finished.error());
+        return m_framesEncoded;
     }
 
 private:
@@ -482,8 +512,8 @@ private:
 
 } // namespace
 
-Result<void, CompressionError> exportVideo(MediaInput& input, const VideoPlan& plan, const AVCodec& encoder,
-    ExclusiveOutput& output, std::atomic<double>& fraction, std::stop_token stop)
+Result<std::int64_t, CompressionError> exportVideo(MediaInput& input, const VideoPlan& plan,
+    const AVCodec& encoder, ExclusiveOutput& output, std::atomic<double>& fraction, std::stop_token stop)
 {
     Exporter exporter(input, plan, output, fraction);
     return exporter.run(encoder, stop);

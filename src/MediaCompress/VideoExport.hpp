@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "MediaCompress/CompressedCopy.hpp"
 #include "MediaCompress/CompressionError.hpp"
 #include "MediaCompress/ExclusiveOutput.hpp"
 #include "MediaCompress/MediaInput.hpp"
@@ -26,6 +27,9 @@ struct VideoPlan {
     FrameSize outputSize;
     AVRational frameRate { 0, 1 };
     double durationSeconds = 0;
+    // The frames the source's video track says it holds: its index's count, else its duration at its
+    // average rate; 0 when it says neither.
+    std::int64_t statedFrames = 0;
     bool tenBit = false; // the source has more than 8 bits per sample, so the copy is HEVC Main 10
     const char* encoderSpeed = "veryfast"; // libx265's preset
     std::int64_t videoBitRate = 0;
@@ -40,10 +44,16 @@ struct VideoPlan {
 
 // Runs one export: decodes the video track, scales it to the plan's size, encodes it with `encoder`
 // (libx265) into a QuickTime movie tagged hvc1 written to `output`, and copies or re-encodes the sound
-// tracks. The rotation, colour description and container metadata are carried over. Stores the fraction
-// done in `fraction` as it goes and checks `stop` once per packet and, at the end, once per packet the
-// encoder still gives out.
-[[nodiscard]] Result<void, CompressionError> exportVideo(MediaInput& input, const VideoPlan& plan,
+// tracks. The rotation, colour description and container metadata are carried over. A packet that cannot
+// be decoded is skipped, as players skip it. Stores the fraction done in `fraction` as it goes and checks
+// `stop` once per packet and, at the end, once per packet the encoder still gives out. Answers the number
+// of frames the copy holds.
+[[nodiscard]] Result<std::int64_t, CompressionError> exportVideo(MediaInput& input, const VideoPlan& plan,
     const AVCodec& encoder, ExclusiveOutput& output, std::atomic<double>& fraction, std::stop_token stop);
+
+// The copy's running time when `framesHeld` of the plan's frames fall short of its stated frames by more
+// than a second's worth (and more than two frames); nothing for a whole copy or a source that states no
+// frame count.
+[[nodiscard]] std::optional<ShortCopy> shortCopy(const VideoPlan& plan, std::int64_t framesHeld);
 
 } // namespace spacehound

@@ -5,9 +5,11 @@
 
 namespace spacehound {
 
-std::string SnapshotSummary::rootName() const
+std::string SnapshotSummary::rootName(std::string_view rootVolumeName) const
 {
-    return rootPath == "/" ? std::string(VolumeInfo::unnamed) : Paths::lastComponent(rootPath);
+    if (rootPath != "/")
+        return Paths::lastComponent(rootPath);
+    return rootVolumeName.empty() ? std::string(VolumeInfo::unnamed) : std::string(rootVolumeName);
 }
 
 void to_json(JSON& json, const SnapshotSummary& summary)

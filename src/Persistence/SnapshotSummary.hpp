@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "SpacehoundCore/JSON.hpp"
 #include "SpacehoundCore/Time.hpp"
@@ -20,8 +21,9 @@ struct SnapshotSummary {
     std::int64_t folderCount = 0;
     std::optional<std::string> label; // the only field that may change after saving
 
-    // "Disk" for "/", else the root folder's name.
-    [[nodiscard]] std::string rootName() const;
+    // For "/" the root volume's name as the caller knows it now (its label, else "Disk", as the sidebar and
+    // the breakdown name it); for any other root its folder's name.
+    [[nodiscard]] std::string rootName(std::string_view rootVolumeName) const;
 
     friend bool operator==(const SnapshotSummary&, const SnapshotSummary&) = default;
 };

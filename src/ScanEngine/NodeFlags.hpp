@@ -49,11 +49,11 @@ struct NodeFlags {
     static const NodeFlags hardlinkDuplicate; // a further link to a file already counted; sizes 0
     static const NodeFlags compressed;
     static const NodeFlags unreadable; // a folder whose entries, or an entry that, could not be read
-    static const NodeFlags otherVolume; // a folder not entered: a mount point or another device
+    static const NodeFlags otherVolume; // a folder not entered: a mount point or another device; sizes 0
     static const NodeFlags dataless;
     static const NodeFlags clone;
     static const NodeFlags hidden; // the name starts with "."
-    static const NodeFlags excluded; // a folder the user excluded; not entered
+    static const NodeFlags excluded; // a folder the user excluded; not entered, sizes 0
 };
 
 inline constexpr NodeFlags NodeFlags::directory { 0x1 };

@@ -102,8 +102,9 @@ Result<std::unique_ptr<ScanSession>, ScanError> ScanSession::create(
         session->m_excluded.insert(Paths::realPath(excluded).value_or(excluded));
     session->m_boundary = ScanBoundary::forRoot(session->m_rootPath, status.st_dev,
         session->m_sources.mountTablePath, session->m_sources.blockDevices);
-    session->m_storage.addRoot(session->m_names.add(0, session->m_rootPath), nanoseconds(status.st_mtim),
-        nanoseconds(status.st_atim));
+    session->m_storage.addRoot(session->m_names.add(0, session->m_rootPath),
+        static_cast<std::uint64_t>(std::max<blkcnt_t>(status.st_blocks, 0)) * 512,
+        nanoseconds(status.st_mtim), nanoseconds(status.st_atim));
     return session;
 }
 

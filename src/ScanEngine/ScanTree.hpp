@@ -39,8 +39,10 @@ public:
         std::int64_t inaccessibleCount = 0;
         std::vector<std::int32_t> parents; // -1 for the root
         std::vector<std::int32_t> nameIDs;
-        std::vector<std::uint64_t> allocated; // a folder's: the sum below it
-        std::vector<std::uint64_t> logical;
+        // A folder's: its own blocks and the sum below it, as du counts them; 0 for a folder not entered
+        // (excluded, another volume).
+        std::vector<std::uint64_t> allocated;
+        std::vector<std::uint64_t> logical; // a folder's: the sum below it (its own listing not counted)
         std::vector<std::int32_t> modified; // whole seconds since 2001-01-01 UTC
         std::vector<std::int32_t> accessed; // never before `modified`, except at the root
         std::vector<std::uint16_t> flagBits;

@@ -44,6 +44,8 @@ std::uint16_t ownFlagsOf(std::string_view name, const EntryInfo& info)
     return flags.rawValue;
 }
 
+constexpr std::uint16_t notEntered = NodeFlags::excluded.rawValue | NodeFlags::otherVolume.rawValue;
+
 std::uint64_t mixed(std::uint64_t value)
 {
     // splitmix64's finaliser: spreads neighbouring inode numbers over the table.
@@ -221,14 +223,15 @@ void TreeStorage::makeChunks(std::size_t first, std::size_t last)
     }
 }
 
-void TreeStorage::addRoot(std::int32_t pathNameID, std::int64_t modifiedNS, std::int64_t accessedNS)
+void TreeStorage::addRoot(
+    std::int32_t pathNameID, std::uint64_t allocated, std::int64_t modifiedNS, std::int64_t accessedNS)
 {
     makeChunks(0, 1);
     m_nodeCount.store(1);
     Chunk& chunk = chunkOf(0);
     chunk.parents[0] = -1;
     chunk.names[0] = pathNameID;
-    chunk.allocated[0] = 0;
+    chunk.allocated[0] = allocated;
     chunk.logical[0] = 0;
     chunk.modified[0] = treeSeconds(modifiedNS);
     chunk.accessed[0] = treeSeconds(accessedNS);
@@ -237,6 +240,9 @@ void TreeStorage::addRoot(std::int32_t pathNameID, std::int64_t modifiedNS, std:
 
 void TreeStorage::append(EntryBatch& batch, std::int32_t parent, std::int32_t rootChild, bool insidePackage)
 {
+    // The root's own blocks join the live total once the root is read, so nothing shows before the scan.
+    if (parent == 0)
+        m_rootAllocated.fetch_add(chunkOf(0).allocated[0], std::memory_order_relaxed);
     const std::size_t count = batch.size();
     batch.nodeIndexes.resize(count);
     if (count == 0)
@@ -255,7 +261,12 @@ void TreeStorage::append(EntryBatch& batch, std::int32_t parent, std::int32_t ro
         std::uint16_t nodeFlags = batch.ownFlags[entry] | batch.extraFlags[entry] | inherited;
         std::uint64_t allocatedSize = 0;
         std::uint64_t logicalSize = 0;
-        if (info.kind != EntryKind::directory) {
+        if (info.kind == EntryKind::directory) {
+            // A folder's own blocks (its list of entries) take space too, as every Linux disk tool counts
+            // them; a folder that is not entered (excluded, on another volume) counts nothing.
+            if ((batch.extraFlags[entry] & notEntered) == 0)
+                allocatedSize = info.allocatedSize;
+        } else {
             allocatedSize = info.allocatedSize;
             logicalSize = info.logicalSize;
             if (info.kind == EntryKind::file && info.linkCount >= 2) {

@@ -97,7 +97,7 @@ struct NodeColumns {
 // parent always has the smaller number. Only multiply-linked files, the root's children and unreadable
 // folders take a small lock of their own.
 //
-// While the scan runs a folder's columns hold only its own entry (a file's sizes, a folder's zeros) and
+// While the scan runs a folder's columns hold only its own entry (a file's sizes, a folder's own blocks) and
 // the live totals are kept for the root and its children, the only ones progress shows; finish() adds every
 // node to the folders above it once at the end. Recording a folder then costs the same at any depth.
 class TreeStorage {
@@ -109,9 +109,10 @@ public:
     TreeStorage(const TreeStorage&) = delete;
     TreeStorage& operator=(const TreeStorage&) = delete;
 
-    // Node 0: the whole root path as its name, and the times lstat gave (0 when it failed). Called once,
-    // before any worker starts.
-    void addRoot(std::int32_t pathNameID, std::int64_t modifiedNS, std::int64_t accessedNS);
+    // Node 0: the whole root path as its name, and its own allocated bytes and the times lstat gave (0 when
+    // it failed). Called once, before any worker starts.
+    void addRoot(
+        std::int32_t pathNameID, std::uint64_t allocated, std::int64_t modifiedNS, std::int64_t accessedNS);
     // Every entry of the batch becomes a node below `parent`. `rootChild` is the position among the root's
     // children of the one that holds `parent` (-1 when `parent` is the root, whose children then take the
     // batch's positions); the batch's sizes go to its live total and the root's.

@@ -84,9 +84,11 @@ EntryInfo entryInfoFromStatx(const struct statx& status)
     info.inode = status.stx_ino;
     if (status.stx_mask & STATX_UID)
         info.owner = status.stx_uid;
+    // A folder's own blocks (its list of entries) count as every Linux disk tool counts them; its length
+    // is no data of the person's, and its link count only counts its subfolders.
+    info.allocatedSize = status.stx_blocks * 512;
     if (info.kind != EntryKind::directory) {
         info.linkCount = status.stx_nlink;
-        info.allocatedSize = status.stx_blocks * 512;
         info.logicalSize = status.stx_size;
     }
     if (status.stx_mask & STATX_BTIME)

@@ -37,8 +37,8 @@ inline constexpr std::uint32_t dataless = 0x40000000;
 } // namespace BSDFlags
 
 // What the reader reports for one directory entry. Times are nanoseconds since 1970 (0 when the file
-// system does not report them); sizes and the link count are those of non-folders only (a folder has
-// link count 1 and sizes 0). `device` is the full 64-bit dev_t.
+// system does not report them); a folder has its own allocated blocks, logical size 0 and link count 1.
+// `device` is the full 64-bit dev_t.
 struct EntryInfo {
     EntryKind kind = EntryKind::other;
     std::uint64_t device = 0;
@@ -63,7 +63,7 @@ struct EntryInfo {
     friend bool operator==(const EntryInfo&, const EntryInfo&) = default;
 };
 
-// Turns a statx reply into an entry record (folders get link count 1 and sizes 0).
+// Turns a statx reply into an entry record (folders get link count 1 and logical size 0).
 [[nodiscard]] EntryInfo entryInfoFromStatx(const struct statx& status);
 
 struct DirectoryReadError {

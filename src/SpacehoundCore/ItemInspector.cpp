@@ -60,10 +60,12 @@ public:
     // The errno of the first folder that could not be opened or listed, 0 when none.
     [[nodiscard]] int firstError() const { return m_firstError; }
 
-    void run(const std::string& root, const std::function<bool()>& isCancelled)
+    // `rootBlocks`: the root folder's own allocated bytes.
+    void run(const std::string& root, std::uint64_t rootBlocks, const std::function<bool()>& isCancelled)
     {
         if (isCancelled && isCancelled())
             return;
+        addFolderBlocks(rootBlocks);
         auto opened = BulkDirectoryReader::openDirectory(root);
         if (!opened) {
             noteError(opened.error().code);
@@ -110,6 +112,7 @@ private:
         if (entry.kind == EntryKind::directory) {
             ++m_result.directoryCount;
             if (entry.device == m_rootDevice && !entry.isMountPoint) {
+                addFolderBlocks(entry.allocatedSize);
                 auto subfolder = std::make_shared<WalkedFolder>();
                 subfolder->parent = folder;
                 subfolder->name = name;
@@ -123,6 +126,14 @@ private:
             return;
         m_result.allocatedSize += entry.allocatedSize;
         m_result.logicalSize += entry.logicalSize;
+    }
+
+    // A folder's own blocks count, as du counts them; one on another device or a mount point is left out
+    // with everything in it.
+    void addFolderBlocks(std::uint64_t bytes)
+    {
+        m_result.allocatedSize += bytes;
+        m_result.folderBytes = *m_result.folderBytes + bytes;
     }
 
     void noteError(int error)
@@ -217,8 +228,9 @@ Measurement measure(const std::string& path, const std::function<bool()>& isCanc
         return { result, 0 };
     }
     result.isDirectory = true;
+    result.folderBytes = 0;
     FolderMeasurement measurement(result, status->st_dev);
-    measurement.run(path, isCancelled);
+    measurement.run(path, nonNegative(status->st_blocks) * 512, isCancelled);
     return { result, measurement.firstError() };
 }
 

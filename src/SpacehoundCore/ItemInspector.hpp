@@ -11,9 +11,10 @@
 namespace spacehound::ItemInspector {
 
 // The full fingerprint: a non-folder from lstat, a folder by walking everything below it on the same
-// device (mount points counted, not entered; each multiply linked file once). Subfolders that cannot be
-// read are left out silently. Nothing when the path does not exist. `isCancelled`, checked once per
-// folder, stops the walk early with the totals so far.
+// device (mount points counted, not entered; each multiply linked file once). A folder's size holds its
+// own blocks and those of the folders below it, as du counts them. Subfolders that cannot be read are
+// left out silently, all but their own blocks. Nothing when the path does not exist. `isCancelled`, checked
+// once per folder, stops the walk early with the totals so far.
 [[nodiscard]] std::optional<ItemStats> stats(
     const std::string& path, const std::function<bool()>& isCancelled = {});
 

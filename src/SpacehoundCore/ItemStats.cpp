@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "SpacehoundCore/Saturating.hpp"
+
 namespace spacehound {
 
 std::optional<Date> ItemStats::added() const
@@ -21,6 +23,11 @@ bool ItemStats::isUnchanged(const ItemStats& comparedTo) const
     ItemStats other = comparedTo;
     other.addedNS = addedNS;
     other.links = links;
+    // A fingerprint from before folders counted their own blocks: this one's are added to it.
+    if (folderBytes.has_value() && !other.folderBytes.has_value()) {
+        other.allocatedSize = saturatingAdd(other.allocatedSize, *folderBytes);
+        other.folderBytes = folderBytes;
+    }
     return *this == other;
 }
 
@@ -39,6 +46,8 @@ void to_json(JSON& json, const ItemStats& stats)
     if (stats.links)
         json["links"] = { { "device", stats.links->device }, { "inode", stats.links->inode },
             { "count", stats.links->count } };
+    if (stats.folderBytes)
+        json["folderBytes"] = *stats.folderBytes;
 }
 
 void from_json(const JSON& json, ItemStats& stats)
@@ -58,6 +67,7 @@ void from_json(const JSON& json, ItemStats& stats)
     } else {
         stats.links = std::nullopt;
     }
+    stats.folderBytes = JSONField::optionalUnsignedInteger(json, "folderBytes");
 }
 
 } // namespace spacehound

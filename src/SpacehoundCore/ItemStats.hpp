@@ -39,6 +39,9 @@ struct ItemStats {
     // Only for a regular file with two names or more, and only where it was measured on disk (not for an
     // item a scan tree describes).
     std::optional<Links> links {};
+    // A folder's: the folders' own blocks, which allocatedSize includes as every Linux disk tool counts
+    // them. Absent in a fingerprint taken before they were counted, whose allocatedSize leaves them out.
+    std::optional<std::uint64_t> folderBytes;
 
     [[nodiscard]] Date modified() const { return Date::fromNanosecondsSince1970(modifiedNS); }
     [[nodiscard]] Date newestModified() const { return Date::fromNanosecondsSince1970(newestModifiedNS); }
@@ -46,14 +49,15 @@ struct ItemStats {
     [[nodiscard]] Date lastActivity() const;
 
     // True when everything but the added date and the names elsewhere is equal: what the Trash service
-    // compares before a move.
+    // compares before a move. A fingerprint taken before folders counted their own blocks is compared with
+    // this one without them.
     [[nodiscard]] bool isUnchanged(const ItemStats& comparedTo) const;
 
     friend bool operator==(const ItemStats&, const ItemStats&) = default;
 };
 
-// JSON form: keys are the field names; "addedNS" and "links" ({"device","inode","count"}) are written only
-// when present.
+// JSON form: keys are the field names; "addedNS", "links" ({"device","inode","count"}) and "folderBytes"
+// are written only when present.
 void to_json(JSON& json, const ItemStats& stats);
 void from_json(const JSON& json, ItemStats& stats);
 

@@ -59,6 +59,7 @@ Measurer::Result readFrom(
     Measurer::Result result;
     result.unreadable = tree->details(node).unreadableFolders;
     result.bytes = tree->allocatedSize(node);
+    result.files = tree->fileCount(node);
     result.tree = tree;
     result.node = node;
     result.path = path;
@@ -145,6 +146,7 @@ Measurer::Result Measurer::measureFresh(const std::string& path)
     Result result;
     result.bytes = (*tree)->totalAllocated();
     result.unreadable = (*tree)->inaccessibleCount();
+    result.files = (*tree)->totalFiles();
     result.tree = std::move(*tree);
     result.node = 0;
     result.path = path;
@@ -255,6 +257,7 @@ void Measurer::Result::leaveOut(const std::vector<std::string>& places)
             bytes = *bytes - std::min(tree->allocatedSize(*found), *bytes);
         if (unreadable > 0)
             unreadable = std::max<std::int64_t>(0, unreadable - tree->details(*found).unreadableFolders);
+        files = std::max<std::int64_t>(0, files - tree->fileCount(*found));
     }
 }
 

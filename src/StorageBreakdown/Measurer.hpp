@@ -43,6 +43,9 @@ public:
         std::optional<std::uint64_t> bytes;
         // Unreadable folders inside the path; 1 when the path itself was unreadable; 0 for a missing path.
         std::int64_t unreadable = 0;
+        // The files (every entry but folders) at or below the path: a place that holds none holds no data,
+        // whatever its folders' own blocks take.
+        std::int64_t files = 0;
         // The tree that holds the path (the user's, or that of a scan); nothing when missing or unreadable.
         std::shared_ptr<const ScanTree> tree;
         std::optional<std::int32_t> node; // the path's node in `tree`
@@ -60,8 +63,8 @@ public:
         // The node's largest children (folders and files alike), largest first, at most `limit`; none
         // without a tree.
         [[nodiscard]] std::vector<Child> topChildren(std::size_t limit) const;
-        // Takes the places given (below `path`, none inside another) out of `bytes` and `unreadable`, as
-        // `tree` holds them: they are counted by other rows.
+        // Takes the places given (below `path`, none inside another) out of `bytes`, `unreadable` and
+        // `files`, as `tree` holds them: they are counted by other rows.
         void leaveOut(const std::vector<std::string>& places);
         // The node of `path`, or of a path below it, in `tree`; any other path is looked up as it stands.
         [[nodiscard]] std::optional<std::int32_t> nodeAt(const std::string& at) const;

@@ -53,6 +53,7 @@ void PlaceSum::add(const Measurer::Result& measured)
             m_onOtherVolumes = saturatingAdd(m_onOtherVolumes, *measured.bytes);
     }
     m_sharedWithClones = saturatingAdd(m_sharedWithClones, measured.sharedWithClones);
+    m_files += measured.files;
     m_partlyUnreadable = m_partlyUnreadable || !measured.bytes || measured.unreadable > 0;
 }
 

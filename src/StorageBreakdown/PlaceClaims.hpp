@@ -38,11 +38,14 @@ public:
     [[nodiscard]] std::uint64_t sharedWithClones() const { return m_sharedWithClones; }
     // A place, or a folder inside one, could not be read.
     [[nodiscard]] bool wasPartlyUnreadable() const { return m_partlyUnreadable; }
+    // Some place holds a file: folders alone hold no data, though their own blocks take a little space.
+    [[nodiscard]] bool holdsFiles() const { return m_files > 0; }
 
 private:
     std::uint64_t m_bytes = 0;
     std::uint64_t m_onOtherVolumes = 0;
     std::uint64_t m_sharedWithClones = 0;
+    std::int64_t m_files = 0;
     bool m_sized = false;
     bool m_partlyUnreadable = false;
 };

@@ -122,7 +122,8 @@ public:
         return item;
     }
 
-    // Made only when the two folders hold something; it carries no unreadable note.
+    // Made only when the two folders hold something (a file; folders alone hold nothing); it carries no
+    // unreadable note.
     std::optional<StorageItem> commandLineTools() const
     {
         PlaceSum sum;
@@ -136,7 +137,7 @@ public:
                 largest = place(folder);
             }
         }
-        if (sum.bytes().value_or(0) == 0)
+        if (sum.bytes().value_or(0) == 0 || !sum.holdsFiles())
             return std::nullopt;
         return StorageItem { .id = "command-line-tools",
             .title = "Command-line tools",

@@ -20,13 +20,13 @@ constexpr std::array<std::string_view, 6> systemFolders { "/bin", "/sbin", "/lib
 constexpr std::size_t appPartCount = 5;
 
 // A row of places: its bytes, the part of them on other volumes, and the note of a place it could not read
-// whole. Nothing when its places hold nothing: like a volume list without such a volume, an empty /boot or
-// a computer without apps of these kinds has no row (one that could not be read whole keeps its row and
-// note).
+// whole. Nothing when its places hold nothing (no file, whatever their folders' own blocks take): like a
+// volume list without such a volume, an empty /boot or a computer without apps of these kinds has no row
+// (one that could not be read whole keeps its row and note).
 std::optional<StorageItem> placesItem(StorageItem item, const PlaceSum& sum)
 {
     item.bytes = sum.bytes();
-    if (item.bytes == 0u && !sum.wasPartlyUnreadable())
+    if ((item.bytes == 0u || !sum.holdsFiles()) && !sum.wasPartlyUnreadable())
         return std::nullopt;
     item.bytesOnOtherVolumes = sum.bytesOnOtherVolumes();
     if (sum.wasPartlyUnreadable())

@@ -112,21 +112,22 @@ TEST(ImageCompression, CopiesKeepSizeOrientationProfileAndExif)
             for (const double quality : { 0.0, 0.7, 1.7 }) {
                 const auto copy = MediaCompressor::compressImage(source, { format, quality });
                 ASSERT_TRUE(copy) << source << ": " << copy.error().description();
-                EXPECT_EQ(vips_foreign_find_load(copy->c_str()),
+                EXPECT_EQ(vips_foreign_find_load(copy->path.c_str()),
                     std::string(
                         format == ImageFormat::heic ? "VipsForeignLoadHeifFile" : "VipsForeignLoadJpegFile"));
-                expectSamePicture(source, *copy, format == ImageFormat::jpeg);
-                const VImage written = load(*copy);
+                expectSamePicture(source, copy->path, format == ImageFormat::jpeg);
+                const VImage written = load(copy->path);
                 EXPECT_EQ(blobOf(written, "icc-profile-data"), blobOf(load(source), "icc-profile-data"))
-                    << *copy;
+                    << copy->path;
                 // A JPEG copy keeps the turn in its tag; a HEIC copy is stored upright.
                 EXPECT_EQ(orientationOf(written), format == ImageFormat::jpeg && source == jpeg ? 6 : 1)
-                    << *copy;
+                    << copy->path;
                 if (source == jpeg) {
-                    EXPECT_EQ(exifOrientationOf(written), format == ImageFormat::jpeg ? 6 : 1) << *copy;
-                    EXPECT_EQ(blobOf(written, "xmp-data"), photoXMP) << *copy;
+                    EXPECT_EQ(exifOrientationOf(written), format == ImageFormat::jpeg ? 6 : 1) << copy->path;
+                    EXPECT_EQ(blobOf(written, "xmp-data"), photoXMP) << copy->path;
                 }
-                EXPECT_EQ(written.bands(), format == ImageFormat::heic && source == png ? 4 : 3) << *copy;
+                EXPECT_EQ(written.bands(), format == ImageFormat::heic && source == png ? 4 : 3)
+                    << copy->path;
             }
         }
     }
@@ -175,8 +176,8 @@ TEST(ImageCompression, GreyCMYKAndDeepSourcesBecomeRGBHEIC)
         item.image.write_to_file(source.c_str());
         const auto copy = MediaCompressor::compressImage(source, { ImageFormat::heic, 0.8 });
         ASSERT_TRUE(copy) << item.name << ": " << copy.error().description();
-        EXPECT_EQ(heicBitDepth(*copy), item.bits) << item.name;
-        const VImage written = load(*copy);
+        EXPECT_EQ(heicBitDepth(copy->path), item.bits) << item.name;
+        const VImage written = load(copy->path);
         EXPECT_EQ(written.bands(), item.bands) << item.name;
         // Both seen as 8-bit sRGB, the copy shows the source's colours.
         const VImage want = load(source).colourspace(VIPS_INTERPRETATION_sRGB);
@@ -231,7 +232,7 @@ TEST(ImageCompression, QualityIsClampedAndTheEstimateIsTheEncode)
         EXPECT_LT(size(0.7), size(1.0)) << rawValue(format);
         const auto copy = MediaCompressor::compressImage(path, { format, 0.7 });
         ASSERT_TRUE(copy);
-        EXPECT_EQ(static_cast<std::int64_t>(test::readFile(*copy).size()), size(0.7));
+        EXPECT_EQ(static_cast<std::int64_t>(test::readFile(copy->path).size()), size(0.7));
     }
 }
 
@@ -261,6 +262,57 @@ TEST(ImageCompression, SeveralImagesDamageAndTakenNamesFailWithoutAFile)
         CompressionError::Code::unreadable);
     EXPECT_FALSE(ItemInspector::exists(folder / "pages (compressed).heic"));
     EXPECT_FALSE(ItemInspector::exists(folder / "truncated (compressed).heic"));
+}
+
+std::uint32_t crc32Of(std::string_view bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(std::uint32_t value)
+{
+    return { static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+        static_cast<char>(value) };
+}
+
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data + bigEndian(crc32Of(type + data));
+}
+
+// A small PNG whose header states an RGB picture of `width` × `height` pixels, followed by a few bytes of
+// pixel data: what a picture of one colour compresses to, in the part that is read before any pixel.
+std::string pngStating(std::uint32_t width, std::uint32_t height)
+{
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string { 8, 2, 0, 0, 0 };
+    const std::string pixels { '\x78', '\x9C', '\x63', '\x00', '\x00', '\x00', '\x01', '\x00', '\x01' };
+    return std::string("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", pixels)
+        + pngChunk("IEND", "");
+}
+
+// A picture of 20,000 × 20,000 would take 1.2 GB once decoded: it is refused from its header, and so is
+// its estimate, while it still counts as a photo (so the queue shows why).
+TEST(ImageCompression, APhotoTooLargeToDecodeIsRefusedFromItsHeader)
+{
+    test::TemporaryFolder folder;
+    const std::string path = folder / "huge.png";
+    test::writeFile(path, pngStating(20'000, 20'000));
+    EXPECT_EQ(MediaCompressor::kind(path), MediaKind::image);
+    const auto copy = MediaCompressor::compressImage(path, { ImageFormat::heic, 0.7 });
+    ASSERT_FALSE(copy);
+    EXPECT_EQ(copy.error().code, CompressionError::Code::tooLarge);
+    EXPECT_EQ(copy.error().description(),
+        "This photo is too large to compress: its 20000 \u00D7 20000 pixels would need more than 1 GB of "
+        "memory.");
+    EXPECT_EQ(MediaCompressor::estimatedImageSize(path, { ImageFormat::jpeg, 0.7 }).error().code,
+        CompressionError::Code::tooLarge);
+    EXPECT_FALSE(ItemInspector::exists(folder / "huge (compressed).heic"));
 }
 
 } // namespace

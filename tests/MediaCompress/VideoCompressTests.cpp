@@ -1,5 +1,6 @@
 #include "MediaCompress/MediaFixtures.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -48,6 +49,8 @@ protected:
             test::makeTestClip(path, "2560x1440", 0.2, "");
         else if (name == "long.mp4") // long enough to be caught midway: some seconds of encoding
             test::makeTestClip(path, "640x360", 4, "");
+        else if (name == "ten.mp4")
+            test::makeTestClip(path, "160x120", 10, "");
         else
             test::makeTestClip(path, "320x240", 2);
         return path;
@@ -98,7 +101,8 @@ TEST_F(VideoCompression, EachPresetWritesAnHEVCMovieWithinItsSizeKeepingTheSound
         ProgressLog log;
         const auto copy = MediaCompressor::compressVideo(source, preset, log.recorder('a'));
         ASSERT_TRUE(copy) << copy.error().description();
-        const JSON description = test::probe(*copy);
+        EXPECT_EQ(copy->shortCopy, std::nullopt);
+        const JSON description = test::probe(copy->path);
         expectHEVCMovie(description, 320, 240);
         // The last picture keeps its time: the video lasts as long as the source's 50 frames.
         EXPECT_NEAR(
@@ -119,32 +123,32 @@ TEST_F(VideoCompression, EachPresetWritesAnHEVCMovieWithinItsSizeKeepingTheSound
 
     const std::string wide = stage("wide.mp4");
     expectHEVCMovie(
-        test::probe(MediaCompressor::compressVideo(wide, VideoPreset::hevc1080).value()), 1920, 1080);
+        test::probe(MediaCompressor::compressVideo(wide, VideoPreset::hevc1080).value().path), 1920, 1080);
     expectHEVCMovie(
-        test::probe(MediaCompressor::compressVideo(wide, VideoPreset::hevc4K).value()), 2560, 1440);
+        test::probe(MediaCompressor::compressVideo(wide, VideoPreset::hevc4K).value().path), 2560, 1440);
 }
 
 TEST_F(VideoCompression, RotationTenBitsAndEverySoundTrackSurvive)
 {
-    const JSON portrait
-        = test::probe(MediaCompressor::compressVideo(stage("portrait.mp4"), VideoPreset::hevc1080).value());
+    const JSON portrait = test::probe(
+        MediaCompressor::compressVideo(stage("portrait.mp4"), VideoPreset::hevc1080).value().path);
     expectHEVCMovie(portrait, 320, 240);
     EXPECT_EQ(test::rotationOf(test::streamsOfType(portrait, "video").at(0)),
         test::rotationOf(test::streamsOfType(test::probe(clip("portrait.mp4")), "video").at(0)));
     EXPECT_NE(test::rotationOf(test::streamsOfType(portrait, "video").at(0)), 0);
 
-    const JSON deep
-        = test::probe(MediaCompressor::compressVideo(stage("deep.mp4"), VideoPreset::hevcHighest).value());
+    const JSON deep = test::probe(
+        MediaCompressor::compressVideo(stage("deep.mp4"), VideoPreset::hevcHighest).value().path);
     EXPECT_EQ(test::streamsOfType(deep, "video").at(0).value("pix_fmt", ""), "yuv420p10le");
     EXPECT_EQ(test::streamsOfType(deep, "video").at(0).value("profile", ""), "Main 10");
 
-    const JSON silent
-        = test::probe(MediaCompressor::compressVideo(stage("silent.mp4"), VideoPreset::hevc1080).value());
+    const JSON silent = test::probe(
+        MediaCompressor::compressVideo(stage("silent.mp4"), VideoPreset::hevc1080).value().path);
     EXPECT_TRUE(test::streamsOfType(silent, "audio").empty());
 
     // Vorbis cannot go into a QuickTime movie as it is: it becomes AAC.
-    const JSON vorbis
-        = test::probe(MediaCompressor::compressVideo(stage("vorbis.mkv"), VideoPreset::hevc1080).value());
+    const JSON vorbis = test::probe(
+        MediaCompressor::compressVideo(stage("vorbis.mkv"), VideoPreset::hevc1080).value().path);
     ASSERT_EQ(test::streamsOfType(vorbis, "audio").size(), 1u);
     EXPECT_EQ(test::streamsOfType(vorbis, "audio")[0].value("codec_name", ""), "aac");
     EXPECT_NEAR(std::stod(vorbis["format"].value("duration", "0")), 1.0, 0.1);
@@ -157,7 +161,7 @@ TEST_F(VideoCompression, EstimateIsCloseToTheCopy)
         const std::int64_t estimate = MediaCompressor::estimatedVideoSize(source, preset).value();
         const auto copy = MediaCompressor::compressVideo(source, preset);
         ASSERT_TRUE(copy);
-        const auto actual = static_cast<double>(test::readFile(*copy).size());
+        const auto actual = static_cast<double>(test::readFile(copy->path).size());
         EXPECT_NEAR(static_cast<double>(estimate) / actual, 1.0, 0.35)
             << rawValue(preset) << ": estimate " << estimate << ", copy " << actual;
     }
@@ -179,6 +183,60 @@ TEST_F(VideoCompression, UnreadableAndTruncatedVideosFailWithoutAFile)
     }
     for (const char* copy : { "text (compressed).mov", "half (compressed).mov", "missing (compressed).mov" })
         EXPECT_FALSE(ItemInspector::exists(m_work / copy)) << copy;
+}
+
+// The source is changed the moment the export starts (its first progress report), in each way a file can
+// change under a reader: cut short and rewritten in place, rewritten whole at the same length, and replaced
+// by another file under its name. Whatever the export made of it, nothing is kept.
+TEST_F(VideoCompression, ASourceThatChangesDuringTheExportFailsWithoutACopy)
+{
+    enum class Change { cutShort, rewritten, replaced };
+    for (const Change change : { Change::cutShort, Change::rewritten, Change::replaced }) {
+        const std::string source = stage("clip.mp4");
+        const std::string bytes = test::readFile(source);
+        // An old date, so that a rewrite within the same clock tick still shows.
+        const timespec old[2] = { { 1'000'000'000, 0 }, { 1'000'000'000, 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), old, 0), 0);
+        std::atomic<bool> changed = false;
+        const auto copy = MediaCompressor::compressVideo(source, VideoPreset::hevc1080, [&](double) {
+            if (changed.exchange(true))
+                return;
+            if (change == Change::cutShort)
+                test::writeFile(source, bytes.substr(0, bytes.size() / 5));
+            else if (change == Change::rewritten)
+                test::writeFile(source, bytes);
+            else {
+                test::writeFile(source + ".new", bytes);
+                ASSERT_EQ(::utimensat(AT_FDCWD, (source + ".new").c_str(), old, 0), 0);
+                ASSERT_EQ(::rename((source + ".new").c_str(), source.c_str()), 0);
+            }
+        });
+        ASSERT_TRUE(changed.load());
+        ASSERT_FALSE(copy) << static_cast<int>(change) << ": a copy was kept";
+        EXPECT_EQ(copy.error().code, CompressionError::Code::sourceChanged) << static_cast<int>(change);
+        EXPECT_EQ(copy.error().description(), "It changed while it was being compressed.");
+        EXPECT_FALSE(ItemInspector::exists(m_work / "clip (compressed).mov")) << static_cast<int>(change);
+        ::unlink(source.c_str());
+    }
+}
+
+// A source whose middle half was overwritten before the export: the frames there cannot be decoded and
+// are skipped, and the copy says how little of the running time it holds.
+TEST_F(VideoCompression, ACopyOfADamagedVideoSaysHowShortItIs)
+{
+    const std::string source = stage("ten.mp4");
+    std::string bytes = test::readFile(source);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 4),
+        bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * 3 / 4), '\0');
+    test::writeFile(source, bytes);
+
+    const auto copy = MediaCompressor::compressVideo(source, VideoPreset::hevc1080);
+    ASSERT_TRUE(copy) << copy.error().description();
+    ASSERT_TRUE(copy->shortCopy.has_value()) << "the copy was taken for a whole one";
+    EXPECT_NEAR(copy->shortCopy->sourceSeconds, 10.0, 0.1);
+    EXPECT_GT(copy->shortCopy->seconds, 0.5);
+    EXPECT_LT(copy->shortCopy->seconds, 8.0);
+    EXPECT_TRUE(ItemInspector::exists(copy->path));
 }
 
 TEST_F(VideoCompression, CancellingMidwayLeavesNoFile)

@@ -117,8 +117,10 @@ TEST(SnapshotComparison, NamesAndDepths)
     EXPECT_EQ((FolderChange { "", 0, 0 }).depth(), 0);
     EXPECT_EQ((FolderChange { "Library/Caches", 0, 0 }).name(), "Caches");
     EXPECT_EQ((FolderChange { "Library/Caches", 0, 0 }).depth(), 2);
-    EXPECT_EQ(snapshot({}, "/").summary.rootName(), "Disk");
-    EXPECT_EQ(snapshot({}, "/home/me").summary.rootName(), "me");
+    // The whole disk goes by the root volume's name as the caller knows it; any other root by its folder.
+    EXPECT_EQ(snapshot({}, "/").summary.rootName("Workstation"), "Workstation");
+    EXPECT_EQ(snapshot({}, "/").summary.rootName(""), "Disk");
+    EXPECT_EQ(snapshot({}, "/home/me").summary.rootName("Workstation"), "me");
 }
 
 TEST(ScanSnapshot, JSONForm)

@@ -40,9 +40,10 @@ inline std::shared_ptr<const ScanTree> scanTree(const std::string& root)
     return scanTree(ScanOptions(root));
 }
 
-// Totals of a folder as the scan should find them, computed with readdir and statx on each entry: folders
-// count without sizes, every other entry with its own sizes, a multiply linked regular file once;
-// excluded folders, mount points and folders on other devices count but are not entered.
+// Totals of a folder as the scan should find them, computed with readdir and statx on each entry: every
+// entry with its own sizes (a folder its own allocated blocks, as du counts them, and no logical size), a
+// multiply linked regular file once; excluded folders, mount points and folders on other devices count but
+// are not entered, and take no size.
 struct Reference {
     std::uint64_t allocated = 0;
     std::uint64_t logical = 0;
@@ -55,6 +56,7 @@ struct Reference {
         struct stat status { };
         EXPECT_EQ(::lstat(root.c_str(), &status), 0) << root;
         std::set<std::pair<std::uint64_t, std::uint64_t>> linked;
+        totals.allocated = static_cast<std::uint64_t>(status.st_blocks) * 512;
         const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         EXPECT_GE(fd, 0) << root;
         totals.add(fd, root, status.st_dev, excluded, linked);
@@ -84,6 +86,7 @@ private:
                 if (excluded.contains(childPath) || isMountRoot
                     || makedev(status.stx_dev_major, status.stx_dev_minor) != device)
                     continue;
+                allocated += status.stx_blocks * 512;
                 const int child
                     = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child >= 0)

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <future>
 #include <thread>
 
 #include "ScanEngine/ScanSession.hpp"
 #include "ScanFixture.hpp"
 #include "SpacehoundCore/Fixture.hpp"
+#include "SpacehoundCore/ItemInspector.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -327,6 +331,17 @@ TEST(ScanSession, UnreadableFoldersAreCountedAndTheFirst500Kept)
     test::makeFolder(folder / "private");
     test::writeFile(folder / "private/file", "x");
     ::chmod((folder / "private").c_str(), 0700);
+    // The readable file, and every folder's own blocks: one that cannot be read still takes them, as du
+    // counts them.
+    std::uint64_t expectedAllocated = 4096;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        struct stat status { };
+        if (::lstat(entry.path().c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            expectedAllocated += static_cast<std::uint64_t>(status.st_blocks) * 512;
+    }
+    struct stat rootStatus { };
+    ASSERT_EQ(::lstat(folder.path().c_str(), &rootStatus), 0);
+    expectedAllocated += static_cast<std::uint64_t>(rootStatus.st_blocks) * 512;
 
     const int status = test::runInChild(
         [&] {
@@ -347,7 +362,7 @@ TEST(ScanSession, UnreadableFoldersAreCountedAndTheFirst500Kept)
                 if (!node || !t.flags(*node).contains(NodeFlags::unreadable) || t.childCount(*node) != 0)
                     return 4;
             }
-            if (t.totalDirectories() != 512 || t.totalFiles() != 1 || t.totalAllocated() != 4096)
+            if (t.totalDirectories() != 512 || t.totalFiles() != 1 || t.totalAllocated() != expectedAllocated)
                 return 5;
             return 0;
         },
@@ -464,6 +479,54 @@ TEST(ScanSession, UsrTotalsEqualAnLstatReference)
     EXPECT_EQ(tree->totalLogical(), reference.logical);
     EXPECT_EQ(tree->totalFiles(), reference.files);
     EXPECT_EQ(tree->totalDirectories(), reference.folders);
+}
+
+// What `du -sxB1` (GNU coreutils) reports for a folder: its allocated bytes, every folder's own blocks
+// included and each multiply linked file once.
+std::uint64_t duBytes(const std::string& folder)
+{
+    const std::string command = "du -sxB1 -- '" + folder + "'";
+    FILE* du = ::popen(command.c_str(), "r");
+    EXPECT_NE(du, nullptr);
+    unsigned long long bytes = 0;
+    EXPECT_EQ(du ? std::fscanf(du, "%llu", &bytes) : 0, 1) << command;
+    EXPECT_EQ(du ? ::pclose(du) : -1, 0) << command;
+    return bytes;
+}
+
+// Folder sizes are what every Linux disk tool reports: each folder's own blocks count (a folder of
+// thousands of entries takes many), a file with several names once, a sparse file its written blocks.
+// The scan and the measure of a single item (leftovers, staged folders) agree with du.
+TEST(ScanSession, FolderSizesEqualDu)
+{
+    test::TemporaryFolder folder;
+    const std::string root = folder / "root";
+    test::makeFolder(root + "/a/b/c/d");
+    test::makeFolder(root + "/empty");
+    test::makeFolder(root + "/crowded");
+    for (int i = 0; i < 3000; ++i)
+        test::writeFile(
+            root + "/crowded/entry-with-a-longish-name-" + std::to_string(i), i % 7 == 0 ? "x" : "");
+    test::writeFile(root + "/a/b/c/d/deep", std::string(10'000, 'd'));
+    test::writeFile(root + "/a/linked", std::string(20'000, 'l'));
+    test::makeHardLink(root + "/a/linked", root + "/a/b/linked-again");
+    test::makeHardLink(root + "/a/linked", root + "/empty-neighbour-link");
+    test::makeSymlink("a/b", root + "/link-to-folder");
+    const std::string sparse = root + "/a/b/sparse.img";
+    const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 50'000'000), 0);
+    ASSERT_EQ(::pwrite(fd, "written", 7, 20'000'000), 7);
+    ::close(fd);
+
+    const std::uint64_t du = duBytes(root);
+    const auto tree = test::scanTree(ScanOptions(root, {}, 4));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->totalAllocated(), du);
+    EXPECT_EQ(ItemInspector::stats(root)->allocatedSize, du);
+    // On disk file systems the crowded folder's own blocks are many file-system blocks.
+    EXPECT_EQ(tree->allocatedSize(nodeAt(*tree, root + "/crowded")), duBytes(root + "/crowded"));
+    EXPECT_EQ(tree->allocatedSize(nodeAt(*tree, root + "/empty")), duBytes(root + "/empty"));
 }
 
 TEST(ScanSession, MountPointsInsideAFolderAreNotEntered)

@@ -51,9 +51,9 @@ EntryInfo expectedFor(const std::string& path)
     }
     info.device = status.st_dev;
     info.inode = status.st_ino;
+    info.allocatedSize = static_cast<std::uint64_t>(status.st_blocks) * 512;
     if (info.kind != EntryKind::directory) {
         info.linkCount = static_cast<std::uint32_t>(status.st_nlink);
-        info.allocatedSize = static_cast<std::uint64_t>(status.st_blocks) * 512;
         info.logicalSize = static_cast<std::uint64_t>(status.st_size);
     }
     info.modifiedNS = nanoseconds(status.st_mtim);
@@ -93,7 +93,9 @@ TEST(BulkDirectoryReader, ReportsEachKindAsLstatDoes)
 
     EXPECT_EQ(entries.at("folder").kind, EntryKind::directory);
     EXPECT_EQ(entries.at("folder").linkCount, 1u);
-    EXPECT_EQ(entries.at("folder").allocatedSize, 0u);
+    // A folder takes its own blocks, as du counts them; it has no logical size.
+    EXPECT_EQ(entries.at("folder").allocatedSize, expectedFor(root + "/folder").allocatedSize);
+    EXPECT_EQ(entries.at("folder").logicalSize, 0u);
     EXPECT_EQ(entries.at("dangling").kind, EntryKind::symlink);
     EXPECT_EQ(entries.at("folder-link").kind, EntryKind::symlink);
     EXPECT_EQ(entries.at("fifo").kind, EntryKind::other);

@@ -23,13 +23,14 @@ struct Reference {
     std::int64_t folders = 0;
 };
 
-// What `find ROOT -xdev` counts, and du's allocated bytes with each multiply linked file once, computed with
-// readdir and lstat alone.
+// What `find ROOT -xdev` counts, and du's allocated bytes with each multiply linked file once (every folder
+// entered counting its own blocks too), computed with readdir and lstat alone.
 Reference referenceMeasure(const std::string& root)
 {
     struct stat rootStatus { };
     EXPECT_EQ(::lstat(root.c_str(), &rootStatus), 0);
     Reference reference;
+    reference.allocated = static_cast<std::uint64_t>(rootStatus.st_blocks) * 512;
     std::set<std::pair<dev_t, ino_t>> seen;
     std::vector<std::string> stack { root };
     while (!stack.empty()) {
@@ -48,8 +49,10 @@ Reference referenceMeasure(const std::string& root)
                 continue;
             if (S_ISDIR(status.st_mode)) {
                 ++reference.folders;
-                if (status.st_dev == rootStatus.st_dev)
+                if (status.st_dev == rootStatus.st_dev) {
+                    reference.allocated += static_cast<std::uint64_t>(status.st_blocks) * 512;
                     stack.push_back(path);
+                }
                 continue;
             }
             ++reference.files;
@@ -149,10 +152,12 @@ TEST(ItemInspector, FolderTotals)
     setModified(root + "/a/b/c/deep", 2'000'000'001);
     EXPECT_FALSE(ItemInspector::stats(root)->isUnchanged(*stats));
 
+    // An empty folder takes its own blocks, as du counts them.
     const auto empty = ItemInspector::stats(root + "/empty");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->fileCount + empty->directoryCount, 0);
-    EXPECT_EQ(empty->allocatedSize, 0u);
+    EXPECT_EQ(empty->allocatedSize, referenceMeasure(root + "/empty").allocated);
+    EXPECT_GT(empty->allocatedSize, 0u);
     EXPECT_EQ(empty->newestModifiedNS, modifiedNS(root + "/empty"));
 }
 

@@ -9,7 +9,7 @@ namespace {
 ItemStats sample()
 {
     return ItemStats { true, 8192, 5000, 3, 1, 1'700'000'000'000'000'000, 1'700'000'100'000'000'000,
-        std::nullopt };
+        std::nullopt, std::nullopt };
 }
 
 TEST(ItemStats, JsonRoundTripWithExactKeys)
@@ -109,6 +109,32 @@ TEST(FreedSpace, NamesOfOneFileCountOnceAndOnlyWhenEveryNameGoes)
             total += share.bytes;
         EXPECT_EQ(FreedSpace::total(FreedSpace::shares(c.items)), total) << c.what;
     }
+}
+
+// A folder staged before folders counted their own blocks carries a fingerprint without them; a fresh one
+// of the same untouched folder counts them (and says how much they are), and still matches it, so the
+// cleanup does not skip it as changed. Any other change still shows.
+TEST(ItemStats, AFingerprintFromBeforeFolderBlocksCountedStillMatches)
+{
+    ItemStats fresh = sample();
+    fresh.allocatedSize = 8192 + 12288;
+    fresh.folderBytes = 12288;
+    JSON json = fresh;
+    EXPECT_EQ(json["folderBytes"], 12288);
+    EXPECT_EQ(decode<ItemStats>(json), fresh);
+
+    const ItemStats before = sample(); // no "folderBytes" key: 8192 bytes of files
+    EXPECT_EQ(decode<ItemStats>(JSON(before))->folderBytes, std::nullopt);
+    EXPECT_TRUE(fresh.isUnchanged(before));
+    EXPECT_TRUE(fresh.isUnchanged(fresh));
+    ItemStats grown = fresh;
+    grown.allocatedSize += 4096;
+    EXPECT_FALSE(grown.isUnchanged(before));
+    EXPECT_FALSE(grown.isUnchanged(fresh));
+    ItemStats moreFolderBlocks = fresh;
+    moreFolderBlocks.allocatedSize += 4096;
+    moreFolderBlocks.folderBytes = 16384;
+    EXPECT_FALSE(moreFolderBlocks.isUnchanged(fresh));
 }
 
 } // namespace

@@ -278,9 +278,12 @@ protected:
         sources.mountTable = test::writeMountTable(tools / "mountinfo", { { "8:1", "/", "/" } });
     }
 
+    // Every real folder of the fixture is in it, as in a scan of the whole disk: one left out would be
+    // measured by a scan of its own, which counts the folder's own blocks.
     std::shared_ptr<const ScanTree> wholeDisk() const
     {
         return SyntheticTree(root)
+            .folder("Applications")
             .file("usr/bin/tool", 7 * GB)
             .file("usr/share/icons/i", 3 * GB)
             .file("usr/local/bin/mine", 1 * GB)

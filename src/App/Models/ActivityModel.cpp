@@ -66,7 +66,6 @@ QVariantMap summaryMap(const SnapshotSummary& summary)
         { "id", uuidText(summary.id) },
         { "date", summary.date.secondsSince1970 },
         { "rootPath", ModelText::exactBytes(summary.rootPath) },
-        { "rootName", ModelText::display(summary.rootName()) },
         { "totalAllocated", QVariant::fromValue(summary.totalAllocated) },
         { "fileCount", QVariant::fromValue(summary.fileCount) },
         { "label", summary.label ? QVariant(QString::fromStdString(*summary.label)) : QVariant() },

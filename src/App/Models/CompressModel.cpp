@@ -203,7 +203,7 @@ void CompressModel::compress(const std::string& url)
         m_encodes.run(
             [compressImage = m_engine.compressImage, url, settings = m_imageSettings] {
                 Outcome outcome = compressImage(url, settings);
-                const std::uint64_t size = outcome ? allocatedSize(*outcome) : 0;
+                const std::uint64_t size = outcome ? allocatedSize(outcome->path) : 0;
                 return std::pair(std::move(outcome), size);
             },
             apply);
@@ -221,7 +221,7 @@ void CompressModel::compress(const std::string& url)
         [compressVideo = m_engine.compressVideo, url, preset = m_videoPreset, progress,
             stop = m_stop.get_token()] {
             Outcome outcome = compressVideo(url, preset, progress, stop);
-            const std::uint64_t size = outcome ? allocatedSize(*outcome) : 0;
+            const std::uint64_t size = outcome ? allocatedSize(outcome->path) : 0;
             return std::pair(std::move(outcome), size);
         },
         apply, stillWanted);
@@ -285,7 +285,9 @@ void CompressModel::applyOutcome(const std::string& url, const Outcome& outcome,
     const int row = rowOf(url);
     if (row < 0)
         return;
-    setState(row, outcome ? State::done(*outcome, size) : State::failed(outcome.error().description()));
+    setState(row,
+        outcome ? State::done(outcome->path, size, outcome->shortCopy)
+                : State::failed(outcome.error().description()));
 }
 
 int CompressModel::rowOf(const std::string& url) const

@@ -75,10 +75,10 @@ public:
         std::function<MediaCompressor::CompressionResult<std::int64_t>(
             const std::string&, const ImageSettings&)>
             estimatedImageSize;
-        std::function<MediaCompressor::CompressionResult<std::string>(
+        std::function<MediaCompressor::CompressionResult<CompressedCopy>(
             const std::string&, VideoPreset, const MediaCompressor::ProgressCallback&, std::stop_token)>
             compressVideo;
-        std::function<MediaCompressor::CompressionResult<std::string>(
+        std::function<MediaCompressor::CompressionResult<CompressedCopy>(
             const std::string&, const ImageSettings&)>
             compressImage;
     };
@@ -160,7 +160,7 @@ private:
         std::optional<MediaKind> kind;
         std::uint64_t allocatedSize = 0;
     };
-    using Outcome = MediaCompressor::CompressionResult<std::string>;
+    using Outcome = MediaCompressor::CompressionResult<CompressedCopy>;
 
     void addNext(const std::shared_ptr<Adding>& adding);
     void queue(const std::string& url, const Classified& classified);

@@ -157,14 +157,15 @@ AppModel::AppModel(Options options, QObject* parent)
     : QObject(parent)
     , m_options(withDefaults(std::move(options)))
     , m_fieldGuide(std::make_shared<const FieldGuide>(FieldGuide::standard(Paths::home())))
-    , m_startupDiskRead([folder = m_options.startupDiskFolder] { return VolumeInfo::forPath(folder); },
+    , m_startupDiskRead([folder = m_options.startupDiskFolder,
+                            sources = m_options.volumes] { return VolumeInfo::forPath(folder, sources); },
           [this](std::optional<VolumeInfo> disk) { setStartupDisk(std::move(disk)); })
-    , m_volumesRead([] { return VolumeInfo::mountedVolumes(); },
+    , m_volumesRead([sources = m_options.volumes] { return VolumeInfo::mountedVolumes(sources); },
           [this](std::vector<VolumeInfo> volumes) { setMountedVolumes(std::move(volumes)); })
 {
     // On the main thread, once: the root's volume is local and answers at once, and the pages' first
     // frame shows its figures rather than empty ones.
-    m_startupDisk = VolumeInfo::forPath(m_options.startupDiskFolder);
+    m_startupDisk = VolumeInfo::forPath(m_options.startupDiskFolder, m_options.volumes);
     m_settings = std::make_unique<AppSettings>(m_options.settingsFile, this);
     m_scan = std::make_unique<ScanModel>(this);
     m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options.rules, {} }, this);

@@ -150,6 +150,9 @@ public:
         LastingSpaceModel::Options lasting; // the system clock and a wake-up alarm by default
         // The folder whose volume is the startup disk: "/" on a real system.
         std::string startupDiskFolder = "/";
+        // Where the facts of volumes are read (the mount table, the disks and their labels): this machine's
+        // by default.
+        VolumeSources volumes;
     };
 
     static constexpr const char* notAFolderTitle = "Spacehound scans folders and disks";

@@ -87,13 +87,15 @@ std::optional<std::string> storedFolder(const QVariant& value)
 }
 
 // The excluded folders: a list, which the preferences file gives back as a single value when it has one
-// element. Anything but text and bytes makes the whole list unusable.
+// element, or as a list of byte strings when it has none. Anything but text and bytes makes the whole list
+// unusable.
 std::vector<std::string> folderList(const QVariant& value)
 {
     if (!value.isValid())
         return {};
-    const QVariantList elements
-        = value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList
+    const int type = value.typeId();
+    const QVariantList elements = type == QMetaType::QStringList || type == QMetaType::QVariantList
+            || type == QMetaType::QByteArrayList
         ? value.toList()
         : QVariantList { value };
     std::vector<std::string> folders;
@@ -107,9 +109,13 @@ std::vector<std::string> folderList(const QVariant& value)
 }
 
 // The stored form of the excluded folders: a path that is UTF-8 as text, any other as its exact bytes.
-// Always a list, so that one folder reads back as a list of one.
+// Always a list, so that one folder reads back as a list of one. The preferences file writes an empty list
+// of values as "@Invalid()", a value that is no list at all, so no folders are an empty list of byte
+// strings, which it writes as such.
 QVariant storedFolderList(const std::vector<std::string>& folders)
 {
+    if (folders.empty())
+        return QVariant::fromValue(QByteArrayList {});
     QVariantList list;
     for (const std::string& folder : folders) {
         if (Text::isValidUtf8(folder))

@@ -74,4 +74,37 @@ std::string originalNote(const std::string& outputPath)
     return "Original of " + Paths::lastComponent(outputPath);
 }
 
+std::string runningTime(double seconds, std::string_view decimalSeparator)
+{
+    const long long tenths = std::llround(std::max(0.0, seconds) * 10);
+    if (tenths < 600)
+        return std::to_string(tenths / 10) + std::string(decimalSeparator) + std::to_string(tenths % 10)
+            + " s";
+    const long long whole = std::llround(seconds);
+    const auto twoDigits = [](long long value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    const std::string minutesAndSeconds = twoDigits(whole / 60 % 60) + ":" + twoDigits(whole % 60);
+    if (whole < 3600)
+        return std::to_string(whole / 60) + ":" + twoDigits(whole % 60);
+    return std::to_string(whole / 3600) + ":" + minutesAndSeconds;
+}
+
+std::string shortCopyNote(const ShortCopy& copy, std::string_view decimalSeparator)
+{
+    return "The copy holds " + runningTime(copy.seconds, decimalSeparator) + " of the original's "
+        + runningTime(copy.sourceSeconds, decimalSeparator) + "; the rest couldn't be read.";
+}
+
+std::string stageShortCopyTitle()
+{
+    return "Stage the original of a shorter copy?";
+}
+
+std::string stageShortCopyMessage(
+    const std::string& outputPath, const ShortCopy& copy, std::string_view decimalSeparator)
+{
+    return "\u201C" + Paths::lastComponent(outputPath) + "\u201D holds only "
+        + runningTime(copy.seconds, decimalSeparator) + " of the original's "
+        + runningTime(copy.sourceSeconds, decimalSeparator) + ", so it can't take the original's place.";
+}
+
 } // namespace spacehound::CompressTexts

@@ -32,4 +32,15 @@ using BytesText = std::function<std::string(std::uint64_t)>;
 // The note of a staged original: "Original of " and the copy's name.
 [[nodiscard]] std::string originalNote(const std::string& outputPath);
 
+// A running time: "4.7 s" under a minute (with the locale's decimal separator), else "1:05" or
+// "1:02:03".
+[[nodiscard]] std::string runningTime(double seconds, std::string_view decimalSeparator);
+// The row's note on a copy that holds less than its source: "The copy holds 4.7 s of the original's
+// 10.0 s; the rest couldn't be read."
+[[nodiscard]] std::string shortCopyNote(const ShortCopy& copy, std::string_view decimalSeparator);
+// What "Stage Original" asks first for such a copy: its title, and its message naming the copy.
+[[nodiscard]] std::string stageShortCopyTitle();
+[[nodiscard]] std::string stageShortCopyMessage(
+    const std::string& outputPath, const ShortCopy& copy, std::string_view decimalSeparator);
+
 } // namespace spacehound::CompressTexts

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <semaphore>
+#include <thread>
 
 #include "App/Models/CompressModel.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
@@ -384,6 +385,63 @@ private Q_SLOTS:
         if (status == test::noMountNamespace)
             QSKIP("no mount namespace for a small disk");
         QCOMPARE(status, 0);
+    }
+
+    // Photo encodes (estimates and copies alike) take a few threads and up to a gigabyte each, so no more
+    // than half the processors' worth (at least two) run at once. Each encode here holds until the lane is
+    // full; a lane without a limit would start them all.
+    void photoEncodesRunAtMostHalfTheProcessorsAtOnce()
+    {
+        const int limit = static_cast<int>(std::max(2u, std::thread::hardware_concurrency() / 2));
+        std::mutex mutex;
+        std::condition_variable changed;
+        int running = 0;
+        int mostAtOnce = 0;
+        bool released = false;
+        const auto encode = [&] {
+            std::unique_lock lock(mutex);
+            mostAtOnce = std::max(mostAtOnce, ++running);
+            changed.wait(lock, [&] { return released; });
+            --running;
+        };
+        CompressModel::Engine engine;
+        engine.kind = [](const std::string&) { return std::optional(MediaKind::image); };
+        engine.estimatedImageSize = [&](const std::string&, const ImageSettings&) {
+            encode();
+            return MediaCompressor::CompressionResult<std::int64_t>(100);
+        };
+        engine.compressImage = [&](const std::string& source, const ImageSettings&) {
+            encode();
+            return MediaCompressor::CompressionResult<CompressedCopy>(
+                CompressedCopy { source + ".heic", {} });
+        };
+        CompressModel model(engine, nullptr);
+        std::vector<std::string> photos;
+        for (int index = 0; index < limit + 2; ++index)
+            photos.push_back(*m_work / ("photo" + std::to_string(index) + ".jpg"));
+        const auto lanesFull = [&] {
+            const std::lock_guard lock(mutex);
+            return model.count() == limit + 2 && running >= limit;
+        };
+        const auto release = [&](bool open) {
+            {
+                const std::lock_guard lock(mutex);
+                released = open;
+            }
+            changed.notify_all();
+        };
+
+        model.add(photos);
+        QTRY_VERIFY_WITH_TIMEOUT(lanesFull(), generousMs);
+        release(true);
+        QTRY_VERIFY_WITH_TIMEOUT(isSettled(model), generousMs);
+        release(false);
+        model.compressAll();
+        QTRY_VERIFY_WITH_TIMEOUT(lanesFull(), generousMs);
+        release(true);
+        QTRY_VERIFY_WITH_TIMEOUT(isSettled(model), generousMs);
+        QCOMPARE(mostAtOnce, limit);
+        QCOMPARE(caseOf(model, photos.back()), State::Case::done);
     }
 
     void savingsCountOnlySmallerCopies()

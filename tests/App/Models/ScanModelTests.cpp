@@ -288,7 +288,9 @@ private Q_SLOTS:
         QCOMPARE(overlay.count(), 1);
         QCOMPARE(model.overlay().revision, 1);
         QVERIFY(model.overlay().hidden.contains(*tree->node(folder / "sub")));
-        QCOMPARE(model.overlay().effectiveSize(0, *tree), tree->allocatedSize(*tree->node(folder / "top")));
+        // What is left is "top" and the root folder's own blocks.
+        QCOMPARE(model.overlay().effectiveSize(0, *tree),
+            tree->totalAllocated() - tree->allocatedSize(*tree->node(folder / "sub")));
 
         model.restore({ folder / "sub", folder / "elsewhere" });
         QCOMPARE(overlay.count(), 3);

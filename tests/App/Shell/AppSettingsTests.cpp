@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 #include <QRect>
 #include <QSettings>
@@ -248,6 +249,30 @@ private Q_SLOTS:
         QCOMPARE(settings.excludedFolders(), (std::vector<std::string> { "/srv/b", "/srv/a", "/srv/b/" }));
         QCOMPARE(changed.count(), 3);
         QCOMPARE(AppSettings().excludedFolders(), settings.excludedFolders());
+    }
+
+    // The preferences file as another start reads it: a copy under a name no settings object has cached.
+    // Removing the last folder stores an empty list, not the "@Invalid()" of a value that is no list.
+    void removingTheLastExcludedFolderStoresAnEmptyList()
+    {
+        test::TemporaryHome home;
+        AppSettings settings;
+        settings.addExcludedFolders({ "/srv/a" });
+        settings.removeExcludedFolder(QByteArray("/srv/a"));
+        QVERIFY(settings.excludedFolders().empty());
+
+        QFile file(AppSettings::standardFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(text.contains("excludedFolders="), text.constData());
+        QVERIFY2(!text.contains("@Invalid()"), text.constData());
+        const QString copy = AppSettings::standardFilePath() + ".copy";
+        QVERIFY(QFile::copy(AppSettings::standardFilePath(), copy));
+        const QVariant stored = QSettings(copy, QSettings::IniFormat).value("excludedFolders");
+        QVERIFY(stored.isValid());
+        QVERIFY(stored.canConvert<QVariantList>());
+        QVERIFY(stored.toList().isEmpty());
+        QVERIFY(AppSettings(copy).excludedFolders().empty());
     }
 
     void theAppearanceIsAppliedOnEveryAssignment()

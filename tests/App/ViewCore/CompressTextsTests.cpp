@@ -73,6 +73,22 @@ TEST(CompressTexts, RefusalNoticeOriginalNoteAndChooserFilter)
         "Original of holiday (compressed).mov");
 }
 
+TEST(CompressTexts, AShortCopySaysHowMuchOfTheOriginalItHolds)
+{
+    const std::pair<double, const char*> times[] = { { 0, "0.0 s" }, { 4.66, "4.7 s" }, { 59.94, "59.9 s" },
+        { 59.96, "1:00" }, { 65.4, "1:05" }, { 3599.4, "59:59" }, { 3723, "1:02:03" } };
+    for (const auto& [seconds, text] : times)
+        EXPECT_EQ(CompressTexts::runningTime(seconds, "."), text) << seconds;
+    EXPECT_EQ(CompressTexts::runningTime(4.7, ","), "4,7 s");
+
+    const ShortCopy copy { 4.7, 10.0 };
+    EXPECT_EQ(CompressTexts::shortCopyNote(copy, "."),
+        "The copy holds 4.7 s of the original's 10.0 s; the rest couldn't be read.");
+    EXPECT_EQ(CompressTexts::stageShortCopyMessage("/home/u/Movies/trip (compressed).mov", copy, "."),
+        "\u201Ctrip (compressed).mov\u201D holds only 4.7 s of the original's 10.0 s, so it can't take the "
+        "original's place.");
+}
+
 using test::TreeNode;
 
 TreeNode file(std::int32_t parent, std::string name, std::uint64_t bytes, std::uint16_t flags = 0)

@@ -124,6 +124,17 @@ Item {
         id: fileMenu
     }
 
+    // "Stage Original" of a copy that holds less than its original asks first.
+    ConfirmDialog {
+        objectName: "stageShortCopy"
+        shown: compressPage.presenter.isConfirmingStage
+        heading: compressPage.presenter.stageConfirmationTitle
+        message: compressPage.presenter.stageConfirmationMessage
+        confirmText: "Stage Original"
+        onConfirmed: compressPage.presenter.confirmStageOriginal()
+        onCancelled: compressPage.presenter.cancelStageOriginal()
+    }
+
     // The page is made by a loader, before it is in a window: the chooser is told its window when it opens,
     // or it would have none and never show.
     FileDialog {

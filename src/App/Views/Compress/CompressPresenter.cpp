@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "App/Models/ModelText.hpp"
@@ -67,11 +68,16 @@ void CompressPresenter::setApp(AppModel* app)
     if (!rebindApp(m_app, app, m_appConnections))
         return;
     CompressModel* compress = compressModel();
+    cancelStageOriginal();
     m_queue.follow(compress, m_app ? m_app->tray() : nullptr);
     m_suggestions.follow(compress);
     if (m_app) {
-        m_appConnections.connect(
-            compress, &CompressModel::itemsChanged, this, &CompressPresenter::queueChanged);
+        m_appConnections.connect(compress, &CompressModel::itemsChanged, this, [this] {
+            // A question about a row that is gone, or no longer done, is dropped.
+            if (isConfirmingStage() && !doneItem(m_confirmingStage))
+                cancelStageOriginal();
+            Q_EMIT queueChanged();
+        });
         m_appConnections.connect(
             compress, &CompressModel::rejectedChanged, this, &CompressPresenter::refusalChanged);
         m_appConnections.connect(
@@ -274,17 +280,69 @@ void CompressPresenter::clearFinished()
         compress->clearFinished();
 }
 
-void CompressPresenter::stageOriginal(const QByteArray& path)
+const CompressModel::Item* CompressPresenter::doneItem(const std::string& source) const
 {
     const CompressModel* compress = compressModel();
     if (!compress)
-        return;
-    const std::string source = ModelText::path(path);
+        return nullptr;
     const auto item = std::ranges::find(compress->items(), source, &CompressModel::Item::url);
     if (item == compress->items().end() || item->state.kind != CompressModel::Item::State::Case::done)
+        return nullptr;
+    return &*item;
+}
+
+void CompressPresenter::stage(const CompressModel::Item& item)
+{
+    m_app->stage({ item.url }, "Compress", ReclaimCategory::userSelected,
+        CompressTexts::originalNote(item.state.output));
+}
+
+void CompressPresenter::stageOriginal(const QByteArray& path)
+{
+    const CompressModel::Item* item = doneItem(ModelText::path(path));
+    if (!item)
         return;
-    m_app->stage({ source }, "Compress", ReclaimCategory::userSelected,
-        CompressTexts::originalNote(item->state.output));
+    // A copy that lacks part of the video cannot stand in for it: the original goes only when confirmed.
+    if (item->state.shortCopy)
+        setConfirmingStage(item->url);
+    else
+        stage(*item);
+}
+
+void CompressPresenter::confirmStageOriginal()
+{
+    const std::string source = std::exchange(m_confirmingStage, {});
+    Q_EMIT stageConfirmationChanged();
+    // The row may have gone (cleared, compressed again) while the question was open.
+    if (const CompressModel::Item* item = doneItem(source))
+        stage(*item);
+}
+
+void CompressPresenter::cancelStageOriginal()
+{
+    setConfirmingStage({});
+}
+
+void CompressPresenter::setConfirmingStage(std::string source)
+{
+    if (source == m_confirmingStage)
+        return;
+    m_confirmingStage = std::move(source);
+    Q_EMIT stageConfirmationChanged();
+}
+
+QString CompressPresenter::stageConfirmationTitle() const
+{
+    return isConfirmingStage() ? text(CompressTexts::stageShortCopyTitle()) : QString();
+}
+
+QString CompressPresenter::stageConfirmationMessage() const
+{
+    const CompressModel::Item* item = doneItem(m_confirmingStage);
+    if (!item || !item->state.shortCopy)
+        return {};
+    return ModelText::display(CompressTexts::stageShortCopyMessage(
+        item->state.output, *item->state.shortCopy, ModelText::decimalSeparator()));
 }
 
 void CompressPresenter::chooseVideoPreset(int choice)

@@ -55,6 +55,10 @@ class CompressPresenter : public QObject {
     Q_PROPERTY(QString suggestionsStatus READ suggestionsStatus NOTIFY suggestionsChanged)
     // A search of the suggestions runs.
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY suggestionsChanged)
+    // "Stage Original" of a copy shorter than its original waits for the person to confirm it.
+    Q_PROPERTY(bool isConfirmingStage READ isConfirmingStage NOTIFY stageConfirmationChanged)
+    Q_PROPERTY(QString stageConfirmationTitle READ stageConfirmationTitle NOTIFY stageConfirmationChanged)
+    Q_PROPERTY(QString stageConfirmationMessage READ stageConfirmationMessage NOTIFY stageConfirmationChanged)
 
 public:
     // In the order of the settings' pickers.
@@ -93,6 +97,9 @@ public:
     [[nodiscard]] QString qualityText() const;
     [[nodiscard]] QString suggestionsStatus() const;
     [[nodiscard]] bool isSearching() const { return m_search.isRunning(); }
+    [[nodiscard]] bool isConfirmingStage() const { return !m_confirmingStage.empty(); }
+    [[nodiscard]] QString stageConfirmationTitle() const;
+    [[nodiscard]] QString stageConfirmationMessage() const;
 
     // Dropped or chosen files: the refusals of the previous add are cleared first.
     Q_INVOKABLE void addFiles(const QList<QUrl>& urls);
@@ -103,7 +110,11 @@ public:
     Q_INVOKABLE void compressAll();
     Q_INVOKABLE void clearFinished();
     // A done row's "Stage Original": the source goes to the tray from "Compress", noting its copy's name.
+    // When the copy holds less than the original, the person is asked first (isConfirmingStage).
     Q_INVOKABLE void stageOriginal(const QByteArray& path);
+    // The answer to that question: the original is staged, or nothing happens.
+    Q_INVOKABLE void confirmStageOriginal();
+    Q_INVOKABLE void cancelStageOriginal();
     // The settings; each one estimates the waiting files of its kind again, even when unchanged.
     Q_INVOKABLE void chooseVideoPreset(int choice);
     Q_INVOKABLE void choosePhotoFormat(int format);
@@ -118,9 +129,14 @@ Q_SIGNALS:
     void refusalChanged();
     void settingsChanged();
     void suggestionsChanged();
+    void stageConfirmationChanged();
 
 private:
     [[nodiscard]] CompressModel* compressModel() const;
+    // The done item of this source, or null.
+    [[nodiscard]] const CompressModel::Item* doneItem(const std::string& source) const;
+    void stage(const CompressModel::Item& item);
+    void setConfirmingStage(std::string source);
     void searchSuggestions();
 
     QPointer<AppModel> m_app;
@@ -131,6 +147,7 @@ private:
     BackgroundTask m_search;
     bool m_shown = false;
     TabList m_photoFormatTabs;
+    std::string m_confirmingStage; // the source whose staging waits for an answer
 };
 
 } // namespace spacehound

@@ -84,6 +84,10 @@ QVariant CompressQueueModel::data(const QModelIndex& index, int role) const
         return m_tray && m_tray->isStaged(item.url);
     case IsLastRole:
         return index.row() == rowCount() - 1;
+    case ShortNoteRole:
+        return item.state.kind == Case::done && item.state.shortCopy ? ModelText::display(
+                   CompressTexts::shortCopyNote(*item.state.shortCopy, ModelText::decimalSeparator()))
+                                                                     : QString();
     default:
         return {};
     }
@@ -101,6 +105,7 @@ QHash<int, QByteArray> CompressQueueModel::roleNames() const
         { MessageRole, "message" },
         { OriginalStagedRole, "originalStaged" },
         { IsLastRole, "isLast" },
+        { ShortNoteRole, "shortNote" },
     };
 }
 

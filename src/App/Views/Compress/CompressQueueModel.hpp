@@ -33,6 +33,7 @@ public:
         MessageRole, // the failure's sentence
         OriginalStagedRole, // the source's own path is in the tray
         IsLastRole,
+        ShortNoteRole, // a done video copy that holds less than its source says so; empty otherwise
     };
 
     explicit CompressQueueModel(QObject* parent = nullptr);
@@ -43,8 +44,12 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
-    // Tells the views that the detail lines read differently (sizes in a new locale).
-    void refreshSizes() { refreshRole(DetailRole); }
+    // Tells the views that the detail lines and notes read differently (sizes in a new locale).
+    void refreshSizes()
+    {
+        refreshRole(DetailRole);
+        refreshRole(ShortNoteRole);
+    }
 
     // The row's value of `roleName` ("path", "state" …); for tests.
     Q_INVOKABLE [[nodiscard]] QVariant valueAt(int row, const QString& roleName) const;

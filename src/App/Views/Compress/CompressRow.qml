@@ -6,6 +6,7 @@ import Spacehound
 // One queued file: its icon, name (cut in the middle) and detail line, then what its state offers: a
 // ready file "Compress" and a remove button, a running estimate a spinner, a running copy its progress, a
 // done copy "Reveal Copy" and "Stage Original" (or "Original staged"), a failure "Failed" with its message.
+// A done copy that holds less of the video than its original says so under its detail line.
 // A right click opens the page's file menu for the queued file. The delegate of the queue card's list.
 ColumnLayout {
     id: row
@@ -21,6 +22,7 @@ ColumnLayout {
     required property string message
     required property bool originalStaged
     required property bool isLast
+    required property string shortNote
 
     spacing: 10
     Layout.fillWidth: true
@@ -56,6 +58,17 @@ ColumnLayout {
                 font.pixelSize: Typography.caption
                 font.family: Typography.tabularFamily
                 elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            // A copy that holds less of the video than its original.
+            Text {
+                objectName: "shortNote"
+                visible: text.length > 0
+                text: row.shortNote
+                color: AppPalette.warning
+                font.pixelSize: Typography.caption
+                font.family: Typography.tabularFamily
+                wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
         }

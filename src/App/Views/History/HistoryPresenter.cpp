@@ -118,6 +118,12 @@ void HistoryPresenter::connectModels()
         m_appConnections.connect(lasting, signal, this, &HistoryPresenter::refreshLasting);
     ScanModel* scan = m_app->scan();
     m_appConnections.connect(scan, &ScanModel::treeChanged, this, &HistoryPresenter::refreshGrowth);
+    // A snapshot of the whole disk is titled with the startup disk's name, which a relabel changes.
+    m_appConnections.connect(m_app, &AppModel::startupDiskChanged, this, [this] {
+        refreshSnapshots();
+        refreshGrowth();
+        refreshComparison();
+    });
     for (const auto signal : { &ScanModel::treeChanged, &ScanModel::phaseChanged })
         m_appConnections.connect(scan, signal, this, &HistoryPresenter::scanChanged);
 }
@@ -272,7 +278,8 @@ void HistoryPresenter::refreshSnapshots()
             const std::string id = summary.id.uuidString();
             const bool picked = std::ranges::find(m_picks, id) != m_picks.end();
             rows.push_back({ .key = QByteArray::fromStdString(id),
-                .name = ModelText::display(summary.label.value_or(summary.rootName())),
+                .name
+                = ModelText::display(summary.label.value_or(summary.rootName(m_app->startupDiskName()))),
                 .detail = text(HistoryTexts::snapshotDetail(dateText(summary.date).toStdString(),
                     MapText::groupedInteger(summary.fileCount, grouping))),
                 .sizeText = ModelText::bytes(summary.totalAllocated),
@@ -353,7 +360,7 @@ void HistoryPresenter::refreshGrowth()
     m_growth.setHistory(history);
     m_growthTitle = history.empty()
         ? QString()
-        : ModelText::display(HistoryTexts::growthTitle(history.front().rootName()));
+        : ModelText::display(HistoryTexts::growthTitle(history.front().rootName(m_app->startupDiskName())));
     Q_EMIT growthChanged();
 }
 
@@ -378,8 +385,8 @@ QString HistoryPresenter::comparisonChange() const
     if (!hasComparison())
         return {};
     const SnapshotComparison& comparison = *m_app->activity()->comparison();
-    return ModelText::display(HistoryTexts::changedBy(
-        comparison.newer.rootName(), ModelText::byteDelta(comparison.totalDelta()).toStdString()));
+    return ModelText::display(HistoryTexts::changedBy(comparison.newer.rootName(m_app->startupDiskName()),
+        ModelText::byteDelta(comparison.totalDelta()).toStdString()));
 }
 
 bool HistoryPresenter::comparisonGrew() const

@@ -78,12 +78,16 @@ TestCase {
         return viewModel().rows
     }
 
-    // The page's list scrolled to show row `index`, and what that row shows.
+    // The page's list scrolled to show row `index`, and what that row shows. A list whose rows were just
+    // made again makes the delegate when it next lays out.
     function rowItem(index) {
         const list = win.pageItem.flickable
-        list.positionViewAtIndex(index, ListView.Contain)
-        const delegate = list.itemAtIndex(index)
-        verify(delegate && delegate.item, "row " + index)
+        let delegate = null
+        tryVerify(() => {
+            list.positionViewAtIndex(index, ListView.Contain)
+            delegate = list.itemAtIndex(index)
+            return !!delegate && !!delegate.item
+        }, 5000, "row " + index)
         return delegate.item
     }
 
@@ -161,9 +165,12 @@ TestCase {
         wait(0)
     }
 
-    function click(item) {
-        scrollTo(item)
-        mouseClick(item)
+    // `target` is an item, or a function that finds it: a row scrolled into view may be made anew, so one
+    // that is looked up is looked up again once the list has scrolled.
+    function click(target) {
+        const item = () => typeof target === "function" ? target() : target
+        scrollTo(item())
+        mouseClick(item())
     }
 
     // The page as the first analysis left it, which every test starts from: checked once, in the set-up.
@@ -195,18 +202,18 @@ TestCase {
         const box = () => find("groupCheckBox", group(appCaches))
         const summary = () => find("groupSummary", group(appCaches)).text
         tryCompare(box(), "checkState", Qt.Unchecked)
-        click(box())
+        click(box)
         compare(box().checkState, Qt.Checked)
         compare(AppModel.tray.count, cacheCount)
         compare(summary(), cacheCount + " items · " + cacheCount + " staged")
-        click(box())
+        click(box)
         compare(box().checkState, Qt.Unchecked)
         compare(AppModel.tray.count, 0)
 
         // Expanded: the rule's first 40 rows until "Show all … items". (The page keeps a group expanded
         // between visits: another test may have left it so.)
         if (!group(appCaches).expanded)
-            click(find("disclosure", group(appCaches)))
+            click(() => find("disclosure", group(appCaches)))
         verify(group(appCaches).expanded)
         compare(cacheRows().length, 40)
         const first = cacheRows()[0].detail
@@ -223,21 +230,21 @@ TestCase {
 
         // One candidate's box stages that item alone; the group's box shows the mix.
         const candidateBox = () => find("candidateCheckBox", candidate(first))
-        click(candidateBox())
+        click(candidateBox)
         compare(candidateBox().checkState, Qt.Checked)
         verify(AppModel.tray.isStaged(cacheRows()[0].path))
         compare(AppModel.tray.count, 1)
         compare(box().checkState, Qt.PartiallyChecked)
         compare(summary(), cacheCount + " items · 1 staged")
         // Mixed stages the rest; a candidate unchecked again makes it mixed again.
-        click(box())
+        click(box)
         compare(box().checkState, Qt.Checked)
         compare(AppModel.tray.count, cacheCount)
-        click(candidateBox())
+        click(candidateBox)
         compare(candidateBox().checkState, Qt.Unchecked)
         compare(box().checkState, Qt.PartiallyChecked)
         compare(AppModel.tray.count, cacheCount - 1)
-        click(candidateBox())
+        click(candidateBox)
         compare(AppModel.tray.count, cacheCount)
         // The rows kept their place: the group is still expanded and showing all.
         verify(group(appCaches).expanded)

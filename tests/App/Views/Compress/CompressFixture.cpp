@@ -49,6 +49,17 @@ void growTo(const std::string& path, off_t bytes)
     ::close(fd);
 }
 
+// A clip whose middle half was overwritten with zeros: its index still states every frame, while the
+// frames there cannot be decoded.
+void makeDamagedClip(const std::string& path, double seconds)
+{
+    makeClip(path, seconds);
+    std::string bytes = test::readFile(path);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 4),
+        bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * 3 / 4), '\0');
+    test::writeFile(path, bytes);
+}
+
 void makePhoto(const std::string& path)
 {
     const vips::VImage noise = vips::VImage::gaussnoise(640, 480, vips::VImage::option()->set("sigma", 40.0));
@@ -64,6 +75,7 @@ void layOutHome(const std::string& home)
     makeClip(home + "/Movies/clip.mp4", 2);
     test::writeFile(home + "/Movies/spare.mp4", test::readFile(home + "/Movies/clip.mp4"));
     makeClip(home + "/Movies/holiday.mp4", 1);
+    makeDamagedClip(home + "/Movies/damaged.mp4", 10);
     growTo(home + "/Movies/holiday.mp4", 21'000'000);
     growTo(home + "/Movies/broken.mov", 25'000'000); // named like a movie, holding none
     makePhoto(home + "/Pictures/photo.jpg");

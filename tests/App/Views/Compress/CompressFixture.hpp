@@ -8,7 +8,8 @@ namespace spacehound {
 
 // The compress page's tests run over the real app model in a temporary home of real media: a short clip
 // and a photo to compress, a spare clip to take away from under the queue, a large clip worth suggesting,
-// a file named like a movie that holds none, and a note and a folder that are no media at all. Clips come
+// a clip whose middle is damaged, a file named like a movie that holds none, and a note and a folder that
+// are no media at all. Clips come
 // from the ffmpeg tool, the photo from libvips; copies are read back with ffprobe and libvips. The
 // singleton "CompressFixture" of "SpacehoundTest".
 class CompressFixture : public AppFixture {

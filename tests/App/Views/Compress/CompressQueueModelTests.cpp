@@ -33,15 +33,15 @@ CompressModel::Engine namesOnlyEngine()
     engine.estimatedImageSize = [](const std::string&, const ImageSettings&) { return std::int64_t { 100 }; };
     engine.compressVideo
         = [](const std::string& path, VideoPreset, const MediaCompressor::ProgressCallback& progress,
-              std::stop_token) -> MediaCompressor::CompressionResult<std::string> {
+              std::stop_token) -> MediaCompressor::CompressionResult<CompressedCopy> {
         progress(0.5);
         if (path.find("bad") != std::string::npos)
             return tl::unexpected(CompressionError { CompressionError::Code::unreadable });
-        return path + ".mov";
+        return CompressedCopy { path + ".mov", std::nullopt };
     };
     engine.compressImage = [](const std::string& path,
-                               const ImageSettings&) -> MediaCompressor::CompressionResult<std::string> {
-        return path + ".heic";
+                               const ImageSettings&) -> MediaCompressor::CompressionResult<CompressedCopy> {
+        return CompressedCopy { path + ".heic", std::nullopt };
     };
     return engine;
 }

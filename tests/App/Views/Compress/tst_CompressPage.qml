@@ -80,6 +80,58 @@ TestCase {
         tryVerify(() => CompressFixture.ready, 60000, "the home was scanned and analysed")
     }
 
+    // A damaged clip gives a copy that holds only part of it: its row says so, and its original is staged
+    // only once the person confirms, which Cancel and Escape do not. It leaves the queue and the tray empty.
+    function test_aShortCopySaysSoAndItsOriginalIsStagedOnlyWhenConfirmed() {
+        presenter.addFiles([CompressFixture.url("Movies/damaged.mp4")])
+        tryVerify(() => rowOf("Movies/damaged.mp4") >= 0, 30000)
+        waitForState("Movies/damaged.mp4", CompressQueueModel.RowState.ready, "estimated")
+        mouseClick(named("compressButton", rowItem("Movies/damaged.mp4")))
+        waitForState("Movies/damaged.mp4", CompressQueueModel.RowState.done, "the damaged clip was copied", 180000)
+        const row = rowItem("Movies/damaged.mp4")
+        const note = named("shortNote", row)
+        verify(note.visible)
+        verify(/^The copy holds \d+\.\d s of the original's 10\.0 s; the rest couldn't be read\.$/.test(note.text),
+               note.text)
+        grab("short-copy")
+
+        const question = named("stageShortCopy")
+        const stage = named("stageOriginal", row)
+        mouseClick(stage)
+        tryCompare(question, "opened", true)
+        compare(presenter.stageConfirmationTitle, "Stage the original of a shorter copy?")
+        verify(presenter.stageConfirmationMessage.startsWith("\u201Cdamaged (compressed).mov\u201D holds only "),
+               presenter.stageConfirmationMessage)
+        verify(presenter.stageConfirmationMessage.endsWith(" of the original's 10.0 s, so it can't take the original's place."))
+        waitForRendering(question.contentItem)
+        grabImage(test).save(ViewTest.galleryFolder + "/compress-short-copy-question-light.png")
+        mouseClick(findChild(question.contentItem, "confirmCancel"))
+        tryCompare(question, "opened", false)
+        compare(presenter.isConfirmingStage, false)
+        // The Cancel button has the keyboard: Return leaves the original where it is, as Escape does.
+        mouseClick(stage)
+        tryCompare(question, "opened", true)
+        keyClick(Qt.Key_Return)
+        tryCompare(question, "opened", false)
+        mouseClick(stage)
+        tryCompare(question, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(question, "opened", false)
+        compare(CompressFixture.isStaged("Movies/damaged.mp4"), false, "nothing was staged unasked")
+
+        mouseClick(stage)
+        tryCompare(question, "opened", true)
+        mouseClick(findChild(question.contentItem, "confirmAction"))
+        tryCompare(named("originalStaged", row), "visible", true, 30000)
+        compare(question.opened, false)
+        compare(CompressFixture.stagedFrom("Movies/damaged.mp4"), "Compress")
+        compare(CompressFixture.stagedNote("Movies/damaged.mp4"), "Original of damaged (compressed).mov")
+
+        CompressFixture.clearTray()
+        presenter.clearFinished()
+        tryVerify(() => queue.rowCount() === 0, 5000)
+    }
+
     function test_suggestionsListLargeMediaAndQueueThem() {
         compare(queue.rowCount(), 0, "the queue starts empty")
         // The 25 MB file named like a movie holds none and is passed over; the small clips are below the floor.
