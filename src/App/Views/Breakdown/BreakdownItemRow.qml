@@ -24,7 +24,6 @@ ColumnLayout {
     required property BreakdownPresenter presenter
     required property int rowCount
     required property FileMenu fileMenu
-    property bool reduceMotion: false
     property bool expanded: false
     readonly property bool hovering: pointer.hovered
 
@@ -79,7 +78,7 @@ ColumnLayout {
                         rotation: row.expanded ? 90 : 0
 
                         Behavior on rotation {
-                            enabled: !row.reduceMotion
+                            enabled: !AppPalette.reduceMotion
                             NumberAnimation {
                                 duration: 300
                                 easing.type: Easing.OutCubic

@@ -15,7 +15,6 @@ Item {
     required property CompressPresenter presenter
     readonly property int section: AppModel.AppSection.compress
     readonly property alias flickable: scroller
-    property bool reduceMotion: AppPalette.reduceMotion
 
     // A new locale writes every size on the page anew.
     Binding {
@@ -66,7 +65,6 @@ Item {
                 DropZone {
                     id: dropZone
                     objectName: "dropZone"
-                    reduceMotion: compressPage.reduceMotion
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     onFilesDropped: (urls) => compressPage.presenter.addFiles(urls)

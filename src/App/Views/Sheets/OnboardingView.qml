@@ -8,7 +8,6 @@ import Spacehound
 Item {
     id: sheet
 
-    property bool reduceMotion: false
     readonly property OnboardingFlow flow: OnboardingFlow {
         app: AppModel
     }
@@ -48,7 +47,7 @@ Item {
                 NumberAnimation {
                     target: slide
                     property: "x"
-                    from: sheet.reduceMotion ? 0 : 60
+                    from: AppPalette.reduceMotion ? 0 : 60
                     to: 0
                     duration: 380
                     easing.type: Easing.OutCubic
@@ -70,7 +69,6 @@ Item {
             OnboardingDots {
                 page: sheet.flow.page
                 label: sheet.flow.dotsLabel
-                reduceMotion: sheet.reduceMotion
             }
             Item { Layout.fillWidth: true }
             BorderedButtonStyle {
@@ -93,9 +91,7 @@ Item {
     // qmllint disable unqualified
     Component {
         id: welcome
-        WelcomePage {
-            reduceMotion: sheet.reduceMotion
-        }
+        WelcomePage {}
     }
     Component {
         id: promise

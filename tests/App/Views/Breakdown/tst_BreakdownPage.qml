@@ -24,7 +24,6 @@ TestCase {
         BreakdownPage {
             id: breakdown
             anchors.fill: parent
-            reduceMotion: true
             presenter: BreakdownPresenter {
                 app: AppModel
             }
@@ -134,6 +133,20 @@ TestCase {
         expand.clicked()
         compare(expand.Accessible.name, "Show what's inside")
         verify(!findChild(found, "parts").visible)
+
+        // The chevron turns on its way open, and at once when the desktop asks for less motion.
+        const chevron = expand.contentItem
+        expand.clicked()
+        verify(chevron.rotation < 90, "the chevron turns")
+        tryCompare(chevron, "rotation", 90)
+        expand.clicked()
+        tryCompare(chevron, "rotation", 0)
+        AppPalette.reduceMotion = true
+        expand.clicked()
+        compare(chevron.rotation, 90)
+        expand.clicked()
+        compare(chevron.rotation, 0)
+        AppPalette.reduceMotion = false
     }
 
     // Each section ends above the next, and each row inside its section's card.
@@ -183,7 +196,6 @@ TestCase {
 
         BreakdownPage {
             anchors.fill: parent
-            reduceMotion: true
             presenter: test.presenter
         }
     }

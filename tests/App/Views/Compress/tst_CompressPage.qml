@@ -223,7 +223,6 @@ TestCase {
 
         // Less motion: the accent comes and goes at once, and the symbol does not pulse.
         AppPalette.reduceMotion = true
-        verify(compressPage.reduceMotion)
         over()
         compare(zone.glow, 1)
         verify(!pulse.running)
