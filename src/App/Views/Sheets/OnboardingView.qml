@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Spacehound
 
 // The welcome shown before the first scan: the welcome, the promise and the access state, page by page,
-// ending with the button that starts the first scan. Only that button closes it. 620 × 520 points.
+// ending with the button that starts the first scan. Only that button closes it (Escape does not).
+// 620 × 520 points. Return presses the button that has the keyboard focus, as Space does, and otherwise
+// the primary one: it never goes on from "Back".
 Item {
     id: sheet
 
@@ -17,6 +19,15 @@ Item {
     focus: true
     Keys.onReturnPressed: sheet.flow.proceed()
     Keys.onEnterPressed: sheet.flow.proceed()
+
+    // "Back" pressed from the keyboard on the promise page leaves for the welcome, where it is gone: the
+    // keyboard moves on to the primary button rather than out of the sheet.
+    function goBack() {
+        const fromKeyboard = backButton.activeFocus
+        sheet.flow.back()
+        if (fromKeyboard && !sheet.flow.canGoBack)
+            primaryButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -72,13 +83,17 @@ Item {
             }
             Item { Layout.fillWidth: true }
             BorderedButtonStyle {
+                id: backButton
                 objectName: "backButton"
                 visible: sheet.flow.canGoBack
                 text: "Back"
                 focusPolicy: Qt.TabFocus
-                onClicked: sheet.flow.back()
+                onClicked: sheet.goBack()
+                Keys.onReturnPressed: sheet.goBack()
+                Keys.onEnterPressed: sheet.goBack()
             }
             ProminentButtonStyle {
+                id: primaryButton
                 objectName: "primaryButton"
                 text: sheet.flow.primaryTitle
                 focusPolicy: Qt.TabFocus
