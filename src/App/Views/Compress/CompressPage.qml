@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Spacehound
 
@@ -68,7 +67,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     onFilesDropped: (urls) => compressPage.presenter.addFiles(urls)
-                    onChoose: fileDialog.open()
+                    onChoose: fileChooser.open()
                 }
                 CompressSettingsCard {
                     id: settingsCard
@@ -122,15 +121,15 @@ Item {
         id: fileMenu
     }
 
-    // The page is made by a loader, before it is in a window: the chooser is told its window when it opens,
-    // or it would have none and never show.
-    FileDialog {
-        id: fileDialog
-        objectName: "fileDialog"
+    // Several videos and photos at once. The page is made by a loader, before it is in a window: the
+    // chooser learns its window once the page is in one.
+    FileChooser {
+        id: fileChooser
+        objectName: "fileChooser"
         parentWindow: compressPage.Window.window
         title: "Choose videos or photos"
-        fileMode: FileDialog.OpenFiles
+        mode: FileChooser.Mode.files
         nameFilters: compressPage.presenter.chooserFilters
-        onAccepted: compressPage.presenter.addFiles(fileDialog.selectedFiles)
+        onChosen: (urls) => compressPage.presenter.addFiles(urls)
     }
 }
