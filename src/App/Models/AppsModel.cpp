@@ -105,6 +105,18 @@ QVariant updateText(const UpdateStatus* status)
     return ModelText::display(status->text);
 }
 
+// The manager of a Flatpak or Snap application, and its command that removes it.
+std::string managerName(const InstalledApp& app)
+{
+    return app.kind == AppKind::flatpak ? "Flatpak" : "Snap";
+}
+
+std::string removalCommand(const InstalledApp& app)
+{
+    return (app.kind == AppKind::flatpak ? "flatpak uninstall " : "snap remove ")
+        + app.bundleID.value_or(app.name);
+}
+
 QVariant removalNoteText(const InstalledApp& app)
 {
     return ModelText::display(AppsModel::removalNote(app).value_or(""));
@@ -342,8 +354,12 @@ std::optional<std::string> AppsModel::uninstallBlockReason(
             }))
             return app.name + " is open. Quit it first, then uninstall.";
     }
-    if (app.isRemovedByItsManager())
-        return std::nullopt;
+    if (app.isRemovedByItsManager()) {
+        if (!app.isMeasured() || !app.leftovers.empty())
+            return std::nullopt;
+        return app.name + " is a " + managerName(app) + " app with no data folder to move to the Trash. "
+            + "The app itself is removed with the software centre or “" + removalCommand(app) + "”.";
+    }
     const SafetyGuard::Verdict verdict = safety.check(app.path);
     if (verdict.isAllowed())
         return std::nullopt;
@@ -354,12 +370,8 @@ std::optional<std::string> AppsModel::removalNote(const InstalledApp& app)
 {
     if (!app.isRemovedByItsManager())
         return std::nullopt;
-    const bool flatpak = app.kind == AppKind::flatpak;
-    const std::string command
-        = (flatpak ? "flatpak uninstall " : "snap remove ") + app.bundleID.value_or(app.name);
-    return app.name + " is a " + (flatpak ? "Flatpak" : "Snap")
-        + " app: remove it with the software centre or “" + command
-        + "”. Only its data folder can go to the Trash from here.";
+    return app.name + " is a " + managerName(app) + " app: remove it with the software centre or “"
+        + removalCommand(app) + "”. Only its data folder can go to the Trash from here.";
 }
 
 QUrl AppsModel::iconSource(const InstalledApp& app)

@@ -116,7 +116,8 @@ public:
 
     // Why the application cannot be uninstalled, or nothing when it can: it comes with the system, it is
     // open, or the safety guard refuses its bundle or AppImage. A Flatpak or Snap application itself is never
-    // moved (only its data folder may be), so its own path is not judged. Reads the running processes and
+    // moved (only its data folder may be), so its own path is not judged; once measured without a data
+    // folder it has nothing to move, and the reason says how it is removed. Reads the running processes and
     // the application's folder.
     [[nodiscard]] std::optional<std::string> uninstallBlockReason(
         const InstalledApp& app, const SafetyGuard& safety) const;

@@ -41,9 +41,9 @@ void Updater::start(bool automaticallyChecks)
     (void)automaticallyChecks;
 }
 
-void Updater::checkForUpdates()
+bool Updater::checkForUpdates()
 {
-    Q_EMIT alertRequested();
+    return false;
 }
 
 } // namespace spacehound

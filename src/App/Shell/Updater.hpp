@@ -51,12 +51,9 @@ public:
     // nothing to start, configured or not.
     void start(bool automaticallyChecks);
 
-    // The person asks for an update check: with no updater running, alertRequested() asks the main window
-    // for "Updates aren't configured in this build".
-    Q_INVOKABLE void checkForUpdates();
-
-Q_SIGNALS:
-    void alertRequested();
+    // The person asks for an update check. With no updater running nothing starts, and the answer is false:
+    // the window that asked then says "Updates aren't configured in this build" over itself.
+    Q_INVOKABLE bool checkForUpdates();
 
 private:
     bool m_isConfigured = false;

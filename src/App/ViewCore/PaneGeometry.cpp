@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "App/ViewCore/Spring.hpp"
 #include "App/ViewCore/SunburstLayout.hpp"
 
 namespace spacehound::PaneGeometry {
@@ -16,8 +16,7 @@ constexpr double halfHeight = 41;
 constexpr double gapRight = 16;
 constexpr double gapBelow = 18;
 constexpr double labelShareOfHole = 1.7;
-constexpr double response = 0.62;
-constexpr double damping = 0.9;
+constexpr Spring zoom { 0.62, 0.9 };
 
 } // namespace
 
@@ -47,14 +46,7 @@ double centerLabelSide(double width, double height)
 
 double springProgress(double seconds)
 {
-    if (!(seconds > 0))
-        return 0;
-    const double natural = 2 * std::numbers::pi / response;
-    const double decay = damping * natural;
-    const double damped = natural * std::sqrt(1 - damping * damping);
-    return 1
-        - std::exp(-decay * seconds)
-        * (std::cos(damped * seconds) + decay / damped * std::sin(damped * seconds));
+    return zoom.progress(seconds);
 }
 
 } // namespace spacehound::PaneGeometry

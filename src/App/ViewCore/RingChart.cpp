@@ -86,6 +86,11 @@ double bracketOpacity(
     return !highlighted || bracketed.contains(*highlighted) ? 1.0 : dimmed;
 }
 
+RingEmphasis blend(RingEmphasis from, RingEmphasis to, double mix)
+{
+    return { from.opacity + (to.opacity - from.opacity) * mix, from.scale + (to.scale - from.scale) * mix };
+}
+
 std::vector<double> valuesOf(std::span<const RingSlice> slices)
 {
     std::vector<double> values;

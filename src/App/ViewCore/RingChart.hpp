@@ -9,6 +9,7 @@
 
 #include "App/ViewCore/ChartFill.hpp"
 #include "App/ViewCore/ChartGeometry.hpp"
+#include "App/ViewCore/Spring.hpp"
 
 namespace spacehound {
 
@@ -71,6 +72,12 @@ namespace RingChart {
 inline constexpr double dimmed = 0.35;
 inline constexpr double enlarged = 1.025;
 
+// The sweep that opens the ring clockwise as it comes on screen, after a short wait, and the fade and
+// growth that follow each change of highlight. Reduced motion skips both.
+inline constexpr Spring appearSpring { 1.1, 0.9 };
+inline constexpr double appearDelaySeconds = 0.1;
+inline constexpr Spring highlightSpring { 0.45, 0.86 };
+
 // The sum of the values clamped below at 0 (not-a-number as 0), but at least 1, so values summing to
 // less than 1 fill only that share of the ring.
 [[nodiscard]] double total(std::span<const double> values);
@@ -82,6 +89,8 @@ inline constexpr double enlarged = 1.025;
 [[nodiscard]] RingEmphasis arcEmphasis(const std::string& id, const std::optional<std::string>& highlighted);
 [[nodiscard]] double bracketOpacity(
     const std::optional<std::string>& highlighted, const std::set<std::string, std::less<>>& bracketed);
+// A look `mix` of the way from `from` to `to`; a spring may carry `mix` a little past 1.
+[[nodiscard]] RingEmphasis blend(RingEmphasis from, RingEmphasis to, double mix);
 
 [[nodiscard]] std::vector<double> valuesOf(std::span<const RingSlice> slices);
 [[nodiscard]] std::vector<std::string> idsOf(std::span<const RingSlice> slices);

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import Spacehound
 
 // The main window: the sidebar of pages beside the page of AppModel.section under its toolbar, the menus,
@@ -24,6 +23,7 @@ ApplicationWindow {
     readonly property alias previewSheet: previewSheet
     readonly property alias helpSheet: helpSheet
     readonly property alias settingsWindow: settingsWindow
+    readonly property alias updatesAlert: updatesAlert
 
     title: "Spacehound"
     width: 1280
@@ -68,7 +68,7 @@ ApplicationWindow {
     }
 
     function chooseFolderToScan() {
-        folderDialog.open()
+        folderChooser.open()
     }
 
     function showHelp() {
@@ -83,7 +83,7 @@ ApplicationWindow {
         onChooseFolder: window.chooseFolderToScan()
         onShowSettings: settingsWindow.showAndRaise()
         onShowHelp: window.showHelp()
-        onCheckForUpdates: Updater.checkForUpdates()
+        onCheckForUpdates: updatesAlert.check()
         onQuit: Qt.quit()
     }
 
@@ -230,23 +230,20 @@ ApplicationWindow {
         }
     }
 
-    AlertDialog {
+    UpdatesAlert {
         id: updatesAlert
+        objectName: "updatesAlert"
         z: 3
-        heading: "Updates aren't configured in this build"
-        message: "This copy of Spacehound was built without an update feed. See “Updates” in the README to set one up."
-        onDismissed: shown = false
-        Connections {
-            target: Updater
-            function onAlertRequested() { updatesAlert.shown = true }
-        }
     }
 
-    FolderDialog {
-        id: folderDialog
+    FileChooser {
+        id: folderChooser
+        objectName: "scanChooser"
+        parentWindow: window
+        mode: FileChooser.Mode.folder
         title: "Choose a folder or disk to scan."
         acceptLabel: "Scan"
-        onAccepted: AppModel.open(selectedFolder)
+        onChosen: (urls) => AppModel.open(urls[0])
     }
 
     SettingsWindow {

@@ -1,5 +1,7 @@
 #include "ViewText.hpp"
 
+#include <QKeySequence>
+
 #include <cmath>
 #include <limits>
 
@@ -46,6 +48,18 @@ QVariantMap ViewText::byteParts(double bytes) const
 QString ViewText::bytes(double bytes) const
 {
     return m_sizes.bytes(bytes);
+}
+
+QString ViewText::shortcutText(const QVariant& shortcut)
+{
+    QKeySequence sequence;
+    if (shortcut.metaType() == QMetaType::fromType<QKeySequence>())
+        sequence = shortcut.value<QKeySequence>();
+    else if (shortcut.metaType() == QMetaType::fromType<QString>())
+        sequence = QKeySequence(shortcut.toString());
+    else if (shortcut.canConvert<int>() && shortcut.isValid())
+        sequence = QKeySequence(static_cast<QKeySequence::StandardKey>(shortcut.toInt()));
+    return sequence.toString(QKeySequence::NativeText);
 }
 
 double ViewText::sizeBarFill(double fraction, double width, double height) const

@@ -32,6 +32,10 @@ public:
     // The width of a size bar's fill (see sizeBarFillWidth).
     Q_INVOKABLE [[nodiscard]] double sizeBarFill(double fraction, double width, double height) const;
 
+    // A menu command's shortcut as this desktop writes it ("Ctrl+Shift+H"), whatever form the action holds it
+    // in (text, key sequence or standard key); empty for none.
+    Q_INVOKABLE [[nodiscard]] static QString shortcutText(const QVariant& shortcut);
+
     // "just now", or how long before now `date` was in the user's language.
     Q_INVOKABLE [[nodiscard]] QString relativeDate(const QDateTime& date) const;
 

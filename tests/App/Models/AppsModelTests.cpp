@@ -359,6 +359,11 @@ private Q_SLOTS:
             "its data folder can go to the Trash from here.");
         QCOMPARE(AppsModel::removalNote(model.apps()[3]).value_or("").substr(0, 38),
             "firefox is a Snap app: remove it with ");
+        // Without a data folder there is nothing to move: the reason says how the app itself is removed.
+        QCOMPARE(model.uninstallBlockReason(model.apps()[3], guard()),
+            "firefox is a Snap app with no data folder to move to the Trash. The app itself is removed with "
+            "the "
+            "software centre or “snap remove firefox”.");
         QCOMPARE(AppsModel::removalNote(model.apps()[7]), std::nullopt);
         const SafetyGuard protecting = guard({ appImage });
         QCOMPARE(model.uninstallBlockReason(model.apps()[7], protecting),

@@ -1,4 +1,3 @@
-#include <QSignalSpy>
 #include <QTest>
 
 #include "App/Shell/Updater.hpp"
@@ -57,14 +56,12 @@ private Q_SLOTS:
             QString::fromStdString(*Updater::buildInformation().shortVersion)));
     }
 
-    void thisBuildIsNotConfiguredAndACheckAsksForTheAlert()
+    void thisBuildIsNotConfiguredAndACheckLeavesTheAlertToTheWindow()
     {
         Updater updater;
         QVERIFY(!updater.isConfigured());
         updater.start(true);
-        QSignalSpy alert(&updater, &Updater::alertRequested);
-        updater.checkForUpdates();
-        QCOMPARE(alert.count(), 1);
+        QVERIFY(!updater.checkForUpdates());
     }
 };
 

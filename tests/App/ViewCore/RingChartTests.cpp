@@ -70,6 +70,41 @@ TEST(RingChart, HighlightEnlargesOneArcAndDimsTheRest)
     EXPECT_DOUBLE_EQ(RingChart::bracketOpacity("kept", bracketed), 0.35);
 }
 
+// A change of highlight sets off from the look the arcs had, also halfway through another change.
+TEST(RingChart, AChangeOfHighlightBlendsFromTheLookBefore)
+{
+    const RingEmphasis dimmed { 0.35, 1 };
+    const RingEmphasis enlarged { 1, 1.025 };
+    EXPECT_EQ(RingChart::blend(dimmed, enlarged, 0), dimmed);
+    EXPECT_EQ(RingChart::blend(dimmed, enlarged, 1), enlarged);
+    const RingEmphasis halfway = RingChart::blend(dimmed, enlarged, 0.5);
+    EXPECT_DOUBLE_EQ(halfway.opacity, 0.675);
+    EXPECT_DOUBLE_EQ(halfway.scale, 1.0125);
+}
+
+// Each spring the views move on starts at 0, rises at once, passes 1 by little, and stays within a
+// thousandth of 1 from its settle time on; a critically damped one never passes 1.
+TEST(Spring, StartsAtZeroAndSettlesAtOneByItsSettleTime)
+{
+    for (const Spring spring :
+        { RingChart::appearSpring, RingChart::highlightSpring, Spring { 0.62, 0.9 }, Spring { 0.5, 1 } }) {
+        SCOPED_TRACE(spring.response);
+        EXPECT_EQ(spring.progress(0), 0);
+        EXPECT_EQ(spring.progress(-1), 0);
+        EXPECT_GT(spring.progress(0.02), 0);
+        EXPECT_LT(spring.progress(0.02), spring.progress(0.05));
+        const double settle = spring.settleSeconds();
+        EXPECT_GT(settle, spring.response);
+        EXPECT_LT(settle, 3 * spring.response);
+        for (double seconds = 0; seconds < settle + 2; seconds += 0.005) {
+            EXPECT_LT(spring.progress(seconds), spring.dampingFraction < 1 ? 1.01 : 1.0) << seconds;
+            if (seconds >= settle) {
+                EXPECT_NEAR(spring.progress(seconds), 1, 0.001) << seconds;
+            }
+        }
+    }
+}
+
 TEST(RingGeometry, TheRingMakesRoomForTheBracketAndFitsTheLargestSquare)
 {
     const RingGeometry hero = RingGeometry::of({ 0, 0, 250, 250 }, { 30, 12, 4, true });

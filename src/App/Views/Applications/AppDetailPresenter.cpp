@@ -180,10 +180,12 @@ bool AppDetailPresenter::showsAgentNote() const
     });
 }
 
+// A Flatpak or Snap application whose support files are all unchecked would stage nothing.
 bool AppDetailPresenter::canUninstall() const
 {
     const InstalledApp* app = current();
-    return app && app->isMeasured() && !isBlocked();
+    return app && app->isMeasured() && !isBlocked()
+        && !(app->isRemovedByItsManager() && checkedPaths().empty());
 }
 
 QString AppDetailPresenter::removalNote() const
@@ -224,6 +226,7 @@ void AppDetailPresenter::toggle(const QByteArray& path)
     if (!m_unchecked.erase(bytes))
         m_unchecked.insert(bytes);
     refreshRows();
+    Q_EMIT changed();
 }
 
 std::vector<std::string> AppDetailPresenter::checkedPaths() const

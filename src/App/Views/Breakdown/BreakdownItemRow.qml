@@ -5,7 +5,8 @@ import Spacehound
 
 // One item of a breakdown group: its title, what it is, a note about space shared with clones and its
 // badges, then its size with its share of the group; a chevron shows what is inside when it has parts,
-// and under the pointer a button shows it in the file manager.
+// and under the pointer a button shows it in the file manager. The keyboard reaches that button too (Tab
+// stops on it whenever the item exists), and it shows while the row has the keyboard focus.
 ColumnLayout {
     id: row
 
@@ -24,9 +25,9 @@ ColumnLayout {
     required property BreakdownPresenter presenter
     required property int rowCount
     required property FileMenu fileMenu
-    property bool reduceMotion: false
     property bool expanded: false
     readonly property bool hovering: pointer.hovered
+    readonly property bool hasKeyboardFocus: expandButton.activeFocus || reveal.activeFocus
 
     objectName: "item-" + key
     spacing: 0
@@ -79,7 +80,7 @@ ColumnLayout {
                         rotation: row.expanded ? 90 : 0
 
                         Behavior on rotation {
-                            enabled: !row.reduceMotion
+                            enabled: !AppPalette.reduceMotion
                             NumberAnimation {
                                 duration: 300
                                 easing.type: Easing.OutCubic
@@ -143,8 +144,11 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignRight
 
                 AbstractButton {
+                    id: reveal
                     objectName: "reveal"
-                    visible: row.hovering && row.exists
+                    // Kept in place while hidden, so the keyboard can land on it and the size never moves.
+                    visible: row.exists
+                    opacity: row.hovering || row.hasKeyboardFocus ? 1 : 0
                     focusPolicy: Qt.TabFocus
                     padding: 0
                     hoverEnabled: true
@@ -157,6 +161,11 @@ ColumnLayout {
                         symbol: "magnifyingglass.circle"
                         size: Typography.title3
                         color: AppPalette.secondaryText
+                    }
+                    background: FocusRing {
+                        visible: reveal.visualFocus
+                        // Close around the round symbol, clear of the size beside it.
+                        anchors.margins: -2
                     }
                 }
                 Text {

@@ -13,7 +13,6 @@ Item {
     required property BreakdownPresenter presenter
     readonly property int section: AppModel.AppSection.breakdown
     readonly property alias flickable: scroller
-    property bool reduceMotion: false
 
     // Set once the page is made: groups repeated while the page is still being made are left where they
     // were made, on top of one another, by the layout.
@@ -101,7 +100,6 @@ Item {
 
                 GroupSection {
                     presenter: breakdownPage.presenter
-                    reduceMotion: breakdownPage.reduceMotion
                     Layout.fillWidth: true
                 }
             }

@@ -13,7 +13,6 @@ ColumnLayout {
     required property string totalText
     required property BreakdownItemList items
     required property BreakdownPresenter presenter
-    property bool reduceMotion: false
 
     objectName: "group-" + key
     spacing: 8
@@ -71,7 +70,6 @@ ColumnLayout {
 
             BreakdownItemRow {
                 presenter: section.presenter
-                reduceMotion: section.reduceMotion
                 rowCount: section.items.count
                 fileMenu: groupMenu
                 Layout.fillWidth: true

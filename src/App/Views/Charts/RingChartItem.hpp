@@ -6,12 +6,15 @@
 
 #include "ChartItem.hpp"
 #include "RingPainter.hpp"
+#include "SpringMotion.hpp"
 
 namespace spacehound {
 
 // The ring chart: any list of slices as consecutive arcs of one ring, clockwise from twelve o'clock, over
 // a faint track, with an optional lime bracket over some of them. It has no pointer handling: the caller
-// decides which slice is highlighted. The middle is left for the caller's own items.
+// decides which slice is highlighted. The middle is left for the caller's own items. Each time its window
+// shows it, the ring sweeps open from twelve o'clock, and each change of highlight fades and grows the arcs
+// on a spring; with `reduceMotion` both happen at once.
 // The base is named in full: the QML type registrar finds a base class only by its qualified name.
 class RingChartItem : public spacehound::ChartItem {
     Q_OBJECT
@@ -25,8 +28,11 @@ class RingChartItem : public spacehound::ChartItem {
     Q_PROPERTY(QStringList bracketed READ bracketed WRITE setBracketed NOTIFY styleChanged)
     Q_PROPERTY(double bracketWidth READ bracketWidth WRITE setBracketWidth NOTIFY styleChanged)
     Q_PROPERTY(double bracketGap READ bracketGap WRITE setBracketGap NOTIFY styleChanged)
-    // The appear sweep, 0 ... 1; the page animates it (or sets 1 when motion is reduced).
-    Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
+    // The appear sweep, 0 ... 1 (a spring passes 1 by a little), and how far the latest change of
+    // highlight has gone; both 1 when nothing moves.
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(double highlightProgress READ highlightProgress NOTIFY highlightProgressChanged)
 
 public:
     explicit RingChartItem(QQuickItem* parent = nullptr);
@@ -45,22 +51,38 @@ public:
     void setBracketWidth(double width);
     [[nodiscard]] double bracketGap() const { return m_frame.bracketGap; }
     void setBracketGap(double gap);
+    [[nodiscard]] bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduce);
     [[nodiscard]] double progress() const { return m_frame.progress; }
-    void setProgress(double progress);
+    [[nodiscard]] double highlightProgress() const { return m_frame.highlightProgress; }
 
     void paint(QPainter* painter) override;
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
 
 Q_SIGNALS:
     void slicesChanged();
     void styleChanged();
     void highlightedChanged();
     void progressChanged();
+    void highlightProgressChanged();
+    void reduceMotionChanged();
 
 private:
     void setStyleValue(double& field, double value);
+    // The sweep from nothing, or the whole ring at once with reduced motion.
+    void appear();
+    void showProgress(double progress);
+    void showHighlightProgress(double progress);
 
     QVariantList m_slices;
     RingFrame m_frame;
+    bool m_reduceMotion = false;
+    SpringMotion m_appear;
+    SpringMotion m_highlight;
+    QMetaObject::Connection m_windowShown;
 };
 
 } // namespace spacehound

@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <cmath>
+
 #include "App/ViewCore/RingChart.hpp"
 #include "ChartPaths.hpp"
 #include "ChartStyle.hpp"
@@ -21,9 +24,9 @@ void paintArcs(QPainter& painter, const RingGeometry& geometry, const RingFrame&
     const QPointF center(geometry.center.x, geometry.center.y);
     for (const RingSegment& segment : RingChart::segments(values, frame.gap)) {
         const RingFrame::Slice& slice = frame.slices[segment.slice];
-        const RingEmphasis emphasis = RingChart::arcEmphasis(slice.id, frame.highlighted);
+        const RingEmphasis emphasis = shownEmphasis(frame, slice.id);
         QColor colour = slice.color;
-        colour.setAlphaF(static_cast<float>(colour.alphaF() * emphasis.opacity));
+        colour.setAlphaF(static_cast<float>(colour.alphaF() * std::clamp(emphasis.opacity, 0.0, 1.0)));
         const QPainterPath path = ringSector(center, geometry.innerRadius * emphasis.scale,
             geometry.outerRadius * emphasis.scale, segment.start * progress, segment.end * progress);
         painter.fillPath(path, colour);
@@ -43,7 +46,7 @@ void paintBracket(QPainter& painter, const RingGeometry& geometry, const RingFra
     if (!range)
         return;
     QColor colour = style.colour(Palette::limeLine);
-    colour.setAlphaF(static_cast<float>(RingChart::bracketOpacity(frame.highlighted, frame.bracketed)));
+    colour.setAlphaF(static_cast<float>(std::clamp(shownBracketOpacity(frame), 0.0, 1.0)));
     QPen pen(colour, frame.bracketWidth);
     pen.setCapStyle(Qt::RoundCap);
     painter.strokePath(ringArc(QPointF(geometry.center.x, geometry.center.y), geometry.bracketRadius,
@@ -52,6 +55,24 @@ void paintBracket(QPainter& painter, const RingGeometry& geometry, const RingFra
 }
 
 } // namespace
+
+RingEmphasis shownEmphasis(const RingFrame& frame, const std::string& id)
+{
+    const RingEmphasis target = RingChart::arcEmphasis(id, frame.highlighted);
+    const auto before = frame.emphasisBefore.find(id);
+    if (frame.highlightProgress >= 1 || before == frame.emphasisBefore.end())
+        return target;
+    return RingChart::blend(before->second, target, frame.highlightProgress);
+}
+
+double shownBracketOpacity(const RingFrame& frame)
+{
+    const double target = RingChart::bracketOpacity(frame.highlighted, frame.bracketed);
+    if (frame.highlightProgress >= 1)
+        return target;
+    return RingChart::blend({ frame.bracketOpacityBefore, 1 }, { target, 1 }, frame.highlightProgress)
+        .opacity;
+}
 
 void paintRing(QPainter& painter, QRectF bounds, const RingFrame& frame, const ChartStyle& style)
 {

@@ -4,10 +4,13 @@
 #include <QRectF>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "App/ViewCore/RingChart.hpp"
 
 class QPainter;
 
@@ -31,7 +34,16 @@ struct RingFrame {
     double bracketWidth = 12;
     double bracketGap = 4;
     double progress = 1; // the appear sweep: arcs and bracket are scaled by it, the track is not
+    // A change of highlight under way: how each arc (by slice id) and the bracket looked as it began, and
+    // how far it has gone, 1 when none is under way.
+    std::map<std::string, RingEmphasis, std::less<>> emphasisBefore;
+    double bracketOpacityBefore = 1;
+    double highlightProgress = 1;
 };
+
+// How the arc of slice `id` and the bracket look in `frame`, a change of highlight included.
+[[nodiscard]] RingEmphasis shownEmphasis(const RingFrame& frame, const std::string& id);
+[[nodiscard]] double shownBracketOpacity(const RingFrame& frame);
 
 // Draws the track, the arcs and the bracket centred in `frame`; the middle is left for the caller.
 void paintRing(QPainter& painter, QRectF bounds, const RingFrame& frame, const ChartStyle& style);

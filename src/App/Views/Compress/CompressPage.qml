@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Spacehound
 
@@ -15,7 +14,6 @@ Item {
     required property CompressPresenter presenter
     readonly property int section: AppModel.AppSection.compress
     readonly property alias flickable: scroller
-    property bool reduceMotion: AppPalette.reduceMotion
 
     // A new locale writes every size on the page anew.
     Binding {
@@ -66,11 +64,10 @@ Item {
                 DropZone {
                     id: dropZone
                     objectName: "dropZone"
-                    reduceMotion: compressPage.reduceMotion
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     onFilesDropped: (urls) => compressPage.presenter.addFiles(urls)
-                    onChoose: fileDialog.open()
+                    onChoose: fileChooser.open()
                 }
                 CompressSettingsCard {
                     id: settingsCard
@@ -135,15 +132,15 @@ Item {
         onCancelled: compressPage.presenter.cancelStageOriginal()
     }
 
-    // The page is made by a loader, before it is in a window: the chooser is told its window when it opens,
-    // or it would have none and never show.
-    FileDialog {
-        id: fileDialog
-        objectName: "fileDialog"
+    // Several videos and photos at once. The page is made by a loader, before it is in a window: the
+    // chooser learns its window once the page is in one.
+    FileChooser {
+        id: fileChooser
+        objectName: "fileChooser"
         parentWindow: compressPage.Window.window
         title: "Choose videos or photos"
-        fileMode: FileDialog.OpenFiles
+        mode: FileChooser.Mode.files
         nameFilters: compressPage.presenter.chooserFilters
-        onAccepted: compressPage.presenter.addFiles(fileDialog.selectedFiles)
+        onChosen: (urls) => compressPage.presenter.addFiles(urls)
     }
 }

@@ -9,13 +9,12 @@ import Spacehound
 Item {
     id: zone
 
-    property bool reduceMotion: false
     readonly property bool targeted: dropArea.containsDrag
     // 0 at rest, 1 while targeted; eased so the accent comes and goes in 0.15 s, while a change of
     // appearance shows at once.
     property real glow: targeted ? 1 : 0
     Behavior on glow {
-        enabled: !zone.reduceMotion
+        enabled: !AppPalette.reduceMotion
         NumberAnimation { duration: 150; easing.type: Easing.OutQuad }
     }
 
@@ -71,7 +70,7 @@ Item {
     }
 
     onTargetedChanged: {
-        if (!reduceMotion)
+        if (!AppPalette.reduceMotion)
             pulse.restart()
     }
 

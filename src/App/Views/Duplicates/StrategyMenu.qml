@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import Spacehound
 
 // The keep-strategy menu of the duplicates page's header: its title names the strategy in use; its items
@@ -35,14 +34,17 @@ BorderedButtonStyle {
         MenuSeparator {}
         SymbolMenuItem {
             text: "Keep Copies in Folder…"
-            onTriggered: folderDialog.open()
+            onTriggered: folderChooser.open()
         }
     }
 
-    FolderDialog {
-        id: folderDialog
+    FileChooser {
+        id: folderChooser
+        objectName: "keepFolderChooser"
+        parentWindow: button.Window.window
+        mode: FileChooser.Mode.folder
         title: "Copies inside this folder are kept; others are selected."
         acceptLabel: "Prefer"
-        onAccepted: button.presenter.keepInFolder(selectedFolder)
+        onChosen: (urls) => button.presenter.keepInFolder(urls[0])
     }
 }

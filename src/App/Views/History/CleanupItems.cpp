@@ -25,6 +25,17 @@ CleanupItems::Status status(
         : CleanupItems::Status::gone;
 }
 
+// A put-back item is shown where it came back, when that was recorded; one still in the Trash is shown
+// there.
+CleanupItems::ItemMenu menuFor(const TrashedItem& item, CleanupItems::Status status)
+{
+    if (status == CleanupItems::Status::putBack)
+        return item.restoredPath && !item.restoredPath->empty() ? CleanupItems::ItemMenu::restoredFile
+                                                                : CleanupItems::ItemMenu::none;
+    return status == CleanupItems::Status::inTrash ? CleanupItems::ItemMenu::trash
+                                                   : CleanupItems::ItemMenu::none;
+}
+
 MovedItemRow itemRow(const TrashedItem& item, CleanupItems::Status status, const std::string& home)
 {
     const std::string restoredTo = item.restoredPath.value_or(std::string());
@@ -40,6 +51,7 @@ MovedItemRow itemRow(const TrashedItem& item, CleanupItems::Status status, const
             : QString(),
         .restoredPath = ModelText::exactBytes(restoredTo),
         .trashPath = ModelText::exactBytes(item.trashPath),
+        .menu = static_cast<int>(menuFor(item, status)),
     };
 }
 

@@ -33,6 +33,14 @@ public:
     };
     Q_ENUM(Status)
 
+    // What a right click on a moved item offers.
+    enum class ItemMenu {
+        none,
+        restoredFile, // the file menu of where it came back
+        trash, // "Show in Trash"
+    };
+    Q_ENUM(ItemMenu)
+
     explicit CleanupItems(QObject* parent = nullptr);
 
     [[nodiscard]] HistoryPresenter* presenter() const { return m_presenter; }

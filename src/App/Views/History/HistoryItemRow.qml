@@ -18,10 +18,11 @@ RowLayout {
     required property string tooltip
     required property var restoredPath
     required property var trashPath
+    required property int menu
     property HistoryPresenter presenter
     property string cleanupID
     property FileMenu fileMenu
-    property Menu trashMenu
+    property TrashItemMenu trashMenu
 
     objectName: "item-" + name
     spacing: 10
@@ -30,9 +31,9 @@ RowLayout {
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: {
-            if (row.status === CleanupItems.Status.putBack && row.restoredPath.length > 0)
+            if (row.menu === CleanupItems.ItemMenu.restoredFile)
                 row.fileMenu.openFor(row.restoredPath)
-            else if (row.status === CleanupItems.Status.inTrash)
+            else if (row.menu === CleanupItems.ItemMenu.trash)
                 row.trashMenu.openFor(row.trashPath)
         }
     }

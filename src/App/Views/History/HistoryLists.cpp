@@ -23,6 +23,8 @@ QVariant MovedItemList::value(const MovedItemRow& row, int role) const
         return row.restoredPath;
     case TrashPathRole:
         return row.trashPath;
+    case MenuRole:
+        return row.menu;
     }
     return {};
 }
@@ -39,6 +41,7 @@ QHash<int, QByteArray> MovedItemList::roleNames() const
         { TooltipRole, "tooltip" },
         { RestoredPathRole, "restoredPath" },
         { TrashPathRole, "trashPath" },
+        { MenuRole, "menu" },
     };
 }
 

@@ -34,6 +34,7 @@ public:
         TooltipRole,
         RestoredPathRole, // exact bytes
         TrashPathRole, // exact bytes
+        MenuRole, // a CleanupItems::ItemMenu
     };
     Q_ENUM(Role)
 
@@ -59,6 +60,7 @@ struct MovedItemRow {
     QString tooltip;
     QByteArray restoredPath; // empty unless it was put back
     QByteArray trashPath;
+    int menu = 0; // a CleanupItems::ItemMenu, which QML compares
 
     bool operator==(const MovedItemRow&) const = default;
 };

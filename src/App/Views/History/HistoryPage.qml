@@ -125,23 +125,12 @@ Item {
     // The menu of an item that was put back: the file where it came back.
     FileMenu {
         id: restoredMenu
+        objectName: "restoredMenu"
     }
 
     // The menu of an item still in the Trash.
-    PointerMenu {
+    TrashItemMenu {
         id: itemTrashMenu
-
-        property var path
-
-        function openFor(itemPath) {
-            path = itemPath
-            popup()
-        }
-
-        SymbolMenuItem {
-            text: "Show in Trash"
-            symbol: "trash"
-            onTriggered: FileActions.reveal(itemTrashMenu.path)
-        }
+        objectName: "itemTrashMenu"
     }
 }

@@ -26,7 +26,7 @@ Item {
     property real cardWidth: width
     property HistoryPresenter presenter
     property FileMenu fileMenu
-    property Menu trashMenu
+    property TrashItemMenu trashMenu
 
     objectName: "card-" + key
     implicitHeight: card.implicitHeight

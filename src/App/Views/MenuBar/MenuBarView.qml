@@ -37,7 +37,6 @@ Pane {
                 gap: 0.006
                 bracketWidth: 12
                 bracketGap: 4
-                progress: 1
                 Layout.preferredWidth: 54
                 Layout.preferredHeight: 54
             }

@@ -9,7 +9,6 @@ Card {
     id: hero
 
     required property OverviewPresenter presenter
-    property bool reduceMotion: false
 
     padding: 24
 
@@ -34,7 +33,6 @@ Card {
                 "iosBackups", "mailAttachments", "trash", "userSelected"]
             bracketWidth: 12
             bracketGap: 4
-            progress: 1
             Layout.preferredWidth: 250
             Layout.preferredHeight: 250
             Layout.alignment: Qt.AlignVCenter
@@ -46,7 +44,6 @@ Card {
                 CountUpBytes {
                     objectName: "reclaimable"
                     bytes: hero.presenter.reclaimable
-                    reduceMotion: hero.reduceMotion
                     valueFont: Qt.font({ pixelSize: Typography.ringFigure, weight: Font.Bold })
                     unitFont: Qt.font({ pixelSize: Typography.title2, weight: Font.DemiBold })
                     Layout.alignment: Qt.AlignHCenter

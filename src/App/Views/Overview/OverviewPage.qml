@@ -13,7 +13,6 @@ Item {
     required property OverviewPresenter presenter
     readonly property int section: AppModel.AppSection.overview
     readonly property alias flickable: scroller
-    property bool reduceMotion: false
 
     Component.onCompleted: overviewPage.presenter.pageShown()
 
@@ -49,7 +48,6 @@ Item {
             }
             HeroCard {
                 presenter: overviewPage.presenter
-                reduceMotion: overviewPage.reduceMotion
                 Layout.fillWidth: true
             }
             RowLayout {

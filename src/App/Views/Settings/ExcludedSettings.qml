@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Spacehound
 
@@ -96,9 +95,12 @@ ColumnLayout {
         }
     }
 
-    FolderDialog {
+    FileChooser {
         id: chooser
+        objectName: "excludeChooser"
+        parentWindow: tab.Window.window
+        mode: FileChooser.Mode.folder
         acceptLabel: "Exclude"
-        onAccepted: tab.presenter.addFolders([selectedFolder])
+        onChosen: (urls) => tab.presenter.addFolders(urls)
     }
 }

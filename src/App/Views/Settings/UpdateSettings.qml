@@ -4,11 +4,12 @@ import QtQuick.Layouts
 import Spacehound
 
 // The Updates tab: automatic checks (only where the build is configured for updates), a check now, and the
-// program's version.
+// program's version. A check that cannot run says so over the settings window, where it was asked for.
 ColumnLayout {
     id: tab
 
     required property SettingsPresenter presenter
+    readonly property alias updatesAlert: updatesAlert
 
     spacing: 16
 
@@ -31,9 +32,14 @@ ColumnLayout {
             buttonName: "checkNowButton"
             text: "Check for Updates Now"
             divided: true
-            onClicked: Updater.checkForUpdates()
+            onClicked: updatesAlert.check()
         }
     }
+    UpdatesAlert {
+        id: updatesAlert
+        objectName: "updatesAlert"
+    }
+
     FormSection {
         heading: "Version"
         Layout.fillWidth: true

@@ -8,7 +8,6 @@ Row {
 
     property int page
     property string label
-    property bool reduceMotion: false
 
     spacing: 7
     Accessible.role: Accessible.StaticText
@@ -22,13 +21,14 @@ Row {
         Rectangle {
             required property int index
 
+            objectName: "dot-" + index
             width: index === dots.page ? 18 : 7
             height: 7
             radius: 3.5
             color: index === dots.page ? AppPalette.accent : AppPalette.tint(AppPalette.secondaryText, 0.3)
             Accessible.ignored: true
             Behavior on width {
-                enabled: !dots.reduceMotion
+                enabled: !AppPalette.reduceMotion
                 NumberAnimation { duration: 300; easing.type: Easing.OutCubic }
             }
         }

@@ -4,11 +4,12 @@ import QtQuick.Layouts
 import Spacehound
 
 // The welcome shown before the first scan: the welcome, the promise and the access state, page by page,
-// ending with the button that starts the first scan. Only that button closes it. 620 × 520 points.
+// ending with the button that starts the first scan. Only that button closes it (Escape does not).
+// 620 × 520 points. Return presses the button that has the keyboard focus, as Space does, and otherwise
+// the primary one: it never goes on from "Back".
 Item {
     id: sheet
 
-    property bool reduceMotion: false
     readonly property OnboardingFlow flow: OnboardingFlow {
         app: AppModel
     }
@@ -18,6 +19,15 @@ Item {
     focus: true
     Keys.onReturnPressed: sheet.flow.proceed()
     Keys.onEnterPressed: sheet.flow.proceed()
+
+    // "Back" pressed from the keyboard on the promise page leaves for the welcome, where it is gone: the
+    // keyboard moves on to the primary button rather than out of the sheet.
+    function goBack() {
+        const fromKeyboard = backButton.activeFocus
+        sheet.flow.back()
+        if (fromKeyboard && !sheet.flow.canGoBack)
+            primaryButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -48,7 +58,7 @@ Item {
                 NumberAnimation {
                     target: slide
                     property: "x"
-                    from: sheet.reduceMotion ? 0 : 60
+                    from: AppPalette.reduceMotion ? 0 : 60
                     to: 0
                     duration: 380
                     easing.type: Easing.OutCubic
@@ -70,17 +80,20 @@ Item {
             OnboardingDots {
                 page: sheet.flow.page
                 label: sheet.flow.dotsLabel
-                reduceMotion: sheet.reduceMotion
             }
             Item { Layout.fillWidth: true }
             BorderedButtonStyle {
+                id: backButton
                 objectName: "backButton"
                 visible: sheet.flow.canGoBack
                 text: "Back"
                 focusPolicy: Qt.TabFocus
-                onClicked: sheet.flow.back()
+                onClicked: sheet.goBack()
+                Keys.onReturnPressed: sheet.goBack()
+                Keys.onEnterPressed: sheet.goBack()
             }
             ProminentButtonStyle {
+                id: primaryButton
                 objectName: "primaryButton"
                 text: sheet.flow.primaryTitle
                 focusPolicy: Qt.TabFocus
@@ -93,9 +106,7 @@ Item {
     // qmllint disable unqualified
     Component {
         id: welcome
-        WelcomePage {
-            reduceMotion: sheet.reduceMotion
-        }
+        WelcomePage {}
     }
     Component {
         id: promise

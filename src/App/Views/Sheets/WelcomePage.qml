@@ -7,13 +7,13 @@ import Spacehound
 ColumnLayout {
     id: welcome
 
-    property bool reduceMotion: false
     property bool appeared: false
 
     spacing: 18
     Component.onCompleted: appeared = true
 
     Image {
+        objectName: "welcomeIcon"
         source: "qrc:/Spacehound/icons/spacehound.svg"
         sourceSize.width: 256
         sourceSize.height: 256
@@ -24,11 +24,11 @@ ColumnLayout {
         opacity: welcome.appeared ? 1 : 0
         Accessible.ignored: true
         Behavior on scale {
-            enabled: !welcome.reduceMotion
+            enabled: !AppPalette.reduceMotion
             SpringAnimation { spring: 3; damping: 0.3; epsilon: 0.005 }
         }
         Behavior on opacity {
-            enabled: !welcome.reduceMotion
+            enabled: !AppPalette.reduceMotion
             NumberAnimation { duration: 400 }
         }
     }

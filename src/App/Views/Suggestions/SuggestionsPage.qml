@@ -16,7 +16,6 @@ Item {
     required property CleanupViewModel presenter
     readonly property int section: AppModel.AppSection.suggestions
     readonly property alias flickable: list
-    property bool reduceMotion: AppPalette.reduceMotion
 
     ListView {
         id: list
@@ -239,7 +238,6 @@ Item {
         id: trayBar
         objectName: "trayBar"
         page: suggestionsPage.presenter
-        reduceMotion: suggestionsPage.reduceMotion
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
     }
 }

@@ -64,6 +64,7 @@ Dialog {
         }
         ProminentButtonStyle {
             id: okButton
+            objectName: "okButton"
             text: "OK"
             focus: true
             Layout.fillWidth: true

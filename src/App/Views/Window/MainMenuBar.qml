@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Spacehound
 
 // The main window's menus. Each command calls one model operation or sets one model field; the window
-// handles the few that open something of its own (the folder chooser, the settings window, help).
+// handles the few that open something of its own (the folder chooser, the settings window, help). Every
+// item shows its shortcut, and one that cannot be used now is drawn faded.
 MenuBar {
     id: bar
 
@@ -25,7 +26,7 @@ MenuBar {
         }
     }
 
-    Menu {
+    CommandMenu {
         title: "File"
 
         Action {
@@ -69,7 +70,7 @@ MenuBar {
         }
     }
 
-    Menu {
+    CommandMenu {
         title: "Edit"
 
         Action {
@@ -82,13 +83,13 @@ MenuBar {
         }
     }
 
-    Menu {
+    CommandMenu {
         id: goMenu
         title: "Go"
 
         Instantiator {
             model: AppModel.sections
-            delegate: MenuItem {
+            delegate: SymbolMenuItem {
                 id: goItem
                 required property var modelData
                 action: Action {
@@ -102,7 +103,7 @@ MenuBar {
         }
     }
 
-    Menu {
+    CommandMenu {
         title: "Cleanup"
 
         Action {
@@ -122,7 +123,7 @@ MenuBar {
         }
     }
 
-    Menu {
+    CommandMenu {
         title: "Help"
 
         Action {

@@ -165,14 +165,28 @@ TestCase {
         compare(rows(presenter.detail.supportFiles, "checked"), [true, true, false])
     }
 
-    function test_c_apples_applications_are_refused_with_the_reason() {
-        const pane = select("Notes")
-        compare(presenter.detail.blockReason, "Notes comes with the system and is protected.")
+    // An application that comes with the system, and a Flatpak without a data folder (it has nothing that
+    // could go to the Trash), show the lock with the reason instead of an "Uninstall…" that could be pressed.
+    function test_c_applications_that_cannot_go_are_refused_with_the_reason_data() {
+        return [
+            { tag: "the system's", name: "Notes", reason: "Notes comes with the system and is protected." },
+            { tag: "a Flatpak without data", name: "org.example.Garbled",
+              reason: "org.example.Garbled is a Flatpak app with no data folder to move to the Trash. The app "
+                      + "itself is removed with the software centre or \u201Cflatpak uninstall org.example.Garbled\u201D." },
+        ]
+    }
+
+    function test_c_applications_that_cannot_go_are_refused_with_the_reason(data) {
+        const pane = select(data.name)
+        compare(presenter.detail.blockReason, data.reason)
         verify(!find("uninstallButton", pane).enabled)
         verify(find("revealButton", pane).enabled)
         verify(find("blockReason", pane).visible)
+        verify(!find("uninstallNote", pane).visible)
+        const section = AppModel.section
         mouseClick(find("uninstallButton", pane))
         compare(AppModel.tray.count, 0)
+        compare(AppModel.section, section, "nothing asked for a review")
     }
 
     function test_d_a_running_application_shows_its_usage_and_cannot_be_uninstalled() {
@@ -295,6 +309,11 @@ TestCase {
         for (const appearance of ["light", "dark"]) {
             ViewTest.setAppearance(appearance)
             save("applications-" + appearance)
+        }
+        select("org.example.Garbled")
+        for (const appearance of ["light", "dark"]) {
+            ViewTest.setAppearance(appearance)
+            save("applications-flatpak-without-data-" + appearance)
         }
         ViewTest.setAppearance("light")
     }

@@ -24,7 +24,6 @@ TestCase {
         BreakdownPage {
             id: breakdown
             anchors.fill: parent
-            reduceMotion: true
             presenter: BreakdownPresenter {
                 app: AppModel
             }
@@ -134,6 +133,51 @@ TestCase {
         expand.clicked()
         compare(expand.Accessible.name, "Show what's inside")
         verify(!findChild(found, "parts").visible)
+
+        // The chevron turns on its way open, and at once when the desktop asks for less motion.
+        const chevron = expand.contentItem
+        expand.clicked()
+        verify(chevron.rotation < 90, "the chevron turns")
+        tryCompare(chevron, "rotation", 90)
+        expand.clicked()
+        tryCompare(chevron, "rotation", 0)
+        AppPalette.reduceMotion = true
+        expand.clicked()
+        compare(chevron.rotation, 90)
+        expand.clicked()
+        compare(chevron.rotation, 0)
+        AppPalette.reduceMotion = false
+    }
+
+    // The keyboard reaches a row's button that shows it in the file manager, which shows while the row
+    // has the focus, as it does under the pointer, also on a row with nothing to expand.
+    function test_e_the_reveal_button_is_reached_by_tab() {
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
+        mouseMove(page, 1, 1)
+        let row = null
+        for (const group of ["macos", "apps", "your-files", "library", "shared"]) {
+            const section = findChild(breakdown, "group-" + group)
+            for (let index = 0; section !== null && index < section.items.count && row === null; ++index) {
+                const candidate = findChild(section, "item-" + section.items.get(index).key)
+                if (candidate !== null && candidate.exists && candidate.parts.length === 0)
+                    row = candidate
+            }
+        }
+        verify(row !== null, "some row shows an item without parts")
+        const reveal = findChild(row, "reveal")
+        compare(reveal.opacity, 0, "hidden while neither the pointer nor the keyboard is on the row")
+        breakdown.flickable.forceActiveFocus(Qt.TabFocusReason)
+        for (let step = 0; step < 300 && !reveal.activeFocus; ++step)
+            keyClick(Qt.Key_Tab)
+        verify(reveal.activeFocus, "Tab reached the row's button")
+        compare(reveal.opacity, 1)
+        keyClick(Qt.Key_Tab)
+        verify(!reveal.activeFocus)
+        compare(reveal.opacity, 0)
+        mouseMove(row, row.width / 2, 10)
+        tryCompare(reveal, "opacity", 1)
+        mouseMove(page, 1, 1)
+        tryCompare(reveal, "opacity", 0)
     }
 
     // Each section ends above the next, and each row inside its section's card.
@@ -183,7 +227,6 @@ TestCase {
 
         BreakdownPage {
             anchors.fill: parent
-            reduceMotion: true
             presenter: test.presenter
         }
     }

@@ -180,23 +180,32 @@ TestCase {
         verify(named("refusalNotice").visible)
 
         // Dropping a queued file again adds nothing and refuses nothing; a drop of media only clears the notice.
-        named("dropZone").filesDropped([CompressFixture.url("Movies/clip.mp4"), CompressFixture.url("Pictures/photo.jpg")])
-        tryVerify(() => rowOf("Pictures/photo.jpg") >= 0, 30000)
-        compare(queue.rowCount(), 2)
-        compare(presenter.refusalText, "")
+        named("dropZone").filesDropped([CompressFixture.url("Movies/clip.mp4")])
+        tryCompare(presenter, "refusalText", "", 30000)
+        compare(queue.rowCount(), 1)
         compare(named("refusalNotice").visible, false)
 
-        // "Choose Files…" opens the chooser; cancelling it leaves the queue and the notice as they were.
+        // "Choose Files…" opens the chooser over the window, at the home folder, for several videos and
+        // photos, its selected row readable; cancelling it leaves the queue as it was.
+        const window = compressPage.Window.window
         mouseClick(named("chooseFiles"))
-        const chooser = named("fileDialog")
-        tryCompare(chooser, "visible", true)
-        verify(chooser.nameFilters[0].startsWith("Videos and photos ("))
-        chooser.reject()
-        compare(queue.rowCount(), 2)
+        tryVerify(() => ViewTest.openChooser(window).open, 5000, "the chooser opened")
+        const chooser = ViewTest.openChooser(window)
+        compare(chooser.folder, CompressFixture.home)
+        verify(chooser.severalFiles)
+        verify(chooser.overWindow)
+        verify(chooser.selectedRowContrast >= 4.5, "selected row: " + chooser.selectedRowContrast)
+        verify(named("fileChooser").nameFilters[0].startsWith("Videos and photos ("))
+        verify(ViewTest.cancelChooser())
+        tryVerify(() => !named("fileChooser").isOpen, 5000)
+        compare(queue.rowCount(), 1)
 
-        // What the chooser hands over takes the same road as a drop.
-        presenter.addFiles([CompressFixture.url("Movies/spare.mp4")])
-        tryVerify(() => rowOf("Movies/spare.mp4") >= 0, 30000)
+        // Two files picked at once take the same road as a drop.
+        mouseClick(named("chooseFiles"))
+        tryVerify(() => ViewTest.openChooser(window).open, 5000)
+        verify(ViewTest.chooseInChooser(["Pictures/photo.jpg", "Movies/spare.mp4"]))
+        tryVerify(() => rowOf("Pictures/photo.jpg") >= 0 && rowOf("Movies/spare.mp4") >= 0, 30000,
+                  "both chosen files were queued")
         for (const file of ["Movies/clip.mp4", "Pictures/photo.jpg", "Movies/spare.mp4"])
             waitForState(file, CompressQueueModel.RowState.ready, file + " estimated")
         verify(String(value("Pictures/photo.jpg", "detail")).includes("\u2192 about "))
@@ -275,7 +284,6 @@ TestCase {
 
         // Less motion: the accent comes and goes at once, and the symbol does not pulse.
         AppPalette.reduceMotion = true
-        verify(compressPage.reduceMotion)
         over()
         compare(zone.glow, 1)
         verify(!pulse.running)

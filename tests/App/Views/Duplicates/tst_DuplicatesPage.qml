@@ -214,9 +214,22 @@ TestCase {
         compare(pickedFolders(), ["~/Backup", "~/Pictures/Copies", "~/Pictures/Trip", "~/Projects/app/build"])
         compare(item("selectedTile").detail, "4 copies \u00B7 Keep oldest")
 
-        // A folder: its copy stays; a group with no copy there keeps its newest.
-        presenter.keepInFolder(DuplicatesFixture.url("Pictures/Trip"))
-        compare(item("strategyButton").text, "Keep in \u201CTrip\u201D")
+        // A folder, picked in a chooser of its own at the home folder whose selected row reads: its copy
+        // stays; a group with no copy there keeps its newest.
+        mouseClick(item("strategyButton"))
+        tryVerify(() => menu.opened, 20000)
+        compare(menu.itemAt(3).text, "Keep Copies in Folder\u2026")
+        menu.itemAt(3).triggered()
+        menu.close()
+        tryVerify(() => ViewTest.openChooser(duplicatesPage.Window.window).open, 5000, "the chooser opened")
+        const chooser = ViewTest.openChooser(duplicatesPage.Window.window)
+        verify(chooser.folderOnly)
+        verify(chooser.overWindow)
+        compare(chooser.folder, ViewTest.homeFolder)
+        compare(chooser.acceptLabel, "Prefer")
+        verify(chooser.selectedRowContrast >= 4.5, "selected row: " + chooser.selectedRowContrast)
+        verify(ViewTest.chooseInChooser(["Pictures/Trip"]))
+        tryCompare(item("strategyButton"), "text", "Keep in \u201CTrip\u201D")
         compare(pickedFolders(), ["~/Documents", "~/Pictures", "~/Pictures/Copies", "~/Projects/app/dist"])
         presenter.keepNewest()
         compare(pickedFolders(), ["~/Documents", "~/Pictures", "~/Pictures/Trip", "~/Projects/app/dist"])

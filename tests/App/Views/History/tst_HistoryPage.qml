@@ -93,12 +93,40 @@ TestCase {
         return row
     }
 
-    function click(item) {
+    function sameBytes(one, other) {
+        const a = new Uint8Array(one)
+        const b = new Uint8Array(other)
+        return a.length === b.length && a.every((value, index) => value === b[index])
+    }
+
+    // Right-clicks `row` and answers the menu that opened: its shown items' titles and the path it holds.
+    function menuOf(row, menuName) {
+        scrollTo(row)
+        mouseClick(row, row.width / 2, row.height / 2, Qt.RightButton)
+        const menu = find(menuName)
+        tryCompare(menu, "opened", true, 5000)
+        const titles = []
+        for (let index = 0; index < menu.count; ++index) {
+            const item = menu.itemAt(index)
+            if (item.visible && item.text)
+                titles.push(item.text)
+        }
+        const path = menu.path
+        menu.close()
+        tryCompare(menu, "visible", false)
+        return { titles: titles, path: path }
+    }
+
+    function scrollTo(item) {
         const list = test.list()
         const y = item.mapToItem(list.contentItem, 0, 0).y
         if (y < list.contentY || y + item.height > list.contentY + list.height)
             list.contentY = Math.max(list.originY, y - 60)
         wait(0)
+    }
+
+    function click(item) {
+        scrollTo(item)
         mouseClick(item)
     }
 
@@ -179,11 +207,18 @@ TestCase {
         expand(cleanup)
         const total = find("cardTotal", cleanup).text
         const installer = itemRow(cleanup, "old-installer.zip")
+        const inTrash = menuOf(installer, "itemTrashMenu")
+        compare(inTrash.titles, ["Show in Trash"])
+        verify(sameBytes(inTrash.path, installer.trashPath))
         click(find("putBackButton", installer))
         tryCompare(installer, "status", CleanupItems.Status.putBack, 10000)
         verify(HistoryFixture.exists("Downloads/old-installer.zip"))
         verify(find("putBackLabel", installer).visible)
         compare(installer.tooltip, "Restored to ~/Downloads/old-installer.zip")
+        // A right click offers the file where it came back.
+        const putBack = menuOf(installer, "restoredMenu")
+        compare(putBack.titles, ["Show in File Manager", "Preview", "Copy Path"])
+        verify(sameBytes(putBack.path, HistoryFixture.path("Downloads/old-installer.zip")))
         verify(find("cardSubtitle", cleanup).text.endsWith(" \u00B7 1 put back"), find("cardSubtitle", cleanup).text)
         tryCompare(find("undoButton", cleanup), "text", "Restore 1", 5000)
         // The card kept its state through the put back.

@@ -25,7 +25,6 @@ TestCase {
         OverviewPage {
             id: overview
             anchors.fill: parent
-            reduceMotion: true
             presenter: OverviewPresenter {
                 app: AppModel
             }
@@ -53,6 +52,8 @@ TestCase {
     // Every test reads the scanned fixture home. The scan is started here, the way a person starts the
     // first one: before it the page invites one, and "Open the map" starts it.
     function initTestCase() {
+        // The pictures show the page at rest; one test looks at its motion.
+        AppPalette.reduceMotion = true
         tryVerify(() => !AppModel.cleanup.isAnalyzing, 30000, "the first analysis ran")
         AppModel.section = AppModel.AppSection.overview
         beforeTheFirstScanThePageInvitesOne()
@@ -161,9 +162,40 @@ TestCase {
 
         OverviewPage {
             anchors.fill: parent
-            reduceMotion: true
             presenter: test.presenter
         }
+    }
+
+    // The ring sweeps open, the reclaimable figure counts up and a highlight fades in, each on its own
+    // curve; with the desktop's "reduce animations" the page shows each at once.
+    function test_a_page_moves_unless_the_desktop_asks_for_less_motion() {
+        tryVerify(() => MapFixture.ready, 60000)
+        verify(presenter.reclaimable > 0, "something could be freed")
+        for (const reduced of [true, false]) {
+            AppPalette.reduceMotion = reduced
+            const made = createTemporaryObject(laterPage, page)
+            const ring = findChild(made, "ring")
+            const figure = findChild(made, "reclaimable")
+            tryVerify(() => figure.started, 5000)
+            if (reduced) {
+                compare(ring.progress, 1, "the ring is whole at once")
+                compare(figure.shown, figure.bytes, "the figure is there at once")
+            } else {
+                verify(ring.progress < 1, "the ring sweeps open")
+                verify(figure.shown < figure.bytes, "the figure counts up")
+                tryCompare(ring, "progress", 1, 5000)
+                tryCompare(figure, "shown", figure.bytes, 5000)
+            }
+            presenter.enterLegendRow("caches")
+            compare(ring.highlighted, "caches")
+            if (reduced)
+                compare(ring.highlightProgress, 1, "the highlight shows at once")
+            else
+                verify(ring.highlightProgress < 1, "the highlight fades in")
+            tryCompare(ring, "highlightProgress", 1, 5000)
+            presenter.leaveLegendRow("caches")
+        }
+        AppPalette.reduceMotion = true
     }
 
     function test_a_cleanup_shows_in_the_tray_figure_and_the_cards() {

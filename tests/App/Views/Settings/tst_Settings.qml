@@ -40,12 +40,6 @@ TestCase {
         signalName: "treeChanged"
     }
 
-    SignalSpy {
-        id: updateAlerts
-        target: Updater
-        signalName: "alertRequested"
-    }
-
     function initTestCase() {
         MapFixture.scan()
         tryVerify(() => MapFixture.ready, 60000, "the home was scanned and analysed")
@@ -206,7 +200,18 @@ TestCase {
         verify(list.height >= 160, "an empty list keeps its height")
         verify(!control("removeButton").enabled)
 
-        presenter.addFolders([SettingsTest.folderUrl("Videos")])
+        // "+" opens a folder chooser of its own over the window (not squeezed into it), at the home folder,
+        // its selected row readable.
+        mouseClick(control("addButton"))
+        tryVerify(() => ViewTest.openChooser(page.Window.window).open, 5000, "the chooser opened")
+        const chooser = ViewTest.openChooser(page.Window.window)
+        verify(chooser.folderOnly)
+        verify(chooser.overWindow)
+        compare(chooser.folder, SettingsTest.text(""))
+        compare(chooser.acceptLabel, "Exclude")
+        verify(chooser.selectedRowContrast >= 4.5, "selected row: " + chooser.selectedRowContrast)
+        verify(ViewTest.chooseInChooser(["Videos"]))
+        tryCompare(list, "count", 1)
         presenter.addFolders([SettingsTest.folderUrl("Music"), SettingsTest.folderUrl("Videos"),
                               SettingsTest.folderUrl("")])
         compare(list.count, 3, "a folder already on the list is not added again")
@@ -245,9 +250,12 @@ TestCase {
         showTab(3)
         verify(!control("automaticToggle").enabled, "the toggle cannot be changed")
         verify(String(control("versionText").text).match(/^\d+(\.\d+)* \(\d+\)$/), control("versionText").text)
-        updateAlerts.clear()
+        const alert = control("settingsTab").item.updatesAlert
         mouseClick(control("checkNowButton"))
-        compare(updateAlerts.count, 1, "checking now explains that updates aren't configured")
+        tryCompare(alert, "opened", true)
+        compare(alert.heading, "Updates aren't configured in this build", "checking now explains why nothing happens")
+        keyClick(Qt.Key_Return)
+        tryCompare(alert, "visible", false)
         compare(presenter.updatesFooter(Updater.isConfigured),
                 "Updates aren't configured in this build. See README \u2192 Updates.")
     }

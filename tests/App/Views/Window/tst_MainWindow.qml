@@ -189,9 +189,94 @@ TestCase {
         AppModel.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
+        // Scan Folder… opens a folder chooser over the window at the home folder.
+        key(Qt.Key_O, Qt.ControlModifier)
+        tryVerify(() => ViewTest.openChooser(win).open, 5000, "the chooser opened")
+        const chooser = ViewTest.openChooser(win)
+        verify(chooser.folderOnly && chooser.overWindow)
+        compare(chooser.folder, ViewTest.homeFolder)
+        compare(chooser.acceptLabel, "Scan")
+        verify(ViewTest.cancelChooser())
+        win.requestActivate()
+        tryVerify(() => win.active)
+
         key(Qt.Key_Comma, Qt.ControlModifier)
         tryCompare(win.settingsWindow, "visible", true)
         win.settingsWindow.close()
+        win.requestActivate()
+        tryVerify(() => win.active)
+    }
+
+    // Every item of the menu bar whose command has a shortcut shows it, and the two that can be unusable
+    // ("Stop Scanning" without a scan, "Unstage Everything" with an empty tray) are drawn faded then.
+    function test_menus_show_their_shortcuts_and_fade_what_cannot_be_used() {
+        const shortcuts = {
+            "Scan Again": "Ctrl+R", "Scan Home Folder": "Ctrl+Shift+H", "Scan Whole Computer": "",
+            "Scan Folder\u2026": "Ctrl+O", "Stop Scanning": "Ctrl+.", "Settings\u2026": "Ctrl+,", "Quit": "Ctrl+Q",
+            "Find Files\u2026": "Ctrl+F", "Overview": "Ctrl+1", "Breakdown": "Ctrl+2", "Map": "Ctrl+3", "Find": "Ctrl+4",
+            "Suggestions": "Ctrl+5", "Duplicates": "Ctrl+6", "Applications": "Ctrl+7", "Compress": "Ctrl+8",
+            "History": "Ctrl+9", "Review Cleanup\u2026": "Ctrl+Shift+C", "Look for Things to Clean Up": "",
+            "Unstage Everything": "", "Spacehound Help": "Ctrl+?", "Check for Updates\u2026": "",
+        }
+        const bar = win.menuBar
+        const shown = {}
+        for (let menuIndex = 0; menuIndex < bar.count; ++menuIndex) {
+            const menu = bar.menuAt(menuIndex)
+            menu.open()
+            tryCompare(menu, "opened", true)
+            for (let index = 0; index < menu.count; ++index) {
+                const item = menu.itemAt(index)
+                if (!item.action)
+                    continue
+                verify(item.text in shortcuts, item.text)
+                const shortcut = findChild(item, "shortcut")
+                verify(shortcut, item.text + " has room for its shortcut")
+                compare(shortcut.visible ? shortcut.text : "", shortcuts[item.text], item.text)
+                verify(shortcut.mapToItem(item, shortcut.width, 0).x <= item.width, item.text + "'s shortcut fits the menu")
+                shown[item.text] = item
+            }
+            menu.close()
+            tryCompare(menu, "visible", false)
+        }
+        compare(Object.keys(shown).sort(), Object.keys(shortcuts).sort(), "every command of the five menus was seen")
+        verify(AppModel.scan.phase !== ScanModel.PhaseKind.scanning)
+        compare(AppModel.tray.count, 0)
+        for (const name of ["Stop Scanning", "Unstage Everything"]) {
+            verify(!shown[name].enabled, name)
+            verify(shown[name].contentItem.opacity < 0.5, name + " is drawn faded")
+        }
+        verify(shown["Scan Again"].contentItem.opacity === 1)
+        AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+        tryCompare(AppModel.tray, "count", 1)
+        verify(shown["Unstage Everything"].enabled)
+        compare(shown["Unstage Everything"].contentItem.opacity, 1)
+    }
+
+    // The answer to an update check shows over the window it was asked from: the main window's menu, or the
+    // settings window's Updates tab, which the main window leaves alone.
+    function test_an_update_check_answers_over_the_window_that_asked() {
+        win.menuBar.checkForUpdates()
+        tryCompare(win.updatesAlert, "opened", true)
+        ViewTest.keyClick(win, Qt.Key_Return)
+        tryCompare(win.updatesAlert, "visible", false)
+
+        AppModel.settingsTab = AppModel.SettingsTab.updates
+        const settings = win.settingsWindow
+        settings.showAndRaise()
+        tryVerify(() => settings.active, 5000)
+        const button = findChild(settings.contentItem, "checkNowButton")
+        verify(button)
+        mouseClick(button)
+        const alert = findChild(settings.contentItem, "settingsTab").item.updatesAlert
+        verify(alert)
+        tryCompare(alert, "opened", true)
+        verify(!win.updatesAlert.visible, "the main window shows nothing")
+        verify(alert.y >= 0 && alert.y + alert.height <= settings.height, "the alert fits the settings window")
+        ViewTest.grabWindow(settings, ViewTest.galleryFolder + "/settings-updates-alert-light.png")
+        mouseClick(findChild(alert.contentItem, "okButton"))
+        tryCompare(alert, "visible", false)
+        settings.close()
+        AppModel.settingsTab = AppModel.SettingsTab.general
         win.requestActivate()
         tryVerify(() => win.active)
     }
@@ -378,6 +463,16 @@ TestCase {
             AppModel.scanFolder(WindowTest.path("Projects"))
             verify(ViewTest.grabWindow(win, name("scanning")))
             AppModel.scan.cancel()
+
+            // The File menu with nothing to stop: "Stop Scanning" faded, every shortcut at the edge; over
+            // the overview's ring once it has swept open.
+            tryCompare(findChild(win.pageItem, "ring"), "progress", 1, 5000)
+            const fileMenu = win.menuBar.menuAt(0)
+            fileMenu.open()
+            tryCompare(fileMenu, "opened", true)
+            verify(ViewTest.grabWindow(win, name("file-menu")))
+            fileMenu.close()
+            tryCompare(fileMenu, "visible", false)
 
             win.handleDrop([WindowTest.url("Documents/notes.txt")])
             tryCompare(win.alertDialog, "opened", true)

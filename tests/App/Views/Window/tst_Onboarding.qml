@@ -96,6 +96,61 @@ TestCase {
         tryCompare(win.onboardingSheet, "visible", false)
     }
 
+    // With the desktop's "reduce animations" a page comes in with a plain fade: nothing slides, the current
+    // dot is wide at once and the welcome's icon is there at full size.
+    function test_b_reduced_motion_changes_pages_without_moving() {
+        tryVerify(() => AppModel.scan.phase !== ScanModel.PhaseKind.scanning, 20000)
+        AppModel.showOnboarding = true
+        tryCompare(win.onboardingSheet, "opened", true, 5000)
+        const flow = sheet().flow
+        const slide = findChild(sheet(), "onboardingPage")
+        AppPalette.reduceMotion = true
+        flow.go(1)
+        compare(slide.x, 0, "the page does not slide in")
+        compare(findChild(sheet(), "dot-1").width, 18)
+        flow.go(0)
+        const icon = findChild(sheet(), "welcomeIcon")
+        compare(icon.scale, 1)
+        compare(icon.opacity, 1)
+
+        AppPalette.reduceMotion = false
+        flow.go(1)
+        verify(slide.x > 0, "the page slides in")
+        verify(findChild(sheet(), "dot-1").width < 18, "the dot widens")
+        tryCompare(slide, "x", 0)
+        flow.go(0)
+        verify(findChild(sheet(), "welcomeIcon").scale < 1, "the icon grows in")
+        AppModel.showOnboarding = false
+        tryCompare(win.onboardingSheet, "visible", false)
+    }
+
+    // Return presses the button that has the keyboard focus, otherwise the primary one: from "Back" it goes
+    // back, never on, and the keyboard then lands on the primary button. Escape does not close the welcome.
+    function test_c_return_follows_the_keyboard_focus() {
+        tryVerify(() => AppModel.scan.phase !== ScanModel.PhaseKind.scanning, 20000)
+        AppModel.showOnboarding = true
+        tryCompare(win.onboardingSheet, "opened", true, 5000)
+        const flow = sheet().flow
+        keyClick(Qt.Key_Return)
+        compare(flow.page, 1, "Return presses Continue")
+        keyClick(Qt.Key_Escape)
+        verify(win.onboardingSheet.opened, "Escape leaves the welcome up")
+        compare(flow.page, 1)
+
+        const back = button("backButton")
+        for (let step = 0; step < 4 && !back.activeFocus; ++step)
+            keyClick(Qt.Key_Tab)
+        verify(back.activeFocus, "Tab reaches Back")
+        keyClick(Qt.Key_Return)
+        compare(flow.page, 0, "Return pressed Back, which had the focus")
+        verify(button("primaryButton").activeFocus, "the keyboard moved on to Continue")
+        keyClick(Qt.Key_Return)
+        compare(flow.page, 1)
+        verify(AppModel.showOnboarding)
+        AppModel.showOnboarding = false
+        tryCompare(win.onboardingSheet, "visible", false)
+    }
+
     function test_gallery() {
         tryVerify(() => AppModel.scan.phase !== ScanModel.PhaseKind.scanning, 20000)
         AppModel.showOnboarding = true

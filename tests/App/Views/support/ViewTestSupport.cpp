@@ -1,9 +1,17 @@
 #include "ViewTestSupport.hpp"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include <functional>
 #include <set>
@@ -100,6 +108,87 @@ bool ViewTestSupport::grabWindow(QWindow* window, const QString& file) const
 {
     auto* quickWindow = qobject_cast<QQuickWindow*>(window);
     return quickWindow && quickWindow->grabWindow().save(file, "PNG");
+}
+
+namespace {
+
+QFileDialog* shownChooser()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// The contrast ratio of two colours as the web's accessibility guidelines measure it, 1 to 21.
+double contrast(const QColor& one, const QColor& other)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+            + 0.0722 * linear(colour.blueF());
+    };
+    const double lighter = std::max(luminance(one), luminance(other));
+    const double darker = std::min(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+} // namespace
+
+QVariantMap ViewTestSupport::openChooser(QWindow* window) const
+{
+    QFileDialog* dialog = shownChooser();
+    if (!dialog)
+        return { { QStringLiteral("open"), false } };
+    const QPalette palette = dialog->palette();
+    double selected = 21;
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
+        selected = std::min(selected,
+            contrast(
+                palette.color(group, QPalette::Highlight), palette.color(group, QPalette::HighlightedText)));
+    return {
+        { QStringLiteral("open"), true },
+        { QStringLiteral("folder"), dialog->directory().absolutePath() },
+        { QStringLiteral("severalFiles"), dialog->fileMode() == QFileDialog::ExistingFiles },
+        { QStringLiteral("folderOnly"), dialog->fileMode() == QFileDialog::Directory },
+        { QStringLiteral("title"), dialog->windowTitle() },
+        { QStringLiteral("acceptLabel"), dialog->labelText(QFileDialog::Accept) },
+        { QStringLiteral("overWindow"), window && dialog->windowHandle()->transientParent() == window },
+        { QStringLiteral("selectedRowContrast"), selected },
+    };
+}
+
+bool ViewTestSupport::chooseInChooser(const QStringList& names) const
+{
+    QFileDialog* dialog = shownChooser();
+    auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+    if (!field || !buttons)
+        return false;
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(names.size() > 1 ? QLatin1Char('"') + name + QLatin1Char('"') : name);
+    field->setText(quoted.join(QLatin1Char(' ')));
+    const QList<QAbstractButton*> accept = buttons->buttons();
+    const auto found = std::ranges::find_if(accept, [buttons](QAbstractButton* button) {
+        return buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
+    });
+    if (found == accept.end())
+        return false;
+    QTest::mouseClick(*found, Qt::LeftButton);
+    return true;
+}
+
+bool ViewTestSupport::cancelChooser() const
+{
+    QFileDialog* dialog = shownChooser();
+    if (!dialog)
+        return false;
+    dialog->reject();
+    return true;
 }
 
 } // namespace spacehound

@@ -36,6 +36,16 @@ public:
     Q_INVOKABLE void keyClick(QWindow* window, int key, int modifiers = 0) const;
     // Writes a picture of `window` as drawn now, popups included, to `file`; false when nothing was written.
     Q_INVOKABLE bool grabWindow(QWindow* window, const QString& file) const;
+    // The file chooser on screen now, as a person meets it: { open, folder (where it starts), severalFiles,
+    // folderOnly, title, acceptLabel, overWindow (the window it stands over is `window`), selectedRowContrast
+    // (the contrast ratio of a selected row's text on its fill, the lower of the window's focused and
+    // unfocused states) }; open is false when none shows.
+    Q_INVOKABLE [[nodiscard]] QVariantMap openChooser(QWindow* window) const;
+    // Types `names` (relative to where the chooser is) into the open chooser's name field, quoted as a person
+    // picks several, and presses its accept button; false when no chooser is open.
+    Q_INVOKABLE bool chooseInChooser(const QStringList& names) const;
+    // Cancels the open chooser; false when none is open.
+    Q_INVOKABLE bool cancelChooser() const;
 
 private:
     ViewPalette& m_palette;
