@@ -286,6 +286,16 @@ TestCase {
         verify(!AppModel.helpShown)
     }
 
+    // The help speaks of this computer: what the rule book here checks for you, what the guard here
+    // refuses and what it can read, naming nothing of a Mac.
+    function test_help_names_nothing_of_a_mac() {
+        AppModel.showHelp(AppModel.HelpTopic.overview)
+        const help = helpSheet()
+        compare(ViewTest.macWords(help), [])
+        help.done()
+        tryCompare(win.helpSheet, "visible", false)
+    }
+
     // A desktop where neither a file manager's service nor xdg-open answers: "Show in File Manager" says
     // so and offers the item's path, which "Copy Path" puts on the clipboard.
     function test_show_in_file_manager_without_one_offers_the_path() {
