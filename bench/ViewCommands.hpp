@@ -15,6 +15,9 @@ inline constexpr const char* duplicatesScrollUsage
 inline constexpr const char* historyScrollUsage = "[--cleanups N] [--size WxH] [--frames N] [--step PX] "
                                                   "(milliseconds: medians, 95th percentiles and maxima)";
 
+inline constexpr const char* updatesCheckUsage
+    = "[--apps N] [--size WxH] (milliseconds: medians, 95th percentiles and maxima)";
+
 inline constexpr const char* suggestionsScrollUsage
     = "[--candidates N] [--size WxH] [--frames N] [--step PX] "
       "(milliseconds: medians, 95th percentiles and maxima)";

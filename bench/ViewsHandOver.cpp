@@ -1,6 +1,6 @@
-// spacehound-bench layout …, map-zoom …, find-typing …, duplicates-scroll …, history-scroll … and
-// suggestions-scroll …: handed over to spacehound-bench-views, which sits beside this program and links Qt,
-// so that no other command loads it.
+// spacehound-bench layout …, map-zoom …, find-typing …, duplicates-scroll …, history-scroll …,
+// suggestions-scroll … and updates-check …: handed over to spacehound-bench-views, which sits beside this
+// program and links Qt, so that no other command loads it.
 #include "Bench.hpp"
 #include "ViewCommands.hpp"
 
@@ -28,6 +28,10 @@ const Registration suggestionsScroll(
     { "suggestions-scroll", suggestionsScrollUsage, [](const Arguments& arguments) {
          return handOver("spacehound-bench-views", "suggestions-scroll", arguments);
      } });
+
+const Registration updatesCheck({ "updates-check", updatesCheckUsage, [](const Arguments& arguments) {
+                                     return handOver("spacehound-bench-views", "updates-check", arguments);
+                                 } });
 
 } // namespace
 } // namespace spacehound::bench

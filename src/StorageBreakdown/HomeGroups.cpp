@@ -34,8 +34,8 @@ const std::array<Row, 7>& homeRows()
             "Suggestions lists old ones.",
             { Note::hasSuggestions } },
         { "Pictures", "Pictures", "Your photo libraries and other pictures.", {} },
-        { "Movies", "Movies", "Videos, and libraries from apps like iMovie and Final Cut Pro.", {} },
-        { "Music", "Music", "Your music library, and GarageBand and Logic Pro projects.", {} },
+        { "Movies", "Movies", "Videos, and the libraries video editors keep.", {} },
+        { "Music", "Music", "Your music library, and the projects of music apps.", {} },
         { trashRow, "Trash",
             "Things you moved to the Trash. They keep using space while they're there, which is what lets "
             "you put them back.",

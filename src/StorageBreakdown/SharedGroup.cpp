@@ -141,7 +141,7 @@ public:
             return std::nullopt;
         return StorageItem { .id = "command-line-tools",
             .title = "Command-line tools",
-            .explanation = "Tools installed with Homebrew and other installers.",
+            .explanation = "Programs installed outside the package manager, in /opt and /usr/local.",
             .bytes = sum.bytes(),
             .path = largest,
             .sharedWithClones = sum.sharedWithClones(),
@@ -157,9 +157,8 @@ public:
         for (const std::string& folder : folders)
             sum.add(measure(folder, Clones::ignored));
         return StorageItem { .id = "other-users",
-            .title = "Other users and Shared",
-            .explanation = "The Shared folder, and the home folders of other people on this computer, which "
-                           "only they can read.",
+            .title = "Other users",
+            .explanation = "The home folders of other people on this computer, which only they can read.",
             .bytes = sum.bytes().value_or(0),
             .path = place(homes),
             .notes = unreadableNote(sum.wasPartlyUnreadable()),

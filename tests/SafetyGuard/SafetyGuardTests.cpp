@@ -16,6 +16,7 @@
 #include "SafetyGuard/SafetyGuard.hpp"
 #include "SpacehoundCore/Fixture.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/MacWords.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
@@ -366,6 +367,14 @@ TEST(DenialReason, RawValuesSentencesAndJson)
     EXPECT_FALSE(denialReasonFromRaw("Keychain"));
     EXPECT_FALSE(decode<DenialReason>(JSON("unknown")));
     EXPECT_FALSE(decode<DenialReason>(JSON(3)));
+}
+
+// A refusal is explained in this computer's words: the reasons a Linux guard gives (keys and keyrings
+// are refused as keychains are) and those it never gives name nothing of a Mac's.
+TEST(DenialReason, SentencesNameNothingOfAMac)
+{
+    for (const DenialReason reason : DenialReasons::allCases)
+        EXPECT_EQ(test::macWordsIn(explanation(reason)), std::vector<std::string> {}) << explanation(reason);
 }
 
 } // namespace

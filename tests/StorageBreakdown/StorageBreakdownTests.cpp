@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <map>
 
 #include "DiskToolOutputs.hpp"
@@ -13,6 +12,7 @@
 #include "StorageBreakdown/StorageBreakdown.hpp"
 #include "SyntheticTree.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/MacWords.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace spacehound {
@@ -454,23 +454,20 @@ TEST_F(LinuxReport, AVolumeThatCannotBeExaminedLeavesItsFiguresOut)
     EXPECT_LE(*reserved, VolumeInfo::forPath("/").value().usedCapacity());
 }
 
-// Every row that can show on Linux speaks of this computer and its system, never of a Mac's.
+// Every row that can show on Linux speaks of this computer and its system, never of a Mac's: neither
+// the Mac's own names nor its apps and places (the Shared folder, Homebrew's home in /usr/local).
 TEST_F(LinuxReport, RowsSpeakOfThisComputer)
 {
     for (const char* folder : { "Desktop", "Downloads", "Pictures", "Movies", "Music" })
         test::makeFolder(home + "/" + folder);
     const auto check = [](const std::string& text) {
-        for (const std::string_view word : { "Mac", "macOS", "iCloud", "Finder", "System Settings" }) {
-            for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-                const auto letter = [&](std::size_t index) {
-                    return index < text.size() && std::isalnum(static_cast<unsigned char>(text[index]));
-                };
-                EXPECT_TRUE((at > 0 && letter(at - 1)) || letter(at + word.size())) << text;
-            }
-        }
+        EXPECT_EQ(test::macWordsIn(text), std::vector<std::string> {}) << text;
     };
     const StorageReport report = run(wholeDisk());
-    EXPECT_TRUE(test::findItem(report.groups[2], "home-Pictures"));
+    for (const char* row : { "home-Pictures", "home-Movies", "home-Music" })
+        EXPECT_TRUE(test::findItem(report.groups[2], row)) << row;
+    for (const char* row : { "command-line-tools", "other-users" })
+        EXPECT_TRUE(test::findItem(report.groups[4], row)) << row;
     for (const StorageGroup& group : report.groups) {
         check(group.title);
         check(group.explanation);

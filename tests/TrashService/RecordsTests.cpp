@@ -217,7 +217,7 @@ TEST(CleanupRecords, DerivedValues)
 TEST(CleanupRecords, Sentences)
 {
     EXPECT_EQ(SkipReason::denied(DenialReason::keychain).summary(),
-        "Keychains hold your passwords and are always protected.");
+        "Keys and keyrings hold your passwords and are always protected.");
     EXPECT_EQ(SkipReason::missing().summary(), "It was already gone.");
     EXPECT_EQ(
         SkipReason::changedSinceScan().summary(), "It changed since it was scanned. Rescan to include it.");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "App/Models/ModelText.hpp"
 #include "AppInventory/UpdateChecker.hpp"
@@ -216,6 +217,7 @@ void AppsModel::load(bool force, const SafetyGuard& safety)
     m_hasLoaded = true;
     m_safety = safety;
     const std::uint64_t number = ++m_loadNumber;
+    m_measuredWaiting.clear();
     setIsLoading(true);
     setMeasuredCount(0);
     auto service = std::make_shared<const AppInventoryService>(
@@ -245,6 +247,7 @@ void AppsModel::load(bool force, const SafetyGuard& safety)
             return std::pair(std::move(measured), std::move(orphans));
         },
         [this](std::pair<std::vector<InstalledApp>, std::vector<Leftover>> loaded) {
+            applyWaiting();
             if (m_apps.setRecords(std::move(loaded.first))) {
                 Q_EMIT appsChanged();
                 refreshSelectedLeftovers();
@@ -261,13 +264,54 @@ void AppsModel::publishMeasured(std::uint64_t number, InstalledApp measured)
     // A load that was replaced keeps measuring what it started; none of it is shown.
     if (number != m_loadNumber)
         return;
-    const auto found = std::ranges::find(apps(), measured.path, &InstalledApp::path);
-    if (found != apps().end()) {
-        m_apps.replace(static_cast<int>(found - apps().begin()), std::move(measured));
-        Q_EMIT appsChanged();
-        refreshSelectedLeftovers();
+    m_measuredWaiting.push_back(std::move(measured));
+    applyWaitingSoon();
+}
+
+void AppsModel::applyWaitingSoon()
+{
+    if (m_applyQueued)
+        return;
+    m_applyQueued = true;
+    // Queued behind what the workers posted already, so those are all waiting when it runs.
+    QMetaObject::invokeMethod(this, &AppsModel::applyWaiting, Qt::QueuedConnection);
+}
+
+void AppsModel::applyWaiting()
+{
+    m_applyQueued = false;
+    applyWaitingMeasured();
+    applyWaitingUpdates();
+}
+
+void AppsModel::applyWaitingMeasured()
+{
+    if (m_measuredWaiting.empty())
+        return;
+    const int count = static_cast<int>(m_measuredWaiting.size());
+    for (InstalledApp& measured : std::exchange(m_measuredWaiting, {})) {
+        const auto found = std::ranges::find(apps(), measured.path, &InstalledApp::path);
+        if (found != apps().end())
+            m_apps.replace(static_cast<int>(found - apps().begin()), std::move(measured));
     }
-    setMeasuredCount(m_measuredCount + 1);
+    Q_EMIT appsChanged();
+    refreshSelectedLeftovers();
+    setMeasuredCount(m_measuredCount + count);
+}
+
+void AppsModel::applyWaitingUpdates()
+{
+    if (m_updatesWaiting.empty())
+        return;
+    for (auto& [path, status] : std::exchange(m_updatesWaiting, {})) {
+        m_updates.insert_or_assign(path, std::move(status));
+        const auto found = std::ranges::find(apps(), path, &InstalledApp::path);
+        if (found != apps().end()) {
+            const QModelIndex row = m_apps.index(static_cast<int>(found - apps().begin()));
+            Q_EMIT m_apps.dataChanged(row, row);
+        }
+    }
+    Q_EMIT updatesChanged();
 }
 
 void AppsModel::checkUpdates()
@@ -275,15 +319,24 @@ void AppsModel::checkUpdates()
     if (m_isCheckingUpdates)
         return;
     setIsCheckingUpdates(true);
+    // Every application reads "checking" at once, in one change.
     std::vector<InstalledApp> toCheck;
     for (const InstalledApp& app : apps()) {
         if (!app.isApple) {
             toCheck.push_back(app);
-            setUpdate(app.path, UpdateStatus::checking());
+            m_updates.insert_or_assign(app.path, UpdateStatus::checking());
         }
     }
-    auto show = [this](const std::string& path, UpdateStatus status) { setUpdate(path, std::move(status)); };
-    auto finish = [this] { setIsCheckingUpdates(false); };
+    m_apps.refreshAll();
+    Q_EMIT updatesChanged();
+    auto show = [this](const std::string& path, UpdateStatus status) {
+        m_updatesWaiting.emplace_back(path, std::move(status));
+        applyWaitingSoon();
+    };
+    auto finish = [this] {
+        applyWaiting();
+        setIsCheckingUpdates(false);
+    };
     BlockingIO::submit([toCheck = std::move(toCheck), session = m_environment.session,
                            poster = m_poster.handle(), show, finish] {
         boundedConcurrentFor(toCheck.size(), feedLimit, [&](std::size_t at) {
@@ -292,17 +345,6 @@ void AppsModel::checkUpdates()
         });
         poster.post(finish);
     });
-}
-
-void AppsModel::setUpdate(const std::string& path, UpdateStatus status)
-{
-    m_updates.insert_or_assign(path, std::move(status));
-    const auto found = std::ranges::find(apps(), path, &InstalledApp::path);
-    if (found != apps().end()) {
-        const QModelIndex row = m_apps.index(static_cast<int>(found - apps().begin()));
-        Q_EMIT m_apps.dataChanged(row, row);
-    }
-    Q_EMIT updatesChanged();
 }
 
 void AppsModel::setEnabled(bool enabled, const LaunchItem& item)

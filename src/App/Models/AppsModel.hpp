@@ -31,7 +31,9 @@ namespace spacehound {
 // applications that are gone; each application's update state; and the login items (autostart entries),
 // which can be turned on or off. It also says why an application may not be uninstalled, and what of it
 // uninstalling may move. Owned by the app model, on the main thread; listing, measuring, feeds and login
-// items run off it, and whatever a replaced load reports is dropped.
+// items run off it, and whatever a replaced load reports is dropped. What the workers hand back (measured
+// applications, update states) is applied in batches: all that arrived while the main thread was busy, at
+// once, with one change signal, so that thousands of answers cost a few passes, not one each.
 //
 // Rows of `apps`: path (bytes), name, kind (Kind), bundleID (the Flatpak id, Snap name or AppImage path for
 // those kinds), version, build, isApple, isAppStore, iconSource (a file URL; for an AppImage the image
@@ -182,7 +184,11 @@ Q_SIGNALS:
 
 private:
     void publishMeasured(std::uint64_t number, InstalledApp measured);
-    void setUpdate(const std::string& path, UpdateStatus status);
+    // Applies what is waiting once the event loop has run what is queued now.
+    void applyWaitingSoon();
+    void applyWaiting();
+    void applyWaitingMeasured();
+    void applyWaitingUpdates();
     void setIsLoading(bool isLoading);
     void setMeasuredCount(int count);
     void setIsCheckingUpdates(bool isChecking);
@@ -209,6 +215,10 @@ private:
     std::uint64_t m_loadNumber = 0;
     // Autostart entries being switched on or off, one at a time, finished before the model goes.
     SerialWriter m_launchItemWrites;
+    // Handed back by the workers, not applied yet.
+    std::vector<InstalledApp> m_measuredWaiting;
+    std::vector<std::pair<std::string, UpdateStatus>> m_updatesWaiting;
+    bool m_applyQueued = false;
     MainThreadPoster m_poster;
     BackgroundTask m_loadTask;
     BackgroundTask m_launchItemsTask;

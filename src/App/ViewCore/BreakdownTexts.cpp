@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "App/ViewCore/Palette.hpp"
 #include "SpacehoundCore/ByteFormat.hpp"
 
 namespace spacehound::BreakdownTexts {
@@ -10,7 +11,6 @@ namespace spacehound::BreakdownTexts {
 namespace {
 
 constexpr std::string_view dash = "\u2014";
-constexpr std::array groupOpacities { 0.92, 0.72, 0.56, 0.42, 0.30, 0.22 };
 
 std::string bytes(std::uint64_t count, std::string_view separator)
 {
@@ -60,19 +60,19 @@ std::vector<Segment> segments(const StorageReport& report)
     std::vector<Segment> result;
     for (std::size_t index = 0; index < report.groups.size(); ++index) {
         const StorageGroup& group = report.groups[index];
-        const double opacity = groupOpacities[std::min(index, groupOpacities.size() - 1)];
+        const std::size_t shade = std::min(index, Palette::groupFills.size() - 1);
         if (const std::uint64_t total = group.totalOnVolume(); total > 0)
-            result.push_back({ group.id, group.title, total, Fill::accent, opacity });
+            result.push_back({ group.id, group.title, total, Fill::group, shade });
     }
     if (report.unaccounted && *report.unaccounted > 0)
-        result.push_back({ "unseen", "Can't see", *report.unaccounted, Fill::kept, 1 });
+        result.push_back({ "unseen", "Can't see", *report.unaccounted, Fill::kept, 0 });
     return result;
 }
 
 std::vector<Segment> legend(const StorageReport& report)
 {
     std::vector<Segment> entries = segments(report);
-    entries.push_back({ "free", "Free", report.free(), Fill::free, 1 });
+    entries.push_back({ "free", "Free", report.free(), Fill::free, 0 });
     return entries;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,22 +22,23 @@ namespace spacehound::BreakdownTexts {
 [[nodiscard]] std::string footnote(
     const StorageReport& report, const std::string& measuredWhen, std::string_view separator);
 
-// How a segment is filled: the accent at `opacity`, the kept grey, or the free colour.
-enum class Fill { accent, kept, free };
+// How a segment is filled: its group's colour (Palette::groupFills at `shade`), the kept grey, or the free
+// colour.
+enum class Fill { group, kept, free };
 
 // A piece of the bar and an entry of its legend.
 struct Segment {
     std::string id; // a group's id, "unseen" or "free"
     std::string title;
     std::uint64_t bytes = 0;
-    Fill fill = Fill::accent;
-    double opacity = 1;
+    Fill fill = Fill::group;
+    std::size_t shade = 0;
 
     friend bool operator==(const Segment&, const Segment&) = default;
 };
-// The groups in report order, each with its bytes on the startup disk in the accent at the opacity of its
-// position (a group of 0 bytes still uses up its position), then what no group accounts for; pieces of 0
-// bytes are left out. With the free space they add up to the disk's capacity.
+// The groups in report order, each with its bytes on the startup disk in the shade of its position (a
+// group of 0 bytes still uses up its position; groups past the last shade share it), then what no group
+// accounts for; pieces of 0 bytes are left out. With the free space they add up to the disk's capacity.
 [[nodiscard]] std::vector<Segment> segments(const StorageReport& report);
 // The segments, then free space (always, also at 0).
 [[nodiscard]] std::vector<Segment> legend(const StorageReport& report);

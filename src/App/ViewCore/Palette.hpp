@@ -53,6 +53,22 @@ struct Palette {
     static constexpr ColourSpec free { 0x1A2238, {}, {}, 0xF1F3F8 };
     static constexpr ColourSpec folderTile { 0x4A5878, {}, {}, 0x9FA9BC };
 
+    // The text of a chart's axes: opaque, because a chart draws its text into a picture of its own, where a
+    // translucent label colour comes out far fainter than elsewhere (2.5 : 1 for the secondary text on a
+    // dark card); at least 4.5 : 1 against a card.
+    static constexpr ColourSpec chartText { 0x9AA1B2, 0xC3C8D4, 0x4A4F57, 0x6B6F76 };
+
+    // The breakdown's groups in report order, strongest first, in the accent's hue: each reads apart from
+    // every other, the "Can't see" grey and the free space.
+    static constexpr std::array<ColourSpec, 6> groupFills {
+        ColourSpec { 0xBFC9FF, 0xD1D8FF, 0x1A3CF4, 0x2D4DF5 },
+        ColourSpec { 0x94A6FF, 0xA6B5FF, 0x4C67F6, 0x5B74F7 },
+        ColourSpec { 0x6D84FF, 0x8092F0, 0x768AF8, 0x8194F9 },
+        ColourSpec { 0x4D65DC, 0x6575C0, 0x98A7FA, 0xA0AFFA },
+        ColourSpec { 0x3C4FAB, 0x505D9A, 0xB6C1FB, 0xBCC6FC },
+        ColourSpec { 0x2D3D80, 0x3D4979, 0xD1D8FD, 0xD5DBFD },
+    };
+
     // For chart segments and tiles without a category; each chart picks an entry by its own index rule.
     static constexpr std::array<ColourSpec, 4> neutralTones {
         ColourSpec { 0x2B3550, {}, {}, 0xC4CCDA },

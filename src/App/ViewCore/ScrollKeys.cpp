@@ -4,9 +4,18 @@
 
 namespace spacehound {
 
+namespace {
+
+double lastContentY(const ScrollView& view)
+{
+    return view.originY + std::max(0.0, view.contentHeight - view.viewportHeight);
+}
+
+} // namespace
+
 double scrolledContentY(const ScrollView& view, ScrollKey key, double lineStep)
 {
-    const double last = view.originY + std::max(0.0, view.contentHeight - view.viewportHeight);
+    const double last = lastContentY(view);
     const double page = std::max(lineStep, view.viewportHeight - lineStep);
     double target = view.contentY;
     switch (key) {
@@ -30,6 +39,17 @@ double scrolledContentY(const ScrollView& view, ScrollKey key, double lineStep)
         break;
     }
     return std::clamp(target, view.originY, last);
+}
+
+double contentYShowing(const ScrollView& view, double start, double end, double margin)
+{
+    const double room = view.viewportHeight - 2 * margin;
+    double target = view.contentY;
+    if (end - start > room || start < margin)
+        target += start - margin;
+    else if (end > view.viewportHeight - margin)
+        target += end - (view.viewportHeight - margin);
+    return std::clamp(target, view.originY, lastContentY(view));
 }
 
 } // namespace spacehound

@@ -21,4 +21,10 @@ struct ScrollView {
 // the viewport does not move.
 [[nodiscard]] double scrolledContentY(const ScrollView& view, ScrollKey key, double lineStep);
 
+// The content position that brings a span of the content into view: `start` and `end` are where the span
+// lies now, in points from the viewport's top. The span ends `margin` points clear of the edges where it
+// fits, moving as little as possible; a span taller than that shows its start. Always within the content.
+// The horizontal axis is the same sum over contentX, originX and the widths.
+[[nodiscard]] double contentYShowing(const ScrollView& view, double start, double end, double margin);
+
 } // namespace spacehound

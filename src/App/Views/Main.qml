@@ -20,6 +20,7 @@ ApplicationWindow {
     readonly property alias reviewSheet: reviewSheet
     readonly property alias onboardingSheet: onboardingSheet
     readonly property alias alertDialog: alert
+    readonly property alias unshownAlert: unshownAlert
     readonly property alias previewSheet: previewSheet
     readonly property alias helpSheet: helpSheet
     readonly property alias settingsWindow: settingsWindow
@@ -228,6 +229,20 @@ ApplicationWindow {
         HelpSheet {
             topic: AppModel.helpTopic
         }
+    }
+
+    // No file manager answered "Show in File Manager": the item's path, to copy. Above the sheets, whose
+    // buttons can ask for it too.
+    AlertDialog {
+        id: unshownAlert
+        z: 6
+        shown: FileActions.unshownPath.length > 0
+        heading: "No file manager answered"
+        message: FileActions.unshownMessage
+        detail: FileActions.unshownPath
+        actionText: "Copy Path"
+        onActionTriggered: FileActions.copyUnshownPath()
+        onDismissed: FileActions.dismissUnshown()
     }
 
     UpdatesAlert {

@@ -12,6 +12,7 @@
 #include "Applications/AppImageIconProvider.hpp"
 #include "DesktopAppearance.hpp"
 #include "IconCache.hpp"
+#include "Items/TabFocus.hpp"
 #include "QmlSingleton.hpp"
 #include "SymbolGlyphs.hpp"
 #include "Typography.hpp"
@@ -92,6 +93,9 @@ ViewKit::ViewKit(const FieldGuide& guide)
     QmlSingleton<SymbolGlyphs>::publish(m_symbols.get());
     QmlSingleton<IconCache>::publish(m_icons.get());
     QmlSingleton<ViewText>::publish(m_text.get());
+
+    m_tabFocus = std::make_unique<TabFocus>();
+    QCoreApplication::instance()->installEventFilter(m_tabFocus.get());
 }
 
 ViewKit::~ViewKit() = default;

@@ -10,16 +10,17 @@ class DesktopAppearance;
 class FieldGuide;
 class IconCache;
 class SymbolGlyphs;
+class TabFocus;
 class Typography;
 class ViewPalette;
 class ViewText;
 
 // Everything the views need before the first QML file loads: the fonts, the objects behind the singletons
 // "AppPalette", "Typography", "Symbols", "IconCache" and "ViewText" of the module "Spacehound" (published
-// through QmlSingleton), and the file-icon image provider. main() (and the view tests' setup) makes the one
-// of the process after the application object, keeps it for the whole run and installs it in each engine; the
-// shell binds the appearance setting to `palette()`. The field guide the texts read is the app model's, which
-// outlives the kit. GUI thread only.
+// through QmlSingleton), the file-icon image provider, and the Tab handling of every window (TabFocus).
+// main() (and the view tests' setup) makes the one of the process after the application object, keeps it for
+// the whole run and installs it in each engine; the shell binds the appearance setting to `palette()`. The
+// field guide the texts read is the app model's, which outlives the kit. GUI thread only.
 class ViewKit {
 public:
     // Call once, after the application object exists and before any engine: the Basic controls style and
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<SymbolGlyphs> m_symbols;
     std::unique_ptr<IconCache> m_icons;
     std::unique_ptr<ViewText> m_text;
+    std::unique_ptr<TabFocus> m_tabFocus;
 };
 
 } // namespace spacehound

@@ -48,6 +48,8 @@ class ViewPalette : public QObject {
     Q_PROPERTY(QColor purgeable READ purgeable NOTIFY appearanceChanged)
     Q_PROPERTY(QColor free READ free NOTIFY appearanceChanged)
     Q_PROPERTY(QColor folderTile READ folderTile NOTIFY appearanceChanged)
+    // A chart's axis text, opaque (Qt Charts draws a translucent one far fainter).
+    Q_PROPERTY(QColor chartText READ chartText NOTIFY appearanceChanged)
     Q_PROPERTY(QVariantList neutralTones READ neutralTones NOTIFY appearanceChanged)
     // The colour of each tone, by its Tone value: good, warning, the secondary text and the accent.
     Q_PROPERTY(QVariantList toneColors READ toneColors NOTIFY appearanceChanged)
@@ -125,6 +127,7 @@ public:
     [[nodiscard]] QColor purgeable() const { return colour(Palette::purgeable); }
     [[nodiscard]] QColor free() const { return colour(Palette::free); }
     [[nodiscard]] QColor folderTile() const { return colour(Palette::folderTile); }
+    [[nodiscard]] QColor chartText() const { return colour(Palette::chartText); }
     [[nodiscard]] QVariantList neutralTones() const;
     [[nodiscard]] QVariantList toneColors() const;
     [[nodiscard]] QVariantMap categoryFills() const;

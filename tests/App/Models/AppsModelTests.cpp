@@ -150,7 +150,7 @@ private Q_SLOTS:
             (std::vector<std::string> { "Broken", "Editor", "Empty", "Notes", "Plain" }));
         QVERIFY(std::ranges::all_of(model.apps(), &InstalledApp::isMeasured));
         QCOMPARE(model.measuredCount(), 5);
-        QCOMPARE(measured.count(), 5);
+        QVERIFY(measured.count() >= 1);
         QCOMPARE(model.apps()[1].leftovers.size(), 1u);
         QCOMPARE(model.orphans().size(), 2u);
         QCOMPARE(Paths::lastComponent(model.orphans()[0].path), "com.gone.tool");
@@ -163,6 +163,27 @@ private Q_SLOTS:
         model.load(false, guard());
         QCOMPARE(loading.count(), 0);
         QVERIFY(!model.isLoading());
+    }
+
+    // Applications measured while the main thread was busy are applied together: one change of the list
+    // and of the count for all of them, not one each (which, for a thousand, kept the window from drawing
+    // until the last was in).
+    void measuredApplicationsWaitingTogetherAreAppliedTogether()
+    {
+        AppsModel model(environment(), nullptr);
+        QSignalSpy changes(&model, &AppsModel::appsChanged);
+        std::vector<int> counts;
+        connect(
+            &model, &AppsModel::measuredCountChanged, this, [&] { counts.push_back(model.measuredCount()); });
+
+        model.load(false, guard());
+        // The load runs to its end; everything it hands back waits in the queue.
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isLoading(); }, generousMs));
+        QCOMPARE(counts, std::vector<int> { 5 });
+        // The list as found, then every measured application at once.
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(std::ranges::all_of(model.apps(), &InstalledApp::isMeasured));
     }
 
     void anEmptyInventoryStillFindsTheOrphans()

@@ -92,23 +92,23 @@ TEST(BreakdownTexts, TheSummaryAddsUpToTheUsedFigure)
     EXPECT_EQ(unaccountedText(made, "."), "90 GB");
 }
 
-TEST(BreakdownTexts, SegmentsKeepTheirPositionsOpacityAndLeaveOutEmptyPieces)
+TEST(BreakdownTexts, SegmentsKeepTheirPositionsShadeAndLeaveOutEmptyPieces)
 {
     StorageReport seven = report(0, 0, 0);
     seven.groups = { group("a", { 0 }), group("b", { 5 }), group("c", { 5 }), group("d", { 5 }),
         group("e", { 5 }), group("f", { 5 }), group("g", { 5 }) };
     const auto pieces = segments(seven);
-    // The empty first group is left out but used up the first opacity; an unaccounted 0 adds no piece.
+    // The empty first group is left out but used up the first shade; an unaccounted 0 adds no piece.
     EXPECT_EQ(ids(pieces), (std::vector<std::string> { "b", "c", "d", "e", "f", "g" }));
-    EXPECT_DOUBLE_EQ(pieces[0].opacity, 0.72);
-    EXPECT_DOUBLE_EQ(pieces[4].opacity, 0.22);
-    EXPECT_DOUBLE_EQ(pieces[5].opacity, 0.22);
+    EXPECT_EQ(pieces[0].shade, 1u);
+    EXPECT_EQ(pieces[4].shade, 5u);
+    EXPECT_EQ(pieces[5].shade, 5u);
 
     const auto withUnseen = legend(report(0, 7'000, 0));
     EXPECT_EQ(ids(withUnseen), (std::vector<std::string> { "apps", "your-files", "unseen", "free" }));
     EXPECT_EQ(withUnseen[1].bytes, 5'000'000'000u) << "an unmeasured item counts as 0";
-    EXPECT_EQ(withUnseen[2], (Segment { "unseen", "Can't see", 7'000, Fill::kept, 1 }));
-    EXPECT_EQ(withUnseen[3], (Segment { "free", "Free", 82'000'000'000, Fill::free, 1 }));
+    EXPECT_EQ(withUnseen[2], (Segment { "unseen", "Can't see", 7'000, Fill::kept, 0 }));
+    EXPECT_EQ(withUnseen[3], (Segment { "free", "Free", 82'000'000'000, Fill::free, 0 }));
 
     StorageReport empty;
     EXPECT_EQ(ids(legend(empty)), (std::vector<std::string> { "free" })) << "free is always in the legend";

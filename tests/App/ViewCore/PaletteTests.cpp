@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
+#include "App/ViewCore/Contrast.hpp"
 #include "App/ViewCore/Palette.hpp"
 
 namespace spacehound {
@@ -116,6 +120,49 @@ TEST(Palette, AppearanceFollowsTheSettingThenTheDesktop)
         SCOPED_TRACE(
             std::string(c.setting) + (c.systemDark ? " system dark" : "") + (c.highContrast ? " hc" : ""));
         EXPECT_EQ(appearanceFor(c.setting, c.systemDark, c.highContrast), c.expected);
+    }
+}
+
+TEST(Contrast, RatiosBlendsAndDifferencesAsTheGuidelinesGiveThem)
+{
+    EXPECT_DOUBLE_EQ(Contrast::ratio(0x000000, 0xFFFFFF), 21);
+    EXPECT_DOUBLE_EQ(Contrast::ratio(0x777777, 0x777777), 1);
+    EXPECT_NEAR(Contrast::ratio(0x767676, 0xFFFFFF), 4.54, 0.01);
+    EXPECT_EQ(Contrast::over(0xFFFFFF, 0.5, 0x000000), 0x808080u);
+    EXPECT_EQ(Contrast::over(0x2D4DF5, 1, 0x10172A), 0x2D4DF5u);
+    EXPECT_NEAR(Contrast::difference(0x000000, 0xFFFFFF), 100, 0.01);
+    EXPECT_NEAR(Contrast::difference(0xFF0000, 0xFF0000), 0, 1e-9);
+}
+
+constexpr std::array<Appearance, 4> appearances { light, dark, hcLight, hcDark };
+
+// A chart's axis text reads on a card, 4.5 : 1 at least, in every appearance.
+TEST(Palette, ChartTextReadsOnACard)
+{
+    for (const Appearance appearance : appearances) {
+        SCOPED_TRACE(static_cast<int>(appearance));
+        EXPECT_GE(Contrast::ratio(Palette::resolve(appearance, Palette::chartText),
+                      Palette::resolve(appearance, Palette::cardBackground)),
+            4.5);
+    }
+}
+
+// Every swatch of the breakdown's legend (its groups, "Can't see" and the free space) reads apart from
+// every other, in every appearance.
+TEST(Palette, TheBreakdownsSwatchesAreToldApart)
+{
+    for (const Appearance appearance : appearances) {
+        std::vector<Rgb> swatches;
+        for (const ColourSpec& fill : Palette::groupFills)
+            swatches.push_back(Palette::resolve(appearance, fill));
+        swatches.push_back(Palette::resolve(appearance, Palette::kept));
+        swatches.push_back(Palette::resolve(appearance, Palette::free));
+        for (std::size_t first = 0; first < swatches.size(); ++first) {
+            for (std::size_t second = first + 1; second < swatches.size(); ++second)
+                EXPECT_GE(Contrast::difference(swatches[first], swatches[second]), 10)
+                    << "appearance " << static_cast<int>(appearance) << ", swatches " << first << " and "
+                    << second;
+        }
     }
 }
 

@@ -39,3 +39,31 @@ TEST(ScrollKeys, MoveByLinesAndPagesWithinTheContent)
     for (const Case& item : cases)
         EXPECT_DOUBLE_EQ(scrolledContentY(item.view, item.key, line), item.expected) << item.what;
 }
+
+// The same page brings a focused control into view: one in sight stays put; one below or above the
+// viewport moves by as little as shows it 12 points clear of the edge; one taller than the viewport
+// shows its top; the content's ends still bound the move.
+TEST(ScrollKeys, ShowAControlWhereItLies)
+{
+    struct Span {
+        const char* what;
+        ScrollView view;
+        double start;
+        double end;
+        double expected;
+    };
+    const ScrollView middle { 400, 0, 300, 1000 };
+    const Span cases[] = {
+        { "in sight", middle, 100, 130, 400 },
+        { "below the fold", middle, 320, 350, 462 },
+        { "partly below", middle, 280, 310, 422 },
+        { "above", middle, -60, -30, 328 },
+        { "taller than the viewport shows its top", middle, 100, 500, 488 },
+        { "near the end stops at the last page", middle, 560, 590, 700 },
+        { "near the start stops at the top", { 30, 0, 300, 1000 }, -25, 5, 0 },
+        { "short content stays", { 0, 0, 300, 120 }, 90, 118, 0 },
+        { "a list's origin above 0 bounds it", { -80, -120, 300, 1000 }, -30, 0, -120 },
+    };
+    for (const Span& span : cases)
+        EXPECT_DOUBLE_EQ(contentYShowing(span.view, span.start, span.end, 12), span.expected) << span.what;
+}

@@ -5,6 +5,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/AppLists.hpp"
@@ -17,6 +19,13 @@ namespace {
 QString text(const std::string& utf8)
 {
     return ModelText::display(utf8);
+}
+
+const UpdateStatus* statusIn(
+    const std::unordered_map<std::string, UpdateStatus>& updates, const std::string& path)
+{
+    const auto found = updates.find(path);
+    return found == updates.end() ? nullptr : &found->second;
 }
 
 AppsModel::UpdateState stateOf(const UpdateStatus* status)
@@ -92,9 +101,12 @@ void UpdatesPresenter::setApp(AppModel* app)
     if (m_app) {
         AppsModel* apps = m_app->apps();
         m_appConnections.connect(apps, &AppsModel::appsChanged, this, &UpdatesPresenter::refresh);
-        m_appConnections.connect(apps, &AppsModel::updatesChanged, this, &UpdatesPresenter::refresh);
-        m_appConnections.connect(
-            apps, &AppsModel::isCheckingUpdatesChanged, this, &UpdatesPresenter::changed);
+        m_appConnections.connect(apps, &AppsModel::updatesChanged, this, &UpdatesPresenter::refreshStates);
+        m_appConnections.connect(apps, &AppsModel::isCheckingUpdatesChanged, this, [this] {
+            if (!isChecking())
+                refresh();
+            Q_EMIT changed();
+        });
         m_appConnections.connect(apps, &AppsModel::isLoadingChanged, this, [this] {
             Q_EMIT changed();
             checkIfNeeded();
@@ -118,25 +130,53 @@ void UpdatesPresenter::refresh()
     std::vector<AppUpdateRow> rows;
     if (m_app) {
         const auto& updates = m_app->apps()->updates();
-        const auto statusOf = [&updates](const std::string& path) -> const UpdateStatus* {
-            const auto found = updates.find(path);
-            return found == updates.end() ? nullptr : &found->second;
-        };
         const std::vector<InstalledApp>& apps = m_app->apps()->apps();
-        for (const std::size_t at : AppLists::updateRows(apps, statusOf)) {
-            const InstalledApp& app = apps[at];
-            const UpdateStatus* status = statusOf(app.path);
-            rows.push_back({ .key = ModelText::exactBytes(app.path),
-                .name = text(app.name),
-                .versionLine = text(AppTexts::installedVersion(app.version)),
-                .iconSource = AppsModel::iconSource(app),
-                .updateState = stateOf(status),
-                .statusText = text(statusText(status)),
-                .tooltip = text(tooltip(app, status)) });
-        }
+        for (const std::size_t at : AppLists::updateRows(
+                 apps, [&updates](const std::string& path) { return statusIn(updates, path); }))
+            rows.push_back(rowOf(apps[at]));
     }
     m_rows.setRows(std::move(rows));
     Q_EMIT changed();
+}
+
+void UpdatesPresenter::refreshStates()
+{
+    if (!isChecking()) {
+        refresh();
+        return;
+    }
+    std::unordered_map<std::string_view, const InstalledApp*> byPath;
+    for (const InstalledApp& app : m_app->apps()->apps())
+        byPath.emplace(app.path, &app);
+    // Only the state's fields are made again: the rest of a row (its icon's address above all) stays.
+    std::vector<AppUpdateRow> rows;
+    rows.reserve(m_rows.rows().size());
+    for (const AppUpdateRow& row : m_rows.rows()) {
+        const auto found = byPath.find(ModelText::path(row.key));
+        if (found != byPath.end())
+            rows.push_back(withState(row, *found->second));
+    }
+    m_rows.setRows(std::move(rows));
+    Q_EMIT changed();
+}
+
+AppUpdateRow UpdatesPresenter::rowOf(const InstalledApp& app) const
+{
+    AppUpdateRow row;
+    row.key = ModelText::exactBytes(app.path);
+    row.name = text(app.name);
+    row.versionLine = text(AppTexts::installedVersion(app.version));
+    row.iconSource = AppsModel::iconSource(app);
+    return withState(std::move(row), app);
+}
+
+AppUpdateRow UpdatesPresenter::withState(AppUpdateRow row, const InstalledApp& app) const
+{
+    const UpdateStatus* status = statusIn(m_app->apps()->updates(), app.path);
+    row.updateState = stateOf(status);
+    row.statusText = text(statusText(status));
+    row.tooltip = text(tooltip(app, status));
+    return row;
 }
 
 void UpdatesPresenter::shown()

@@ -16,8 +16,11 @@
 namespace spacehound {
 
 // The applications page's updates tab: every application not made by Apple with its update state, those
-// with an update first. The tab checks every feed once by itself, the first time it is shown after the
-// applications were read (or as soon as they are, while it is shown); after that only "Check Again" does.
+// with an update first. While a check runs the rows change in place as the answers come, in the batches the
+// apps model hands them over in; they take their order when the check ends, so that thousands of answers
+// neither rebuild nor reorder the list each. The tab checks every feed once by itself, the first time it is
+// shown after the applications were read (or as soon as they are, while it is shown); after that only
+// "Check Again" does.
 // The tab calls shown() and hidden() as it comes and goes. Made and kept by the applications presenter;
 // main thread only.
 class UpdatesPresenter : public QObject {
@@ -55,7 +58,13 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Every row, in order.
     void refresh();
+    // Every row's state where it stands while a check runs, else refresh().
+    void refreshStates();
+    [[nodiscard]] AppUpdateRow rowOf(const InstalledApp& app) const;
+    // `row` with the update state of `app` as the apps model holds it now.
+    [[nodiscard]] AppUpdateRow withState(AppUpdateRow row, const InstalledApp& app) const;
     void checkIfNeeded();
 
     QPointer<AppModel> m_app;

@@ -68,8 +68,8 @@ QColor fillOf(const BreakdownTexts::Segment& segment, const ViewPalette* palette
         return palette ? palette->colour(spec) : ViewPalette::colour(Appearance::light, spec);
     };
     switch (segment.fill) {
-    case BreakdownTexts::Fill::accent:
-        return ViewPalette::tint(colour(Palette::accent), segment.opacity);
+    case BreakdownTexts::Fill::group:
+        return colour(Palette::groupFills[segment.shade]);
     case BreakdownTexts::Fill::kept:
         return colour(Palette::kept);
     case BreakdownTexts::Fill::free:

@@ -6,7 +6,8 @@ import Spacehound
 // in display order (a presenter's TabList; symbol may be empty); `currentIndex` is the selected tab, bound
 // by the owner to its model. A pick only
 // says `activated`: the owner changes its model, and the binding brings the picker along, so the picker
-// never assigns its own index and keeps following the model after any number of picks.
+// never assigns its own index and keeps following the model after any number of picks. Tab reaches each
+// segment; the left and right arrows pick the tab beside the focused one and take the focus along.
 Rectangle {
     id: tabs
 
@@ -15,6 +16,15 @@ Rectangle {
     property string accessibleName: "Show"
 
     signal activated(int index)
+
+    // Picks the tab `step` places from `from`, if there is one, and gives it the keyboard.
+    function pickBeside(from: int, step: int) {
+        const segment = segmentRepeater.itemAt(from + step)
+        if (!segment)
+            return
+        tabs.activated(from + step)
+        segment.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     implicitWidth: segments.implicitWidth + 4
     implicitHeight: 24
@@ -32,6 +42,7 @@ Rectangle {
         // Reaches this file's ids from inside a component, which Qt 6.4's linter cannot follow.
         // qmllint disable unqualified
         Repeater {
+            id: segmentRepeater
             model: tabs.tabs
 
             AbstractButton {
@@ -49,6 +60,8 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: title
                 onClicked: tabs.activated(index)
+                Keys.onLeftPressed: tabs.pickBeside(index, -1)
+                Keys.onRightPressed: tabs.pickBeside(index, 1)
 
                 contentItem: Row {
                     spacing: 4
@@ -67,11 +80,11 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
+                // The thumb shows under the selected segment only; the focus ring under any.
                 background: Rectangle {
                     radius: 5
-                    visible: segment.selected
-                    color: AppPalette.segmentThumb
-                    border.width: AppPalette.isDark ? 0 : 1
+                    color: segment.selected ? AppPalette.segmentThumb : AppPalette.clear
+                    border.width: segment.selected && !AppPalette.isDark ? 1 : 0
                     border.color: AppPalette.cardStroke
 
                     FocusRing {

@@ -5,8 +5,9 @@ import Spacehound
 
 // One queued file: its icon, name (cut in the middle) and detail line, then what its state offers: a
 // ready file "Compress" and a remove button, a running estimate a spinner, a running copy its progress, a
-// done copy "Reveal Copy" and "Stage Original" (or "Original staged"), a failure "Failed" with its message.
-// A done copy that holds less of the video than its original says so under its detail line.
+// done copy "Show in Files" (the copy, in the file manager) and "Stage Original" (or "Original staged"),
+// a failure "Failed" with its message. A done copy that holds less of the video than its original says so
+// under its detail line.
 // A right click opens the page's file menu for the queued file. The delegate of the queue card's list.
 ColumnLayout {
     id: row
@@ -120,9 +121,9 @@ ColumnLayout {
 
         // Done.
         BorderedButtonStyle {
-            objectName: "revealCopy"
+            objectName: "showCopy"
             visible: row.rowState === CompressQueueModel.RowState.done
-            text: "Reveal Copy"
+            text: "Show in Files"
             onClicked: FileActions.reveal(row.output)
         }
         Text {

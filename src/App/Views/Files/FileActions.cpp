@@ -16,13 +16,18 @@
 
 namespace spacehound {
 
-FileActions::FileActions(QuickLookState& quickLook, Launcher launcher, QObject* parent)
+FileActions::FileActions(QuickLookState& quickLook, FileManagers managers, QObject* parent)
     : QObject(parent)
     , m_quickLook(quickLook)
-    , m_launcher(std::move(launcher))
 {
-    if (!m_launcher)
-        m_launcher = [](const QString& program, const QStringList& arguments) {
+    setFileManagers(std::move(managers));
+}
+
+void FileActions::setFileManagers(FileManagers managers)
+{
+    m_managers = std::move(managers);
+    if (!m_managers.launcher)
+        m_managers.launcher = [](const QString& program, const QStringList& arguments) {
             return QProcess::startDetached(program, arguments);
         };
 }
@@ -48,12 +53,12 @@ void FileActions::showItems(const std::vector<std::string>& paths)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        openParentFolder(paths.front());
+        openParentFolderOrSay(paths.front());
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("ShowItems"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(m_managers.service, QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     QStringList uris;
     for (const std::string& path : paths)
         uris.append(PathValue::fileUri(path));
@@ -62,14 +67,54 @@ void FileActions::showItems(const std::vector<std::string>& paths)
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [this, first = paths.front()](QDBusPendingCallWatcher* done) {
             if (done->isError())
-                openParentFolder(first);
+                openParentFolderOrSay(first);
             done->deleteLater();
         });
 }
 
-void FileActions::openParentFolder(const std::string& path)
+bool FileActions::openParentFolder(const std::string& path)
 {
-    (void)m_launcher(QStringLiteral("xdg-open"), { PathValue::fileUri(Paths::parent(path)) });
+    return m_managers.launcher(QStringLiteral("xdg-open"), { PathValue::fileUri(Paths::parent(path)) });
+}
+
+void FileActions::openParentFolderOrSay(const std::string& path)
+{
+    if (!openParentFolder(path))
+        setUnshown(path);
+}
+
+void FileActions::setUnshown(std::string path)
+{
+    m_unshown = std::move(path);
+    Q_EMIT unshownChanged();
+}
+
+QString FileActions::unshownPath() const
+{
+    return QString::fromStdString(Text::displayString(m_unshown));
+}
+
+QString FileActions::unshownMessage() const
+{
+    if (m_unshown.empty())
+        return {};
+    return QStringLiteral(
+        "Spacehound couldn't show \u201C%1\u201D in a file manager. Copy its path to find it "
+        "another way.")
+        .arg(QString::fromStdString(Text::displayString(Paths::lastComponent(m_unshown))));
+}
+
+void FileActions::copyUnshownPath()
+{
+    if (!m_unshown.empty())
+        QGuiApplication::clipboard()->setText(unshownPath());
+    setUnshown({});
+}
+
+void FileActions::dismissUnshown()
+{
+    if (!m_unshown.empty())
+        setUnshown({});
 }
 
 void FileActions::quickLook(const QVariant& path)

@@ -79,7 +79,11 @@ Item {
                 ProminentButtonStyle {
                     objectName: "scanHomeButton"
                     text: "Scan Home Folder"
-                    onClicked: findPage.presenter.scanHome()
+                    // The button goes with the invitation: the field takes the keyboard, so typing searches.
+                    onClicked: {
+                        findPage.presenter.scanHome()
+                        searchBox.focusField()
+                    }
                 }
             }
             EmptyState {

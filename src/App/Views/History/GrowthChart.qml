@@ -46,7 +46,7 @@ Card {
                 max: card.growth.lastDate
                 format: card.growth.dateFormat
                 tickCount: 5
-                labelsColor: AppPalette.secondaryText
+                labelsColor: AppPalette.chartText
                 labelsFont.pixelSize: Typography.caption
                 labelsFont.family: Typography.family
                 gridLineColor: AppPalette.cardStroke
@@ -60,11 +60,11 @@ Card {
                 max: card.growth.top
                 titleText: "GB"
                 // A brush, which the linter has no type for.
-                titleBrush: AppPalette.secondaryText // qmllint disable type
+                titleBrush: AppPalette.chartText // qmllint disable type
                 titleFont.pixelSize: Typography.caption
                 titleFont.family: Typography.family
                 labelFormat: "%.3g"
-                labelsColor: AppPalette.secondaryText
+                labelsColor: AppPalette.chartText
                 labelsFont.pixelSize: Typography.caption
                 labelsFont.family: Typography.family
                 gridLineColor: AppPalette.cardStroke

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "App/ViewCore/ScrollKeys.hpp"
+#include "FlickableView.hpp"
 
 namespace spacehound {
 
@@ -29,15 +30,6 @@ std::optional<ScrollKey> scrollKey(int key)
     default:
         return std::nullopt;
     }
-}
-
-// The margins are scrolled into like the content.
-ScrollView viewOf(const QQuickItem& flickable)
-{
-    const double top = flickable.property("topMargin").toDouble();
-    const double bottom = flickable.property("bottomMargin").toDouble();
-    return { flickable.property("contentY").toDouble(), flickable.property("originY").toDouble() - top,
-        flickable.height(), flickable.property("contentHeight").toDouble() + top + bottom };
 }
 
 } // namespace
@@ -69,7 +61,8 @@ bool KeyScroll::scroll(int key)
             QMetaObject::invokeMethod(
                 m_flickable, *scrollBy == ScrollKey::top ? "positionViewAtBeginning" : "positionViewAtEnd");
     }
-    m_flickable->setProperty("contentY", scrolledContentY(viewOf(*m_flickable), *scrollBy, lineStep));
+    m_flickable->setProperty(
+        "contentY", scrolledContentY(FlickableView::vertical(*m_flickable), *scrollBy, lineStep));
     return true;
 }
 

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Spacehound
 
 // A borderless row of the tray panel: its symbol and title at the leading edge, the whole width clickable,
-// tinted under the pointer.
+// tinted under the pointer. With the keyboard focus, Return presses it as Space does.
 AbstractButton {
     id: row
 
@@ -18,6 +18,8 @@ AbstractButton {
     font.pixelSize: Typography.body
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
 
     contentItem: ButtonLabel {
         symbol: row.symbol

@@ -53,6 +53,13 @@ ColumnLayout {
                     onPicked: tab.presenter.select(index)
                 }
             }
+            // The list is one stop of the Tab key: while it has the keyboard, a ring inside the form's edge.
+            FocusRing {
+                objectName: "excludedFocusRing"
+                anchors.margins: 3
+                radius: 9
+                visible: list.activeFocus
+            }
             DropArea {
                 id: drop
                 anchors.fill: parent

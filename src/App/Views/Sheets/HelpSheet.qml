@@ -119,13 +119,11 @@ Item {
                         Repeater {
                             model: [
                                 { symbol: "checkmark.square.fill", accent: true, title: "Checked for you",
-                                  detail: "Xcode DerivedData, package manager caches, logs, old crash reports and iPhone software updates. Also build folders in projects untouched for a month, and device support files older than six months." },
+                                  detail: "The download caches of package managers such as npm, Yarn, pip, Cargo, Go and Gradle. Also caches no app has touched for a month, logs unchanged for a week, crash reports older than a month, and build folders in projects untouched for a month." },
                                 { symbol: "square", accent: false, title: "Never checked for you",
-                                  detail: "App and browser caches, which apps rebuild within days. iPhone and iPad backups, of any age, because they can't be made again. Old downloads, large files you haven't opened in a year, and build folders in projects you've worked on lately. You decide each time." },
+                                  detail: "Caches apps use now, which they rebuild within days, and Maven's libraries, which can hold builds of your own. Old downloads and installers, large files you haven't opened in a year, and build folders in projects you've worked on lately. You decide each time." },
                                 { symbol: "hand.raised", accent: false, title: "Shown, never staged",
-                                  detail: "Docker's disk image and what's already in the Trash. They're listed so the numbers add up; manage them in Docker and the file manager." },
-                                { symbol: "lock", accent: false, title: "Needs Full Disk Access",
-                                  detail: "The system hides these folders until you allow access, so Spacehound can't measure them yet." }
+                                  detail: "Docker's disk image and what's already in the Trash. They're listed so the numbers add up; manage them in Docker and the file manager." }
                             ]
                             RowLayout {
                                 id: journeyStep
@@ -201,14 +199,13 @@ Item {
                         Layout.fillWidth: true
                         Repeater {
                             model: [
-                                { symbol: "gearshape.2", text: "The system itself, and the apps that come with it" },
-                                { symbol: "house", text: "Your home folder and folders like Documents and Library. What's inside is judged item by item." },
-                                { symbol: "key", text: "Keychains and passwords" },
-                                { symbol: "envelope", text: "Mail's message store" },
-                                { symbol: "photo.on.rectangle", text: "Your main Photos library" },
-                                { symbol: "icloud", text: "iCloud Drive and other cloud folders, where moving a file removes it from every device" },
-                                { symbol: "app.badge", text: "Anything inside an app. Apps can only be moved whole." },
-                                { symbol: "lock", text: "Locked items and anything System Integrity Protection guards" },
+                                { symbol: "gearshape.2", text: "The system itself: /usr, /etc, /boot, /var/lib and its other folders" },
+                                { symbol: "house", text: "Your home folder and folders like Documents, Downloads and .config. What's inside is judged item by item." },
+                                { symbol: "key", text: "Keys, keyrings and saved sign-ins, like .ssh, .gnupg and your password store" },
+                                { symbol: "app.badge", text: "Flatpak and Snap apps installed for everyone, which their own tools remove" },
+                                { symbol: "internaldrive", text: "Disks, and the folders other disks are mounted on" },
+                                { symbol: "lock", text: "Locked items: files marked immutable or append-only" },
+                                { symbol: "gearshape", text: "Spacehound itself and its own records" },
                                 { symbol: "trash", text: "Anything already in the Trash" },
                                 { symbol: "hand.raised", text: "Folders you exclude in Settings" }
                             ]
@@ -273,10 +270,10 @@ Item {
                         }
                     }
                     HelpParagraph {
-                        text: "The system hides some folders from every app until you allow it. Without access, Spacehound can't measure iPhone and iPad backups, Mail attachments, the Trash, or Mail and Safari data, so sizes come out smaller than they are. Rows it couldn't read show a lock; it never guesses."
+                        text: "On this computer no such permission is needed: Spacehound can measure every folder your account can read. Folders only the administrator can read, such as parts of /var and /root, are left out, so some sizes come out smaller than they are. Rows it couldn't read show a lock; it never guesses."
                     }
                     HelpParagraph {
-                        text: "Full Disk Access only lets Spacehound read those folders. Nothing moves without your review either way."
+                        text: "Reading a folder only lets Spacehound measure it. Nothing moves without your review either way."
                         color: AppPalette.secondaryText
                     }
                 }

@@ -5,15 +5,20 @@ import QtQuick.Layouts
 import Spacehound
 
 // An alert over the main window: a title, a message and one OK button, which Return and Escape press.
-// `shown` follows the model; closing it any way runs `dismissed`.
+// `shown` follows the model; closing it any way runs `dismissed`. An alert may also show a `detail` the
+// person can select (a path), and offer one more action, `actionText`, beside OK: pressing it says
+// `actionTriggered`, and the owner then dismisses the alert.
 Dialog {
     id: alert
 
     property bool shown: false
     property string heading
     property string message
+    property string detail
+    property string actionText
 
     signal dismissed()
+    signal actionTriggered()
 
     parent: Overlay.overlay
     modal: true
@@ -62,16 +67,48 @@ Dialog {
             horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
         }
-        ProminentButtonStyle {
-            id: okButton
-            objectName: "okButton"
-            text: "OK"
-            focus: true
+        TextEdit {
+            objectName: "alertDetail"
+            visible: text.length > 0
+            text: alert.detail
+            readOnly: true
+            selectByMouse: true
+            color: AppPalette.primaryText
+            selectionColor: AppPalette.tint(AppPalette.accent, 0.35)
+            selectedTextColor: AppPalette.primaryText
+            font.pixelSize: Typography.callout
+            font.family: Typography.tabularFamily
+            wrapMode: TextEdit.WrapAnywhere
+            horizontalAlignment: TextEdit.AlignHCenter
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+        }
+        RowLayout {
+            spacing: 8
             Layout.fillWidth: true
             Layout.topMargin: 10
-            onClicked: alert.close()
-            Keys.onReturnPressed: alert.close()
-            Keys.onEnterPressed: alert.close()
+
+            BorderedButtonStyle {
+                objectName: "alertAction"
+                visible: alert.actionText.length > 0
+                text: alert.actionText
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                onClicked: alert.actionTriggered()
+                Keys.onReturnPressed: alert.actionTriggered()
+                Keys.onEnterPressed: alert.actionTriggered()
+            }
+            ProminentButtonStyle {
+                id: okButton
+                objectName: "okButton"
+                text: "OK"
+                focus: true
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                onClicked: alert.close()
+                Keys.onReturnPressed: alert.close()
+                Keys.onEnterPressed: alert.close()
+            }
         }
     }
 

@@ -60,6 +60,11 @@ BreakdownPageFixture::BreakdownPageFixture(QObject* parent)
 
 BreakdownPageFixture::~BreakdownPageFixture() = default;
 
+void BreakdownPageFixture::addApplication() const
+{
+    place(m_home.home() + "/Applications/Editor-2.0.AppImage", 700'000);
+}
+
 bool BreakdownPageFixture::idle() const
 {
     return m_app->scan()->phaseKind() != ScanModel::PhaseKind::scanning && !m_app->breakdown()->isMeasuring();

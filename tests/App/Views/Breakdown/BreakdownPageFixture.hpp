@@ -26,6 +26,8 @@ public:
 
     [[nodiscard]] AppModel& app() { return *m_app; }
     [[nodiscard]] bool idle() const;
+    // Puts an AppImage in the home's Applications folder, so the next measurement has an apps group.
+    Q_INVOKABLE void addApplication() const;
 
 Q_SIGNALS:
     void idleChanged();

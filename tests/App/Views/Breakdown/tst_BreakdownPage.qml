@@ -111,6 +111,28 @@ TestCase {
         compare(bar.highlighted, "")
     }
 
+    // Every swatch of the legend (the five groups, "Can't see", the free space) reads apart from the
+    // others on its card, light and dark.
+    function test_d_the_legend_swatches_are_told_apart() {
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
+        BreakdownFixture.addApplication()
+        presenter.measure()
+        tryVerify(() => BreakdownFixture.idle && presenter.hasReport && presenter.legend.count === 7, 60000,
+                  "the applications are a group of their own")
+        for (const appearance of ["light", "dark"]) {
+            ViewTest.setAppearance(appearance)
+            for (let first = 0; first < presenter.legend.count; ++first) {
+                for (let second = first + 1; second < presenter.legend.count; ++second) {
+                    const a = presenter.legend.get(first)
+                    const b = presenter.legend.get(second)
+                    const apart = ViewTest.difference(a.fill, b.fill, AppPalette.cardBackground)
+                    verify(apart >= 10, `${appearance}: ${a.key} and ${b.key} differ by ${apart.toFixed(1)}`)
+                }
+            }
+        }
+        ViewTest.setAppearance("light")
+    }
+
     function test_e_a_row_with_parts_expands() {
         tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
         let found = null

@@ -341,6 +341,9 @@ TestCase {
         compare(CompressFixture.exists("Movies/spare (compressed).mov"), false, "no partial copy is left")
         compare(CompressFixture.videoCodec("Movies/clip (compressed).mov"), "hevc/hvc1")
         verify(CompressFixture.exists("Movies/clip.mp4"), "the source stays")
+        // A done copy is shown in the file manager, in this computer's words.
+        compare(named("showCopy", rowItem("Movies/clip.mp4")).text, "Show in Files")
+        compare(ViewTest.macWords(compressPage), [])
         grab("done")
     }
 

@@ -105,8 +105,12 @@ TestCase {
         compare(presenter.subtitle, "Search everything Spacehound scanned, instantly.")
         verify(item("searchField").activeFocus, "the field has the keyboard when the page opens")
         save("find-scan-first")
-        mouseClick(item("scanHomeButton"))
+        // Pressed from the keyboard, the button goes away with the invitation: the field takes the keys.
+        item("scanHomeButton").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        verify(item("searchField").activeFocus, "the field has the keyboard once the scan starts")
         tryVerify(() => FindFixture.ready, 60000, "the home was scanned and analysed")
+        verify(item("searchField").activeFocus, "and keeps it")
         compare(presenter.content, FindPresenter.Content.typeToSearch)
         verify(item("typeToSearch").visible)
         verify(/^Searching [0-9,]+ files and [0-9,]+ folders in Home folder$/.test(presenter.subtitle),

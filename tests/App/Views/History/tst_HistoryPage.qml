@@ -397,6 +397,25 @@ TestCase {
         compare(page.contentY, page.originY)
     }
 
+    // The dates under the growth chart read on its card, 4.5 : 1 at least, light and dark: the labels'
+    // most contrasting pixels as drawn.
+    function growthLabelsRead() {
+        const chart = find("growthView")
+        const strip = chart.mapToItem(holder, 0, chart.height - 16)
+        for (const appearance of ["dark", "light"]) {
+            ViewTest.setAppearance(appearance)
+            waitForRendering(holder)
+            const picture = grabImage(holder)
+            let best = 1
+            for (let y = Math.round(strip.y); y < Math.min(picture.height, Math.round(strip.y) + 16); ++y) {
+                for (let x = Math.round(strip.x); x < Math.min(picture.width, strip.x + chart.width); ++x)
+                    best = Math.max(best, ViewTest.contrast(picture.pixel(x, y), AppPalette.cardBackground))
+            }
+            verify(best >= 4.5, appearance + ": the dates read at " + best.toFixed(2) + " : 1")
+        }
+        ViewTest.setAppearance("light")
+    }
+
     function snapshotsSavedComparedAndForgotten() {
         HistoryFixture.scan()
         tryVerify(() => AppModel.scan.hasTree && HistoryFixture.idle, 60000)
@@ -425,6 +444,7 @@ TestCase {
         const dates = [0, 1].map(row => growth.data(growth.index(row, 0)))
         verify(growth.firstDate.getTime() < dates[0] && dates[1] < growth.lastDate.getTime(),
                growth.firstDate.getTime() + " < " + dates + " < " + growth.lastDate.getTime())
+        growthLabelsRead()
 
         const rows = find("snapshotRows")
         const newer = rows.itemAt(0)

@@ -222,6 +222,23 @@ TestCase {
         compare(presenter.stayedFreeDetail, "Measured again in a day")
     }
 
+    // In a page shorter than its cards, Tab reaches the biggest items below the fold one after another,
+    // each brought into view.
+    function test_tab_brings_each_control_into_view() {
+        tryVerify(() => MapFixture.ready, 60000)
+        page.anchors.fill = undefined
+        page.height = 480
+        overview.flickable.contentY = 0
+        overview.flickable.forceActiveFocus()
+        const stops = ViewTest.tabStops(test.Window.window, overview, 60)
+        page.anchors.fill = test
+        const names = stops.map(stop => stop.name)
+        for (let row = 0; row < presenter.biggest.count; ++row)
+            verify(names.includes("biggest-" + presenter.biggest.get(row).name), names.join(", "))
+        for (const stop of stops)
+            verify(stop.shown, stop.name + " was brought into view")
+    }
+
     function test_gallery() {
         tryVerify(() => MapFixture.ready, 60000)
         for (const appearance of ["light", "dark"]) {

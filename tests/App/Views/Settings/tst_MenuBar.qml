@@ -113,6 +113,22 @@ TestCase {
         AppModel.tray.unstageAll()
     }
 
+    // With the keyboard, Return presses the focused button as Space does.
+    function test_return_presses_the_focused_button() {
+        AppModel.section = AppModel.AppSection.map
+        windowRequests.clear()
+        const open = item("openButton")
+        open.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        compare(AppModel.section, AppModel.AppSection.overview)
+        compare(windowRequests.count, 1)
+        AppModel.section = AppModel.AppSection.map
+        open.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Enter)
+        compare(windowRequests.count, 2)
+        AppModel.section = AppModel.AppSection.overview
+    }
+
     function test_zz_gallery() {
         stageOldDownload()
         for (const appearance of ["light", "dark"]) {

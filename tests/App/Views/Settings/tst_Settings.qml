@@ -85,6 +85,37 @@ TestCase {
         showTab(0)
     }
 
+    // The tabs are one row of the keyboard: the left and right arrows pick the tab beside the focused one,
+    // which keeps the keyboard and shows its ring, and stop at the ends.
+    function test_the_tabs_move_with_the_arrow_keys() {
+        showTab(0)
+        const segments = Array.from(control("settingsTabs").children[0].children).filter(item => item.title !== undefined)
+        segments[0].forceActiveFocus(Qt.TabFocusReason)
+        for (const expected of [1, 2, 3, 3]) {
+            keyClick(Qt.Key_Right)
+            compare(presenter.tab, expected)
+            verify(segments[expected].activeFocus, "tab " + expected + " has the keyboard")
+            verify(segments[expected].visualFocus)
+        }
+        keyClick(Qt.Key_Left)
+        compare(presenter.tab, 2)
+        verify(segments[2].activeFocus)
+        showTab(0)
+    }
+
+    // The list of excluded folders is one stop of the Tab key; with the keyboard it shows a ring.
+    function test_the_excluded_list_shows_when_it_has_the_keyboard() {
+        showTab(2)
+        const ring = control("excludedFocusRing")
+        verify(!ring.visible)
+        control("excludedList").forceActiveFocus(Qt.TabFocusReason)
+        verify(ring.visible)
+        save("settings-excluded-focus")
+        control("addButton").forceActiveFocus(Qt.TabFocusReason)
+        verify(!ring.visible)
+        showTab(0)
+    }
+
     function test_general_settings_are_stored_and_applied() {
         showTab(0)
         pick("appearancePicker", true)

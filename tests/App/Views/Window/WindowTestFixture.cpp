@@ -3,8 +3,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 
+#include "App/Views/Files/FileActions.hpp"
 #include "App/Views/Files/PathValue.hpp"
+#include "App/Views/QmlSingleton.hpp"
 
 namespace spacehound {
 
@@ -31,6 +34,22 @@ QUrl WindowTestFixture::nonUtf8FolderUrl() const
 QString WindowTestFixture::clipboardText() const
 {
     return QGuiApplication::clipboard()->text();
+}
+
+void WindowTestFixture::removeFileManagers() const
+{
+    // A program that is not there: starting it fails as starting a missing xdg-open does.
+    const QString missing = QString::fromStdString(homePath() + "/no-such-folder/xdg-open");
+    QmlSingleton<FileActions>::instance()->setFileManagers(
+        { QStringLiteral("org.spacehound.test.NoFileManager"),
+            [missing](const QString&, const QStringList& arguments) {
+                return QProcess::startDetached(missing, arguments);
+            } });
+}
+
+void WindowTestFixture::restoreFileManagers() const
+{
+    QmlSingleton<FileActions>::instance()->setFileManagers({});
 }
 
 } // namespace spacehound

@@ -371,6 +371,36 @@ TestCase {
         verify(!AppModel.helpShown)
     }
 
+    // The help speaks of this computer: what the rule book here checks for you, what the guard here
+    // refuses and what it can read, naming nothing of a Mac.
+    function test_help_names_nothing_of_a_mac() {
+        AppModel.showHelp(AppModel.HelpTopic.overview)
+        const help = helpSheet()
+        compare(ViewTest.macWords(help), [])
+        help.done()
+        tryCompare(win.helpSheet, "visible", false)
+    }
+
+    // A desktop where neither a file manager's service nor xdg-open answers: "Show in File Manager" says
+    // so and offers the item's path, which "Copy Path" puts on the clipboard.
+    function test_show_in_file_manager_without_one_offers_the_path() {
+        WindowTest.removeFileManagers()
+        const path = WindowTest.path("Documents/notes.txt")
+        FileActions.reveal(path)
+        tryCompare(win.unshownAlert, "opened", true, 20000)
+        compare(win.unshownAlert.heading, "No file manager answered")
+        compare(FileActions.unshownMessage,
+                "Spacehound couldn't show “notes.txt” in a file manager. Copy its path to find it another way.")
+        compare(FileActions.unshownPath, WindowTest.home + "/Documents/notes.txt")
+        verify(findChild(win.unshownAlert.contentItem, "alertDetail").visible)
+        verify(ViewTest.grabWindow(win, ViewTest.galleryFolder + "/window-no-file-manager.png"))
+        mouseClick(findChild(win.unshownAlert.contentItem, "alertAction"))
+        tryCompare(win.unshownAlert, "visible", false)
+        compare(WindowTest.clipboardText(), WindowTest.home + "/Documents/notes.txt")
+        compare(FileActions.unshownPath, "")
+        WindowTest.restoreFileManagers()
+    }
+
     function preview() {
         tryCompare(win.previewSheet, "opened", true)
         return win.previewSheet.contentItem.item.preview

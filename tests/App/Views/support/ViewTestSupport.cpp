@@ -16,7 +16,9 @@
 #include <functional>
 #include <set>
 
+#include "App/ViewCore/Contrast.hpp"
 #include "App/Views/ViewPalette.hpp"
+#include "support/MacWords.hpp"
 
 namespace spacehound {
 
@@ -78,6 +80,44 @@ QString nameOf(const QQuickItem* item)
     return item->metaObject()->className();
 }
 
+// Whether `item` lies wholly inside each scroll area that holds it, a point of rounding allowed.
+bool isShown(const QQuickItem& item)
+{
+    for (const QQuickItem* area = item.parentItem(); area; area = area->parentItem()) {
+        if (!area->inherits("QQuickFlickable"))
+            continue;
+        const QRectF span = item.mapRectToItem(area, QRectF(0, 0, item.width(), item.height()));
+        if (span.top() < -1 || span.bottom() > area->height() + 1 || span.left() < -1
+            || span.right() > area->width() + 1)
+            return false;
+    }
+    return true;
+}
+
+// The position of the row of the nearest list inside `area` that holds `item`: -1 for the header, the
+// list's count for its footer, -2 outside any list.
+int rowOf(const QQuickItem& item, const QQuickItem& area)
+{
+    const QQuickItem* row = &item;
+    for (const QQuickItem* parent = item.parentItem(); parent && parent != &area;
+         parent = parent->parentItem()) {
+        const QQuickItem* list = parent->parentItem();
+        if (list && list->inherits("QQuickListView")) {
+            if (row == list->property("headerItem").value<QQuickItem*>())
+                return -1;
+            if (row == list->property("footerItem").value<QQuickItem*>())
+                return list->property("count").toInt();
+            int index = -1;
+            const QPointF centre = row->position() + QPointF(row->width() / 2, row->height() / 2);
+            QMetaObject::invokeMethod(const_cast<QQuickItem*>(list), "indexAt", Q_RETURN_ARG(int, index),
+                Q_ARG(qreal, centre.x()), Q_ARG(qreal, centre.y()));
+            return index;
+        }
+        row = parent;
+    }
+    return -2;
+}
+
 } // namespace
 
 QStringList ViewTestSupport::tabMisses(QQuickWindow* window, QQuickItem* root) const
@@ -97,6 +137,61 @@ QStringList ViewTestSupport::tabMisses(QQuickWindow* window, QQuickItem* root) c
             misses.append(QStringLiteral("not reached: ") + nameOf(control));
     }
     return misses;
+}
+
+QVariantList ViewTestSupport::tabStops(QQuickWindow* window, QQuickItem* area, int presses) const
+{
+    QVariantList stops;
+    for (int press = 0; press < presses; ++press) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        const QQuickItem* focused = window->activeFocusItem();
+        if (!focused || !isInside(focused, area))
+            break;
+        stops.append(QVariantMap { { QStringLiteral("name"), nameOf(focused) },
+            { QStringLiteral("shown"), isShown(*focused) },
+            { QStringLiteral("row"), rowOf(*focused, *area) } });
+    }
+    return stops;
+}
+
+QStringList ViewTestSupport::macWords(QQuickItem* root) const
+{
+    QStringList found;
+    const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        const QString text = item->property("text").toString();
+        for (const std::string& word : test::macWordsIn(text.toStdString()))
+            found.append(QString::fromStdString(word) + QStringLiteral(": ") + text);
+        for (QQuickItem* child : item->childItems())
+            visit(child);
+    };
+    visit(root);
+    return found;
+}
+
+namespace {
+
+Rgb rgbOf(const QColor& colour)
+{
+    return static_cast<Rgb>(colour.rgb() & 0xFFFFFF);
+}
+
+Rgb blended(const QColor& colour, const QColor& background)
+{
+    return Contrast::over(rgbOf(colour), colour.alphaF(), rgbOf(background));
+}
+
+} // namespace
+
+double ViewTestSupport::contrast(const QColor& text, const QColor& background)
+{
+    return Contrast::ratio(blended(text, background), rgbOf(background));
+}
+
+double ViewTestSupport::difference(const QColor& first, const QColor& second, const QColor& background)
+{
+    return Contrast::difference(blended(first, background), blended(second, background));
 }
 
 void ViewTestSupport::keyClick(QWindow* window, int key, int modifiers) const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 class QQmlEngine;
 class QQuickItem;
@@ -32,6 +34,19 @@ public:
     // boxes) and tells what went wrong: each control never reached ("not reached: Undo") and each press
     // that left `root` ("left: …"). Empty when Tab reached every control and stayed inside.
     Q_INVOKABLE [[nodiscard]] QStringList tabMisses(QQuickWindow* window, QQuickItem* root) const;
+    // Presses Tab in `window` up to `presses` times while the focus stays inside `area` and tells, for each
+    // press that focused something in it, where the focus went: {"name", "shown": whether the item lies
+    // wholly inside every scroll area that holds it, "row": its row's position in the nearest list of
+    // `area` (-1 for the list's header, the list's count for its footer, -2 outside any list)}.
+    Q_INVOKABLE [[nodiscard]] QVariantList tabStops(
+        QQuickWindow* window, QQuickItem* area, int presses) const;
+    // Each shown text under `root` that names a Mac ("iPhone: Xcode DerivedData, … iPhone software updates").
+    Q_INVOKABLE [[nodiscard]] QStringList macWords(QQuickItem* root) const;
+    // The contrast ratio of `text` (its alpha blended) over the opaque `background`.
+    Q_INVOKABLE [[nodiscard]] static double contrast(const QColor& text, const QColor& background);
+    // How far apart two swatches read (CIELAB's difference), each blended over the opaque `background`.
+    Q_INVOKABLE [[nodiscard]] static double difference(
+        const QColor& first, const QColor& second, const QColor& background);
     // Clicks `key` with `modifiers` on `window` as the keyboard would, so that popups and shortcuts see it.
     Q_INVOKABLE void keyClick(QWindow* window, int key, int modifiers = 0) const;
     // Writes a picture of `window` as drawn now, popups included, to `file`; false when nothing was written.
