@@ -41,7 +41,7 @@ struct ItemStats {
     std::optional<Links> links {};
     // A folder's: the folders' own blocks, which allocatedSize includes as every Linux disk tool counts
     // them. Absent in a fingerprint taken before they were counted, whose allocatedSize leaves them out.
-    std::optional<std::uint64_t> folderBytes;
+    std::optional<std::uint64_t> folderBytes {};
 
     [[nodiscard]] Date modified() const { return Date::fromNanosecondsSince1970(modifiedNS); }
     [[nodiscard]] Date newestModified() const { return Date::fromNanosecondsSince1970(newestModifiedNS); }
