@@ -275,7 +275,7 @@ void DuplicatesModel::removeTrashed(const PathSelection& paths)
         return groups;
     };
     m_keepGroups = without(std::move(m_keepGroups));
-    setGroups(without(groups()));
+    setGroups(without(groups()), m_leftOut);
     for (const std::string& path : paths)
         m_selection.erase(path);
     selectionEdited();
@@ -376,9 +376,10 @@ void DuplicatesModel::setProgress(DuplicateProgress progress)
     Q_EMIT progressChanged();
 }
 
-void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups)
+void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups, std::vector<DuplicateFile> leftOut)
 {
-    if (!m_groups.setRecords(std::move(groups)))
+    const bool leftOutChanged = assignChanged(m_leftOut, std::move(leftOut));
+    if (!m_groups.setRecords(std::move(groups)) && !leftOutChanged)
         return;
     m_copyAt.clear();
     for (std::size_t group = 0; group < this->groups().size(); ++group) {
@@ -387,13 +388,6 @@ void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups)
             m_copyAt.emplace(files[copy].path, std::pair { group, copy });
     }
     Q_EMIT groupsChanged();
-}
-
-void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups, std::vector<DuplicateFile> leftOut)
-{
-    const bool leftOutChanged = assignChanged(m_leftOut, std::move(leftOut));
-    if (m_groups.setRecords(std::move(groups)) || leftOutChanged)
-        Q_EMIT groupsChanged();
 }
 
 void DuplicatesModel::setScannedRoot(std::optional<std::string> root)

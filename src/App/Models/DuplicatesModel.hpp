@@ -155,8 +155,7 @@ private:
     void finish(Found found);
     void setPhase(Phase phase);
     void setProgress(DuplicateProgress progress);
-    void setGroups(std::vector<DuplicateGroup> groups);
-    // A search's groups with the files it left out.
+    // The groups with the files their search left out, and each copy's place among them.
     void setGroups(std::vector<DuplicateGroup> groups, std::vector<DuplicateFile> leftOut);
     void setScannedRoot(std::optional<std::string> root);
     // The selection changed in place: the rows' ticks and the sums read differently.

@@ -1539,8 +1539,9 @@ private Q_SLOTS:
         AppModel model;
         QTRY_COMPARE_WITH_TIMEOUT(model.activity()->transactions().size(), 1u, generousMs);
         QCOMPARE(model.activity()->transactions().front().id, moved.id);
-        QVERIFY(model.activity()->transactions().front().cutShort);
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::cutShortTitle), generousMs);
+        // The move ran to its end; only its history write failed.
+        QVERIFY(!model.activity()->transactions().front().cutShort);
+        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::savedLateTitle), generousMs);
         QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
     }
 
