@@ -51,6 +51,7 @@ EntryInfo expectedFor(const std::string& path)
     }
     info.device = status.st_dev;
     info.inode = status.st_ino;
+    info.owner = status.st_uid;
     info.allocatedSize = static_cast<std::uint64_t>(status.st_blocks) * 512;
     if (info.kind != EntryKind::directory) {
         info.linkCount = static_cast<std::uint32_t>(status.st_nlink);

@@ -178,7 +178,7 @@ private Q_SLOTS:
 
         model.load(false, guard());
         // The load runs to its end; everything it hands back waits in the queue.
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool().waitForDone();
         QVERIFY(QTest::qWaitFor([&] { return !model.isLoading(); }, generousMs));
         QCOMPARE(counts, std::vector<int> { 5 });
         // The list as found, then every measured application at once.

@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 
+#include "App/Models/BackgroundTask.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "Persistence/ActivityLog.hpp"
@@ -946,7 +947,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(
             &model,
             [&] {
-                QThreadPool::globalInstance()->waitForDone();
+                backgroundPool().waitForDone();
                 std::filesystem::remove_all(fixture.at("Documents"));
                 model.refreshStartupDisk();
                 removedDuringRead = true;
@@ -966,7 +967,7 @@ private Q_SLOTS:
         model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.at("Documents"))));
         QVERIFY(trees.wait(generousMs));
         QCOMPARE(model.scan()->phaseKind(), ScanModel::PhaseKind::finished);
-        QThreadPool::globalInstance()->waitForDone();
+        backgroundPool().waitForDone();
         QVERIFY(!model.scan()->tree()->hasSearchIndex());
 
         model.setSection(Section::find);
