@@ -7,6 +7,7 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/FindTexts.hpp"
+#include "App/ViewCore/MapText.hpp"
 #include "App/ViewCore/ScanTargetText.hpp"
 #include "ScanEngine/ScanTree.hpp"
 #include "SpacehoundCore/Paths.hpp"
@@ -427,7 +428,18 @@ QVariant FindPresenter::menuPath() const
 bool FindPresenter::menuCanStage() const
 {
     const std::vector<std::string> paths = pathsOf(nodesInTableOrder(m_menuNodes));
-    return paths.size() == 1 && m_app && !m_app->tray()->isStaged(paths.front());
+    return paths.size() == 1 && m_app && !m_app->tray()->isStaged(paths.front())
+        && !m_app->tray()->stagedFolderHolding(paths.front());
+}
+
+QString FindPresenter::menuInsideStagedText() const
+{
+    // The tray would take nothing more for it, so the menu says why in place of a silent "Add to Cleanup".
+    const std::vector<std::string> paths = pathsOf(nodesInTableOrder(m_menuNodes));
+    if (paths.size() != 1 || !m_app || !m_app->tray()->stagedFolderHolding(paths.front()))
+        return {};
+    return QString::fromUtf8(MapText::insideStagedFolderShort.data(),
+        static_cast<qsizetype>(MapText::insideStagedFolderShort.size()));
 }
 
 QString FindPresenter::menuAddText() const

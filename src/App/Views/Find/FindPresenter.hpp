@@ -60,7 +60,10 @@ class FindPresenter : public QObject {
     // The rows the open context menu acts on (prepareMenu).
     Q_PROPERTY(int menuCount READ menuCount NOTIFY menuChanged)
     Q_PROPERTY(QVariant menuPath READ menuPath NOTIFY menuChanged)
+    // Staging the one row would add something: it is neither staged nor inside a staged folder.
     Q_PROPERTY(bool menuCanStage READ menuCanStage NOTIFY menuChanged)
+    // For one row inside a staged folder, a line that says so; else empty.
+    Q_PROPERTY(QString menuInsideStagedText READ menuInsideStagedText NOTIFY menuChanged)
     Q_PROPERTY(QString menuAddText READ menuAddText NOTIFY menuChanged)
 
 public:
@@ -106,6 +109,7 @@ public:
     [[nodiscard]] int menuCount() const { return static_cast<int>(m_menuNodes.size()); }
     [[nodiscard]] QVariant menuPath() const;
     [[nodiscard]] bool menuCanStage() const;
+    [[nodiscard]] QString menuInsideStagedText() const;
     [[nodiscard]] QString menuAddText() const;
 
     // A shown row's match, in the table's order; none past the end.

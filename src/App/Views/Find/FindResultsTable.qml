@@ -159,12 +159,23 @@ ColumnLayout {
         }
     }
 
-    // The menu of one row: the file actions, and staging while the row is not staged yet.
+    // The menu of one row: the file actions, and staging while staging the row would add something; a row
+    // inside a staged folder says so instead, as the map does.
     FileMenu {
         id: singleMenu
         objectName: "singleMenu"
         canStage: table.presenter.menuCanStage
         stageAction: () => table.presenter.stageMenuRows()
+
+        leadingItems: [
+            SymbolMenuItem {
+                objectName: "insideStaged"
+                text: table.presenter.menuInsideStagedText
+                symbol: "tray.full"
+                visible: text.length > 0
+                enabled: false
+            }
+        ]
     }
 
     // The menu of several selected rows.

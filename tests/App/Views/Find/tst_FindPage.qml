@@ -94,6 +94,15 @@ TestCase {
         answers.wait(30000)
     }
 
+    // The item of `menu` with this object name or title.
+    function menuItem(menu, name) {
+        for (let index = 0; index < menu.count; ++index) {
+            if (menu.itemAt(index).objectName === name || menu.itemAt(index).text === name)
+                return menu.itemAt(index)
+        }
+        fail("no menu item " + name)
+    }
+
     function chip(kind) {
         return item("chip-" + kind)
     }
@@ -268,8 +277,8 @@ TestCase {
         mouseClick(row(2))
         mouseClick(row(2), 10, 10, Qt.RightButton)
         tryVerify(() => single.opened, 20000)
-        compare(single.itemAt(4).text, "Add to Cleanup")
-        single.itemAt(4).triggered()
+        verify(menuItem(single, "Add to Cleanup").visible)
+        menuItem(single, "Add to Cleanup").triggered()
         single.close()
         tryVerify(() => FindFixture.stagedFrom(reports[2]) === "Find", 30000)
         mouseClick(row(2), 10, 10, Qt.RightButton)
@@ -283,6 +292,38 @@ TestCase {
         keyClick(Qt.Key_Down, Qt.ShiftModifier)
         keyClick(Qt.Key_Down, Qt.ShiftModifier)
         compare(presenter.selectedCount, 3)
+    }
+
+    // A match inside a staged folder already goes to the Trash with it: its menu says so, as the map's does,
+    // in place of an "Add to Cleanup" that would add nothing and say nothing.
+    function test_a_match_inside_a_staged_folder_says_so_in_its_menu() {
+        search("Notes")
+        const folderRow = shownNames().indexOf("Notes")
+        verify(folderRow >= 0, shownNames())
+        mouseClick(row(folderRow))
+        mouseClick(item("addSelectedButton"))
+        tryVerify(() => FindFixture.stagedFrom("Notes") === "Find", 30000)
+
+        search("memo-599")
+        compare(shownNames(), ["memo-599.txt"])
+        mouseClick(row(0), 10, 10, Qt.RightButton)
+        const single = item("singleMenu")
+        tryVerify(() => single.opened, 20000)
+        verify(!single.offersStaging, "no silent Add to Cleanup inside a staged folder")
+        const inside = menuItem(single, "insideStaged")
+        verify(inside.visible)
+        compare(inside.text, "Inside a staged folder")
+        save("find-inside-staged-folder")
+        single.close()
+        verify(!FindFixture.isStaged("Notes/memo-599.txt"))
+
+        // Once the folder leaves the tray, the file can be staged on its own again.
+        AppModel.tray.unstageAll()
+        mouseClick(row(0), 10, 10, Qt.RightButton)
+        tryVerify(() => single.opened, 20000)
+        verify(single.offersStaging)
+        verify(!menuItem(single, "insideStaged").visible)
+        single.close()
     }
 
     function test_the_table_lists_at_most_five_hundred_matches() {
