@@ -189,15 +189,16 @@ std::int64_t ScanTree::memoryFootprint() const
 
 std::shared_ptr<const SearchIndex> ScanTree::searchIndex() const
 {
-    {
+    // The first caller builds; callers meanwhile wait for that build instead of making one each. The slot
+    // has its own mutex, so hasSearchIndex answers at once while a build runs. A build that throws leaves
+    // the flag unset, and the next caller builds again.
+    std::call_once(m_searchIndexOnce, [this] {
+        auto built = std::make_shared<const SearchIndex>(*this);
         const std::lock_guard lock(m_searchIndexMutex);
-        if (m_searchIndexCache)
-            return m_searchIndexCache;
-    }
-    auto built = std::make_shared<const SearchIndex>(*this);
+        m_searchIndexCache = std::move(built);
+    });
     const std::lock_guard lock(m_searchIndexMutex);
-    m_searchIndexCache = built;
-    return built;
+    return m_searchIndexCache;
 }
 
 bool ScanTree::hasSearchIndex() const

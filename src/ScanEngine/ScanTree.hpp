@@ -176,8 +176,8 @@ public:
     // True when `ancestor` is the node or lies on its parent chain; false for a negative node.
     [[nodiscard]] bool isAncestor(std::int32_t ancestor, std::int32_t of) const;
 
-    // The name-search index, built on first use. It is built outside the lock, so two first callers may
-    // each build one (each gets a complete index; the later stored is kept).
+    // The name-search index, built once, on first use; callers that ask while it is being built wait for
+    // it. Any thread may call.
     [[nodiscard]] std::shared_ptr<const SearchIndex> searchIndex() const;
     [[nodiscard]] bool hasSearchIndex() const;
 
@@ -186,6 +186,7 @@ private:
 
     Contents m_contents;
     ChildIndex m_children;
+    mutable std::once_flag m_searchIndexOnce;
     mutable std::mutex m_searchIndexMutex;
     mutable std::shared_ptr<const SearchIndex> m_searchIndexCache;
 };

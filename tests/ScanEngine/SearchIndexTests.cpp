@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <future>
+#include <latch>
 
 #include "ScanEngine/ScanTree.hpp"
 #include "ScanEngine/SearchFolding.hpp"
 #include "ScanEngine/SearchIndex.hpp"
+#include "ScanFixture.hpp"
 #include "TreeBuilder.hpp"
 
 namespace spacehound {
@@ -255,6 +257,41 @@ TEST(SearchIndex, IsBuiltOnceForConcurrentFirstCallers)
     }
     EXPECT_TRUE(tree->hasSearchIndex());
     EXPECT_EQ(tree->searchIndex(), tree->searchIndex()) << "kept once stored";
+}
+
+// The scan's warm-up and the first searches ask for the index of a freshly scanned tree at the same moment:
+// one index is built and every caller, then and later, is handed that one.
+TEST(SearchIndex, WarmUpAndFirstSearchesShareOneBuild)
+{
+    test::TemporaryFolder folder;
+    test::makeGeneratedTree(folder.path(), 4000);
+    constexpr int searches = 4;
+    for (int round = 0; round < 4; ++round) {
+        const auto tree = test::scanTree(folder.path());
+        ASSERT_TRUE(tree);
+        std::latch start(searches + 1);
+        auto warmUp = std::async(std::launch::async, [&] {
+            start.arrive_and_wait();
+            return tree->searchIndex();
+        });
+        std::vector<std::future<std::pair<std::shared_ptr<const SearchIndex>, SearchResults>>> askers;
+        for (int i = 0; i < searches; ++i) {
+            askers.push_back(std::async(std::launch::async, [&] {
+                start.arrive_and_wait();
+                auto index = tree->searchIndex();
+                return std::pair(index, index->search(queryFor("txt", false), *tree));
+            }));
+        }
+        const auto built = warmUp.get();
+        ASSERT_TRUE(built);
+        for (auto& asker : askers) {
+            const auto [index, results] = asker.get();
+            EXPECT_EQ(index, built) << "round " << round << ": a second index was built";
+            EXPECT_EQ(results.totalMatches, built->search(queryFor("txt", false), *tree).totalMatches);
+            EXPECT_GT(results.totalMatches, 0);
+        }
+        EXPECT_EQ(tree->searchIndex(), built) << "round " << round;
+    }
 }
 
 // Big enough that every pass is cut into parts that run at once; the answers must be those of one plain

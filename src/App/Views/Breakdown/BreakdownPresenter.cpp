@@ -6,6 +6,10 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/BreakdownTexts.hpp"
 #include "App/ViewCore/RelativeDate.hpp"
@@ -23,10 +27,10 @@ QString text(const std::string& utf8)
 }
 
 // True when something is at the path, a dangling link included.
-bool exists(const std::optional<std::string>& path)
+bool exists(const std::string& path)
 {
     struct stat status { };
-    return path && ::lstat(path->c_str(), &status) == 0;
+    return ::lstat(path.c_str(), &status) == 0;
 }
 
 std::optional<QByteArray> pathBytes(const std::optional<std::string>& path)
@@ -48,18 +52,22 @@ std::vector<BreakdownBadge> badgesOf(const StorageItem& item)
     return badges;
 }
 
-std::vector<BreakdownPart> partsOf(const StorageItem& item, const std::string& separator)
+// Every path of the report's items and their parts, with its exact bytes.
+std::vector<std::pair<std::string, QByteArray>> pathsOf(const StorageReport& report)
 {
-    std::vector<BreakdownPart> parts;
-    for (const StorageItem& part : item.parts) {
-        parts.push_back({ .key = QByteArray::fromStdString(part.id),
-            .title = text(part.title),
-            .explanation = text(part.explanation),
-            .sizeText = text(BreakdownTexts::sizeText(part.bytes, separator)),
-            .path = pathBytes(part.path),
-            .exists = exists(part.path) });
+    std::vector<std::pair<std::string, QByteArray>> paths;
+    const auto add = [&paths](const StorageItem& item) {
+        if (item.path)
+            paths.emplace_back(*item.path, ModelText::exactBytes(*item.path));
+    };
+    for (const StorageGroup& group : report.groups) {
+        for (const StorageItem& item : group.items) {
+            add(item);
+            for (const StorageItem& part : item.parts)
+                add(part);
+        }
     }
-    return parts;
+    return paths;
 }
 
 QColor fillOf(const BreakdownTexts::Segment& segment, const ViewPalette* palette)
@@ -147,6 +155,7 @@ void BreakdownPresenter::refresh()
         m_unseenRows.setRows({});
         m_showsHomeScanCard = m_showsUnseenCard = false;
         m_unaccountedText.clear();
+        ++m_pathsGeneration; // an answer still on its way has no rows left to mark
         Q_EMIT reportChanged();
         return;
     }
@@ -187,9 +196,27 @@ void BreakdownPresenter::refresh()
     Q_EMIT reportChanged();
 }
 
-StorageItemRow BreakdownPresenter::itemRow(const StorageItem& item, std::uint64_t total)
+bool BreakdownPresenter::isKnownPresent(const std::optional<QByteArray>& path) const
+{
+    return path && m_present.value(*path, false);
+}
+
+StorageItemRow BreakdownPresenter::itemRow(const StorageItem& item, std::uint64_t total) const
 {
     const std::string separator = ModelText::decimalSeparator();
+    std::vector<BreakdownPart> parts;
+    for (const StorageItem& part : item.parts) {
+        std::optional<QByteArray> path = pathBytes(part.path);
+        const bool present = isKnownPresent(path);
+        parts.push_back({ .key = QByteArray::fromStdString(part.id),
+            .title = text(part.title),
+            .explanation = text(part.explanation),
+            .sizeText = text(BreakdownTexts::sizeText(part.bytes, separator)),
+            .path = std::move(path),
+            .exists = present });
+    }
+    std::optional<QByteArray> path = pathBytes(item.path);
+    const bool present = isKnownPresent(path);
     return { .key = QByteArray::fromStdString(item.id),
         .title = text(item.title),
         .explanation = text(item.explanation),
@@ -197,11 +224,11 @@ StorageItemRow BreakdownPresenter::itemRow(const StorageItem& item, std::uint64_
         .sizeTooltip = text(BreakdownTexts::sizeTooltip(item.bytes)),
         .fraction = static_cast<double>(item.bytes.value_or(0))
             / static_cast<double>(std::max<std::uint64_t>(total, 1)),
-        .path = pathBytes(item.path),
-        .exists = exists(item.path),
+        .path = std::move(path),
+        .exists = present,
         .cloneNote = text(BreakdownTexts::cloneNote(item.sharedWithClones, separator)),
         .notes = badgesOf(item),
-        .parts = partsOf(item, separator) };
+        .parts = std::move(parts) };
 }
 
 void BreakdownPresenter::refreshGroups(const StorageReport& report)
@@ -230,6 +257,39 @@ void BreakdownPresenter::refreshGroups(const StorageReport& report)
     for (BreakdownItemList* gone : std::as_const(m_itemLists))
         gone->deleteLater();
     m_itemLists = kept;
+    checkPaths(report);
+}
+
+void BreakdownPresenter::checkPaths(const StorageReport& report)
+{
+    const std::uint64_t generation = ++m_pathsGeneration;
+    runThenApply(
+        m_poster.handle(),
+        [paths = pathsOf(report)] {
+            QHash<QByteArray, bool> present;
+            for (const auto& [path, bytes] : paths)
+                present.insert(bytes, exists(path));
+            return present;
+        },
+        [this, generation](QHash<QByteArray, bool> present) {
+            // The poster dies with the presenter, so this runs only while it lives.
+            if (generation == m_pathsGeneration)
+                applyPresence(std::move(present));
+        });
+}
+
+void BreakdownPresenter::applyPresence(QHash<QByteArray, bool> present)
+{
+    m_present = std::move(present);
+    for (BreakdownItemList* items : std::as_const(m_itemLists)) {
+        std::vector<StorageItemRow> rows = items->rows();
+        for (StorageItemRow& row : rows) {
+            row.exists = isKnownPresent(row.path);
+            for (BreakdownPart& part : row.parts)
+                part.exists = isKnownPresent(part.path);
+        }
+        items->setRows(std::move(rows));
+    }
 }
 
 void BreakdownPresenter::pageShown()

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "App/Models/BackgroundTask.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/Breakdown/BreakdownLists.hpp"
 
@@ -19,8 +20,10 @@ class ViewPalette;
 // What the breakdown page shows of the startup disk's report: the summary (headline, footnote, the bar's
 // pieces and their legend), one section per group with its item rows, and at the foot either the request
 // to scan the home folder or what the program cannot see; and whether a measurement runs and which step
-// it is on. The only state of its own is the legend entry under the pointer. Made once for the run by the
-// window; main thread only.
+// it is on. Of its own it keeps the legend entry under the pointer and what the disk last said of the rows'
+// paths: whether each path is there is asked off the main thread, and a row shows the last answer known
+// for its path (none counts as not there) until the answer for the report shown comes. Made once for the
+// run by the window; main thread only.
 class BreakdownPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -96,7 +99,12 @@ Q_SIGNALS:
 private:
     void refresh();
     void refreshGroups(const StorageReport& report);
-    [[nodiscard]] static StorageItemRow itemRow(const StorageItem& item, std::uint64_t total);
+    [[nodiscard]] StorageItemRow itemRow(const StorageItem& item, std::uint64_t total) const;
+    [[nodiscard]] bool isKnownPresent(const std::optional<QByteArray>& path) const;
+    // Asks the blocking-I/O pool which of the report's paths are there, and marks the rows with the answer
+    // unless a later report was shown meanwhile.
+    void checkPaths(const StorageReport& report);
+    void applyPresence(QHash<QByteArray, bool> present);
 
     QPointer<AppModel> m_app;
     QPointer<ViewPalette> m_palette;
@@ -114,6 +122,11 @@ private:
     bool m_showsUnseenCard = false;
     QString m_unaccountedText;
     BreakdownUnseenList m_unseenRows;
+    // The last answer of the disk, by a path's exact bytes, and the count of checks asked for; an answer
+    // is applied only when it is the latest check's.
+    QHash<QByteArray, bool> m_present;
+    std::uint64_t m_pathsGeneration = 0;
+    MainThreadPoster m_poster;
 };
 
 } // namespace spacehound

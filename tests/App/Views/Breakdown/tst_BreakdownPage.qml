@@ -177,15 +177,19 @@ TestCase {
         tryVerify(() => BreakdownFixture.idle && presenter.hasReport, 60000)
         mouseMove(page, 1, 1)
         let row = null
-        for (const group of ["macos", "apps", "your-files", "library", "shared"]) {
-            const section = findChild(breakdown, "group-" + group)
-            for (let index = 0; section !== null && index < section.items.count && row === null; ++index) {
-                const candidate = findChild(section, "item-" + section.items.get(index).key)
-                if (candidate !== null && candidate.exists && candidate.parts.length === 0)
-                    row = candidate
+        const findRow = () => {
+            for (const group of ["macos", "apps", "your-files", "library", "shared"]) {
+                const section = findChild(breakdown, "group-" + group)
+                for (let index = 0; section !== null && index < section.items.count && row === null; ++index) {
+                    const candidate = findChild(section, "item-" + section.items.get(index).key)
+                    if (candidate !== null && candidate.exists && candidate.parts.length === 0)
+                        row = candidate
+                }
             }
+            return row !== null
         }
-        verify(row !== null, "some row shows an item without parts")
+        // Whether an item is there comes from the disk a moment after the report.
+        tryVerify(findRow, 5000, "some row shows an item without parts")
         const reveal = findChild(row, "reveal")
         compare(reveal.opacity, 0, "hidden while neither the pointer nor the keyboard is on the row")
         breakdown.flickable.forceActiveFocus(Qt.TabFocusReason)
