@@ -50,6 +50,8 @@ struct Reference {
     std::int64_t files = 0;
     std::int64_t folders = 0;
 
+    friend bool operator==(const Reference&, const Reference&) = default;
+
     static Reference of(const std::string& root, const std::set<std::string>& excluded = {})
     {
         Reference totals;

@@ -472,13 +472,23 @@ TEST(ScanSession, WholeComputerStaysOffPseudoFileSystems)
 
 TEST(ScanSession, UsrTotalsEqualAnLstatReference)
 {
-    const auto tree = test::scanTree("/usr");
-    ASSERT_TRUE(tree);
-    const auto reference = test::Reference::of("/usr");
-    EXPECT_EQ(tree->totalAllocated(), reference.allocated);
-    EXPECT_EQ(tree->totalLogical(), reference.logical);
-    EXPECT_EQ(tree->totalFiles(), reference.files);
-    EXPECT_EQ(tree->totalDirectories(), reference.folders);
+    // /usr is live: a package installed or removed meanwhile changes it under the scan. A scan is judged
+    // only when the reference walked before it equals the one walked after it, so /usr held still.
+    constexpr int attempts = 5;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const auto before = test::Reference::of("/usr");
+        const auto tree = test::scanTree("/usr");
+        ASSERT_TRUE(tree);
+        const auto reference = test::Reference::of("/usr");
+        if (reference != before)
+            continue;
+        EXPECT_EQ(tree->totalAllocated(), reference.allocated);
+        EXPECT_EQ(tree->totalLogical(), reference.logical);
+        EXPECT_EQ(tree->totalFiles(), reference.files);
+        EXPECT_EQ(tree->totalDirectories(), reference.folders);
+        return;
+    }
+    GTEST_SKIP() << "/usr changed during each of " << attempts << " scans";
 }
 
 // What `du -sxB1` (GNU coreutils) reports for a folder: its allocated bytes, every folder's own blocks

@@ -7,8 +7,8 @@
 
 #include "ScanEngine/ScanTree.hpp"
 #include "ScanEngine/TreeStorage.hpp"
-#include "TreeBuilder.hpp"
 #include "support/TemporaryFolder.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound {
 namespace {

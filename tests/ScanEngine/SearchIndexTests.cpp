@@ -8,12 +8,12 @@
 #include "ScanEngine/SearchFolding.hpp"
 #include "ScanEngine/SearchIndex.hpp"
 #include "ScanFixture.hpp"
-#include "TreeBuilder.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound {
 namespace {
 
-using test::NodeSpec;
+using test::TreeNode;
 
 const NodeFlags folder = NodeFlags::directory;
 
@@ -98,7 +98,7 @@ TEST(SearchIndex, FuzzyScores)
 
 TEST(SearchIndex, FuzzyMatchesAddToFewExactMatches)
 {
-    std::vector<NodeSpec> nodes { { 0, "my-report", 10 }, { 0, "myreport", 20 }, { 0, "mrpt-exact", 5 },
+    std::vector<TreeNode> nodes { { 0, "my-report", 10 }, { 0, "myreport", 20 }, { 0, "mrpt-exact", 5 },
         { 0, "unrelated", 1 } };
     const auto tree = test::makeTree("/r", nodes);
     const SearchResults fuzzy = search(*tree, queryFor("mrpt"));
@@ -141,7 +141,7 @@ TEST(SearchIndex, FuzzyMatchesAddToFewExactMatches)
 
 TEST(SearchIndex, ReturnsTheLargestUpToTheLimitWithTheTotal)
 {
-    std::vector<NodeSpec> nodes;
+    std::vector<TreeNode> nodes;
     for (int i = 0; i < 600; ++i)
         nodes.push_back(
             { 0, "match-" + std::to_string(i), static_cast<std::uint64_t>(i / 2) }); // pairs of equal size
@@ -241,7 +241,7 @@ TEST(SearchIndex, OddQueriesAndTreesNeverFail)
 
 TEST(SearchIndex, IsBuiltOnceForConcurrentFirstCallers)
 {
-    std::vector<NodeSpec> nodes;
+    std::vector<TreeNode> nodes;
     for (int i = 0; i < 5000; ++i)
         nodes.push_back({ 0, "name-" + std::to_string(i % 1000), static_cast<std::uint64_t>(i) });
     const auto tree = test::makeTree("/r", nodes);
@@ -300,7 +300,7 @@ TEST(SearchIndex, PartsGiveWhatOnePlainPassGives)
 {
     static const char* const words[]
         = { "report", "photo", "Résumé", "data", "build", "cache", "notes", "x" };
-    std::vector<NodeSpec> nodes;
+    std::vector<TreeNode> nodes;
     for (int i = 0; i < 200'000; ++i) {
         const std::string name
             = std::string(words[i % 8]) + "-" + std::to_string(i % 60'000) + "." + words[(i / 8) % 8];

@@ -17,9 +17,9 @@ std::shared_ptr<const ScanTree> sampleTree()
 {
     return test::makeTree("/r", 1500, 4,
         {
-            { root, "o", 1200, true, 3 },
+            test::folder(root, "o", 1200, 3),
             { root, "z", 300 },
-            { o, "a", 1000, true, 2 },
+            test::folder(o, "a", 1000, 2),
             { o, "h", 200 },
             { a, "f", 100 },
             { a, "g", 900 },

@@ -7,9 +7,9 @@
 #include "Fixtures.hpp"
 #include "ScanEngine/ScanSession.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
-#include "SyntheticTree.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound {
 namespace {

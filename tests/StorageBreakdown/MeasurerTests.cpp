@@ -11,9 +11,9 @@
 #include "Fixtures.hpp"
 #include "SpacehoundCore/BlockingIO.hpp"
 #include "StorageBreakdown/Measurer.hpp"
-#include "SyntheticTree.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound {
 namespace {

@@ -3,8 +3,8 @@
 #include "Fixtures.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
-#include "SyntheticTree.hpp"
 #include "support/TemporaryFolder.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound {
 namespace {

@@ -10,10 +10,10 @@
 #include "ScanEngine/ScanSession.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
-#include "SyntheticTree.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/MacWords.hpp"
 #include "support/TemporaryFolder.hpp"
+#include "support/TreeFixture.hpp"
 
 namespace spacehound {
 namespace {

@@ -131,8 +131,8 @@ std::vector<std::string> putBack(
 std::shared_ptr<const ScanTree> treeOf(const std::string& root, std::uint64_t growsBytes, double date)
 {
     return test::makeTree(root, growsBytes + 5 * megabyte, 2,
-        { { 0, "grows", growsBytes, true, 1 }, { 1, "file", growsBytes, false, 0 },
-            { 0, "steady", 5 * megabyte, false, 0 } },
+        { test::folder(0, "grows", growsBytes, 1), test::file(1, "file", growsBytes),
+            test::file(0, "steady", 5 * megabyte) },
         Date { date });
 }
 

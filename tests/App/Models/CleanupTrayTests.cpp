@@ -262,24 +262,42 @@ private Q_SLOTS:
 
     void aBurstOfChangesIsWrittenOnceAfterTheLast()
     {
-        test::TemporaryFolder folder;
-        const std::string file = folder / "tray.json.lzfse";
-        CleanupTray tray(file);
-        double lastChange = 0;
-        for (int change = 0; change < 5; ++change) {
-            if (change > 0)
-                QTest::qWait(100);
-            QVERIFY(!exists(file));
-            tray.add({ staged(folder / ("item" + std::to_string(change))) });
-            lastChange = wallClockNow();
+        // Five changes about 0.1 s apart, each within 0.4 s of the one before: nothing is written until
+        // 0.4 s after the last. A clock started before each change tells whether a save could be due when
+        // the file is looked at; a machine so loaded that 0.35 s passed between two changes broke the
+        // burst, and the burst starts again.
+        constexpr int attempts = 5;
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            test::TemporaryFolder folder;
+            const std::string file = folder / "tray.json.lzfse";
+            CleanupTray tray(file);
+            QElapsedTimer sinceLastChange;
+            double lastChange = 0;
+            bool burstKept = true;
+            for (int change = 0; change < 5 && burstKept; ++change) {
+                if (change > 0)
+                    QTest::qWait(100);
+                const bool written = exists(file);
+                burstKept = change == 0 || sinceLastChange.elapsed() < 350;
+                if (!burstKept)
+                    break;
+                QVERIFY(!written);
+                sinceLastChange.start();
+                tray.add({ staged(folder / ("item" + std::to_string(change))) });
+                lastChange = wallClockNow();
+            }
+            if (!burstKept)
+                continue;
+            QTRY_VERIFY_WITH_TIMEOUT(exists(file), generousMs);
+            tray.flush();
+            QVERIFY(modificationTime(file) - lastChange >= 0.39);
+            const auto written = CompressedJSON::read<std::vector<StagedItem>>(file);
+            QVERIFY(written.has_value());
+            QCOMPARE(*written, tray.items());
+            QCOMPARE(written->size(), 5u);
+            return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(exists(file), generousMs);
-        tray.flush();
-        QVERIFY(modificationTime(file) - lastChange >= 0.39);
-        const auto written = CompressedJSON::read<std::vector<StagedItem>>(file);
-        QVERIFY(written.has_value());
-        QCOMPARE(*written, tray.items());
-        QCOMPARE(written->size(), 5u);
+        QSKIP("the machine was too loaded to make five changes within 0.35 s of each other");
     }
 
     void theFileKeepsItsKeysAndSurvivesARestart()

@@ -91,9 +91,9 @@ TEST(CompressTexts, AShortCopySaysHowMuchOfTheOriginalItHolds)
 
 using test::TreeNode;
 
-TreeNode file(std::int32_t parent, std::string name, std::uint64_t bytes, std::uint16_t flags = 0)
+TreeNode file(std::int32_t parent, std::string name, std::uint64_t bytes, NodeFlags flags = {})
 {
-    return { parent, std::move(name), bytes, false, 0, flags };
+    return { .parent = parent, .name = std::move(name), .allocated = bytes, .flags = flags };
 }
 
 std::vector<std::string> paths(const std::vector<MediaSuggestions::Suggestion>& suggestions)
@@ -113,8 +113,8 @@ TEST(MediaSuggestions, KeepsLargeVideosAndPhotosOutsidePackagesAndTheirFloor)
             file(0, "floor.mp4", 20'000'000), // 1: exactly the floor
             file(0, "under.mp4", 19'999'999), // 2
             file(0, "big.txt", 90'000'000), // 3: not media
-            { 0, "Library.photoslibrary", 0, true, 0, NodeFlags::package.rawValue }, // 4
-            file(4, "inside.mov", 80'000'000, NodeFlags::insidePackage.rawValue), // 5
+            { .name = "Library.photoslibrary", .flags = NodeFlags::directory | NodeFlags::package }, // 4
+            file(4, "inside.mov", 80'000'000, NodeFlags::insidePackage), // 5
             file(0, "photo.heic", 30'000'000), // 6
             file(0, "kept-out.mov", 70'000'000), // 7
         });

@@ -25,16 +25,6 @@ struct MapFixture {
     [[nodiscard]] OverlaidTree overlaid() const { return OverlaidTree(*tree, overlay); }
 };
 
-inline TreeNode folder(std::int32_t parent, std::string name, std::uint64_t allocated)
-{
-    return { parent, std::move(name), allocated, true, 0 };
-}
-
-inline TreeNode file(std::int32_t parent, std::string name, std::uint64_t allocated)
-{
-    return { parent, std::move(name), allocated, false, 0 };
-}
-
 // /r (1000): a (600) holding a1 (400) and a2 (200, holding a2x 200), b (300), c (100).
 inline MapFixture nestedTree()
 {

@@ -49,11 +49,11 @@ std::shared_ptr<const ScanTree> strangeTree()
 {
     std::vector<test::TreeNode> nodes;
     const std::string longName = "\xff" + std::string(999, 'x');
-    nodes.push_back({ 0, longName, most / 3, false, 0 });
-    nodes.push_back({ 0, "many", most / 3, true, 100'000 });
-    nodes.push_back({ 0, "zero", 0, false, 0 });
+    nodes.push_back(test::file(0, longName, most / 3));
+    nodes.push_back(test::folder(0, "many", most / 3, 100'000));
+    nodes.push_back(test::file(0, "zero", 0));
     for (int index = 0; index < 100'000; ++index)
-        nodes.push_back({ 2, "f" + std::to_string(index), most / 300'000, false, 0 });
+        nodes.push_back(test::file(2, "f" + std::to_string(index), most / 300'000));
     return test::makeTree("/r", most, 100'001, nodes);
 }
 

@@ -150,7 +150,8 @@ TestCase {
         tryVerify(() => Math.abs(bar.shownTotal - AppModel.tray.totalBytes) < 1, 5000)
         for (const appearance of ["light", "dark"]) {
             ViewTest.setAppearance(appearance)
-            wait(100)
+            win.update()
+            verify(waitForRendering(win.contentItem, 30000))
             verify(ViewTest.grabWindow(win, ViewTest.galleryFolder + "/" + name + "-" + appearance + ".png"))
         }
         ViewTest.setAppearance("light")

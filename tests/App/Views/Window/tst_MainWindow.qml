@@ -357,7 +357,9 @@ TestCase {
         tryCompare(win.helpSheet, "opened", true)
         const help = win.helpSheet.contentItem.item
         verify(help)
-        wait(50) // the sheet scrolls once its layout is done
+        // The sheet scrolls once its layout is done, which a frame drawn after it opened has seen.
+        win.update()
+        verify(waitForRendering(help, 30000))
         return help
     }
 
@@ -368,18 +370,18 @@ TestCase {
         AppModel.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
+        // The sheet scrolls again while its text is laid out, until the heading stands where it belongs.
+        const headingAtTop = (topic) => Math.abs(help.sectionTop(topic) - 24) <= 1
         AppModel.showHelp(AppModel.HelpTopic.suggestions)
         help = helpSheet()
-        verify(help.scroller.contentY > 0)
-        fuzzyCompare(help.sectionTop(AppModel.HelpTopic.suggestions), 24, 1)
+        tryVerify(() => help.scroller.contentY > 0 && headingAtTop(AppModel.HelpTopic.suggestions))
         AppModel.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
         AppModel.showHelp(AppModel.HelpTopic.fullDiskAccess)
         help = helpSheet()
-        verify(help.scroller.contentY > 0)
-        const atEnd = help.scroller.contentY >= help.scroller.contentHeight - help.scroller.height - 1
-        verify(atEnd || Math.abs(help.sectionTop(AppModel.HelpTopic.fullDiskAccess) - 24) <= 1)
+        const atEnd = () => help.scroller.contentY >= help.scroller.contentHeight - help.scroller.height - 1
+        tryVerify(() => help.scroller.contentY > 0 && (atEnd() || headingAtTop(AppModel.HelpTopic.fullDiskAccess)))
         help.done()
         tryCompare(win.helpSheet, "visible", false)
         verify(!AppModel.helpShown)
