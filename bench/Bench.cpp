@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace spacehound::bench {
 namespace {
@@ -69,6 +71,23 @@ std::uint64_t peakResidentBytes()
             return std::stoull(line.substr(6)) * 1024;
     }
     return 0;
+}
+
+std::optional<std::uint64_t> wholeNumber(std::string_view text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> positiveCount(std::string_view text)
+{
+    const std::optional<std::uint64_t> value = wholeNumber(text);
+    if (!value || *value < 1 || *value > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 bool parseSize(const std::string& text, int& width, int& height)

@@ -44,6 +44,13 @@ void emit(const JSON& object);
 // only when it cannot be started, with the exit status to use.
 int handOver(const char* program, const std::string& command, const Arguments& arguments);
 
+// The number all of `text` spells in decimal digits (no sign, space or fraction), when it fits; nothing
+// otherwise.
+[[nodiscard]] std::optional<std::uint64_t> wholeNumber(std::string_view text);
+// A count of one or more that fits an int, such as an option's number of runs or threads; nothing for
+// anything else.
+[[nodiscard]] std::optional<int> positiveCount(std::string_view text);
+
 // Reads "WxH" (each 1 to 16384) into width and height; false when the text is not such a size.
 [[nodiscard]] bool parseSize(const std::string& text, int& width, int& height);
 

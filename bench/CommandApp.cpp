@@ -283,12 +283,13 @@ double rounded(double value)
 int app(const Arguments& arguments)
 {
     const Arguments roots = positional(arguments, { "--runs", "--program" });
-    const int runs = std::stoi(option(arguments, "--runs").value_or("5"));
+    const std::optional<int> runCount = positiveCount(option(arguments, "--runs").value_or("5"));
     const std::string program = option(arguments, "--program").value_or(defaultProgram());
-    if (roots.size() != 1 || runs < 1 || program.empty()) {
+    if (roots.size() != 1 || !runCount || program.empty()) {
         std::fprintf(stderr, "usage: spacehound-bench app %s\n", usage);
         return 2;
     }
+    const int runs = *runCount;
     char pattern[] = "/tmp/spacehound-bench-app-XXXXXX";
     if (!::mkdtemp(pattern)) {
         std::fprintf(stderr, "spacehound-bench: cannot make a temporary folder: %s\n", std::strerror(errno));

@@ -1,7 +1,6 @@
 // spacehound-bench duplicates ROOT [--min-size B]: scans ROOT, runs the duplicate finder over the tree and
 // prints the sets found, the bytes all copies but one of each set take (a file with several names being
 // one copy, which counts only when moving its names frees it), and the time of the whole run.
-#include <charconv>
 #include <cstdio>
 
 #include "Bench.hpp"
@@ -12,24 +11,14 @@
 namespace spacehound::bench {
 namespace {
 
-// The number the whole text spells, or nothing.
-std::optional<std::uint64_t> byteCount(const std::string& text)
-{
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 int duplicates(const Arguments& arguments)
 {
     const Arguments roots = positional(arguments, { "--min-size" });
     const std::optional<std::string> minimumSize = option(arguments, "--min-size");
     DuplicateOptions options;
     if (minimumSize)
-        options.minimumSize = byteCount(*minimumSize).value_or(0);
-    if (roots.size() != 1 || (minimumSize && !byteCount(*minimumSize))) {
+        options.minimumSize = wholeNumber(*minimumSize).value_or(0);
+    if (roots.size() != 1 || (minimumSize && !wholeNumber(*minimumSize))) {
         std::fprintf(stderr, "usage: spacehound-bench duplicates ROOT [--min-size B]\n");
         return 2;
     }

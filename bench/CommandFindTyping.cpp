@@ -55,7 +55,7 @@ std::optional<Options> parse(const Arguments& arguments)
     if (const auto query = option(arguments, "--query"))
         options.query = *query;
     if (const auto rounds = option(arguments, "--rounds"))
-        options.rounds = std::atoi(rounds->c_str());
+        options.rounds = positiveCount(*rounds).value_or(0);
     if (const auto size = option(arguments, "--size");
         size && !parseSize(*size, options.width, options.height))
         return std::nullopt;

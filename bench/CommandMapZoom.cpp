@@ -119,7 +119,7 @@ std::optional<Options> parse(const Arguments& arguments)
         size && !parseSize(*size, options.width, options.height))
         return std::nullopt;
     if (const auto zooms = option(arguments, "--zooms")) {
-        options.zooms = std::atoi(zooms->c_str());
+        options.zooms = positiveCount(*zooms).value_or(0);
         if (options.zooms < 1)
             return std::nullopt;
     }

@@ -3,7 +3,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -22,13 +21,12 @@ double threadCPUSeconds()
 
 int monitor(const Arguments& arguments)
 {
-    const std::string count = option(arguments, "--readings").value_or("20");
-    int readings = 0;
-    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), readings);
-    if (error != std::errc() || end != count.data() + count.size() || readings < 1) {
+    const std::optional<int> count = positiveCount(option(arguments, "--readings").value_or("20"));
+    if (!count) {
         std::fprintf(stderr, "usage: spacehound-bench monitor [--readings N]\n");
         return 2;
     }
+    const int readings = *count;
     SystemSampler sampler;
     // The first reading has nothing to compare with; the loop measures readings like the monitor's.
     const std::size_t processes = sampler.sample(1 << 30).topByCPU.size();

@@ -17,8 +17,15 @@ int scan(const Arguments& arguments)
         return 2;
     }
     std::optional<int> workerCount;
-    if (threads)
-        workerCount = std::stoi(*threads);
+    if (threads) {
+        workerCount = positiveCount(*threads);
+        if (!workerCount) {
+            std::fprintf(stderr,
+                "spacehound-bench scan: --threads takes a whole number of 1 or more, not \"%s\"\n",
+                threads->c_str());
+            return 2;
+        }
+    }
     const double start = monotonicSeconds();
     const auto tree = scanForBench(roots[0], workerCount);
     if (!tree)

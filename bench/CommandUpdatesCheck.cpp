@@ -167,7 +167,7 @@ int updatesCheck(const Arguments& arguments)
     int width = 1320;
     int height = 860;
     if (const auto apps = option(arguments, "--apps"))
-        count = std::atoi(apps->c_str());
+        count = positiveCount(*apps).value_or(0);
     const auto size = option(arguments, "--size");
     if (!positional(arguments, { "--apps", "--size" }).empty() || count < 1
         || (size && !parseSize(*size, width, height))) {

@@ -42,9 +42,9 @@ std::optional<ScrollOptions> parseScrollOptions(
         return std::nullopt;
     ScrollOptions options = defaults;
     if (const auto count = option(arguments, countOption))
-        options.count = std::atoi(count->c_str());
+        options.count = positiveCount(*count).value_or(0);
     if (const auto frames = option(arguments, "--frames"); frames && defaults.frames)
-        options.frames = std::atoi(frames->c_str());
+        options.frames = positiveCount(*frames).value_or(0);
     if (const auto step = option(arguments, "--step"))
         options.step = std::atof(step->c_str());
     if (const auto size = option(arguments, "--size");

@@ -11,7 +11,7 @@
 #include "AppInventory/InventoryText.hpp"
 #include "AppInventory/SquashImage.hpp"
 #include "Platform/KeyFile.hpp"
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 #include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound::AppImageIcon {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 #include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound {

@@ -13,9 +13,9 @@
 #include "Platform/FolderAccess.hpp"
 #include "Platform/KeyFile.hpp"
 #include "Platform/PseudoFiles.hpp"
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Error.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound {
 namespace {

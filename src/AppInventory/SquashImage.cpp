@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <limits>
 
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 #include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound {

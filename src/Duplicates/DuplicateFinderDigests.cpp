@@ -10,7 +10,7 @@
 
 #include "Duplicates/DuplicateFinder.hpp"
 #include "Duplicates/Sha256.hpp"
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 #include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound {

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Result.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound {
 

@@ -6,7 +6,7 @@
 
 #include "MediaCompress/FFmpegHandles.hpp"
 #include "MediaCompress/SourceIdentity.hpp"
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Persistence/JournalFile.hpp"
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Result.hpp"
 #include "SpacehoundCore/Time.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 #include "TrashService/CleanupTransaction.hpp"
 #include "TrashService/TrashService.hpp"
 

@@ -11,9 +11,9 @@
 
 #include "Persistence/Lzfse.hpp"
 #include "Platform/FolderAccess.hpp"
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/BulkDirectoryReader.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound::CompressedJSON {
 namespace {

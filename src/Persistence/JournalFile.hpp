@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/JSON.hpp"
 #include "SpacehoundCore/Result.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound {
 

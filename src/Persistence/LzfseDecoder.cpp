@@ -212,9 +212,10 @@ public:
     // Decodes the commands in order, calling visit(L, M, D as coded) for each; a visit that fails ends the
     // block with its failure.
     template <class Visit>
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__clang__)
     // Also built for processors with BMI2 (2013 on), chosen when the program loads: the bit reader's
-    // variable shifts become single instructions, and decoding runs about a fifth faster.
+    // variable shifts become single instructions, and decoding runs about a fifth faster. Clang cannot
+    // build several versions of a template, so its build has the default one only.
     [[gnu::target_clones("default", "bmi2")]]
 #endif
     Failure

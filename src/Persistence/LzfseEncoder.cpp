@@ -121,7 +121,9 @@ LiteralStream encodeLiterals(
     const std::size_t padded = (literals.size() + 3) & ~std::size_t { 3 };
     LiteralStream stream(padded);
     ForwardBitWriter& writer = stream.writer;
-    auto [s0, s1, s2, s3] = stream.states;
+    // Four plain variables, not a structured binding: C++20 lets a lambda capture one, but Clang before 16
+    // does not.
+    std::uint32_t s0 = stream.states[0], s1 = stream.states[1], s2 = stream.states[2], s3 = stream.states[3];
     const auto group = [&](const unsigned char* bytes) {
         encodeSymbol<literalStateCount>(s3, table[bytes[3]], writer);
         encodeSymbol<literalStateCount>(s2, table[bytes[2]], writer);

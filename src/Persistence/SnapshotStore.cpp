@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "Platform/FolderAccess.hpp"
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/BulkDirectoryReader.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Result.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound::Platform {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Result.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Result.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 // Acting on files relative to an opened folder, so that a folder on the way that is swapped for a
 // symbolic link after it was checked is never followed. The descriptors are O_PATH: they name a folder

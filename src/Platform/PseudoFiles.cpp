@@ -10,7 +10,7 @@
 #include <limits>
 #include <memory>
 
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 #include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound::Platform {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Result.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 struct statx;
 

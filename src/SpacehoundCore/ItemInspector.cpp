@@ -12,9 +12,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/BulkDirectoryReader.hpp"
 #include "SpacehoundCore/Paths.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound::ItemInspector {
 namespace {

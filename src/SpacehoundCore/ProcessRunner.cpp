@@ -13,8 +13,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Text.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 extern char** environ;
 

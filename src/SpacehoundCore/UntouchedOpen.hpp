@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 // Opening a person's files and folders to read them without making them look recently opened. A read
 // sets a file's access time (under relatime when it is older than the file's change or a day old), and

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 namespace spacehound::test {
 

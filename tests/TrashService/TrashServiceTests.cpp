@@ -19,12 +19,12 @@
 #include <optional>
 #include <thread>
 
-#include "Platform/UniqueFd.hpp"
 #include "SafetyGuard/OpenFileInspector.hpp"
 #include "SpacehoundCore/Fixture.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/ProcessRunner.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 #include "TrashService/TrashService.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"

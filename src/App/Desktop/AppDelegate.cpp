@@ -26,10 +26,6 @@ namespace {
 const QUrl mainWindowFile(QStringLiteral("qrc:/Spacehound/Main.qml"));
 const QUrl panelWindowFile(QStringLiteral("qrc:/Spacehound/MenuBar/MenuBarPanel.qml"));
 
-// Set to anything, the program chooses File ▸ Quit as soon as its window is on screen: how the tests
-// check that it starts and quits cleanly on a real display.
-constexpr const char* quitFromMenuVariable = "SPACEHOUND_TEST_QUIT_FROM_MENU";
-
 } // namespace
 
 AppDelegate::AppDelegate(AppModel& model, ViewKit& kit, Updater& updater, QObject* parent)
@@ -64,8 +60,6 @@ bool AppDelegate::launch(const LaunchArguments& arguments)
         QTimer::singleShot(0, m_tour.get(), &ScreenshotTour::start);
     }
     open(arguments.items);
-    if (qEnvironmentVariableIsSet(quitFromMenuVariable))
-        quitFromMenuWhenShown();
     return true;
 }
 
@@ -164,21 +158,6 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
     if (watched == qApp && event->type() == QEvent::Quit && !m_model.requestQuit())
         return true;
     return QObject::eventFilter(watched, event);
-}
-
-void AppDelegate::quitFromMenuWhenShown()
-{
-    QQuickWindow* window = mainWindow();
-    connect(
-        window, &QQuickWindow::frameSwapped, this,
-        [window] {
-            QObject* quit = window->findChild<QObject*>(QStringLiteral("quitAction"));
-            if (quit)
-                QMetaObject::invokeMethod(quit, "trigger", Qt::QueuedConnection);
-            else
-                qWarning("The File menu has no Quit item.");
-        },
-        Qt::SingleShotConnection);
 }
 
 } // namespace spacehound

@@ -62,7 +62,6 @@ private:
     static void useSoftwareRendererUnlessAsked();
     void followAppearanceSetting();
     void followApplicationActivation();
-    void quitFromMenuWhenShown();
     void startTrayIcon();
     [[nodiscard]] QQuickWindow* loadPanel();
 

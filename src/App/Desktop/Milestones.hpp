@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 class QQuickWindow;
 

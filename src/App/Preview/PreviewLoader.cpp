@@ -15,9 +15,9 @@
 
 #include "MediaCompress/ExclusiveOutput.hpp"
 #include "MediaCompress/PictureDecoder.hpp"
-#include "Platform/UniqueFd.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 #include "SpacehoundCore/UntouchedOpen.hpp"
 
 namespace spacehound {

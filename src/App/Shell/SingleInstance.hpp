@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "Platform/UniqueFd.hpp"
+#include "SpacehoundCore/UniqueFd.hpp"
 
 class QLocalSocket;
 

@@ -27,12 +27,11 @@ private Q_SLOTS:
         QProcessEnvironment environment = test::programEnvironment(root);
         environment.remove("QT_QPA_PLATFORM");
         environment.remove("QT_FORCE_STDERR_LOGGING");
-        // The program chooses File ▸ Quit once its window has been drawn; it never quits otherwise.
-        environment.insert("SPACEHOUND_TEST_QUIT_FROM_MENU", "1");
 
+        // This program chooses File ▸ Quit once its window has been drawn; it never quits otherwise.
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(xvfbRun, { "-a", "-s", "-screen 0 1600x1000x24", SPACEHOUND_PROGRAM });
+        program.start(xvfbRun, { "-a", "-s", "-screen 0 1600x1000x24", SPACEHOUND_QUITTING_PROGRAM });
         QVERIFY(program.waitForStarted());
         QVERIFY2(program.waitForFinished(120'000), "the program did not quit from its menu");
         const QByteArray errors = program.readAllStandardError();
@@ -46,8 +45,7 @@ private Q_SLOTS:
     void startsAndQuitsOverRecordFilesThatArePipesOrNestedAMillionDeep()
     {
         const test::TemporaryFolder root;
-        QProcessEnvironment environment = test::programEnvironment(root);
-        environment.insert("SPACEHOUND_TEST_QUIT_FROM_MENU", "1");
+        const QProcessEnvironment environment = test::programEnvironment(root);
         const std::string data = root / "spacehound";
         for (const char* pipe : { "activity.json.lzfse", "tray.json.lzfse" })
             QCOMPARE(::mkfifo((data + "/" + pipe).c_str(), 0600), 0);
@@ -56,7 +54,7 @@ private Q_SLOTS:
 
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(SPACEHOUND_PROGRAM);
+        program.start(SPACEHOUND_QUITTING_PROGRAM);
         QVERIFY(program.waitForStarted());
         if (!program.waitForFinished(120'000)) {
             program.kill();
