@@ -95,7 +95,8 @@ bool isStaged(const DuplicateFile& copy, const PathSelection& staged)
     });
 }
 
-PathSelection keepOneCopy(PathSelection staged, const std::vector<DuplicateGroup>& groups)
+PathSelection keepOneCopy(
+    PathSelection staged, const std::vector<DuplicateGroup>& groups, const PathSelection& ticked)
 {
     for (const DuplicateGroup& group : groups) {
         if (group.files.empty())
@@ -104,7 +105,11 @@ PathSelection keepOneCopy(PathSelection staged, const std::vector<DuplicateGroup
             group.files, [&](const DuplicateFile& file) { return isStaged(file, staged); });
         if (!allStaged)
             continue;
-        const std::vector<std::string> released = newestCopy(group.files).names();
+        std::vector<DuplicateFile> unticked;
+        std::ranges::copy_if(group.files, std::back_inserter(unticked),
+            [&](const DuplicateFile& file) { return !ticked.contains(file.path); });
+        const std::vector<std::string> released
+            = newestCopy(unticked.empty() ? group.files : unticked).names();
         std::erase_if(staged, [&](const std::string& path) {
             return std::ranges::any_of(
                 released, [&](const std::string& name) { return Paths::isSameOrDescendant(name, path); });

@@ -34,12 +34,14 @@ bool toggle(const std::string& path, const DuplicateGroup& group, PathSelection&
 // True when every name of the copy is covered by the selection.
 [[nodiscard]] bool isStaged(const DuplicateFile& copy, const PathSelection& staged);
 
-// Given the staged paths, releases the newest copy of every group whose copies are all staged, so no group
-// loses every copy. A name counts as staged when its own path or any folder above it is staged, a copy when
-// all its names are; releasing it removes every staged path that covers one of its names, a folder
-// included. Groups are taken in order, each against the selection the earlier ones left. Paths of no group
-// are left as they are.
-[[nodiscard]] PathSelection keepOneCopy(PathSelection staged, const std::vector<DuplicateGroup>& groups);
+// Given the staged paths, releases one copy of every group whose copies are all staged, so no group loses
+// every copy: the newest of the copies the page leaves unticked, which it marks as the ones to keep
+// (`ticked` holds the paths of the copies it ticks), or the newest copy when it leaves none. A name counts
+// as staged when its own path or any folder above it is staged, a copy when all its names are; releasing
+// it removes every staged path that covers one of its names, a folder included. Groups are taken in
+// order, each against the selection the earlier ones left. Paths of no group are left as they are.
+[[nodiscard]] PathSelection keepOneCopy(
+    PathSelection staged, const std::vector<DuplicateGroup>& groups, const PathSelection& ticked = {});
 
 } // namespace DuplicateSelection
 } // namespace spacehound

@@ -119,6 +119,9 @@ TEST(DuplicateSelection, keepOneCopyReleasesTheNewestOfEveryFullyStagedGroup)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DuplicateSelection::keepOneCopy(c.staged, groups), c.expected) << c.name;
+    // The page ticks the two newest: the oldest, which it marks "Keep", is the one that stays.
+    EXPECT_EQ(DuplicateSelection::keepOneCopy({ "/a/1", "/b/1", "/c/1", "/x" }, groups, { "/b/1", "/c/1" }),
+        (PathSelection { "/b/1", "/c/1", "/x" }));
 }
 
 // A copy with several names is staged only when all of them are, and stays with all of them.

@@ -233,7 +233,8 @@ DuplicatesModel::KeepPlan DuplicatesModel::keepPlan(const PathSelection& staged)
         present.push_back(std::move(still));
     }
     KeepPlan plan;
-    const PathSelection left = DuplicateSelection::keepOneCopy(staged, present);
+    // The copy the page marks "Keep" is the one that stays.
+    const PathSelection left = DuplicateSelection::keepOneCopy(staged, present, m_selection);
     for (const std::string& path : staged) {
         if (!left.contains(path))
             plan.released.insert(path);

@@ -241,14 +241,14 @@ private Q_SLOTS:
         QCOMPARE(groups.count(), 1);
     }
 
-    void fullyStagedGroupsKeepTheirNewestCopy()
+    // A group staged whole keeps the copy the page marks "Keep": by default the newest.
+    void fullyStagedGroupsKeepTheCopyThePageKeeps()
     {
         Copies copies;
         GatedSearch search;
         DuplicatesModel model(search.options(), nullptr);
         copies.searchWith(model);
         QVERIFY(finished(model));
-        model.keepOldest(); // plays no part
         const std::string yFirst = model.groups()[1].files[0].path;
 
         QCOMPARE(
@@ -257,6 +257,11 @@ private Q_SLOTS:
         // A copy inside a staged folder is staged too: the folder must stay to keep that copy.
         const std::string folderA = copies.folder / "a";
         QCOMPARE(model.copiesToKeep({ folderA, copies.x2, copies.x3 }), PathSelection { folderA });
+        // Ticked on the page, the oldest copy goes; unticked, it is the one that stays.
+        model.keepOldest();
+        QVERIFY(!model.selection().contains(copies.x3));
+        QCOMPARE(
+            model.copiesToKeep({ copies.x1, copies.x2, copies.x3, copies.y1 }), PathSelection { copies.x3 });
 
         // While a newer search runs the page shows no groups, yet the staged copies still keep one.
         search.gated = true;
