@@ -328,7 +328,8 @@ TestCase {
     }
 
     // A copy unticked after staging stays staged, and another ticked: every copy of the picture is in the
-    // tray. The review lists the copy that stays apart, and promises the count and total the move has.
+    // tray. The copy the page marks "Keep" is the one that stays: the review lists it apart, and promises
+    // the count and total the move has.
     function test_the_review_promises_what_the_move_does() {
         freshGroups()
         mouseClick(item("addButton"))
@@ -344,7 +345,7 @@ TestCase {
         compare(AppModel.tray.count, 5)
 
         const review = createTemporaryObject(reviewComponent, test, { app: AppModel })
-        const moving = ["Pictures/beach.jpg", "Pictures/Trip/beach.jpg", "Documents/report.pdf",
+        const moving = ["Pictures/beach.jpg", "Pictures/Copies/beach.jpg", "Documents/report.pdf",
                         "Projects/app/dist/app.bin"]
         const bytes = moving.reduce((sum, path) => sum + DuplicatesFixture.allocated(path), 0)
         compare(review.title, "Move 4 items to the Trash?")
@@ -352,10 +353,10 @@ TestCase {
         const rows = rowsOf(review)
         compare(rows.length, 5)
         const kept = rows[4]
-        compare(kept.path, DuplicatesFixture.path("Pictures/Copies/beach.jpg"))
+        compare(kept.path, DuplicatesFixture.path("Pictures/Trip/beach.jpg"))
         verify(kept.kept)
         compare(kept.section, "kept")
-        compare(kept.detail, "~/Pictures/Copies/beach.jpg")
+        compare(kept.detail, "~/Pictures/Trip/beach.jpg")
         compare(review.sectionInfo["kept"].title, "One copy of each duplicate stays")
         compare(review.sectionInfo["duplicates"].totalText, ViewText.bytes(bytes))
         verify(rows.slice(0, 4).every(row => !row.kept))
@@ -367,7 +368,7 @@ TestCase {
         const completion = createTemporaryObject(completionComponent, test, { app: AppModel })
         compare(completion.countLine, "4 items \u00B7 Undo anytime from History while they're in the Trash")
         compare(ViewText.bytes(completion.totalBytes), promised)
-        verify(DuplicatesFixture.exists("Pictures/Copies/beach.jpg"))
+        verify(DuplicatesFixture.exists("Pictures/Trip/beach.jpg"))
         verify(moving.every(path => !DuplicatesFixture.exists(path)))
         AppModel.dismissCompletion()
     }
