@@ -4,7 +4,8 @@ import Spacehound
 
 // The main window's menus. Each command calls one model operation or sets one model field; the window
 // handles the few that open something of its own (the folder chooser, the settings window, help). Every
-// item shows its shortcut, and one that cannot be used now is drawn faded.
+// item shows its shortcut, and one that cannot be used now is drawn faded. Alt and a title's marked letter
+// open its menu, so the menus can be reached from the keyboard alone.
 MenuBar {
     id: bar
 
@@ -27,7 +28,7 @@ MenuBar {
     }
 
     CommandMenu {
-        title: "File"
+        title: "&File"
 
         Action {
             text: "Scan Again"
@@ -71,7 +72,7 @@ MenuBar {
     }
 
     CommandMenu {
-        title: "Edit"
+        title: "&Edit"
 
         Action {
             text: "Find Files…"
@@ -85,7 +86,7 @@ MenuBar {
 
     CommandMenu {
         id: goMenu
-        title: "Go"
+        title: "&Go"
 
         Instantiator {
             model: AppModel.sections
@@ -104,7 +105,7 @@ MenuBar {
     }
 
     CommandMenu {
-        title: "Cleanup"
+        title: "&Cleanup"
 
         Action {
             text: "Review Cleanup…"
@@ -124,7 +125,7 @@ MenuBar {
     }
 
     CommandMenu {
-        title: "Help"
+        title: "&Help"
 
         Action {
             text: "Spacehound Help"

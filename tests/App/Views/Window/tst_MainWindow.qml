@@ -252,6 +252,20 @@ TestCase {
         compare(shown["Unstage Everything"].contentItem.opacity, 1)
     }
 
+    // Alt and a title's marked letter open each menu of the menu bar, so the keyboard alone reaches them.
+    function test_alt_and_a_letter_open_each_menu() {
+        const bar = win.menuBar
+        const letters = [Qt.Key_F, Qt.Key_E, Qt.Key_G, Qt.Key_C, Qt.Key_H]
+        compare(bar.count, letters.length)
+        for (let index = 0; index < letters.length; ++index) {
+            const menu = bar.menuAt(index)
+            ViewTest.keyClick(win, letters[index], Qt.AltModifier)
+            tryCompare(menu, "opened", true, 5000, menu.title)
+            ViewTest.keyClick(win, Qt.Key_Escape)
+            tryCompare(menu, "visible", false)
+        }
+    }
+
     // The answer to an update check shows over the window it was asked from: the main window's menu, or the
     // settings window's Updates tab, which the main window leaves alone.
     function test_an_update_check_answers_over_the_window_that_asked() {
