@@ -5,7 +5,8 @@ import Spacehound
 
 // The review before anything moves: every staged item by category with its size, a way to keep single
 // items, and "Move to Trash", which shows its progress here until the completion takes the sheet's place.
-// While a move runs nothing here can close the sheet or start another move.
+// While a move runs nothing here can close the sheet or start another move. Return moves, unless Cancel has
+// the keyboard focus.
 Item {
     id: sheet
 
@@ -175,6 +176,9 @@ Item {
                 text: "Cancel"
                 enabled: !review.isCleaning
                 onClicked: review.cancel()
+                // Return presses the button that has the keyboard focus: never Move to Trash from Cancel.
+                Keys.onReturnPressed: review.cancel()
+                Keys.onEnterPressed: review.cancel()
             }
             ProminentButtonStyle {
                 objectName: "moveButton"

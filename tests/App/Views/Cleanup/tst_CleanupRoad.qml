@@ -445,6 +445,40 @@ TestCase {
         verify(!find("reviewButton").enabled)
     }
 
+    // Return presses the sheet's button that has the keyboard focus: Cancel closes the review with nothing
+    // moved, and Undo on the completion puts the cleanup back.
+    function test_return_presses_the_focused_cancel_and_undo() {
+        AppModel.tray.unstageAll()
+        const item = ".cache/app40"
+        AppModel.toggleStagedPath(CleanupTest.path(item))
+        compare(AppModel.tray.count, 1)
+        const trashed = CleanupTest.trashListing().length
+
+        key(Qt.Key_C, Qt.ControlModifier | Qt.ShiftModifier)
+        tryCompare(win.reviewSheet, "opened", true)
+        tabTo(find("cancelButton", shownSheet()), "Cancel")
+        key(Qt.Key_Return)
+        tryCompare(AppModel, "isConfirmingCleanup", false, 5000)
+        verify(!AppModel.hasCompletion)
+        verify(CleanupTest.exists(item))
+        compare(CleanupTest.trashListing().length, trashed)
+        tryCompare(win.reviewSheet, "visible", false, 5000)
+
+        key(Qt.Key_C, Qt.ControlModifier | Qt.ShiftModifier)
+        tryCompare(win.reviewSheet, "opened", true)
+        tabTo(find("moveButton", shownSheet()), "Move to Trash")
+        key(Qt.Key_Space)
+        tryVerify(() => AppModel.hasCompletion, 30000)
+        tryCompare(AppModel, "isCleaning", false, 30000)
+        tryVerify(() => shownSheet().completion !== undefined)
+        verify(!CleanupTest.exists(item))
+        tabTo(find("undoButton", shownSheet()), "Undo")
+        key(Qt.Key_Return)
+        tryCompare(AppModel, "isConfirmingCleanup", false, 30000)
+        tryVerify(() => CleanupTest.exists(item), 30000, "Return on Undo put the item back")
+        compare(CleanupTest.trashListing().length, trashed)
+    }
+
     function key(k, modifiers) {
         ViewTest.keyClick(win, k, modifiers ?? Qt.NoModifier)
     }
