@@ -122,15 +122,28 @@ int rowOf(const QQuickItem& item, const QQuickItem& area)
 
 QStringList ViewTestSupport::tabMisses(QQuickWindow* window, QQuickItem* root) const
 {
+    // Tab also stops on the rows a list has not made yet, so the stops can outnumber the controls made
+    // now: the presses go on until every control was reached and as many again have passed, within a
+    // bound that only a chain that never closes meets.
     const std::vector<QQuickItem*> controls = controlsIn(root);
     std::set<const QQuickItem*> reached;
     QStringList misses;
-    for (std::size_t press = 0; press < 2 * controls.size() + 4; ++press) {
+    const auto allReached = [&] {
+        return std::ranges::all_of(
+            controls, [&](const QQuickItem* control) { return reached.contains(control); });
+    };
+    constexpr std::size_t pressBound = 4000;
+    std::size_t pressesToAllReached = 0;
+    for (std::size_t press = 0; press < pressBound; ++press) {
+        if (press >= 2 * controls.size() + 4 && pressesToAllReached > 0 && press >= 2 * pressesToAllReached)
+            break;
         QTest::keyClick(window, Qt::Key_Tab);
         const QQuickItem* focused = window->activeFocusItem();
         if (!isInside(focused, root))
             misses.append(QStringLiteral("left: ") + (focused ? nameOf(focused) : QStringLiteral("nothing")));
         reached.insert(focused);
+        if (pressesToAllReached == 0 && allReached())
+            pressesToAllReached = press + 1;
     }
     for (const QQuickItem* control : controls) {
         if (!reached.contains(control))

@@ -31,8 +31,9 @@ public:
     // Draws the views in "light", "dark", "highContrastLight" or "highContrastDark".
     Q_INVOKABLE void setAppearance(const QString& appearance);
     // Presses Tab in `window` twice round the controls of `root` (its shown, enabled buttons and check
-    // boxes) and tells what went wrong: each control never reached ("not reached: Undo") and each press
-    // that left `root` ("left: …"). Empty when Tab reached every control and stayed inside.
+    // boxes; a list's rows not made yet count as stops too) and tells what went wrong: each control never
+    // reached ("not reached: Undo") and each press that left `root` ("left: …"). Empty when Tab reached every
+    // control and stayed inside.
     Q_INVOKABLE [[nodiscard]] QStringList tabMisses(QQuickWindow* window, QQuickItem* root) const;
     // Presses Tab in `window` up to `presses` times while the focus stays inside `area` and tells, for each
     // press that focused something in it, where the focus went: {"name", "shown": whether the item lies
