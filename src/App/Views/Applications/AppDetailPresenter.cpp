@@ -26,17 +26,16 @@ AppDetailPresenter::AppDetailPresenter(QObject* parent)
 
 void AppDetailPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     if (m_app) {
-        m_appConnections.connect(m_app->apps(), &AppsModel::appsChanged, this, &AppDetailPresenter::refresh);
-        m_appConnections.connect(m_app->appUsage(), &AppUsageModel::runningChanged, this, [this] {
+        connect(m_app->apps(), &AppsModel::appsChanged, this, &AppDetailPresenter::refresh);
+        connect(m_app->appUsage(), &AppUsageModel::runningChanged, this, [this] {
             refreshBlockReason();
             Q_EMIT usageChanged();
         });
-        m_appConnections.connect(
-            m_app->appUsage(), &AppUsageModel::historyChanged, this, &AppDetailPresenter::usageChanged);
-        m_appConnections.connect(m_app->settings(), &AppSettings::excludedFoldersChanged, this,
+        connect(m_app->appUsage(), &AppUsageModel::historyChanged, this, &AppDetailPresenter::usageChanged);
+        connect(m_app->settings(), &AppSettings::excludedFoldersChanged, this,
             &AppDetailPresenter::refreshBlockReason);
     }
     refresh();

@@ -109,7 +109,6 @@ private:
     void refreshBlockReason();
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     std::optional<std::string> m_shown;
     std::set<std::string> m_unchecked;
     std::set<std::string> m_seen; // support files the check boxes were set for

@@ -36,19 +36,17 @@ ApplicationsPresenter::ApplicationsPresenter(QObject* parent)
 
 void ApplicationsPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     if (m_app) {
         AppsModel* apps = m_app->apps();
-        m_appConnections.connect(apps, &AppsModel::appsChanged, this, &ApplicationsPresenter::rebuild);
-        m_appConnections.connect(
-            apps, &AppsModel::isLoadingChanged, this, &ApplicationsPresenter::subtitleChanged);
-        m_appConnections.connect(
-            apps, &AppsModel::measuredCountChanged, this, &ApplicationsPresenter::subtitleChanged);
-        m_appConnections.connect(apps, &AppsModel::tabChanged, this, &ApplicationsPresenter::tabIndexChanged);
-        m_appConnections.connect(
+        connect(apps, &AppsModel::appsChanged, this, &ApplicationsPresenter::rebuild);
+        connect(apps, &AppsModel::isLoadingChanged, this, &ApplicationsPresenter::subtitleChanged);
+        connect(apps, &AppsModel::measuredCountChanged, this, &ApplicationsPresenter::subtitleChanged);
+        connect(apps, &AppsModel::tabChanged, this, &ApplicationsPresenter::tabIndexChanged);
+        connect(
             apps, &AppsModel::launchItemErrorChanged, this, &ApplicationsPresenter::launchItemErrorChanged);
-        m_appConnections.connect(apps, &AppsModel::selectedPathChanged, this, [this] {
+        connect(apps, &AppsModel::selectedPathChanged, this, [this] {
             m_detail.show(m_app->apps()->selectedPath());
             Q_EMIT selectionChanged();
         });

@@ -88,7 +88,6 @@ private:
     void rebuild();
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     QString m_filter;
     AppRowList m_apps;
     AppDetailPresenter m_detail;

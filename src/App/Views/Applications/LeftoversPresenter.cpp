@@ -13,15 +13,12 @@ LeftoversPresenter::LeftoversPresenter(QObject* parent)
 
 void LeftoversPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     if (m_app) {
-        m_appConnections.connect(
-            m_app->apps(), &AppsModel::orphansChanged, this, &LeftoversPresenter::refresh);
-        m_appConnections.connect(
-            m_app->apps(), &AppsModel::isLoadingChanged, this, &LeftoversPresenter::refresh);
-        m_appConnections.connect(
-            m_app->tray(), &CleanupTray::indexChanged, this, &LeftoversPresenter::refresh);
+        connect(m_app->apps(), &AppsModel::orphansChanged, this, &LeftoversPresenter::refresh);
+        connect(m_app->apps(), &AppsModel::isLoadingChanged, this, &LeftoversPresenter::refresh);
+        connect(m_app->tray(), &CleanupTray::indexChanged, this, &LeftoversPresenter::refresh);
     }
     refresh();
 }

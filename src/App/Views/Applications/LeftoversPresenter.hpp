@@ -60,7 +60,6 @@ private:
     void refresh();
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     std::set<std::string> m_selection;
     LeftoverList m_rows;
 };

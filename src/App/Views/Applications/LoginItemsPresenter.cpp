@@ -13,11 +13,10 @@ LoginItemsPresenter::LoginItemsPresenter(QObject* parent)
 
 void LoginItemsPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     if (m_app)
-        m_appConnections.connect(
-            m_app->apps(), &AppsModel::launchItemsChanged, this, &LoginItemsPresenter::refresh);
+        connect(m_app->apps(), &AppsModel::launchItemsChanged, this, &LoginItemsPresenter::refresh);
     refresh();
 }
 

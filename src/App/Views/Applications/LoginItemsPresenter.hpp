@@ -46,7 +46,6 @@ private:
     void refresh();
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     LoginItemList m_rows;
 };
 

@@ -96,18 +96,18 @@ UpdatesPresenter::UpdatesPresenter(QObject* parent)
 
 void UpdatesPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     if (m_app) {
         AppsModel* apps = m_app->apps();
-        m_appConnections.connect(apps, &AppsModel::appsChanged, this, &UpdatesPresenter::refresh);
-        m_appConnections.connect(apps, &AppsModel::updatesChanged, this, &UpdatesPresenter::refreshStates);
-        m_appConnections.connect(apps, &AppsModel::isCheckingUpdatesChanged, this, [this] {
+        connect(apps, &AppsModel::appsChanged, this, &UpdatesPresenter::refresh);
+        connect(apps, &AppsModel::updatesChanged, this, &UpdatesPresenter::refreshStates);
+        connect(apps, &AppsModel::isCheckingUpdatesChanged, this, [this] {
             if (!isChecking())
                 refresh();
             Q_EMIT changed();
         });
-        m_appConnections.connect(apps, &AppsModel::isLoadingChanged, this, [this] {
+        connect(apps, &AppsModel::isLoadingChanged, this, [this] {
             Q_EMIT changed();
             checkIfNeeded();
         });

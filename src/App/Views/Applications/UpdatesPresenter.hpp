@@ -68,7 +68,6 @@ private:
     void checkIfNeeded();
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     bool m_isShown = false;
     Launcher m_launcher;
     AppUpdateList m_rows;

@@ -103,7 +103,7 @@ BreakdownPresenter::~BreakdownPresenter() = default;
 
 void BreakdownPresenter::setApp(AppModel* app)
 {
-    if (!rebind(m_app, app, this))
+    if (!takeApp(m_app, app, *this))
         return;
     if (m_app) {
         BreakdownModel* breakdown = m_app->breakdown();

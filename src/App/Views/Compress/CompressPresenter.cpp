@@ -65,26 +65,23 @@ CompressPresenter::CompressPresenter(QObject* parent)
 
 void CompressPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     CompressModel* compress = compressModel();
     cancelStageOriginal();
     m_queue.follow(compress, m_app ? m_app->tray() : nullptr);
     m_suggestions.follow(compress);
     if (m_app) {
-        m_appConnections.connect(compress, &CompressModel::itemsChanged, this, [this] {
+        connect(compress, &CompressModel::itemsChanged, this, [this] {
             // A question about a row that is gone, or no longer done, is dropped.
             if (isConfirmingStage() && !doneItem(m_confirmingStage))
                 cancelStageOriginal();
             Q_EMIT queueChanged();
         });
-        m_appConnections.connect(
-            compress, &CompressModel::rejectedChanged, this, &CompressPresenter::refusalChanged);
-        m_appConnections.connect(
-            compress, &CompressModel::videoPresetChanged, this, &CompressPresenter::settingsChanged);
-        m_appConnections.connect(
-            compress, &CompressModel::imageSettingsChanged, this, &CompressPresenter::settingsChanged);
-        m_appConnections.connect(m_app->scan(), &ScanModel::treeChanged, this, [this] {
+        connect(compress, &CompressModel::rejectedChanged, this, &CompressPresenter::refusalChanged);
+        connect(compress, &CompressModel::videoPresetChanged, this, &CompressPresenter::settingsChanged);
+        connect(compress, &CompressModel::imageSettingsChanged, this, &CompressPresenter::settingsChanged);
+        connect(m_app->scan(), &ScanModel::treeChanged, this, [this] {
             if (m_shown)
                 searchSuggestions();
         });

@@ -140,7 +140,6 @@ private:
     void searchSuggestions();
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     int m_sizeRevision = 0;
     CompressQueueModel m_queue;
     MediaSuggestionsModel m_suggestions;

@@ -45,7 +45,7 @@ DuplicatesPresenter::DuplicatesPresenter(QObject* parent)
 
 void DuplicatesPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     if (m_app)
         follow(*m_app);
@@ -58,25 +58,18 @@ void DuplicatesPresenter::setApp(AppModel* app)
 void DuplicatesPresenter::follow(AppModel& app)
 {
     DuplicatesModel* duplicates = app.duplicates();
-    m_appConnections.connect(
-        duplicates, &DuplicatesModel::phaseChanged, this, &DuplicatesPresenter::stateChanged);
-    m_appConnections.connect(
-        duplicates, &DuplicatesModel::progressChanged, this, &DuplicatesPresenter::progressChanged);
-    m_appConnections.connect(
-        duplicates, &DuplicatesModel::groupsChanged, this, &DuplicatesPresenter::reloadGroups);
-    m_appConnections.connect(
+    connect(duplicates, &DuplicatesModel::phaseChanged, this, &DuplicatesPresenter::stateChanged);
+    connect(duplicates, &DuplicatesModel::progressChanged, this, &DuplicatesPresenter::progressChanged);
+    connect(duplicates, &DuplicatesModel::groupsChanged, this, &DuplicatesPresenter::reloadGroups);
+    connect(
         duplicates, &DuplicatesModel::selectionChanged, this, &DuplicatesPresenter::selectionOrTrayChanged);
-    m_appConnections.connect(
-        duplicates, &DuplicatesModel::strategyChanged, this, &DuplicatesPresenter::strategyChanged);
-    m_appConnections.connect(
-        duplicates, &DuplicatesModel::strategyChanged, this, &DuplicatesPresenter::selectionChanged);
-    m_appConnections.connect(
-        app.tray(), &CleanupTray::indexChanged, this, &DuplicatesPresenter::selectionOrTrayChanged);
-    m_appConnections.connect(
-        app.tray(), &CleanupTray::itemsChanged, this, &DuplicatesPresenter::selectionChanged);
+    connect(duplicates, &DuplicatesModel::strategyChanged, this, &DuplicatesPresenter::strategyChanged);
+    connect(duplicates, &DuplicatesModel::strategyChanged, this, &DuplicatesPresenter::selectionChanged);
+    connect(app.tray(), &CleanupTray::indexChanged, this, &DuplicatesPresenter::selectionOrTrayChanged);
+    connect(app.tray(), &CleanupTray::itemsChanged, this, &DuplicatesPresenter::selectionChanged);
     for (const auto signal : { &ScanModel::treeChanged, &ScanModel::targetChanged })
-        m_appConnections.connect(app.scan(), signal, this, &DuplicatesPresenter::stateChanged);
-    m_appConnections.connect(
+        connect(app.scan(), signal, this, &DuplicatesPresenter::stateChanged);
+    connect(
         app.settings(), &AppSettings::duplicateMinimumSizeChanged, this, &DuplicatesPresenter::stateChanged);
 }
 

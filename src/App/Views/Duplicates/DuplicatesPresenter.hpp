@@ -146,7 +146,6 @@ private:
     [[nodiscard]] std::vector<std::string> selectedPaths() const;
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     std::string m_home;
     DateFormatter m_dates;
     DuplicateGroupList m_groups;

@@ -53,7 +53,7 @@ FindPresenter::~FindPresenter() = default;
 
 void FindPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     m_kinds.setModel(m_app ? m_app->find() : nullptr);
     if (m_app)
@@ -68,20 +68,19 @@ void FindPresenter::setApp(AppModel* app)
 void FindPresenter::follow(AppModel& app)
 {
     FindModel* find = app.find();
-    m_appConnections.connect(find, &FindModel::textChanged, this, &FindPresenter::textChanged);
+    connect(find, &FindModel::textChanged, this, &FindPresenter::textChanged);
     for (const auto signal : { &FindModel::minimumSizeChanged, &FindModel::dateChanged })
-        m_appConnections.connect(find, signal, this, &FindPresenter::filtersChanged);
+        connect(find, signal, this, &FindPresenter::filtersChanged);
     for (const auto signal : { &FindModel::hasQueryChanged, &FindModel::isIndexingChanged })
-        m_appConnections.connect(find, signal, this, &FindPresenter::pageChanged);
-    m_appConnections.connect(find, &FindModel::resultsChanged, this, &FindPresenter::reloadResults);
+        connect(find, signal, this, &FindPresenter::pageChanged);
+    connect(find, &FindModel::resultsChanged, this, &FindPresenter::reloadResults);
     for (const auto signal :
         { &FindModel::totalMatchesChanged, &FindModel::elapsedChanged, &FindModel::usedFuzzyChanged })
-        m_appConnections.connect(find, signal, this, &FindPresenter::resultsChanged);
-    m_appConnections.connect(
-        find, &FindModel::focusRequestChanged, this, &FindPresenter::focusRequestChanged);
+        connect(find, signal, this, &FindPresenter::resultsChanged);
+    connect(find, &FindModel::focusRequestChanged, this, &FindPresenter::focusRequestChanged);
     for (const auto signal : { &ScanModel::treeChanged, &ScanModel::targetChanged })
-        m_appConnections.connect(app.scan(), signal, this, &FindPresenter::pageChanged);
-    m_appConnections.connect(app.tray(), &CleanupTray::indexChanged, this, [this] {
+        connect(app.scan(), signal, this, &FindPresenter::pageChanged);
+    connect(app.tray(), &CleanupTray::indexChanged, this, [this] {
         m_results.refreshMarks();
         Q_EMIT menuChanged();
     });

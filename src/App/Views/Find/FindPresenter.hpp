@@ -172,7 +172,6 @@ private:
     void stage(const std::vector<std::int32_t>& nodes);
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     std::string m_home;
     DateFormatter m_dates;
     FindKindChipList m_kinds;

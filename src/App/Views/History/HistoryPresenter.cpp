@@ -82,7 +82,7 @@ HistoryPresenter::~HistoryPresenter() = default;
 
 void HistoryPresenter::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     m_cards.setActivity(m_app ? m_app->activity() : nullptr);
     if (m_app)
@@ -99,33 +99,29 @@ void HistoryPresenter::setApp(AppModel* app)
 void HistoryPresenter::connectModels()
 {
     ActivityModel* activity = m_app->activity();
-    m_appConnections.connect(
-        activity, &ActivityModel::lastErrorChanged, this, &HistoryPresenter::errorChanged);
-    m_appConnections.connect(
-        activity, &ActivityModel::comparisonChanged, this, &HistoryPresenter::refreshComparison);
-    m_appConnections.connect(
+    connect(activity, &ActivityModel::lastErrorChanged, this, &HistoryPresenter::errorChanged);
+    connect(activity, &ActivityModel::comparisonChanged, this, &HistoryPresenter::refreshComparison);
+    connect(
         activity, &ActivityModel::lastRestoreFailuresChanged, this, &HistoryPresenter::refreshNotRestored);
     QAbstractItemModel* snapshots = activity->snapshotList();
-    m_appConnections.connect(
-        snapshots, &QAbstractItemModel::modelReset, this, &HistoryPresenter::refreshSnapshots);
+    connect(snapshots, &QAbstractItemModel::modelReset, this, &HistoryPresenter::refreshSnapshots);
     for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
-        m_appConnections.connect(snapshots, signal, this, &HistoryPresenter::refreshSnapshots);
-    m_appConnections.connect(
-        snapshots, &QAbstractItemModel::dataChanged, this, &HistoryPresenter::refreshSnapshots);
+        connect(snapshots, signal, this, &HistoryPresenter::refreshSnapshots);
+    connect(snapshots, &QAbstractItemModel::dataChanged, this, &HistoryPresenter::refreshSnapshots);
     LastingSpaceModel* lasting = m_app->lasting();
     for (const auto signal : { &LastingSpaceModel::recordsChanged, &LastingSpaceModel::summariesChanged,
              &LastingSpaceModel::totalsChanged })
-        m_appConnections.connect(lasting, signal, this, &HistoryPresenter::refreshLasting);
+        connect(lasting, signal, this, &HistoryPresenter::refreshLasting);
     ScanModel* scan = m_app->scan();
-    m_appConnections.connect(scan, &ScanModel::treeChanged, this, &HistoryPresenter::refreshGrowth);
+    connect(scan, &ScanModel::treeChanged, this, &HistoryPresenter::refreshGrowth);
     // A snapshot of the whole disk is titled with the startup disk's name, which a relabel changes.
-    m_appConnections.connect(m_app, &AppModel::startupDiskChanged, this, [this] {
+    connect(m_app, &AppModel::startupDiskChanged, this, [this] {
         refreshSnapshots();
         refreshGrowth();
         refreshComparison();
     });
     for (const auto signal : { &ScanModel::treeChanged, &ScanModel::phaseChanged })
-        m_appConnections.connect(scan, signal, this, &HistoryPresenter::scanChanged);
+        connect(scan, signal, this, &HistoryPresenter::scanChanged);
 }
 
 void HistoryPresenter::setTab(Tab tab)

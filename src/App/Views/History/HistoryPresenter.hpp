@@ -154,7 +154,6 @@ private:
     [[nodiscard]] QString dateText(Date date) const;
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     Tab m_tab = Tab::cleanups;
     TabList m_tabs;
     CleanupCardList m_cards;

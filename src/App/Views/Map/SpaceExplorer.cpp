@@ -3,6 +3,7 @@
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/MapText.hpp"
+#include "App/Views/AppBinding.hpp"
 
 namespace spacehound {
 
@@ -49,15 +50,8 @@ SpaceExplorer::~SpaceExplorer() = default;
 
 void SpaceExplorer::setApp(AppModel* model)
 {
-    if (model == m_app)
+    if (!takeApp(m_app, model, *this))
         return;
-    if (m_app) {
-        disconnect(m_app->scan(), nullptr, this, nullptr);
-        disconnect(m_app->tray(), nullptr, this, nullptr);
-        disconnect(m_app->cleanup(), nullptr, this, nullptr);
-        disconnect(m_app->settings(), nullptr, this, nullptr);
-    }
-    m_app = model;
     m_guide.reset();
     if (m_app) {
         m_guide.emplace(m_app->fieldGuide());

@@ -54,7 +54,7 @@ OverviewPresenter::OverviewPresenter(QObject* parent)
 
 void OverviewPresenter::setApp(AppModel* app)
 {
-    if (!rebind(m_app, app, this))
+    if (!takeApp(m_app, app, *this))
         return;
     if (m_app) {
         ScanModel* scan = m_app->scan();

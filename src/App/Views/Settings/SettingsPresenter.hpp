@@ -159,7 +159,6 @@ private:
     void setSelection(const QByteArray& path);
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     QPointer<AppSettings> m_settings;
     SettingsStepper m_downloads;
     SettingsStepper m_projects;

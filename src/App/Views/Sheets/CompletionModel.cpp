@@ -17,7 +17,7 @@ CompletionModel::CompletionModel(QObject* parent)
 
 void CompletionModel::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     m_transaction.reset();
     m_notRecorded = false;
@@ -25,7 +25,7 @@ void CompletionModel::setApp(AppModel* app)
         m_transaction = m_app->completion()->transaction;
         m_notRecorded = m_app->completion()->notRecorded;
         // The history's write ends after the sheet is up: a failure is told when it comes.
-        m_appConnections.connect(m_app, &AppModel::completionChanged, this, [this] {
+        connect(m_app, &AppModel::completionChanged, this, [this] {
             const bool notRecorded = m_app->completion() && m_transaction
                 && m_app->completion()->transaction.id == m_transaction->id
                 && m_app->completion()->notRecorded;
@@ -34,8 +34,7 @@ void CompletionModel::setApp(AppModel* app)
                 Q_EMIT appChanged();
             }
         });
-        m_appConnections.connect(
-            m_app, &AppModel::undoProgressChanged, this, &CompletionModel::undoProgressChanged);
+        connect(m_app, &AppModel::undoProgressChanged, this, &CompletionModel::undoProgressChanged);
     }
     m_skipped.setRows(
         m_transaction ? SkippedItemList::rowsOf(m_transaction->skipped) : std::vector<SkippedItemRow> {});

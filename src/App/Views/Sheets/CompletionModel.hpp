@@ -84,7 +84,6 @@ private:
     void undoEnded(const std::vector<RestoreFailure>& failures);
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     std::optional<CleanupTransaction> m_transaction;
     bool m_notRecorded = false;
     SkippedItemList m_skipped;

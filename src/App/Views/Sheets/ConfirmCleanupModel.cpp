@@ -55,18 +55,14 @@ ConfirmCleanupModel::ConfirmCleanupModel(QObject* parent)
 
 void ConfirmCleanupModel::setApp(AppModel* app)
 {
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     if (m_app) {
-        m_appConnections.connect(
-            m_app->tray(), &CleanupTray::itemsChanged, this, &ConfirmCleanupModel::trayItemsChanged);
-        m_appConnections.connect(m_app, &AppModel::cleanupPlanChanged, this, &ConfirmCleanupModel::refresh);
-        m_appConnections.connect(
-            m_app, &AppModel::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);
-        m_appConnections.connect(
-            m_app, &AppModel::cleaningProgressChanged, this, &ConfirmCleanupModel::cleaningChanged);
-        m_appConnections.connect(
-            m_app, &AppModel::isFinishingChanged, this, &ConfirmCleanupModel::cleaningChanged);
+        connect(m_app->tray(), &CleanupTray::itemsChanged, this, &ConfirmCleanupModel::trayItemsChanged);
+        connect(m_app, &AppModel::cleanupPlanChanged, this, &ConfirmCleanupModel::refresh);
+        connect(m_app, &AppModel::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);
+        connect(m_app, &AppModel::cleaningProgressChanged, this, &ConfirmCleanupModel::cleaningChanged);
+        connect(m_app, &AppModel::isFinishingChanged, this, &ConfirmCleanupModel::cleaningChanged);
         m_trayWasEmpty = m_app->tray()->count() == 0;
     }
     refresh();

@@ -70,7 +70,6 @@ private:
     void trayItemsChanged();
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     StagedItemList m_items;
     QVariantMap m_sectionInfo;
     CleanupPlan m_plan; // as last shown

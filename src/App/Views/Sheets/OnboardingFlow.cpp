@@ -18,13 +18,10 @@ OnboardingFlow::~OnboardingFlow()
 
 void OnboardingFlow::setApp(AppModel* app)
 {
-    if (m_app && app != m_app && m_page == accessPage)
-        m_app->access()->stopPolling();
-    if (!rebindApp(m_app, app, m_appConnections))
+    if (!takeApp(m_app, app, *this))
         return;
     if (m_app)
-        m_appConnections.connect(
-            m_app->access(), &AccessModel::hasFullDiskAccessChanged, this, &OnboardingFlow::textsChanged);
+        connect(m_app->access(), &AccessModel::hasFullDiskAccessChanged, this, &OnboardingFlow::textsChanged);
     Q_EMIT appChanged();
     Q_EMIT textsChanged();
 }

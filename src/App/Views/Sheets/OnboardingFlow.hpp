@@ -62,7 +62,6 @@ Q_SIGNALS:
 
 private:
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     int m_page = 0;
 };
 

@@ -95,7 +95,6 @@ private:
     void appendOtherItems(std::vector<SuggestionRow>& rows);
 
     QPointer<AppModel> m_app;
-    AppConnections m_appConnections;
     std::vector<CleanupSectionData> m_data;
     QSet<QString> m_expanded; // group titles
     QSet<QString> m_showingAll; // group titles
