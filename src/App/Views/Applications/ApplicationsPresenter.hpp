@@ -26,7 +26,7 @@ namespace spacehound {
 class ApplicationsPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
     // The picker's tabs, in the order of AppsModel::Tab.
     Q_PROPERTY(spacehound::TabList* tabs READ tabs CONSTANT)

@@ -27,7 +27,7 @@ class ViewPalette;
 class BreakdownPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
     Q_PROPERTY(bool isMeasuring READ isMeasuring NOTIFY stateChanged)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY stateChanged)

@@ -26,7 +26,7 @@ namespace spacehound {
 class CompressPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(spacehound::CompressQueueModel* queue READ queue CONSTANT)
     Q_PROPERTY(spacehound::MediaSuggestionsModel* suggestions READ suggestions CONSTANT)
     // The page is on screen; while it is, the suggestions follow the scan.

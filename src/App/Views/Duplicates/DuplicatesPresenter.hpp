@@ -24,7 +24,7 @@ namespace spacehound {
 class DuplicatesPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(Content content READ content NOTIFY stateChanged)
     Q_PROPERTY(HeaderAction headerAction READ headerAction NOTIFY stateChanged)
     // The header's "Find Duplicates": only over a finished scan.

@@ -33,7 +33,7 @@ namespace spacehound {
 class FindPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY pageChanged)
     Q_PROPERTY(Content content READ content NOTIFY pageChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

@@ -29,7 +29,7 @@ namespace spacehound {
 class HistoryPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(Tab tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(spacehound::TabList* tabs READ tabs CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY tabChanged)

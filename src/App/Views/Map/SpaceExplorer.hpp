@@ -33,7 +33,7 @@ namespace spacehound {
 class SpaceExplorer : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(bool hasTree READ hasTree NOTIFY treeChanged)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY scanningChanged)
     Q_PROPERTY(int center READ center NOTIFY centerChanged)

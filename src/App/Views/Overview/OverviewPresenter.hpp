@@ -21,7 +21,7 @@ namespace spacehound {
 class OverviewPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY pageChanged)
     // The inputs of the ring's DiskBreakdownModel.
     Q_PROPERTY(QVariantMap volume READ volumeMap NOTIFY pageChanged)

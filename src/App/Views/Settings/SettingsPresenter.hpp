@@ -67,7 +67,7 @@ private:
 class SettingsPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     // The picker's tabs, in the order of AppModel::SettingsTab.
     Q_PROPERTY(spacehound::TabList* tabs READ tabs CONSTANT)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)

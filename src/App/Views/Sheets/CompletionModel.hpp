@@ -24,7 +24,7 @@ namespace spacehound {
 class CompletionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(spacehound::SkippedItemList* skipped READ skipped CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY appChanged)
     Q_PROPERTY(double totalBytes READ totalBytes NOTIFY appChanged)

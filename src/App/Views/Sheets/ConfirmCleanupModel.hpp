@@ -23,7 +23,7 @@ namespace spacehound {
 class ConfirmCleanupModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(spacehound::StagedItemList* items READ items CONSTANT)
     // Category raw value to {title, totalText}.
     Q_PROPERTY(QVariantMap sectionInfo READ sectionInfo NOTIFY trayChanged)

@@ -17,7 +17,7 @@ namespace spacehound {
 class OnboardingFlow : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(int page READ page NOTIFY pageChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY pageChanged)
     Q_PROPERTY(QString primaryTitle READ primaryTitle NOTIFY textsChanged)

@@ -29,7 +29,7 @@ namespace spacehound {
 class CleanupViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged)
+    Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(spacehound::SuggestionRowList* rows READ rows CONSTANT)
     Q_PROPERTY(bool isAnalyzing READ isAnalyzing NOTIFY pageChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY pageChanged)
