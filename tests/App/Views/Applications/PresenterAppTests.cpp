@@ -1,8 +1,9 @@
-// The pages' presenters and the sheets' models turn from one app model to another: after the second
-// setApp, a change in any model the first app model owns (its apps, usage readings, settings, tray,
-// compress queue, scan, suggestions, history …) reaches none of them, while the same change in the second
-// one does.
+// The pages' presenters and the sheets' models take their app model once, as they are made: `app` is a
+// required property, a second setApp is refused with a warning, and a change in any model the first app
+// model owns (its apps, usage readings, settings, tray, compress queue, scan, suggestions, history …) still
+// reaches them, while the same change in the second one reaches none of them.
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +18,8 @@
 #include "App/Views/Duplicates/DuplicatesPresenter.hpp"
 #include "App/Views/Find/FindPresenter.hpp"
 #include "App/Views/History/HistoryPresenter.hpp"
+#include "App/Views/Map/SpaceExplorer.hpp"
+#include "App/Views/Overview/OverviewPresenter.hpp"
 #include "App/Views/Settings/SettingsPresenter.hpp"
 #include "App/Views/Sheets/ConfirmCleanupModel.hpp"
 #include "App/Views/Sheets/OnboardingFlow.hpp"
@@ -128,6 +131,8 @@ Page pageNamed(const QString& name)
         { "find", pageOf<FindPresenter> },
         { "history", pageOf<HistoryPresenter> },
         { "settings", pageOf<SettingsPresenter> },
+        { "overview", pageOf<OverviewPresenter> },
+        { "map", pageOf<SpaceExplorer> },
     };
     return others.at(name)();
 }
@@ -138,30 +143,34 @@ class PresenterAppTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void aSecondAppModelLeavesNothingOfTheFirstConnected_data()
+    void aSecondAppModelIsRefused_data()
     {
         QTest::addColumn<QString>("page");
         // The completion sheet's model follows only its app model, and only while a cleanup is complete.
         for (const char* page : { "applications", "compress", "suggestions", "confirm cleanup", "onboarding",
-                 "duplicates", "find", "history", "settings" })
+                 "duplicates", "find", "history", "settings", "overview", "map" })
             QTest::newRow(page) << QString::fromUtf8(page);
     }
 
-    void aSecondAppModelLeavesNothingOfTheFirstConnected()
+    void aSecondAppModelIsRefused()
     {
         QFETCH(QString, page);
         const test::TemporaryHome home;
         const std::unique_ptr<AppModel> first = appModelIn(home.root() / "first");
         const std::unique_ptr<AppModel> second = appModelIn(home.root() / "second");
         Page shown = pageNamed(page);
+        const QMetaObject* meta = shown.presenter->metaObject();
+        QVERIFY(meta->property(meta->indexOfProperty("app")).isRequired());
 
         shown.setApp(first.get());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the app model is set once"));
         shown.setApp(second.get());
+        QCOMPARE(shown.presenter->property("app").value<AppModel*>(), first.get());
         AnySignal signals(shown.watched);
-        announceEveryChange(*first);
+        announceEveryChange(*second);
         QCOMPARE(signals.count(), 0);
 
-        announceEveryChange(*second);
+        announceEveryChange(*first);
         QVERIFY(signals.count() > 0);
     }
 };
