@@ -28,16 +28,14 @@ void AppDetailPresenter::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    if (m_app) {
-        connect(m_app->apps(), &AppsModel::appsChanged, this, &AppDetailPresenter::refresh);
-        connect(m_app->appUsage(), &AppUsageModel::runningChanged, this, [this] {
-            refreshBlockReason();
-            Q_EMIT usageChanged();
-        });
-        connect(m_app->appUsage(), &AppUsageModel::historyChanged, this, &AppDetailPresenter::usageChanged);
-        connect(m_app->settings(), &AppSettings::excludedFoldersChanged, this,
-            &AppDetailPresenter::refreshBlockReason);
-    }
+    connect(m_app->apps(), &AppsModel::appsChanged, this, &AppDetailPresenter::refresh);
+    connect(m_app->appUsage(), &AppUsageModel::runningChanged, this, [this] {
+        refreshBlockReason();
+        Q_EMIT usageChanged();
+    });
+    connect(m_app->appUsage(), &AppUsageModel::historyChanged, this, &AppDetailPresenter::usageChanged);
+    connect(m_app->settings(), &AppSettings::excludedFoldersChanged, this,
+        &AppDetailPresenter::refreshBlockReason);
     refresh();
 }
 

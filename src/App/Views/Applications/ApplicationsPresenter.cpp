@@ -38,24 +38,21 @@ void ApplicationsPresenter::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    if (m_app) {
-        AppsModel* apps = m_app->apps();
-        connect(apps, &AppsModel::appsChanged, this, &ApplicationsPresenter::rebuild);
-        connect(apps, &AppsModel::isLoadingChanged, this, &ApplicationsPresenter::subtitleChanged);
-        connect(apps, &AppsModel::measuredCountChanged, this, &ApplicationsPresenter::subtitleChanged);
-        connect(apps, &AppsModel::tabChanged, this, &ApplicationsPresenter::tabIndexChanged);
-        connect(
-            apps, &AppsModel::launchItemErrorChanged, this, &ApplicationsPresenter::launchItemErrorChanged);
-        connect(apps, &AppsModel::selectedPathChanged, this, [this] {
-            m_detail.show(m_app->apps()->selectedPath());
-            Q_EMIT selectionChanged();
-        });
-    }
+    AppsModel* apps = m_app->apps();
+    connect(apps, &AppsModel::appsChanged, this, &ApplicationsPresenter::rebuild);
+    connect(apps, &AppsModel::isLoadingChanged, this, &ApplicationsPresenter::subtitleChanged);
+    connect(apps, &AppsModel::measuredCountChanged, this, &ApplicationsPresenter::subtitleChanged);
+    connect(apps, &AppsModel::tabChanged, this, &ApplicationsPresenter::tabIndexChanged);
+    connect(apps, &AppsModel::launchItemErrorChanged, this, &ApplicationsPresenter::launchItemErrorChanged);
+    connect(apps, &AppsModel::selectedPathChanged, this, [this] {
+        m_detail.show(m_app->apps()->selectedPath());
+        Q_EMIT selectionChanged();
+    });
     m_detail.setApp(app);
     m_leftovers.setApp(app);
     m_updates.setApp(app);
     m_loginItems.setApp(app);
-    m_detail.show(m_app ? m_app->apps()->selectedPath() : std::nullopt);
+    m_detail.show(m_app->apps()->selectedPath());
     rebuild();
     Q_EMIT appChanged();
 }

@@ -15,11 +15,9 @@ void LeftoversPresenter::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    if (m_app) {
-        connect(m_app->apps(), &AppsModel::orphansChanged, this, &LeftoversPresenter::refresh);
-        connect(m_app->apps(), &AppsModel::isLoadingChanged, this, &LeftoversPresenter::refresh);
-        connect(m_app->tray(), &CleanupTray::indexChanged, this, &LeftoversPresenter::refresh);
-    }
+    connect(m_app->apps(), &AppsModel::orphansChanged, this, &LeftoversPresenter::refresh);
+    connect(m_app->apps(), &AppsModel::isLoadingChanged, this, &LeftoversPresenter::refresh);
+    connect(m_app->tray(), &CleanupTray::indexChanged, this, &LeftoversPresenter::refresh);
     refresh();
 }
 

@@ -15,8 +15,7 @@ void LoginItemsPresenter::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    if (m_app)
-        connect(m_app->apps(), &AppsModel::launchItemsChanged, this, &LoginItemsPresenter::refresh);
+    connect(m_app->apps(), &AppsModel::launchItemsChanged, this, &LoginItemsPresenter::refresh);
     refresh();
 }
 

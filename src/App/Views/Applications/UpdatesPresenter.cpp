@@ -98,20 +98,18 @@ void UpdatesPresenter::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    if (m_app) {
-        AppsModel* apps = m_app->apps();
-        connect(apps, &AppsModel::appsChanged, this, &UpdatesPresenter::refresh);
-        connect(apps, &AppsModel::updatesChanged, this, &UpdatesPresenter::refreshStates);
-        connect(apps, &AppsModel::isCheckingUpdatesChanged, this, [this] {
-            if (!isChecking())
-                refresh();
-            Q_EMIT changed();
-        });
-        connect(apps, &AppsModel::isLoadingChanged, this, [this] {
-            Q_EMIT changed();
-            checkIfNeeded();
-        });
-    }
+    AppsModel* apps = m_app->apps();
+    connect(apps, &AppsModel::appsChanged, this, &UpdatesPresenter::refresh);
+    connect(apps, &AppsModel::updatesChanged, this, &UpdatesPresenter::refreshStates);
+    connect(apps, &AppsModel::isCheckingUpdatesChanged, this, [this] {
+        if (!isChecking())
+            refresh();
+        Q_EMIT changed();
+    });
+    connect(apps, &AppsModel::isLoadingChanged, this, [this] {
+        Q_EMIT changed();
+        checkIfNeeded();
+    });
     refresh();
 }
 

@@ -105,13 +105,11 @@ void BreakdownPresenter::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    if (m_app) {
-        BreakdownModel* breakdown = m_app->breakdown();
-        connect(breakdown, &BreakdownModel::reportChanged, this, &BreakdownPresenter::refresh);
-        connect(breakdown, &BreakdownModel::isMeasuringChanged, this, &BreakdownPresenter::stateChanged);
-        connect(breakdown, &BreakdownModel::stepChanged, this, &BreakdownPresenter::stateChanged);
-        connect(m_app->scan(), &ScanModel::phaseChanged, this, &BreakdownPresenter::stateChanged);
-    }
+    BreakdownModel* breakdown = m_app->breakdown();
+    connect(breakdown, &BreakdownModel::reportChanged, this, &BreakdownPresenter::refresh);
+    connect(breakdown, &BreakdownModel::isMeasuringChanged, this, &BreakdownPresenter::stateChanged);
+    connect(breakdown, &BreakdownModel::stepChanged, this, &BreakdownPresenter::stateChanged);
+    connect(m_app->scan(), &ScanModel::phaseChanged, this, &BreakdownPresenter::stateChanged);
     if (!m_palette) {
         m_palette = QmlSingleton<ViewPalette>::instance();
         if (m_palette)

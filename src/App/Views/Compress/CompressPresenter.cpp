@@ -69,23 +69,21 @@ void CompressPresenter::setApp(AppModel* app)
         return;
     CompressModel* compress = compressModel();
     cancelStageOriginal();
-    m_queue.follow(compress, m_app ? m_app->tray() : nullptr);
+    m_queue.follow(compress, m_app->tray());
     m_suggestions.follow(compress);
-    if (m_app) {
-        connect(compress, &CompressModel::itemsChanged, this, [this] {
-            // A question about a row that is gone, or no longer done, is dropped.
-            if (isConfirmingStage() && !doneItem(m_confirmingStage))
-                cancelStageOriginal();
-            Q_EMIT queueChanged();
-        });
-        connect(compress, &CompressModel::rejectedChanged, this, &CompressPresenter::refusalChanged);
-        connect(compress, &CompressModel::videoPresetChanged, this, &CompressPresenter::settingsChanged);
-        connect(compress, &CompressModel::imageSettingsChanged, this, &CompressPresenter::settingsChanged);
-        connect(m_app->scan(), &ScanModel::treeChanged, this, [this] {
-            if (m_shown)
-                searchSuggestions();
-        });
-    }
+    connect(compress, &CompressModel::itemsChanged, this, [this] {
+        // A question about a row that is gone, or no longer done, is dropped.
+        if (isConfirmingStage() && !doneItem(m_confirmingStage))
+            cancelStageOriginal();
+        Q_EMIT queueChanged();
+    });
+    connect(compress, &CompressModel::rejectedChanged, this, &CompressPresenter::refusalChanged);
+    connect(compress, &CompressModel::videoPresetChanged, this, &CompressPresenter::settingsChanged);
+    connect(compress, &CompressModel::imageSettingsChanged, this, &CompressPresenter::settingsChanged);
+    connect(m_app->scan(), &ScanModel::treeChanged, this, [this] {
+        if (m_shown)
+            searchSuggestions();
+    });
     Q_EMIT appChanged();
     Q_EMIT queueChanged();
     Q_EMIT refusalChanged();

@@ -47,8 +47,7 @@ void DuplicatesPresenter::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    if (m_app)
-        follow(*m_app);
+    follow(*m_app);
     reloadGroups();
     Q_EMIT strategyChanged();
     Q_EMIT progressChanged();

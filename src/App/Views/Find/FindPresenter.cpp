@@ -55,9 +55,8 @@ void FindPresenter::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    m_kinds.setModel(m_app ? m_app->find() : nullptr);
-    if (m_app)
-        follow(*m_app);
+    m_kinds.setModel(m_app->find());
+    follow(*m_app);
     reloadResults();
     Q_EMIT textChanged();
     Q_EMIT filtersChanged();

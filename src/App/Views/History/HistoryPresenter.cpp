@@ -84,9 +84,8 @@ void HistoryPresenter::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    m_cards.setActivity(m_app ? m_app->activity() : nullptr);
-    if (m_app)
-        connectModels();
+    m_cards.setActivity(m_app->activity());
+    connectModels();
     refreshNotRestored();
     refreshLasting();
     refreshSnapshots();

@@ -53,17 +53,15 @@ void SpaceExplorer::setApp(AppModel* model)
     if (!takeApp(m_app, model, *this))
         return;
     m_guide.reset();
-    if (m_app) {
-        m_guide.emplace(m_app->fieldGuide());
-        connect(m_app->scan(), &ScanModel::treeChanged, this, &SpaceExplorer::takeTree);
-        connect(m_app->scan(), &ScanModel::overlayChanged, this, &SpaceExplorer::overlayChanged);
-        connect(m_app->scan(), &ScanModel::phaseChanged, this, &SpaceExplorer::scanningChanged);
-        connect(m_app->tray(), &CleanupTray::itemsChanged, this, &SpaceExplorer::recolorIfKeyChanged);
-        connect(m_app->cleanup(), &CleanupModel::analysisChanged, this, &SpaceExplorer::recolorIfKeyChanged);
-        connect(m_app->settings(), &AppSettings::spaceChartModeChanged, this, &SpaceExplorer::modeChanged);
-        connect(m_app->settings(), &AppSettings::spaceShowsInspectorChanged, this,
-            &SpaceExplorer::showInspectorChanged);
-    }
+    m_guide.emplace(m_app->fieldGuide());
+    connect(m_app->scan(), &ScanModel::treeChanged, this, &SpaceExplorer::takeTree);
+    connect(m_app->scan(), &ScanModel::overlayChanged, this, &SpaceExplorer::overlayChanged);
+    connect(m_app->scan(), &ScanModel::phaseChanged, this, &SpaceExplorer::scanningChanged);
+    connect(m_app->tray(), &CleanupTray::itemsChanged, this, &SpaceExplorer::recolorIfKeyChanged);
+    connect(m_app->cleanup(), &CleanupModel::analysisChanged, this, &SpaceExplorer::recolorIfKeyChanged);
+    connect(m_app->settings(), &AppSettings::spaceChartModeChanged, this, &SpaceExplorer::modeChanged);
+    connect(m_app->settings(), &AppSettings::spaceShowsInspectorChanged, this,
+        &SpaceExplorer::showInspectorChanged);
     Q_EMIT appChanged();
     Q_EMIT modeChanged();
     Q_EMIT showInspectorChanged();

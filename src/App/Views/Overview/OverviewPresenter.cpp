@@ -56,25 +56,21 @@ void OverviewPresenter::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    if (m_app) {
-        ScanModel* scan = m_app->scan();
-        for (const auto signal : { &ScanModel::phaseChanged, &ScanModel::treeChanged,
-                 &ScanModel::targetChanged, &ScanModel::volumeChanged, &ScanModel::overlayChanged })
-            connect(scan, signal, this, &OverviewPresenter::refreshWithDisk);
-        connect(scan, &ScanModel::progressChanged, this, &OverviewPresenter::refreshProgress);
-        connect(m_app->cleanup(), &CleanupModel::analysisChanged, this, &OverviewPresenter::refreshWithDisk);
-        connect(
-            m_app->cleanup(), &CleanupModel::isAnalyzingChanged, this, &OverviewPresenter::refreshWithDisk);
-        connect(m_app->tray(), &CleanupTray::itemsChanged, this, &OverviewPresenter::refreshWithDisk);
-        connect(
-            m_app->lasting(), &LastingSpaceModel::totalsChanged, this, &OverviewPresenter::refreshWithDisk);
-        connect(m_app, &AppModel::startupDiskChanged, this, &OverviewPresenter::refresh);
-        QAbstractItemModel* transactions = m_app->activity()->transactionList();
-        connect(transactions, &QAbstractItemModel::modelReset, this, &OverviewPresenter::refreshRecent);
-        connect(transactions, &QAbstractItemModel::rowsInserted, this, &OverviewPresenter::refreshRecent);
-        connect(transactions, &QAbstractItemModel::rowsRemoved, this, &OverviewPresenter::refreshRecent);
-        connect(transactions, &QAbstractItemModel::dataChanged, this, &OverviewPresenter::refreshRecent);
-    }
+    ScanModel* scan = m_app->scan();
+    for (const auto signal : { &ScanModel::phaseChanged, &ScanModel::treeChanged, &ScanModel::targetChanged,
+             &ScanModel::volumeChanged, &ScanModel::overlayChanged })
+        connect(scan, signal, this, &OverviewPresenter::refreshWithDisk);
+    connect(scan, &ScanModel::progressChanged, this, &OverviewPresenter::refreshProgress);
+    connect(m_app->cleanup(), &CleanupModel::analysisChanged, this, &OverviewPresenter::refreshWithDisk);
+    connect(m_app->cleanup(), &CleanupModel::isAnalyzingChanged, this, &OverviewPresenter::refreshWithDisk);
+    connect(m_app->tray(), &CleanupTray::itemsChanged, this, &OverviewPresenter::refreshWithDisk);
+    connect(m_app->lasting(), &LastingSpaceModel::totalsChanged, this, &OverviewPresenter::refreshWithDisk);
+    connect(m_app, &AppModel::startupDiskChanged, this, &OverviewPresenter::refresh);
+    QAbstractItemModel* transactions = m_app->activity()->transactionList();
+    connect(transactions, &QAbstractItemModel::modelReset, this, &OverviewPresenter::refreshRecent);
+    connect(transactions, &QAbstractItemModel::rowsInserted, this, &OverviewPresenter::refreshRecent);
+    connect(transactions, &QAbstractItemModel::rowsRemoved, this, &OverviewPresenter::refreshRecent);
+    connect(transactions, &QAbstractItemModel::dataChanged, this, &OverviewPresenter::refreshRecent);
     refresh();
     Q_EMIT appChanged();
 }

@@ -98,16 +98,13 @@ void SettingsPresenter::setApp(AppModel* app)
     if (!takeApp(m_app, app, *this))
         return;
     m_settings = settings();
-    if (m_app) {
-        connect(m_app, &AppModel::settingsTabChanged, this, &SettingsPresenter::tabChanged);
-        connect(
-            m_app->access(), &AccessModel::hasFullDiskAccessChanged, this, &SettingsPresenter::accessChanged);
-        for (const auto signal : { &AppSettings::appearanceChanged, &AppSettings::defaultTargetChanged,
-                 &AppSettings::rulesChanged, &AppSettings::duplicateMinimumSizeChanged,
-                 &AppSettings::showMenuBarExtraChanged, &AppSettings::automaticallyChecksForUpdatesChanged })
-            connect(m_settings, signal, this, &SettingsPresenter::settingsChanged);
-        connect(m_settings, &AppSettings::excludedFoldersChanged, this, &SettingsPresenter::refreshExcluded);
-    }
+    connect(m_app, &AppModel::settingsTabChanged, this, &SettingsPresenter::tabChanged);
+    connect(m_app->access(), &AccessModel::hasFullDiskAccessChanged, this, &SettingsPresenter::accessChanged);
+    for (const auto signal : { &AppSettings::appearanceChanged, &AppSettings::defaultTargetChanged,
+             &AppSettings::rulesChanged, &AppSettings::duplicateMinimumSizeChanged,
+             &AppSettings::showMenuBarExtraChanged, &AppSettings::automaticallyChecksForUpdatesChanged })
+        connect(m_settings, signal, this, &SettingsPresenter::settingsChanged);
+    connect(m_settings, &AppSettings::excludedFoldersChanged, this, &SettingsPresenter::refreshExcluded);
     for (SettingsStepper* stepper : { &m_downloads, &m_projects, &m_archives, &m_largeFileAge })
         stepper->setSettings(m_settings);
     refreshExcluded();

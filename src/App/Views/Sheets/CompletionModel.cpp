@@ -21,7 +21,7 @@ void CompletionModel::setApp(AppModel* app)
         return;
     m_transaction.reset();
     m_notRecorded = false;
-    if (m_app && m_app->completion()) {
+    if (m_app->completion()) {
         m_transaction = m_app->completion()->transaction;
         m_notRecorded = m_app->completion()->notRecorded;
         // The history's write ends after the sheet is up: a failure is told when it comes.

@@ -57,14 +57,12 @@ void ConfirmCleanupModel::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    if (m_app) {
-        connect(m_app->tray(), &CleanupTray::itemsChanged, this, &ConfirmCleanupModel::trayItemsChanged);
-        connect(m_app, &AppModel::cleanupPlanChanged, this, &ConfirmCleanupModel::refresh);
-        connect(m_app, &AppModel::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);
-        connect(m_app, &AppModel::cleaningProgressChanged, this, &ConfirmCleanupModel::cleaningChanged);
-        connect(m_app, &AppModel::isFinishingChanged, this, &ConfirmCleanupModel::cleaningChanged);
-        m_trayWasEmpty = m_app->tray()->count() == 0;
-    }
+    connect(m_app->tray(), &CleanupTray::itemsChanged, this, &ConfirmCleanupModel::trayItemsChanged);
+    connect(m_app, &AppModel::cleanupPlanChanged, this, &ConfirmCleanupModel::refresh);
+    connect(m_app, &AppModel::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);
+    connect(m_app, &AppModel::cleaningProgressChanged, this, &ConfirmCleanupModel::cleaningChanged);
+    connect(m_app, &AppModel::isFinishingChanged, this, &ConfirmCleanupModel::cleaningChanged);
+    m_trayWasEmpty = m_app->tray()->count() == 0;
     refresh();
     Q_EMIT appChanged();
     Q_EMIT cleaningChanged();

@@ -20,8 +20,7 @@ void OnboardingFlow::setApp(AppModel* app)
 {
     if (!takeApp(m_app, app, *this))
         return;
-    if (m_app)
-        connect(m_app->access(), &AccessModel::hasFullDiskAccessChanged, this, &OnboardingFlow::textsChanged);
+    connect(m_app->access(), &AccessModel::hasFullDiskAccessChanged, this, &OnboardingFlow::textsChanged);
     Q_EMIT appChanged();
     Q_EMIT textsChanged();
 }

@@ -66,19 +66,17 @@ void CleanupViewModel::setApp(AppModel* app)
     if (!takeApp(m_app, app, *this))
         return;
     m_fieldGuide.reset();
-    if (m_app) {
-        m_fieldGuide.emplace(m_app->fieldGuide());
-        CleanupModel* cleanup = m_app->cleanup();
-        // The groups, not the analysis: the model republishes its groups after it announces the analysis.
-        connect(cleanup, &CleanupModel::groupsChanged, this, &CleanupViewModel::rebuild);
-        connect(cleanup, &CleanupModel::isAnalyzingChanged, this, &CleanupViewModel::pageChanged);
-        connect(cleanup, &CleanupModel::currentRuleChanged, this, &CleanupViewModel::pageChanged);
-        connect(m_app->scan(), &ScanModel::treeChanged, this, &CleanupViewModel::pageChanged);
-        connect(m_app->scan(), &ScanModel::phaseChanged, this, &CleanupViewModel::pageChanged);
-        connect(m_app->tray(), &CleanupTray::itemsChanged, this, &CleanupViewModel::refreshTray);
-        connect(m_app->tray(), &CleanupTray::indexChanged, this, &CleanupViewModel::refreshRows);
-        connect(m_app->lasting(), &LastingSpaceModel::summariesChanged, this, &CleanupViewModel::rebuild);
-    }
+    m_fieldGuide.emplace(m_app->fieldGuide());
+    CleanupModel* cleanup = m_app->cleanup();
+    // The groups, not the analysis: the model republishes its groups after it announces the analysis.
+    connect(cleanup, &CleanupModel::groupsChanged, this, &CleanupViewModel::rebuild);
+    connect(cleanup, &CleanupModel::isAnalyzingChanged, this, &CleanupViewModel::pageChanged);
+    connect(cleanup, &CleanupModel::currentRuleChanged, this, &CleanupViewModel::pageChanged);
+    connect(m_app->scan(), &ScanModel::treeChanged, this, &CleanupViewModel::pageChanged);
+    connect(m_app->scan(), &ScanModel::phaseChanged, this, &CleanupViewModel::pageChanged);
+    connect(m_app->tray(), &CleanupTray::itemsChanged, this, &CleanupViewModel::refreshTray);
+    connect(m_app->tray(), &CleanupTray::indexChanged, this, &CleanupViewModel::refreshRows);
+    connect(m_app->lasting(), &LastingSpaceModel::summariesChanged, this, &CleanupViewModel::rebuild);
     rebuild();
     Q_EMIT appChanged();
 }
