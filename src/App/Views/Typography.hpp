@@ -36,8 +36,8 @@ class Typography : public QObject {
     Q_PROPERTY(int panelFigure MEMBER m_panelFigure CONSTANT)
     Q_PROPERTY(int welcomeTitle MEMBER m_welcomeTitle CONSTANT)
     Q_PROPERTY(int heroSymbol MEMBER m_heroSymbol CONSTANT)
-    // A page that scrolls as one column (ScrollPage): the column's padding on every side, and the greatest
-    // width of the column with that padding included.
+    // A page that scrolls as one column (ScrollPage, and the history, duplicates and suggestions lists):
+    // the column's padding on every side, and the greatest width of the column with that padding included.
     Q_PROPERTY(int pageMargin MEMBER m_pageMargin CONSTANT)
     Q_PROPERTY(int pageWidth MEMBER m_pageWidth CONSTANT)
     // The text family (Inter when it could be loaded, else the desktop's sans-serif).
