@@ -6,7 +6,8 @@
 namespace spacehound {
 
 // The text styles as QML sees them: the singleton "Typography", pixel sizes per style and the families
-// the views draw with. Constant for the run; created in main() (or a test's setup), on the GUI thread.
+// the views draw with, and the sizes of a page's layout. Constant for the run; created in main() (or a
+// test's setup), on the GUI thread.
 class Typography : public QObject {
     Q_OBJECT
     Q_PROPERTY(int largeTitle MEMBER m_largeTitle CONSTANT)
@@ -35,6 +36,10 @@ class Typography : public QObject {
     Q_PROPERTY(int panelFigure MEMBER m_panelFigure CONSTANT)
     Q_PROPERTY(int welcomeTitle MEMBER m_welcomeTitle CONSTANT)
     Q_PROPERTY(int heroSymbol MEMBER m_heroSymbol CONSTANT)
+    // A page that scrolls as one column (ScrollPage, and the history, duplicates and suggestions lists):
+    // the column's padding on every side, and the greatest width of the column with that padding included.
+    Q_PROPERTY(int pageMargin MEMBER m_pageMargin CONSTANT)
+    Q_PROPERTY(int pageWidth MEMBER m_pageWidth CONSTANT)
     // The text family (Inter when it could be loaded, else the desktop's sans-serif).
     Q_PROPERTY(QString family READ family CONSTANT)
     // Inter with tabular digits, for figures that must not jiggle as they count ("monospaced digits").
@@ -68,6 +73,8 @@ private:
     int m_panelFigure = 18;
     int m_welcomeTitle = 32;
     int m_heroSymbol = 54;
+    int m_pageMargin = 28;
+    int m_pageWidth = 1100;
     QString m_family;
     QString m_tabularFamily;
 };

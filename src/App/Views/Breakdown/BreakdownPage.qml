@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Spacehound
 
@@ -23,106 +22,85 @@ Item {
         breakdownPage.presenter.pageShown()
     }
 
-    Flickable {
+    ScrollPage {
         id: scroller
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 2 * 28
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {
-            policy: ScrollBar.AlwaysOn
+        spacing: 20
+
+        PageHeader {
+            title: "Breakdown"
+            subtitle: "What's using your startup disk, in plain words. It starts from the numbers the system reports."
+            Layout.fillWidth: true
+
+            BorderedButtonStyle {
+                objectName: "measureAgain"
+                text: "Measure Again"
+                symbol: "arrow.clockwise"
+                enabled: breakdownPage.presenter.canMeasureAgain
+                onClicked: breakdownPage.presenter.measure()
+            }
         }
-        // Tab stops here; the arrows, Page Up, Page Down, Home and End scroll.
-        activeFocusOnTab: true
-        Keys.onPressed: (event) => event.accepted = pageKeys.scroll(event.key)
-        KeyScroll {
-            id: pageKeys
-            flickable: scroller
+
+        Card {
+            objectName: "measuring"
+            visible: breakdownPage.presenter.isMeasuring
+            padding: 18
+            Layout.fillWidth: true
+
+            RowLayout {
+                spacing: 10
+
+                Spinner {
+                    running: breakdownPage.presenter.isMeasuring
+                }
+                Text {
+                    objectName: "step"
+                    text: breakdownPage.presenter.stepText
+                    color: AppPalette.secondaryText
+                    font.pixelSize: Typography.body
+                }
+            }
         }
 
-        ColumnLayout {
-            id: column
-            x: Math.round((scroller.width - width) / 2)
-            y: 28
-            width: Math.min(1100 - 56, scroller.width - 56)
-            spacing: 20
+        SummaryCard {
+            visible: breakdownPage.presenter.hasReport
+            presenter: breakdownPage.presenter
+            Layout.fillWidth: true
+        }
+        HomeScanCard {
+            visible: breakdownPage.presenter.hasReport && breakdownPage.presenter.showsHomeScanCard
+            presenter: breakdownPage.presenter
+            Layout.fillWidth: true
+        }
+        // The linter cannot follow this file's ids into the delegate (the page's presenter).
+        // qmllint disable unqualified
+        Repeater {
+            model: breakdownPage.made ? breakdownPage.presenter.groups : null
 
-            PageHeader {
-                title: "Breakdown"
-                subtitle: "What's using your startup disk, in plain words. It starts from the numbers the system reports."
-                Layout.fillWidth: true
-
-                BorderedButtonStyle {
-                    objectName: "measureAgain"
-                    text: "Measure Again"
-                    symbol: "arrow.clockwise"
-                    enabled: breakdownPage.presenter.canMeasureAgain
-                    onClicked: breakdownPage.presenter.measure()
-                }
-            }
-
-            Card {
-                objectName: "measuring"
-                visible: breakdownPage.presenter.isMeasuring
-                padding: 18
-                Layout.fillWidth: true
-
-                RowLayout {
-                    spacing: 10
-
-                    Spinner {
-                        running: breakdownPage.presenter.isMeasuring
-                    }
-                    Text {
-                        objectName: "step"
-                        text: breakdownPage.presenter.stepText
-                        color: AppPalette.secondaryText
-                        font.pixelSize: Typography.body
-                    }
-                }
-            }
-
-            SummaryCard {
-                visible: breakdownPage.presenter.hasReport
+            GroupSection {
                 presenter: breakdownPage.presenter
                 Layout.fillWidth: true
             }
-            HomeScanCard {
-                visible: breakdownPage.presenter.hasReport && breakdownPage.presenter.showsHomeScanCard
-                presenter: breakdownPage.presenter
-                Layout.fillWidth: true
-            }
-            // The linter cannot follow this file's ids into the delegate (the page's presenter).
-            // qmllint disable unqualified
-            Repeater {
-                model: breakdownPage.made ? breakdownPage.presenter.groups : null
+        }
+        // qmllint enable unqualified
+        UnseenCard {
+            visible: breakdownPage.presenter.hasReport && breakdownPage.presenter.showsUnseenCard
+            presenter: breakdownPage.presenter
+            Layout.fillWidth: true
+        }
 
-                GroupSection {
-                    presenter: breakdownPage.presenter
-                    Layout.fillWidth: true
-                }
-            }
-            // qmllint enable unqualified
-            UnseenCard {
-                visible: breakdownPage.presenter.hasReport && breakdownPage.presenter.showsUnseenCard
-                presenter: breakdownPage.presenter
-                Layout.fillWidth: true
-            }
+        EmptyState {
+            visible: !breakdownPage.presenter.hasReport && !breakdownPage.presenter.isMeasuring
+            symbol: "chart.bar.doc.horizontal"
+            title: "See what's using your disk"
+            message: "Spacehound reads how the system divides the disk and measures the big folders. It only looks; nothing is changed."
+            Layout.fillWidth: true
+            Layout.preferredHeight: 320
 
-            EmptyState {
-                visible: !breakdownPage.presenter.hasReport && !breakdownPage.presenter.isMeasuring
-                symbol: "chart.bar.doc.horizontal"
-                title: "See what's using your disk"
-                message: "Spacehound reads how the system divides the disk and measures the big folders. It only looks; nothing is changed."
-                Layout.fillWidth: true
-                Layout.preferredHeight: 320
-
-                ProminentButtonStyle {
-                    objectName: "measure"
-                    text: "Measure"
-                    onClicked: breakdownPage.presenter.measure()
-                }
+            ProminentButtonStyle {
+                objectName: "measure"
+                text: "Measure"
+                onClicked: breakdownPage.presenter.measure()
             }
         }
     }

@@ -24,9 +24,10 @@ RowLayout {
         path: label.path
         size: label.iconSize
     }
-    ColumnLayout {
-        spacing: 1
-        Layout.fillWidth: true
+    TwoLineLabel {
+        title: label.title
+        detail: label.detail
+        titleSize: label.titleSize
         HoverHandler {
             id: textHover
             enabled: label.tooltip.length > 0
@@ -34,19 +35,5 @@ RowLayout {
         ToolTip.visible: textHover.hovered
         ToolTip.delay: 600
         ToolTip.text: label.tooltip
-        Text {
-            text: label.title
-            color: AppPalette.primaryText
-            font.pixelSize: label.titleSize
-            elide: Text.ElideRight
-            Layout.fillWidth: true
-        }
-        Text {
-            text: label.detail
-            color: AppPalette.secondaryText
-            font.pixelSize: Typography.caption
-            elide: Text.ElideMiddle
-            Layout.fillWidth: true
-        }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Spacehound
 
@@ -25,94 +24,73 @@ Item {
     Component.onCompleted: presenter.shown = true
     Component.onDestruction: presenter.shown = false
 
-    Flickable {
+    ScrollPage {
         id: scroller
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 56
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {
-            policy: ScrollBar.AsNeeded
-        }
-        // Tab stops here; the arrows, Page Up, Page Down, Home and End scroll.
-        activeFocusOnTab: true
-        Keys.onPressed: (event) => event.accepted = pageKeys.scroll(event.key)
-        KeyScroll {
-            id: pageKeys
-            flickable: scroller
+        spacing: 16
+
+        PageHeader {
+            title: "Compress"
+            subtitle: "Smaller copies of videos (HEVC) and photos (HEIC or JPEG), saved next to the originals. Originals are never replaced; stage them for cleanup when you're happy with the copy."
+            Layout.fillWidth: true
         }
 
-        ColumnLayout {
-            id: column
-            x: Math.round((scroller.width - width) / 2)
-            y: 28
-            width: Math.min(1100, scroller.width - 56)
-            spacing: 16
+        RowLayout {
+            spacing: 14
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.max(dropZone.implicitHeight, settingsCard.implicitHeight)
 
-            PageHeader {
-                title: "Compress"
-                subtitle: "Smaller copies of videos (HEVC) and photos (HEIC or JPEG), saved next to the originals. Originals are never replaced; stage them for cleanup when you're happy with the copy."
+            DropZone {
+                id: dropZone
+                objectName: "dropZone"
                 Layout.fillWidth: true
+                Layout.fillHeight: true
+                onFilesDropped: (urls) => compressPage.presenter.addFiles(urls)
+                onChoose: fileChooser.open()
             }
-
-            RowLayout {
-                spacing: 14
-                Layout.fillWidth: true
-                Layout.preferredHeight: Math.max(dropZone.implicitHeight, settingsCard.implicitHeight)
-
-                DropZone {
-                    id: dropZone
-                    objectName: "dropZone"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    onFilesDropped: (urls) => compressPage.presenter.addFiles(urls)
-                    onChoose: fileChooser.open()
-                }
-                CompressSettingsCard {
-                    id: settingsCard
-                    objectName: "settingsCard"
-                    presenter: compressPage.presenter
-                    Layout.preferredWidth: 300
-                    Layout.fillHeight: true
-                }
-            }
-
-            RowLayout {
-                objectName: "refusalNotice"
-                visible: compressPage.presenter.refusalText.length > 0
-                spacing: 6
-                Layout.fillWidth: true
-                SymbolIcon {
-                    symbol: "exclamationmark.circle"
-                    size: Typography.callout
-                    color: AppPalette.warning
-                    Layout.alignment: Qt.AlignTop
-                }
-                Text {
-                    objectName: "refusalText"
-                    text: compressPage.presenter.refusalText
-                    color: AppPalette.warning
-                    font.pixelSize: Typography.callout
-                    wrapMode: Text.Wrap
-                    Layout.fillWidth: true
-                }
-            }
-
-            CompressQueueCard {
-                objectName: "queueCard"
-                visible: compressPage.presenter.hasQueue
+            CompressSettingsCard {
+                id: settingsCard
+                objectName: "settingsCard"
                 presenter: compressPage.presenter
-                fileMenu: fileMenu
-                Layout.fillWidth: true
+                Layout.preferredWidth: 300
+                Layout.fillHeight: true
             }
+        }
 
-            MediaSuggestionsCard {
-                objectName: "suggestionsCard"
-                presenter: compressPage.presenter
-                fileMenu: fileMenu
+        RowLayout {
+            objectName: "refusalNotice"
+            visible: compressPage.presenter.refusalText.length > 0
+            spacing: 6
+            Layout.fillWidth: true
+            SymbolIcon {
+                symbol: "exclamationmark.circle"
+                size: Typography.callout
+                color: AppPalette.warning
+                Layout.alignment: Qt.AlignTop
+            }
+            Text {
+                objectName: "refusalText"
+                text: compressPage.presenter.refusalText
+                color: AppPalette.warning
+                font.pixelSize: Typography.callout
+                wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
+        }
+
+        CompressQueueCard {
+            objectName: "queueCard"
+            visible: compressPage.presenter.hasQueue
+            presenter: compressPage.presenter
+            fileMenu: fileMenu
+            Layout.fillWidth: true
+        }
+
+        MediaSuggestionsCard {
+            objectName: "suggestionsCard"
+            presenter: compressPage.presenter
+            fileMenu: fileMenu
+            Layout.fillWidth: true
         }
     }
 

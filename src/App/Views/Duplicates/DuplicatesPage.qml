@@ -14,7 +14,7 @@ Item {
     required property DuplicatesPresenter presenter
     readonly property int section: AppModel.AppSection.duplicates
     readonly property alias list: groupList
-    readonly property real columnWidth: Math.max(0, Math.min(1100, width - 56))
+    readonly property real columnWidth: Math.max(0, Math.min(Typography.pageWidth, width) - 2 * Typography.pageMargin)
 
     ColumnLayout {
         anchors.fill: parent

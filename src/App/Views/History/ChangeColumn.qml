@@ -45,23 +45,9 @@ ColumnLayout {
             spacing: 8
             Layout.fillWidth: true
 
-            ColumnLayout {
-                spacing: 1
-                Layout.fillWidth: true
-                Text {
-                    text: change.name
-                    color: AppPalette.primaryText
-                    font.pixelSize: Typography.callout
-                    elide: Text.ElideRight
-                    Layout.fillWidth: true
-                }
-                Text {
-                    text: change.path
-                    color: AppPalette.secondaryText
-                    font.pixelSize: Typography.caption
-                    elide: Text.ElideMiddle
-                    Layout.fillWidth: true
-                }
+            TwoLineLabel {
+                title: change.name
+                detail: change.path
             }
             Text {
                 text: change.deltaText

@@ -42,23 +42,9 @@ RowLayout {
         size: 9
         color: AppPalette.categoryFills[row.category] ?? AppPalette.kept
     }
-    ColumnLayout {
-        spacing: 1
-        Layout.fillWidth: true
-        Text {
-            text: row.name
-            color: AppPalette.primaryText
-            font.pixelSize: Typography.callout
-            elide: Text.ElideRight
-            Layout.fillWidth: true
-        }
-        Text {
-            text: row.place
-            color: AppPalette.secondaryText
-            font.pixelSize: Typography.caption
-            elide: Text.ElideMiddle
-            Layout.fillWidth: true
-        }
+    TwoLineLabel {
+        title: row.name
+        detail: row.place
     }
     Text {
         text: row.sizeText

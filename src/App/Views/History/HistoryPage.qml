@@ -16,7 +16,7 @@ Item {
     required property HistoryPresenter presenter
     readonly property int section: AppModel.AppSection.history
     readonly property alias flickable: list
-    readonly property real columnWidth: Math.max(0, Math.min(1100, width - 56))
+    readonly property real columnWidth: Math.max(0, Math.min(Typography.pageWidth, width) - 2 * Typography.pageMargin)
 
     Component.onCompleted: presenter.showPage()
 

@@ -20,23 +20,11 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         Layout.topMargin: 1
     }
-    ColumnLayout {
-        spacing: 1
-        Layout.fillWidth: true
-        Text {
-            text: row.name
-            color: AppPalette.primaryText
-            font.pixelSize: Typography.callout
-            elide: Text.ElideRight
-            Layout.fillWidth: true
-        }
-        Text {
-            objectName: "skipReason"
-            text: row.reason
-            color: AppPalette.secondaryText
-            font.pixelSize: Typography.caption
-            wrapMode: Text.Wrap
-            Layout.fillWidth: true
-        }
+    TwoLineLabel {
+        title: row.name
+        detail: row.reason
+        detailName: "skipReason"
+        detailElide: Text.ElideNone
+        detailWrapMode: Text.Wrap
     }
 }

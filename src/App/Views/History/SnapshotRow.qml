@@ -25,24 +25,11 @@ RowLayout {
         Accessible.name: row.name
         onClicked: row.presenter.togglePick(row.key)
     }
-    ColumnLayout {
-        spacing: 1
-        Layout.fillWidth: true
-        Text {
-            text: row.name
-            color: AppPalette.primaryText
-            font.pixelSize: Typography.callout
-            elide: Text.ElideRight
-            Layout.fillWidth: true
-        }
-        Text {
-            objectName: "snapshotDetail"
-            text: row.detail
-            color: AppPalette.secondaryText
-            font.pixelSize: Typography.caption
-            elide: Text.ElideRight
-            Layout.fillWidth: true
-        }
+    TwoLineLabel {
+        title: row.name
+        detail: row.detail
+        detailName: "snapshotDetail"
+        detailElide: Text.ElideRight
     }
     Text {
         text: row.sizeText

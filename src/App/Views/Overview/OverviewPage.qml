@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Spacehound
 
@@ -16,112 +15,91 @@ Item {
 
     Component.onCompleted: overviewPage.presenter.pageShown()
 
-    Flickable {
+    ScrollPage {
         id: scroller
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 2 * 28
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {
-            policy: ScrollBar.AlwaysOn
+        spacing: 20
+
+        PageHeader {
+            title: "Overview"
+            subtitle: overviewPage.presenter.subtitle
+            Layout.fillWidth: true
         }
-        // Tab stops here; the arrows, Page Up, Page Down, Home and End scroll.
-        activeFocusOnTab: true
-        Keys.onPressed: (event) => event.accepted = pageKeys.scroll(event.key)
-        KeyScroll {
-            id: pageKeys
-            flickable: scroller
+        HeroCard {
+            presenter: overviewPage.presenter
+            Layout.fillWidth: true
         }
+        RowLayout {
+            objectName: "statRow"
+            spacing: 12
+            Layout.fillWidth: true
 
-        ColumnLayout {
-            id: column
-            x: Math.round((scroller.width - width) / 2)
-            y: 28
-            width: Math.min(1100, scroller.width - 56)
-            spacing: 20
-
-            PageHeader {
-                title: "Overview"
-                subtitle: overviewPage.presenter.subtitle
+            StatTile {
+                objectName: "freeTile"
+                title: "Free"
+                value: overviewPage.presenter.freeValue
+                detail: overviewPage.presenter.freeDetail
+                symbol: "internaldrive"
+                tint: AppPalette.secondaryText
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
             }
-            HeroCard {
+            StatTile {
+                objectName: "scannedTile"
+                title: "Scanned"
+                value: overviewPage.presenter.scannedValue
+                detail: overviewPage.presenter.scannedDetail
+                symbol: "chart.pie"
+                tint: AppPalette.secondaryText
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+            }
+            StatTile {
+                objectName: "trayTile"
+                title: "In Cleanup tray"
+                value: overviewPage.presenter.trayValue
+                detail: overviewPage.presenter.trayDetail
+                symbol: "tray.full"
+                tint: AppPalette.stagedText
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+            }
+            StatTile {
+                objectName: "stayedFreeTile"
+                title: "Stayed free"
+                value: overviewPage.presenter.stayedFreeValue
+                detail: overviewPage.presenter.stayedFreeDetail
+                symbol: "clock.badge.checkmark"
+                tint: AppPalette.good
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+            }
+        }
+        ScanProgressCard {
+            visible: overviewPage.presenter.scanCard === OverviewPresenter.ScanCard.progress
+            presenter: overviewPage.presenter
+            Layout.fillWidth: true
+        }
+        StartScanCard {
+            visible: overviewPage.presenter.scanCard === OverviewPresenter.ScanCard.startScan
+            presenter: overviewPage.presenter
+            Layout.fillWidth: true
+        }
+        RowLayout {
+            spacing: 16
+            Layout.fillWidth: true
+
+            BiggestFoldersCard {
                 presenter: overviewPage.presenter
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
             }
-            RowLayout {
-                objectName: "statRow"
-                spacing: 12
-                Layout.fillWidth: true
-
-                StatTile {
-                    objectName: "freeTile"
-                    title: "Free"
-                    value: overviewPage.presenter.freeValue
-                    detail: overviewPage.presenter.freeDetail
-                    symbol: "internaldrive"
-                    tint: AppPalette.secondaryText
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                }
-                StatTile {
-                    objectName: "scannedTile"
-                    title: "Scanned"
-                    value: overviewPage.presenter.scannedValue
-                    detail: overviewPage.presenter.scannedDetail
-                    symbol: "chart.pie"
-                    tint: AppPalette.secondaryText
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                }
-                StatTile {
-                    objectName: "trayTile"
-                    title: "In Cleanup tray"
-                    value: overviewPage.presenter.trayValue
-                    detail: overviewPage.presenter.trayDetail
-                    symbol: "tray.full"
-                    tint: AppPalette.stagedText
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                }
-                StatTile {
-                    objectName: "stayedFreeTile"
-                    title: "Stayed free"
-                    value: overviewPage.presenter.stayedFreeValue
-                    detail: overviewPage.presenter.stayedFreeDetail
-                    symbol: "clock.badge.checkmark"
-                    tint: AppPalette.good
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                }
-            }
-            ScanProgressCard {
-                visible: overviewPage.presenter.scanCard === OverviewPresenter.ScanCard.progress
+            RecentActivityCard {
                 presenter: overviewPage.presenter
                 Layout.fillWidth: true
-            }
-            StartScanCard {
-                visible: overviewPage.presenter.scanCard === OverviewPresenter.ScanCard.startScan
-                presenter: overviewPage.presenter
-                Layout.fillWidth: true
-            }
-            RowLayout {
-                spacing: 16
-                Layout.fillWidth: true
-
-                BiggestFoldersCard {
-                    presenter: overviewPage.presenter
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
-                }
-                RecentActivityCard {
-                    presenter: overviewPage.presenter
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
-                }
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
             }
         }
     }

@@ -16,7 +16,7 @@ Item {
     readonly property bool divider: entry.divider === true
     default property alias content: body.data
 
-    readonly property real columnWidth: Math.min(1100, width - 56)
+    readonly property real columnWidth: Math.max(0, Math.min(Typography.pageWidth, width) - 2 * Typography.pageMargin)
 
     implicitHeight: body.implicitHeight + (divider ? 1 : 0)
 

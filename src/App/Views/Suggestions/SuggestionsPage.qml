@@ -48,7 +48,7 @@ Item {
                 id: headerColumn
                 x: Math.round((parent.width - width) / 2)
                 y: 28
-                width: Math.min(1100, list.width - 56)
+                width: Math.max(0, Math.min(Typography.pageWidth, list.width) - 2 * Typography.pageMargin)
                 spacing: 16
 
                 PageHeader {
@@ -219,7 +219,7 @@ Item {
                 visible: suggestionsPage.presenter.showsEmptyState
                 x: Math.round((parent.width - width) / 2)
                 y: list.count === 0 ? 32 : 16
-                width: Math.min(1100, list.width - 56)
+                width: Math.max(0, Math.min(Typography.pageWidth, list.width) - 2 * Typography.pageMargin)
                 height: 300
                 symbol: "sparkles"
                 title: "All tidy"
