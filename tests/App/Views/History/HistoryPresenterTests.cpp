@@ -1,4 +1,5 @@
 // The history page's presenter without a window: how it titles snapshots of the whole disk.
+#include <QSignalSpy>
 #include <QTest>
 
 #include "App/Shell/AppModel.hpp"
@@ -28,6 +29,9 @@ private Q_SLOTS:
         options.volumes = VolumeSources { machine + "/mountinfo",
             Platform::BlockDevices(machine + "/sys", machine + "/dev/disk/by-label") };
         AppModel app(std::move(options), nullptr);
+        // The history and its snapshots load first: what that load read is not applied over the saves.
+        QSignalSpy loaded(app.activity(), &ActivityModel::setAsideChanged);
+        QVERIFY(loaded.wait(30000));
         QCOMPARE(app.startupDiskName(), std::string("Workstation"));
 
         HistoryPresenter presenter;
