@@ -37,6 +37,11 @@ MapFocus MapFocus::climbedOutOfHidden(const ScanTree& tree, const TreeOverlay& o
             break;
         next.center = *parent;
     }
+    // What went is no longer in the tree shown: the inspector goes back to the centre, as after a rescan.
+    if (next.selected && overlay.hasHiddenAncestor(*next.selected, tree))
+        next.selected.reset();
+    if (next.hovered && overlay.hasHiddenAncestor(*next.hovered, tree))
+        next.hovered.reset();
     return next;
 }
 

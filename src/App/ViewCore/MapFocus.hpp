@@ -25,7 +25,8 @@ struct MapFocus {
     // Zooming to the centre's parent; at the root nothing changes.
     [[nodiscard]] MapFocus zoomedOut(const ScanTree& tree) const;
     // After items went to the Trash: the centre climbs to the nearest folder that is neither hidden nor
-    // inside a hidden one (at most to the root). Selection and hover stay.
+    // inside a hidden one (at most to the root). A selection or hover on what went, or inside it, is
+    // dropped; any other stays.
     [[nodiscard]] MapFocus climbedOutOfHidden(const ScanTree& tree, const TreeOverlay& overlay) const;
 
     // The node the inspector describes: the selection, else the centre.

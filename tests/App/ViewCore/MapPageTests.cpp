@@ -173,10 +173,27 @@ TEST(MapFocus, CentreClimbsOutOfWhatWentToTheTrash)
     const MapFocus inA2 { 5, 6, std::nullopt };
     EXPECT_EQ(inA2.climbedOutOfHidden(*map.tree, map.overlay), inA2);
     map.overlay.hide("/r/a", *map.tree);
-    EXPECT_EQ(inA2.climbedOutOfHidden(*map.tree, map.overlay), (MapFocus { 0, 6, std::nullopt }));
+    EXPECT_EQ(inA2.climbedOutOfHidden(*map.tree, map.overlay), (MapFocus { 0, std::nullopt, std::nullopt }));
     map.overlay.unhide("/r/a", *map.tree);
     map.overlay.hide("/r/a/a2", *map.tree);
     EXPECT_EQ(inA2.climbedOutOfHidden(*map.tree, map.overlay).center, 1);
+}
+
+// A selection or hover on what went, or inside it, goes with it; one elsewhere stays.
+TEST(MapFocus, SelectionAndHoverLeaveWhatWentToTheTrash)
+{
+    MapFixture map = nestedTree();
+    map.overlay.hide("/r/a/a2", *map.tree);
+    const struct {
+        MapFocus before;
+        MapFocus after;
+    } cases[] = {
+        { { 1, 5, 6 }, { 1, std::nullopt, std::nullopt } }, // the hidden folder and a file inside it
+        { { 1, 4, 5 }, { 1, 4, std::nullopt } }, // a sibling stays selected
+        { { 0, 2, 4 }, { 0, 2, 4 } }, // nothing of it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.before.climbedOutOfHidden(*map.tree, map.overlay), c.after);
 }
 
 TEST(SunburstClick, HoleFoldersFilesAndGaps)

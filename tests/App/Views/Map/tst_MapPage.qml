@@ -599,11 +599,12 @@ TestCase {
         compare(pointOf(moved), null, "no segment is left for the file")
         compare(explorer.centerSizeText, ViewText.bytes(MapFixture.shownSize(folder)))
         compare(findChild(view, "childrenRows").count, MapFixture.visibleChildCount(folder))
-        // The inspector still describes the file, which is gone: it offers neither button.
-        compare(explorer.inspected, moved)
-        tryVerify(() => !inspectorButton("addToCleanup").visible, 5000, "no Add to Cleanup for what moved")
+        // The file left the tree shown and the selection went with it, as after a rescan: the inspector
+        // describes the centre, which stays.
+        compare(explorer.selected, undefined)
+        compare(explorer.inspected, folder)
+        compare(findChild(view, "inspector").model.title, "Cleaned")
         verify(!inspectorButton("removeFromCleanup").visible)
-        explorer.selected = null
     }
 
     // A cleanup that skips everything still empties the tray: no row keeps the tray mark and the
