@@ -263,5 +263,6 @@ ApplicationWindow {
 
     SettingsWindow {
         id: settingsWindow
+        transientParent: window
     }
 }

@@ -12,6 +12,7 @@
 #include "Applications/AppImageIconProvider.hpp"
 #include "DesktopAppearance.hpp"
 #include "IconCache.hpp"
+#include "Items/ReturnKey.hpp"
 #include "Items/TabFocus.hpp"
 #include "QmlSingleton.hpp"
 #include "SymbolGlyphs.hpp"
@@ -96,6 +97,8 @@ ViewKit::ViewKit(const FieldGuide& guide)
 
     m_tabFocus = std::make_unique<TabFocus>();
     QCoreApplication::instance()->installEventFilter(m_tabFocus.get());
+    m_returnKey = std::make_unique<ReturnKey>();
+    QCoreApplication::instance()->installEventFilter(m_returnKey.get());
 }
 
 ViewKit::~ViewKit() = default;

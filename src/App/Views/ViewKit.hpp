@@ -9,6 +9,7 @@ namespace spacehound {
 class DesktopAppearance;
 class FieldGuide;
 class IconCache;
+class ReturnKey;
 class SymbolGlyphs;
 class TabFocus;
 class Typography;
@@ -17,7 +18,8 @@ class ViewText;
 
 // Everything the views need before the first QML file loads: the fonts, the objects behind the singletons
 // "AppPalette", "Typography", "Symbols", "IconCache" and "ViewText" of the module "Spacehound" (published
-// through QmlSingleton), the file-icon image provider, and the Tab handling of every window (TabFocus).
+// through QmlSingleton), the file-icon image provider, and the Tab handling (TabFocus) and Return on a
+// focused button (ReturnKey) of every window.
 // main() (and the view tests' setup) makes the one of the process after the application object, keeps it for
 // the whole run and installs it in each engine; the shell binds the appearance setting to `palette()`. The
 // field guide the texts read is the app model's, which outlives the kit. GUI thread only.
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<IconCache> m_icons;
     std::unique_ptr<ViewText> m_text;
     std::unique_ptr<TabFocus> m_tabFocus;
+    std::unique_ptr<ReturnKey> m_returnKey;
 };
 
 } // namespace spacehound

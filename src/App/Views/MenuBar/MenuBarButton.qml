@@ -18,8 +18,6 @@ AbstractButton {
     font.pixelSize: Typography.body
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Keys.onReturnPressed: row.clicked()
-    Keys.onEnterPressed: row.clicked()
 
     contentItem: ButtonLabel {
         symbol: row.symbol

@@ -153,9 +153,6 @@ Item {
                 text: "Undo"
                 symbol: "arrow.uturn.backward"
                 onClicked: completion.undo()
-                // Return presses the focused Undo, as Space does, instead of closing the sheet.
-                Keys.onReturnPressed: completion.undo()
-                Keys.onEnterPressed: completion.undo()
             }
             RowLayout {
                 visible: completion.isUndoing

@@ -176,9 +176,6 @@ Item {
                 text: "Cancel"
                 enabled: !review.isCleaning
                 onClicked: review.cancel()
-                // Return presses the button that has the keyboard focus: never Move to Trash from Cancel.
-                Keys.onReturnPressed: review.cancel()
-                Keys.onEnterPressed: review.cancel()
             }
             ProminentButtonStyle {
                 objectName: "moveButton"

@@ -89,8 +89,6 @@ Item {
                 text: "Back"
                 focusPolicy: Qt.TabFocus
                 onClicked: sheet.goBack()
-                Keys.onReturnPressed: sheet.goBack()
-                Keys.onEnterPressed: sheet.goBack()
             }
             ProminentButtonStyle {
                 id: primaryButton

@@ -95,8 +95,6 @@ Dialog {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 onClicked: alert.actionTriggered()
-                Keys.onReturnPressed: alert.actionTriggered()
-                Keys.onEnterPressed: alert.actionTriggered()
             }
             ProminentButtonStyle {
                 id: okButton
@@ -106,8 +104,6 @@ Dialog {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 onClicked: alert.close()
-                Keys.onReturnPressed: alert.close()
-                Keys.onEnterPressed: alert.close()
             }
         }
     }

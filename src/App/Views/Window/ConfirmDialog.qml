@@ -82,8 +82,6 @@ Dialog {
                 focus: true
                 Layout.fillWidth: true
                 onClicked: question.close()
-                Keys.onReturnPressed: question.close()
-                Keys.onEnterPressed: question.close()
             }
             ProminentButtonStyle {
                 id: confirmButton
@@ -91,8 +89,6 @@ Dialog {
                 text: question.confirmText
                 Layout.fillWidth: true
                 onClicked: question.answer()
-                Keys.onReturnPressed: question.answer()
-                Keys.onEnterPressed: question.answer()
             }
         }
     }

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Spacehound
 
-// The settings window: one window for the run, brought forward when asked for again.
+// The settings window: one window for the run, brought forward when asked for again. It opens centred
+// over the window it stands for (its transient parent, the main window), as the choosers do; once open it
+// stays where it was moved.
 ApplicationWindow {
     id: settingsWindow
 
@@ -17,9 +19,18 @@ ApplicationWindow {
     color: AppPalette.pageBackground
 
     function showAndRaise() {
+        if (!visible)
+            centreOver(transientParent)
         show()
         raise()
         requestActivate()
+    }
+
+    function centreOver(owner: Window) {
+        if (!owner)
+            return
+        x = Math.round(owner.x + (owner.width - width) / 2)
+        y = Math.round(owner.y + (owner.height - height) / 2)
     }
 
     SettingsView {

@@ -32,7 +32,6 @@ Item {
             focus: true
             Layout.alignment: Qt.AlignRight
             onClicked: placeholder.closeRequested()
-            Keys.onReturnPressed: placeholder.closeRequested()
         }
     }
 }

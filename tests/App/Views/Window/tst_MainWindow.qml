@@ -295,6 +295,42 @@ TestCase {
         tryVerify(() => win.active)
     }
 
+    // The settings window opens centred over the main window, wherever that stands.
+    function test_settings_open_centred_over_the_main_window() {
+        const settings = win.settingsWindow
+        for (const corner of [Qt.point(0, 0), Qt.point(140, 90)]) {
+            win.x = corner.x
+            win.y = corner.y
+            settings.showAndRaise()
+            tryVerify(() => settings.active, 5000)
+            const across = settings.x + settings.width / 2 - (win.x + win.width / 2)
+            const down = settings.y + settings.height / 2 - (win.y + win.height / 2)
+            verify(Math.abs(across) <= 1 && Math.abs(down) <= 1, "off centre by " + across + ", " + down)
+            settings.close()
+            win.requestActivate()
+            tryVerify(() => win.active, 5000)
+        }
+    }
+
+    // Return and Enter press the button that has the keyboard focus, as Space does, on every page.
+    function test_return_and_enter_press_the_focused_button() {
+        // With the tray empty, the toolbar's tray button leads to the suggestions.
+        const cases = [
+            { key: Qt.Key_Return, button: "history", goes: AppModel.AppSection.history },
+            { key: Qt.Key_Enter, button: "biggest-Projects", goes: AppModel.AppSection.map },
+            { key: Qt.Key_Return, button: "trayButton", goes: AppModel.AppSection.suggestions },
+        ]
+        for (const c of cases) {
+            AppModel.section = AppModel.AppSection.overview
+            const button = findChild(win.contentItem, c.button)
+            verify(button, c.button)
+            button.forceActiveFocus(Qt.TabFocusReason)
+            verify(button.activeFocus, c.button + " has the focus")
+            ViewTest.keyClick(win, c.key)
+            compare(AppModel.section, c.goes, c.button + " was pressed")
+        }
+    }
+
     function test_a_scan_shows_progress_and_stop_keeps_the_previous_tree() {
         const stop = findChild(win.contentItem, "stopButton")
         const spinner = findChild(win.contentItem, "scanSpinner")
