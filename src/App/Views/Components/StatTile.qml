@@ -59,4 +59,9 @@ Card {
         Layout.fillWidth: true
         Layout.topMargin: 6
     }
+    // A tile made taller than its content, level with a neighbour whose detail wraps, keeps its content at
+    // the top.
+    Item {
+        Layout.fillHeight: true
+    }
 }

@@ -29,6 +29,7 @@ Item {
             presenter: overviewPage.presenter
             Layout.fillWidth: true
         }
+        // The figures stand level and equally tall, also where a narrow window wraps one tile's detail.
         RowLayout {
             objectName: "statRow"
             spacing: 12
@@ -42,6 +43,7 @@ Item {
                 symbol: "internaldrive"
                 tint: AppPalette.secondaryText
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.preferredWidth: 1
             }
             StatTile {
@@ -52,6 +54,7 @@ Item {
                 symbol: "chart.pie"
                 tint: AppPalette.secondaryText
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.preferredWidth: 1
             }
             StatTile {
@@ -62,6 +65,7 @@ Item {
                 symbol: "tray.full"
                 tint: AppPalette.stagedText
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.preferredWidth: 1
             }
             StatTile {
@@ -72,6 +76,7 @@ Item {
                 symbol: "clock.badge.checkmark"
                 tint: AppPalette.good
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.preferredWidth: 1
             }
         }

@@ -89,6 +89,24 @@ TestCase {
         AppModel.section = AppModel.AppSection.overview
     }
 
+    // In the window's smallest page the four figures stand level and equally tall, though the narrow tiles
+    // wrap the longest detail ("Measured again after each cleanup", shown until a cleanup). Runs before
+    // the cleanup test (tests run by name).
+    function test_a_at_the_smallest_size_the_figures_stand_level() {
+        page.anchors.fill = undefined
+        page.width = 720
+        const tiles = ["freeTile", "scannedTile", "trayTile", "stayedFreeTile"].map(child)
+        tryVerify(() => tiles[0].width < 160, 5000, "the tiles are narrow")
+        waitForRendering(page)
+        for (const tile of tiles) {
+            compare(tile.y, tiles[0].y, tile.objectName + " starts level with the first")
+            compare(tile.height, tiles[0].height, tile.objectName + " is as tall as the first")
+            verify(tile.height >= tile.implicitHeight, tile.objectName + " has the height it needs")
+        }
+        save("overview-smallest")
+        page.anchors.fill = test
+    }
+
     function test_the_figures_are_the_models() {
         tryVerify(() => MapFixture.ready, 60000)
         compare(presenter.scanCard, OverviewPresenter.ScanCard.none)
