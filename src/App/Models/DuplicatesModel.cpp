@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -118,11 +119,13 @@ template <class Gone> bool withoutNames(DuplicateFile& file, Gone gone)
     return true;
 }
 
-// The copy with only its names still on disk (one deleted by hand since the search no longer holds it);
-// false when none is.
-bool keepExistingNames(DuplicateFile& file)
+// Whether any name of a copy of `group` is `staged` or inside a staged folder.
+bool isTouched(const DuplicateGroup& group, const PathSelection& staged)
 {
-    return withoutNames(file, [](const std::string& name) { return !ItemInspector::exists(name); });
+    return std::ranges::any_of(group.files, [&](const DuplicateFile& file) {
+        return std::ranges::any_of(file.names(),
+            [&](const std::string& name) { return DuplicateSelection::isCovered(name, staged); });
+    });
 }
 
 // The finder's reports come from several threads, up to one per file digested; only the latest one waiting
@@ -201,6 +204,7 @@ void DuplicatesModel::finish(Found found)
     }
     setGroups(*std::move(found.groups), std::move(found.leftOut));
     m_keepGroups = groups();
+    m_goneNames.clear();
     setSelection(defaultSelection(groups(), m_strategy));
     setPhase({ PhaseKind::finished, {} });
 }
@@ -217,17 +221,14 @@ DuplicatesModel::KeepPlan DuplicatesModel::keepPlan(const PathSelection& staged)
     // A copy that is no longer there (deleted by hand since the search) cannot be the one that stays: of
     // a group with staged copies, only the copies still on disk are weighed, each in the names it still
     // has.
+    const auto gone = [this](const std::string& name) { return m_goneNames.contains(name); };
     std::vector<DuplicateGroup> present;
     for (const DuplicateGroup& group : m_keepGroups) {
-        const bool touched = std::ranges::any_of(group.files, [&](const DuplicateFile& file) {
-            return std::ranges::any_of(file.names(),
-                [&](const std::string& name) { return DuplicateSelection::isCovered(name, staged); });
-        });
-        if (!touched)
+        if (!isTouched(group, staged))
             continue;
         DuplicateGroup still { .hash = group.hash, .size = group.size, .files = {} };
         for (DuplicateFile file : group.files) {
-            if (keepExistingNames(file))
+            if (withoutNames(file, gone))
                 still.files.push_back(std::move(file));
         }
         present.push_back(std::move(still));
@@ -247,6 +248,41 @@ DuplicatesModel::KeepPlan DuplicatesModel::keepPlan(const PathSelection& staged)
 PathSelection DuplicatesModel::copiesToKeep(const PathSelection& staged) const
 {
     return keepPlan(staged).released;
+}
+
+bool DuplicatesModel::checkCopies(const PathSelection& staged, std::function<void(bool changed)> done)
+{
+    std::vector<std::string> names;
+    for (const DuplicateGroup& group : m_keepGroups) {
+        if (!isTouched(group, staged))
+            continue;
+        for (const DuplicateFile& file : group.files)
+            std::ranges::copy(file.names(), std::back_inserter(names));
+    }
+    if (names.empty())
+        return false;
+    const std::uint64_t number = ++m_checksAsked;
+    runThenApply(
+        m_poster.handle(),
+        [names = std::move(names)] {
+            std::vector<std::pair<std::string, bool>> found;
+            found.reserve(names.size());
+            for (const std::string& name : names)
+                found.emplace_back(name, !ItemInspector::exists(name));
+            return found;
+        },
+        [this, number, done = std::move(done)](const std::vector<std::pair<std::string, bool>>& found) {
+            // An older check that ends after a newer one was taken brings nothing newer.
+            bool changed = false;
+            if (number > m_checksTaken) {
+                m_checksTaken = number;
+                for (const auto& [name, isGone] : found)
+                    changed |= isGone ? m_goneNames.insert(name).second : m_goneNames.erase(name) > 0;
+            }
+            if (done)
+                done(changed);
+        });
+    return true;
 }
 
 std::vector<std::string> DuplicatesModel::namesOf(const std::string& path) const

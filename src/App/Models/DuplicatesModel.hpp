@@ -10,6 +10,7 @@
 #include <stop_token>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
@@ -87,9 +88,14 @@ public:
     [[nodiscard]] KeepPlan keepPlan(const PathSelection& staged) const;
     // The staged copies that must leave the tray so that one copy of each group survives: the newest copy
     // of every group whose copies still on disk are all staged, a copy inside a staged folder counting as
-    // staged (then the staged folder is answered). Empty when no group is staged in full. Looks at the
-    // copies of groups with staged copies on disk, on the calling thread.
+    // staged (then the staged folder is answered). Empty when no group is staged in full. "Still on disk"
+    // is what the last checkCopies found; names it never looked at count as there.
     [[nodiscard]] PathSelection copiesToKeep(const PathSelection& staged) const;
+    // Looks off the main thread (the copies may lie on a slow or hung disk) at which names of the groups
+    // with staged copies are still on disk, for keepPlan to weigh; then `done` on the main thread, told
+    // whether that changed what keepPlan answers. An answer older than one already taken is dropped. False,
+    // and `done` is not called, when no staged path touches a group: there is nothing to look at.
+    bool checkCopies(const PathSelection& staged, std::function<void(bool changed)> done);
     // Every name of the copy at `path` (itself first), or `path` alone when it is no copy of a group.
     [[nodiscard]] std::vector<std::string> namesOf(const std::string& path) const;
     // Takes the moved paths out of the groups, where a copy goes with its last name and a group left with
@@ -169,6 +175,11 @@ private:
     // copiesToKeep also while a newer search runs and the page shows no groups, so copies staged from the
     // earlier groups still keep one of each.
     std::vector<DuplicateGroup> m_keepGroups;
+    // Names of m_keepGroups that the last checks found gone from disk (deleted by hand since the search).
+    std::unordered_set<std::string> m_goneNames;
+    // The number of the last check asked for and of the last one whose answer was taken.
+    std::uint64_t m_checksAsked = 0;
+    std::uint64_t m_checksTaken = 0;
     std::vector<DuplicateFile> m_leftOut;
     // Each copy's path to its group and its place there.
     std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> m_copyAt;

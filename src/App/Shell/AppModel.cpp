@@ -713,13 +713,18 @@ void AppModel::requestCleanup()
 
 // Cleanup and undo.
 
+PathSelection AppModel::stagedPaths() const
+{
+    PathSelection staged;
+    for (const StagedItem& item : m_tray->items())
+        staged.insert(item.path);
+    return staged;
+}
+
 const CleanupPlan& AppModel::cleanupPlan()
 {
     if (!m_cleanupPlan) {
-        PathSelection staged;
-        for (const StagedItem& item : m_tray->items())
-            staged.insert(item.path);
-        DuplicatesModel::KeepPlan keep = m_duplicates->keepPlan(staged);
+        DuplicatesModel::KeepPlan keep = m_duplicates->keepPlan(stagedPaths());
         m_cleanupPlan = CleanupPlan::make(m_tray->items(), keep.released, keep.keptCopies);
     }
     return *m_cleanupPlan;
@@ -733,8 +738,24 @@ void AppModel::forgetCleanupPlan()
 
 void AppModel::performCleanup(std::function<void()> done)
 {
-    if (m_isCleaning)
+    if (m_isCleaning || m_isPreparingCleanup)
         return;
+    // A copy deleted by hand since the duplicate search can't be the one that stays: the copies of the
+    // groups with staged copies are looked at first, off the main thread (they may lie on a slow or hung
+    // disk, so a quit never waits for this look).
+    std::function<void(bool)> move = [this, done = std::move(done)](bool changed) {
+        m_isPreparingCleanup = false;
+        if (changed)
+            forgetCleanupPlan();
+        moveCleanupPlan(done);
+    };
+    m_isPreparingCleanup = true;
+    if (!m_duplicates->checkCopies(stagedPaths(), move))
+        move(false);
+}
+
+void AppModel::moveCleanupPlan(std::function<void()> done)
+{
     // The plan the review showed, unless the tray changed since; keeping its copies leaves the tray.
     const CleanupPlan plan = cleanupPlan();
     keepOneCopyOfEachDuplicate(plan);
@@ -1062,6 +1083,13 @@ void AppModel::setIsConfirmingCleanup(bool confirming)
         return;
     m_isConfirmingCleanup = confirming;
     Q_EMIT isConfirmingCleanupChanged();
+    // The review shows which copy of each duplicate stays: one deleted by hand since the search can't.
+    if (confirming) {
+        (void)m_duplicates->checkCopies(stagedPaths(), [this](bool changed) {
+            if (changed)
+                forgetCleanupPlan();
+        });
+    }
 }
 
 void AppModel::setIsCleaning(bool cleaning)

@@ -281,7 +281,9 @@ public:
     // each duplicate does. Decided when first asked after the tray or the duplicate groups changed (then
     // cleanupPlanChanged comes first), so the review shows the very plan the move carries out.
     [[nodiscard]] const CleanupPlan& cleanupPlan();
-    // Carries out the cleanup plan: the copies it keeps leave the tray (an alert says so), then everything
+    // Carries out the cleanup plan, once the copies of duplicates that are to stay were looked at off the
+    // main thread (at once when no staged item is such a copy): the copies it keeps leave the tray (an
+    // alert says so), then everything
     // else staged moves to the Trash, each item recorded in the cleanup's journal before it moves and
     // checked, with the copies it leaves, right before; `done` runs once the models are updated. Nothing
     // while a move runs, with a tray that is (or becomes) empty, or when the journal cannot be written (an
@@ -411,6 +413,9 @@ private:
         const CleanupJob& job, const TrashService::Progress& progress);
     void cleanupCouldNotStart(const Error& error);
     void historyWritten(const UUID& transaction, bool written, std::shared_ptr<CleanupJournal> journal);
+    [[nodiscard]] PathSelection stagedPaths() const;
+    // performCleanup once the copies that are to stay were looked at.
+    void moveCleanupPlan(std::function<void()> done);
     void keepOneCopyOfEachDuplicate(const CleanupPlan& plan);
     void forgetCleanupPlan();
     [[nodiscard]] std::unordered_map<std::string, std::string> ruleIDs(
@@ -459,6 +464,8 @@ private:
     std::optional<Date> m_autoStagedAnalysis;
     // The move to the Trash under way, if any.
     std::shared_ptr<CleanupRun> m_cleanupRun;
+    // A cleanup asked for whose copies to keep are being looked at, before it moves anything.
+    bool m_isPreparingCleanup = false;
     int m_undosRunning = 0;
     CleaningProgress m_undoProgress;
     int m_recordsBeingWritten = 0;

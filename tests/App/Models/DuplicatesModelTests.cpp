@@ -273,6 +273,36 @@ private Q_SLOTS:
         settle();
     }
 
+    // Which copies are still on disk is looked at off the main thread, when asked: a copy deleted by hand
+    // since the search stops counting as one that can stay once a check has seen it gone.
+    void aCopyDeletedByHandStopsBeingKeptOnceACheckSeesIt()
+    {
+        Copies copies;
+        DuplicatesModel model;
+        copies.searchWith(model);
+        QVERIFY(finished(model));
+        const PathSelection staged { copies.x1, copies.x2, copies.x3 };
+        QCOMPARE(model.copiesToKeep(staged), PathSelection { copies.x1 });
+        const auto check = [&](const PathSelection& paths) -> std::optional<bool> {
+            std::optional<bool> changed;
+            if (!model.checkCopies(paths, [&](bool answer) { changed = answer; }))
+                return std::nullopt;
+            if (!QTest::qWaitFor([&] { return changed.has_value(); }, generousMs))
+                return std::nullopt;
+            return changed;
+        };
+        QCOMPARE(check(staged), std::optional<bool>(false));
+
+        QVERIFY(::unlink(copies.x1.c_str()) == 0);
+        QCOMPARE(model.copiesToKeep(staged), PathSelection { copies.x1 });
+        QCOMPARE(check(staged), std::optional<bool>(true));
+        const PathSelection kept = model.copiesToKeep(staged);
+        QCOMPARE(kept.size(), 1u);
+        QVERIFY(kept.contains(copies.x2) || kept.contains(copies.x3));
+        // Nothing staged touches a group: there is nothing to look at.
+        QVERIFY(!model.checkCopies({ copies.folder / "c/own" }, [](bool) { QFAIL("no check was due"); }));
+    }
+
     void movedCopiesLeaveTheirGroups()
     {
         Copies copies;

@@ -353,8 +353,11 @@ private Q_SLOTS:
             model.requestCleanup();
             QVERIFY(model.isConfirmingCleanup());
             QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
+            QSignalSpy cleaning(&model, &AppModel::isCleaningChanged);
             bool finished = false;
+            // The copies that are to stay are looked at first, off the main thread; then the move starts.
             model.performCleanup([&] { finished = true; });
+            QVERIFY(cleaning.wait(generousMs));
             QCOMPARE(model.alertTitle(), QString(AppModel::keptCopyTitle));
             QCOMPARE(model.alertMessage(), QString(AppModel::keptCopyMessage));
             QVERIFY(!model.tray()->isStaged(newerCopy));
@@ -600,8 +603,8 @@ private Q_SLOTS:
         // With the newest copy gone too, keeping one copy takes the last staged item out: nothing moves.
         QVERIFY(::unlink(newest.c_str()) == 0);
         model.performCleanup();
+        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::keptCopyTitle), generousMs);
         QVERIFY(!model.isCleaning());
-        QCOMPARE(model.alertTitle(), QString(AppModel::keptCopyTitle));
         QVERIFY(!model.hasCompletion());
         QVERIFY(model.activity()->transactions().empty());
         QVERIFY(exists(oldest));
@@ -1498,10 +1501,10 @@ private Q_SLOTS:
         QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
         bool finished = false;
         model.performCleanup([&] { finished = true; });
+        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::keptCopyTitle), generousMs);
         QVERIFY(!model.isCleaning());
         QCOMPARE(progress.count(), 0);
         QCOMPARE(model.tray()->count(), 0);
-        QCOMPARE(model.alertTitle(), QString(AppModel::keptCopyTitle));
         QCOMPARE(model.alertMessage().toStdString(), AppModel::keptCopyMessageFor({ album }));
         QVERIFY(model.alertMessage().contains(
             QString::fromUtf8("the folder \u201CAlbum\u201D out of the cleanup")));

@@ -310,7 +310,7 @@ TestCase {
                                       DuplicatesFixture.path("Pictures/Copies/beach.jpg")], false)
         tryVerify(() => DuplicatesFixture.isStaged("Backup") && DuplicatesFixture.isStaged("Pictures/Copies/beach.jpg"), 30000)
         AppModel.performCleanup()
-        compare(AppModel.alertTitle, "Kept one copy of each duplicate")
+        tryCompare(AppModel, "alertTitle", "Kept one copy of each duplicate", 30000)
         tryVerify(() => !AppModel.isCleaning && AppModel.hasCompletion, 60000)
         // The newest copy of each stays: the backup (its folder left the tray) and the copy of the picture.
         verify(DuplicatesFixture.exists("Backup/report.pdf"))
