@@ -159,9 +159,10 @@ ActivityModel::~ActivityModel()
 void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> loaded)
 {
     // The callback runs even when the model has gone meanwhile, so it is delivered through the application
-    // rather than through the model's poster.
-    BlockingIO::submit([log = m_log, store = m_store, dataFolder = m_dataFolder, self = QPointer(this),
-                           loaded = std::move(loaded)] {
+    // rather than through the model's poster. The load takes its turn with the snapshot saves and removals:
+    // a list it read before one of them is then never applied after the list that one read.
+    m_snapshotWriter.submit([log = m_log, store = m_store, dataFolder = m_dataFolder, self = QPointer(this),
+                                loaded = std::move(loaded)] {
         // A cleanup cut short goes into the history before it is read, so that it is listed and can be
         // undone like any other.
         std::vector<CleanupTransaction> recovered = CleanupJournal::recover(dataFolder, *log);

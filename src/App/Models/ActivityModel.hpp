@@ -36,10 +36,10 @@ class TrashService;
 // page's one error line; what the last put back could not bring back, and why; and what the load of the
 // history found: cleanups cut short that it recorded from their journals, a damaged history file or
 // snapshot index it set aside, and a file it cannot use. Owned by the app model, on the main thread. Store
-// work runs on the blocking-I/O pool; the history writes, and apart from them the snapshot saves and
-// removals, run one at a time in call order and are finished before the model goes away. A transaction
-// saved again never loses a restore mark that the shown copy has. What can still be put back is counted
-// off the main thread whenever the cleanups change, and views read the counts as cached.
+// work runs on the blocking-I/O pool; the history writes, and apart from them the load with the snapshot
+// saves and removals, run one at a time in call order and are finished before the model goes away. A
+// transaction saved again never loses a restore mark that the shown copy has. What can still be put back is
+// counted off the main thread whenever the cleanups change, and views read the counts as cached.
 //
 // Only one put back runs per cleanup at a time: a second one waits for the first and then starts from the
 // cleanup as the first left it.
@@ -74,7 +74,7 @@ public:
 
     // The stores of `dataFolder` (the data folder, normally StorageLocation::applicationSupport()).
     explicit ActivityModel(const std::string& dataFolder, QObject* parent = nullptr);
-    // Waits for the history writes still queued.
+    // Waits for the history writes, the load and the snapshot changes still queued.
     ~ActivityModel() override;
 
     // Reads both stores, the history first, after recording the cleanups cut short that the data folder
@@ -243,7 +243,8 @@ private:
     // Put backs waiting for their cleanup's turn; a cleanup with an entry has one running.
     std::unordered_map<UUID, std::deque<std::function<void()>>> m_putBackTurns;
     SerialWriter m_historyWriter;
-    SerialWriter m_snapshotWriter; // saves and removals of snapshots, finished before the model goes
+    // The load, and saves and removals of snapshots, finished before the model goes.
+    SerialWriter m_snapshotWriter;
     MainThreadPoster m_poster;
 };
 
