@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/RecordListModel.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "App/Models/SerialWriter.hpp"
 #include "App/Models/StoreNotices.hpp"
 #include "Persistence/SnapshotComparison.hpp"
@@ -64,6 +64,32 @@ public:
     static constexpr const char* snapshotUnreadable = "That snapshot couldn't be read.";
     static constexpr const char* snapshotSaveFailed = "The snapshot couldn't be saved.";
     static constexpr const char* snapshotDiscardFailed = "The snapshot couldn't be removed.";
+
+    // The roles of the cleanups, of the last restore failures and of the snapshots.
+    enum TransactionRole {
+        TransactionIDRole = Qt::UserRole + 1,
+        TransactionDateRole,
+        TransactionSourceRole,
+        TransactionItemCountRole,
+        TransactionSkippedCountRole,
+        TransactionTotalBytesRole,
+        TransactionRestoredCountRole,
+    };
+    enum FailureRole {
+        FailureItemIDRole = Qt::UserRole + 1,
+        FailurePathRole,
+        FailureDisplayPathRole,
+        FailureNameRole,
+        FailureMessageRole,
+    };
+    enum SnapshotRole {
+        SnapshotDateRole = Qt::UserRole + 1,
+        SnapshotFileCountRole,
+        SnapshotIDRole,
+        SnapshotLabelRole,
+        SnapshotRootPathRole,
+        SnapshotTotalAllocatedRole,
+    };
 
     // What one put back of a whole cleanup did: the original paths it brought back, in the cleanup's
     // order, and each item it could not bring back with the reason.
@@ -134,16 +160,16 @@ public:
 
     [[nodiscard]] const std::vector<CleanupTransaction>& transactions() const
     {
-        return m_transactions.records();
+        return m_transactions.rows();
     }
-    [[nodiscard]] const std::vector<SnapshotSummary>& snapshots() const { return m_snapshots.records(); }
+    [[nodiscard]] const std::vector<SnapshotSummary>& snapshots() const { return m_snapshots.rows(); }
     [[nodiscard]] const std::optional<SnapshotComparison>& comparison() const { return m_comparison; }
     [[nodiscard]] const std::optional<std::string>& lastError() const { return m_lastError; }
     [[nodiscard]] qint64 trashRevision() const { return m_trashRevision; }
     // The items the last put back (of a whole cleanup or of one item) could not bring back, with why.
     [[nodiscard]] const std::vector<RestoreFailure>& lastRestoreFailures() const
     {
-        return m_restoreFailures.records();
+        return m_restoreFailures.rows();
     }
     // The cleanups cut short that the load recorded from their journals, newest first.
     [[nodiscard]] const std::vector<CleanupTransaction>& recoveredCleanups() const { return m_recovered; }
@@ -217,8 +243,8 @@ private:
     std::string m_dataFolder;
     std::shared_ptr<ActivityLog> m_log;
     std::shared_ptr<SnapshotStore> m_store;
-    RecordListModel<CleanupTransaction> m_transactions;
-    RecordListModel<RestoreFailure> m_restoreFailures;
+    RowFieldListModel<ActivityModel, CleanupTransaction> m_transactions;
+    RowFieldListModel<ActivityModel, RestoreFailure> m_restoreFailures;
     std::optional<UUID> m_restoreFailuresOf;
     std::vector<CleanupTransaction> m_recovered;
     // What the load found wrong with the history file and the snapshots' index.
@@ -229,7 +255,7 @@ private:
         std::optional<Error> snapshotsUnusable;
     };
     Found m_found;
-    RecordListModel<SnapshotSummary> m_snapshots;
+    RowFieldListModel<ActivityModel, SnapshotSummary> m_snapshots;
     std::optional<SnapshotComparison> m_comparison;
     std::optional<std::string> m_lastError;
     qint64 m_trashRevision = 0;
