@@ -32,53 +32,81 @@ QString uuidText(const UUID& id)
     return QString::fromStdString(id.uuidString());
 }
 
-std::vector<RecordListModel<CleanupTransaction>::Role> transactionRoles()
-{
-    using Transaction = CleanupTransaction;
-    return {
-        { "id", [](const Transaction& t) { return QVariant(uuidText(t.id)); } },
-        { "date", [](const Transaction& t) { return QVariant(t.date.secondsSince1970); } },
-        { "source", [](const Transaction& t) { return QVariant(QString::fromStdString(t.source)); } },
-        { "itemCount", [](const Transaction& t) { return QVariant(static_cast<int>(t.items.size())); } },
-        { "skippedCount", [](const Transaction& t) { return QVariant(static_cast<int>(t.skipped.size())); } },
-        { "totalBytes", [](const Transaction& t) { return QVariant::fromValue(t.totalBytes()); } },
-        { "restoredCount", [](const Transaction& t) { return QVariant(t.restoredCount()); } },
-    };
-}
+using TransactionField = RowField<ActivityModel, CleanupTransaction>;
+constexpr TransactionField transactionFields[] = {
+    { ActivityModel::TransactionIDRole, "id",
+        [](const ActivityModel&, const CleanupTransaction& t) { return QVariant(uuidText(t.id)); } },
+    { ActivityModel::TransactionDateRole, "date",
+        [](const ActivityModel&, const CleanupTransaction& t) { return QVariant(t.date.secondsSince1970); } },
+    { ActivityModel::TransactionSourceRole, "source",
+        [](const ActivityModel&, const CleanupTransaction& t) {
+            return QVariant(QString::fromStdString(t.source));
+        } },
+    { ActivityModel::TransactionItemCountRole, "itemCount",
+        [](const ActivityModel&, const CleanupTransaction& t) {
+            return QVariant(static_cast<int>(t.items.size()));
+        } },
+    { ActivityModel::TransactionSkippedCountRole, "skippedCount",
+        [](const ActivityModel&, const CleanupTransaction& t) {
+            return QVariant(static_cast<int>(t.skipped.size()));
+        } },
+    { ActivityModel::TransactionTotalBytesRole, "totalBytes",
+        [](const ActivityModel&, const CleanupTransaction& t) {
+            return QVariant::fromValue(t.totalBytes());
+        } },
+    { ActivityModel::TransactionRestoredCountRole, "restoredCount",
+        [](const ActivityModel&, const CleanupTransaction& t) { return QVariant(t.restoredCount()); } },
+};
 
-std::vector<RecordListModel<RestoreFailure>::Role> failureRoles()
-{
-    return {
-        { "itemID", [](const RestoreFailure& f) { return QVariant(uuidText(f.itemID)); } },
-        { "path", [](const RestoreFailure& f) { return QVariant(ModelText::exactBytes(f.path)); } },
-        { "displayPath", [](const RestoreFailure& f) { return QVariant(ModelText::display(f.path)); } },
-        { "name",
-            [](const RestoreFailure& f) {
-                return QVariant(ModelText::display(Paths::lastComponent(f.path)));
-            } },
-        { "message", [](const RestoreFailure& f) { return QVariant(QString::fromStdString(f.message)); } },
-    };
-}
+using FailureField = RowField<ActivityModel, RestoreFailure>;
+constexpr FailureField failureFields[] = {
+    { ActivityModel::FailureItemIDRole, "itemID",
+        [](const ActivityModel&, const RestoreFailure& f) { return QVariant(uuidText(f.itemID)); } },
+    { ActivityModel::FailurePathRole, "path",
+        [](const ActivityModel&, const RestoreFailure& f) {
+            return QVariant(ModelText::exactBytes(f.path));
+        } },
+    { ActivityModel::FailureDisplayPathRole, "displayPath",
+        [](const ActivityModel&, const RestoreFailure& f) { return QVariant(ModelText::display(f.path)); } },
+    { ActivityModel::FailureNameRole, "name",
+        [](const ActivityModel&, const RestoreFailure& f) {
+            return QVariant(ModelText::display(Paths::lastComponent(f.path)));
+        } },
+    { ActivityModel::FailureMessageRole, "message",
+        [](const ActivityModel&, const RestoreFailure& f) {
+            return QVariant(QString::fromStdString(f.message));
+        } },
+};
 
-QVariantMap summaryMap(const SnapshotSummary& summary)
-{
-    return {
-        { "id", uuidText(summary.id) },
-        { "date", summary.date.secondsSince1970 },
-        { "rootPath", ModelText::exactBytes(summary.rootPath) },
-        { "totalAllocated", QVariant::fromValue(summary.totalAllocated) },
-        { "fileCount", QVariant::fromValue(summary.fileCount) },
-        { "label", summary.label ? QVariant(QString::fromStdString(*summary.label)) : QVariant() },
-    };
-}
+using SnapshotField = RowField<ActivityModel, SnapshotSummary>;
+constexpr SnapshotField snapshotFields[] = {
+    { ActivityModel::SnapshotDateRole, "date",
+        [](const ActivityModel&, const SnapshotSummary& s) { return QVariant(s.date.secondsSince1970); } },
+    { ActivityModel::SnapshotFileCountRole, "fileCount",
+        [](const ActivityModel&, const SnapshotSummary& s) { return QVariant::fromValue(s.fileCount); } },
+    { ActivityModel::SnapshotIDRole, "id",
+        [](const ActivityModel&, const SnapshotSummary& s) { return QVariant(uuidText(s.id)); } },
+    { ActivityModel::SnapshotLabelRole, "label",
+        [](const ActivityModel&, const SnapshotSummary& s) {
+            return s.label ? QVariant(QString::fromStdString(*s.label)) : QVariant();
+        } },
+    { ActivityModel::SnapshotRootPathRole, "rootPath",
+        [](const ActivityModel&, const SnapshotSummary& s) {
+            return QVariant(ModelText::exactBytes(s.rootPath));
+        } },
+    { ActivityModel::SnapshotTotalAllocatedRole, "totalAllocated",
+        [](const ActivityModel&, const SnapshotSummary& s) {
+            return QVariant::fromValue(s.totalAllocated);
+        } },
+};
 
-std::vector<RecordListModel<SnapshotSummary>::Role> snapshotRoles()
+// A snapshot by role name, as the list's roles read it.
+QVariantMap summaryMap(const ActivityModel& model, const SnapshotSummary& summary)
 {
-    std::vector<RecordListModel<SnapshotSummary>::Role> roles;
-    for (const QString& key : summaryMap({}).keys())
-        roles.push_back({ key.toUtf8(),
-            [key](const SnapshotSummary& summary) { return summaryMap(summary).value(key); } });
-    return roles;
+    QVariantMap values;
+    for (const SnapshotField& field : snapshotFields)
+        values.insert(QString::fromUtf8(field.name), field.value(model, summary));
+    return values;
 }
 
 QVariantList changeList(const std::vector<FolderChange>& changes)
@@ -144,9 +172,9 @@ ActivityModel::ActivityModel(const std::string& dataFolder, QObject* parent)
     , m_dataFolder(dataFolder)
     , m_log(std::make_shared<ActivityLog>(dataFolder))
     , m_store(std::make_shared<SnapshotStore>(Paths::appending("Snapshots", dataFolder)))
-    , m_transactions(transactionRoles())
-    , m_restoreFailures(failureRoles())
-    , m_snapshots(snapshotRoles())
+    , m_transactions(*this, transactionFields)
+    , m_restoreFailures(*this, failureFields)
+    , m_snapshots(*this, snapshotFields)
 {
 }
 
@@ -159,9 +187,10 @@ ActivityModel::~ActivityModel()
 void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> loaded)
 {
     // The callback runs even when the model has gone meanwhile, so it is delivered through the application
-    // rather than through the model's poster.
-    BlockingIO::submit([log = m_log, store = m_store, dataFolder = m_dataFolder, self = QPointer(this),
-                           loaded = std::move(loaded)] {
+    // rather than through the model's poster. The load takes its turn with the snapshot saves and removals:
+    // a list it read before one of them is then never applied after the list that one read.
+    m_snapshotWriter.submit([log = m_log, store = m_store, dataFolder = m_dataFolder, self = QPointer(this),
+                                loaded = std::move(loaded)] {
         // A cleanup cut short goes into the history before it is read, so that it is listed and can be
         // undone like any other.
         std::vector<CleanupTransaction> recovered = CleanupJournal::recover(dataFolder, *log);
@@ -175,7 +204,7 @@ void ActivityModel::reload(std::function<void(std::vector<CleanupTransaction>)> 
             [self, loaded, transactions = std::move(transactions), snapshots = std::move(snapshots),
                 recovered = std::move(recovered), found = std::move(found)]() mutable {
                 if (self) {
-                    self->m_transactions.setRecords(transactions);
+                    self->m_transactions.assign(transactions);
                     self->setSnapshots(std::move(snapshots));
                     self->countRestorable();
                     self->m_found = std::move(found);
@@ -205,7 +234,7 @@ void ActivityModel::record(const CleanupTransaction& transaction, std::function<
 
 void ActivityModel::replace(const CleanupTransaction& transaction, std::function<void(bool)> written)
 {
-    const auto& shown = m_transactions.records();
+    const auto& shown = m_transactions.rows();
     const auto found = std::ranges::find(shown, transaction.id, &CleanupTransaction::id);
     if (found != shown.end()) {
         // A put back saved from an older copy must not take away a mark another one set meanwhile.
@@ -259,7 +288,7 @@ void ActivityModel::writeHistory(
 
 CleanupTransaction ActivityModel::current(const CleanupTransaction& transaction) const
 {
-    const auto& shown = m_transactions.records();
+    const auto& shown = m_transactions.rows();
     const auto found = std::ranges::find(shown, transaction.id, &CleanupTransaction::id);
     return found == shown.end() ? transaction : withRestoreMarks(*found, transaction);
 }
@@ -391,7 +420,7 @@ bool ActivityModel::isRestorable(const CleanupTransaction& transaction, std::siz
 void ActivityModel::countRestorable()
 {
     m_restorableCount.start(
-        [transactions = m_transactions.records()](std::stop_token stop) {
+        [transactions = m_transactions.rows()](std::stop_token stop) {
             std::unordered_map<UUID, InTrash> counts;
             for (const CleanupTransaction& transaction : transactions) {
                 if (stop.stop_requested())
@@ -412,7 +441,7 @@ void ActivityModel::countRestorable()
 
 int ActivityModel::restorableCount(const QString& transactionID) const
 {
-    const auto& shown = m_transactions.records();
+    const auto& shown = m_transactions.rows();
     const auto found = std::ranges::find(shown, transactionID.toStdString(),
         [](const CleanupTransaction& transaction) { return transaction.id.uuidString(); });
     return found == shown.end() ? 0 : restorableCount(*found);
@@ -483,7 +512,7 @@ void ActivityModel::compareSnapshots(const SnapshotSummary& a, const SnapshotSum
 std::vector<SnapshotSummary> ActivityModel::snapshotHistory(const std::string& rootPath) const
 {
     std::vector<SnapshotSummary> history;
-    std::ranges::copy_if(m_snapshots.records(), std::back_inserter(history),
+    std::ranges::copy_if(m_snapshots.rows(), std::back_inserter(history),
         [&](const SnapshotSummary& summary) { return summary.rootPath == rootPath; });
     std::ranges::stable_sort(history, std::ranges::less {}, &SnapshotSummary::date);
     return history;
@@ -491,7 +520,7 @@ std::vector<SnapshotSummary> ActivityModel::snapshotHistory(const std::string& r
 
 std::optional<SnapshotSummary> ActivityModel::listedSnapshot(const QString& id) const
 {
-    const auto& listed = m_snapshots.records();
+    const auto& listed = m_snapshots.rows();
     const auto found = std::ranges::find(
         listed, id.toStdString(), [](const SnapshotSummary& summary) { return summary.id.uuidString(); });
     return found == listed.end() ? std::nullopt : std::optional(*found);
@@ -525,7 +554,7 @@ void ActivityModel::setRestoreFailures(const UUID& transaction, std::vector<Rest
 {
     const bool sameCleanup = m_restoreFailuresOf == transaction;
     m_restoreFailuresOf = transaction;
-    if (m_restoreFailures.setRecords(std::move(failures)) || !sameCleanup)
+    if (m_restoreFailures.assign(std::move(failures)) || !sameCleanup)
         Q_EMIT lastRestoreFailuresChanged();
 }
 
@@ -567,7 +596,7 @@ std::vector<StoreNotices::Notice> ActivityModel::notices() const
 
 void ActivityModel::setSnapshots(std::vector<SnapshotSummary> snapshots)
 {
-    m_snapshots.setRecords(std::move(snapshots));
+    m_snapshots.assign(std::move(snapshots));
 }
 
 void ActivityModel::applySnapshots(SnapshotsAfter after)
@@ -603,8 +632,8 @@ QVariantMap ActivityModel::comparisonMap() const
     if (!m_comparison)
         return {};
     return {
-        { "older", summaryMap(m_comparison->older) },
-        { "newer", summaryMap(m_comparison->newer) },
+        { "older", summaryMap(*this, m_comparison->older) },
+        { "newer", summaryMap(*this, m_comparison->newer) },
         { "totalDelta", QVariant::fromValue(m_comparison->totalDelta()) },
         { "grew", changeList(m_comparison->grew()) },
         { "shrank", changeList(m_comparison->shrank()) },

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/RecordListModel.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "App/Models/SerialWriter.hpp"
 #include "App/Models/StoreNotices.hpp"
 #include "Persistence/SnapshotComparison.hpp"
@@ -36,10 +36,10 @@ class TrashService;
 // page's one error line; what the last put back could not bring back, and why; and what the load of the
 // history found: cleanups cut short that it recorded from their journals, a damaged history file or
 // snapshot index it set aside, and a file it cannot use. Owned by the app model, on the main thread. Store
-// work runs on the blocking-I/O pool; the history writes, and apart from them the snapshot saves and
-// removals, run one at a time in call order and are finished before the model goes away. A transaction
-// saved again never loses a restore mark that the shown copy has. What can still be put back is counted
-// off the main thread whenever the cleanups change, and views read the counts as cached.
+// work runs on the blocking-I/O pool; the history writes, and apart from them the load with the snapshot
+// saves and removals, run one at a time in call order and are finished before the model goes away. A
+// transaction saved again never loses a restore mark that the shown copy has. What can still be put back is
+// counted off the main thread whenever the cleanups change, and views read the counts as cached.
 //
 // Only one put back runs per cleanup at a time: a second one waits for the first and then starts from the
 // cleanup as the first left it.
@@ -65,6 +65,32 @@ public:
     static constexpr const char* snapshotSaveFailed = "The snapshot couldn't be saved.";
     static constexpr const char* snapshotDiscardFailed = "The snapshot couldn't be removed.";
 
+    // The roles of the cleanups, of the last restore failures and of the snapshots.
+    enum TransactionRole {
+        TransactionIDRole = Qt::UserRole + 1,
+        TransactionDateRole,
+        TransactionSourceRole,
+        TransactionItemCountRole,
+        TransactionSkippedCountRole,
+        TransactionTotalBytesRole,
+        TransactionRestoredCountRole,
+    };
+    enum FailureRole {
+        FailureItemIDRole = Qt::UserRole + 1,
+        FailurePathRole,
+        FailureDisplayPathRole,
+        FailureNameRole,
+        FailureMessageRole,
+    };
+    enum SnapshotRole {
+        SnapshotDateRole = Qt::UserRole + 1,
+        SnapshotFileCountRole,
+        SnapshotIDRole,
+        SnapshotLabelRole,
+        SnapshotRootPathRole,
+        SnapshotTotalAllocatedRole,
+    };
+
     // What one put back of a whole cleanup did: the original paths it brought back, in the cleanup's
     // order, and each item it could not bring back with the reason.
     struct PutBackOutcome {
@@ -74,7 +100,7 @@ public:
 
     // The stores of `dataFolder` (the data folder, normally StorageLocation::applicationSupport()).
     explicit ActivityModel(const std::string& dataFolder, QObject* parent = nullptr);
-    // Waits for the history writes still queued.
+    // Waits for the history writes, the load and the snapshot changes still queued.
     ~ActivityModel() override;
 
     // Reads both stores, the history first, after recording the cleanups cut short that the data folder
@@ -134,16 +160,16 @@ public:
 
     [[nodiscard]] const std::vector<CleanupTransaction>& transactions() const
     {
-        return m_transactions.records();
+        return m_transactions.rows();
     }
-    [[nodiscard]] const std::vector<SnapshotSummary>& snapshots() const { return m_snapshots.records(); }
+    [[nodiscard]] const std::vector<SnapshotSummary>& snapshots() const { return m_snapshots.rows(); }
     [[nodiscard]] const std::optional<SnapshotComparison>& comparison() const { return m_comparison; }
     [[nodiscard]] const std::optional<std::string>& lastError() const { return m_lastError; }
     [[nodiscard]] qint64 trashRevision() const { return m_trashRevision; }
     // The items the last put back (of a whole cleanup or of one item) could not bring back, with why.
     [[nodiscard]] const std::vector<RestoreFailure>& lastRestoreFailures() const
     {
-        return m_restoreFailures.records();
+        return m_restoreFailures.rows();
     }
     // The cleanups cut short that the load recorded from their journals, newest first.
     [[nodiscard]] const std::vector<CleanupTransaction>& recoveredCleanups() const { return m_recovered; }
@@ -217,8 +243,8 @@ private:
     std::string m_dataFolder;
     std::shared_ptr<ActivityLog> m_log;
     std::shared_ptr<SnapshotStore> m_store;
-    RecordListModel<CleanupTransaction> m_transactions;
-    RecordListModel<RestoreFailure> m_restoreFailures;
+    RowFieldListModel<ActivityModel, CleanupTransaction> m_transactions;
+    RowFieldListModel<ActivityModel, RestoreFailure> m_restoreFailures;
     std::optional<UUID> m_restoreFailuresOf;
     std::vector<CleanupTransaction> m_recovered;
     // What the load found wrong with the history file and the snapshots' index.
@@ -229,7 +255,7 @@ private:
         std::optional<Error> snapshotsUnusable;
     };
     Found m_found;
-    RecordListModel<SnapshotSummary> m_snapshots;
+    RowFieldListModel<ActivityModel, SnapshotSummary> m_snapshots;
     std::optional<SnapshotComparison> m_comparison;
     std::optional<std::string> m_lastError;
     qint64 m_trashRevision = 0;
@@ -243,7 +269,8 @@ private:
     // Put backs waiting for their cleanup's turn; a cleanup with an entry has one running.
     std::unordered_map<UUID, std::deque<std::function<void()>>> m_putBackTurns;
     SerialWriter m_historyWriter;
-    SerialWriter m_snapshotWriter; // saves and removals of snapshots, finished before the model goes
+    // The load, and saves and removals of snapshots, finished before the model goes.
+    SerialWriter m_snapshotWriter;
     MainThreadPoster m_poster;
 };
 

@@ -10,15 +10,16 @@ namespace spacehound {
 
 namespace {
 
-std::vector<RecordListModel<AppUsageModel::Point>::Role> pointRoles()
-{
-    using Point = AppUsageModel::Point;
-    return {
-        { "date", [](const Point& point) { return QVariant(point.date.secondsSince1970); } },
-        { "cpuPercent", [](const Point& point) { return QVariant(point.cpuPercent); } },
-        { "memoryBytes", [](const Point& point) { return QVariant::fromValue(point.memoryBytes); } },
-    };
-}
+using Point = AppUsageModel::Point;
+using PointField = RowField<AppUsageModel, AppUsageModel::Point>;
+constexpr PointField pointFields[] = {
+    { AppUsageModel::PointDateRole, "date",
+        [](const AppUsageModel&, const Point& point) { return QVariant(point.date.secondsSince1970); } },
+    { AppUsageModel::PointCpuPercentRole, "cpuPercent",
+        [](const AppUsageModel&, const Point& point) { return QVariant(point.cpuPercent); } },
+    { AppUsageModel::PointMemoryBytesRole, "memoryBytes",
+        [](const AppUsageModel&, const Point& point) { return QVariant::fromValue(point.memoryBytes); } },
+};
 
 } // namespace
 
@@ -27,7 +28,7 @@ AppUsageModel::AppUsageModel(
     : QObject(parent)
     , m_service(std::move(service))
     , m_interval(interval)
-    , m_history(pointRoles())
+    , m_history(*this, pointFields)
 {
 }
 
@@ -100,7 +101,7 @@ void AppUsageModel::refreshHistory()
 {
     if (!m_bundleID) {
         m_historyTask.cancel();
-        if (m_history.setRecords({}))
+        if (m_history.assign({}))
             Q_EMIT historyChanged();
         return;
     }
@@ -108,7 +109,7 @@ void AppUsageModel::refreshHistory()
     const std::string id = *m_bundleID;
     m_historyTask.start([service = m_service, id](std::stop_token) { return service->history(id); },
         [this, id](std::vector<Point> points) {
-            if (m_bundleID == id && m_history.setRecords(std::move(points)))
+            if (m_bundleID == id && m_history.assign(std::move(points)))
                 Q_EMIT historyChanged();
         });
 }

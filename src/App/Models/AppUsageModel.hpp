@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/RecordListModel.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "SystemMonitor/MonitorService.hpp"
 
 namespace spacehound {
@@ -31,6 +31,13 @@ class AppUsageModel : public QObject {
     Q_PROPERTY(QString bundleID READ bundleIDText WRITE setBundleIDText NOTIFY bundleIDChanged)
 
 public:
+    // The roles of its list, named by its table of fields.
+    enum PointRole {
+        PointDateRole = Qt::UserRole + 1,
+        PointCpuPercentRole,
+        PointMemoryBytesRole,
+    };
+
     static constexpr int historyLimit = 3600; // points kept per application: an hour of readings
 
     using Point = MonitorService::AppUsagePoint;
@@ -55,7 +62,7 @@ public:
     // the service and shown if that application is still the one shown.
     void refreshHistory();
 
-    [[nodiscard]] const std::vector<Point>& history() const { return m_history.records(); }
+    [[nodiscard]] const std::vector<Point>& history() const { return m_history.rows(); }
     [[nodiscard]] const std::set<std::string>& running() const { return m_running; }
     [[nodiscard]] bool isSampling() const { return m_isSampling; }
     [[nodiscard]] const std::optional<std::string>& bundleID() const { return m_bundleID; }
@@ -81,7 +88,7 @@ private:
 
     std::shared_ptr<MonitorService> m_service;
     std::chrono::milliseconds m_interval;
-    RecordListModel<Point> m_history;
+    RowFieldListModel<AppUsageModel, Point> m_history;
     std::set<std::string> m_running;
     bool m_isSampling = false;
     std::optional<std::string> m_bundleID;

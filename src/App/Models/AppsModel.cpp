@@ -42,36 +42,55 @@ bool startsUnchecked(const Leftover& leftover)
         || leftover.location == LeftoverLocation::systemLaunchDaemons;
 }
 
-std::vector<RecordListModel<Leftover>::Role> leftoverRoles()
-{
-    using Item = Leftover;
-    return {
-        { "path", [](const Item& item) { return QVariant(ModelText::exactBytes(item.path)); } },
-        { "displayPath", [](const Item& item) { return QVariant(ModelText::display(item.path)); } },
-        { "name",
-            [](const Item& item) { return QVariant(ModelText::display(Paths::lastComponent(item.path))); } },
-        { "location",
-            [](const Item& item) { return QVariant(ModelText::display(rawValue(item.location))); } },
-        { "place", [](const Item& item) { return QVariant(ModelText::display(title(item.location))); } },
-        { "allocatedSize", [](const Item& item) { return optionalBytes(item.allocatedSize()); } },
-        { "startsUnchecked", [](const Item& item) { return QVariant(startsUnchecked(item)); } },
-    };
-}
+using LeftoverField = RowField<AppsModel, Leftover>;
+constexpr LeftoverField leftoverFields[] = {
+    { AppsModel::LeftoverPathRole, "path",
+        [](const AppsModel&, const Leftover& item) { return QVariant(ModelText::exactBytes(item.path)); } },
+    { AppsModel::LeftoverDisplayPathRole, "displayPath",
+        [](const AppsModel&, const Leftover& item) { return QVariant(ModelText::display(item.path)); } },
+    { AppsModel::LeftoverNameRole, "name",
+        [](const AppsModel&, const Leftover& item) {
+            return QVariant(ModelText::display(Paths::lastComponent(item.path)));
+        } },
+    { AppsModel::LeftoverLocationRole, "location",
+        [](const AppsModel&, const Leftover& item) {
+            return QVariant(ModelText::display(rawValue(item.location)));
+        } },
+    { AppsModel::LeftoverPlaceRole, "place",
+        [](const AppsModel&, const Leftover& item) {
+            return QVariant(ModelText::display(title(item.location)));
+        } },
+    { AppsModel::LeftoverAllocatedSizeRole, "allocatedSize",
+        [](const AppsModel&, const Leftover& item) { return optionalBytes(item.allocatedSize()); } },
+    { AppsModel::LeftoverStartsUncheckedRole, "startsUnchecked",
+        [](const AppsModel&, const Leftover& item) { return QVariant(startsUnchecked(item)); } },
+};
 
-std::vector<RecordListModel<LaunchItem>::Role> launchItemRoles()
-{
-    using Item = LaunchItem;
-    return {
-        { "plistPath", [](const Item& item) { return QVariant(ModelText::exactBytes(item.plistPath)); } },
-        { "label", [](const Item& item) { return QVariant(ModelText::display(item.label)); } },
-        { "program", [](const Item& item) { return optionalText(item.programName()); } },
-        { "scope", [](const Item& item) { return QVariant(ModelText::display(rawValue(item.scope))); } },
-        { "scopeTitle", [](const Item& item) { return QVariant(ModelText::display(title(item.scope))); } },
-        { "runAtLoad", [](const Item& item) { return QVariant(item.runAtLoad); } },
-        { "keepAlive", [](const Item& item) { return QVariant(item.keepAlive); } },
-        { "isDisabled", [](const Item& item) { return QVariant(item.isDisabled); } },
-    };
-}
+using LaunchItemField = RowField<AppsModel, LaunchItem>;
+constexpr LaunchItemField launchItemFields[] = {
+    { AppsModel::LaunchItemPlistPathRole, "plistPath",
+        [](const AppsModel&, const LaunchItem& item) {
+            return QVariant(ModelText::exactBytes(item.plistPath));
+        } },
+    { AppsModel::LaunchItemLabelRole, "label",
+        [](const AppsModel&, const LaunchItem& item) { return QVariant(ModelText::display(item.label)); } },
+    { AppsModel::LaunchItemProgramRole, "program",
+        [](const AppsModel&, const LaunchItem& item) { return optionalText(item.programName()); } },
+    { AppsModel::LaunchItemScopeRole, "scope",
+        [](const AppsModel&, const LaunchItem& item) {
+            return QVariant(ModelText::display(rawValue(item.scope)));
+        } },
+    { AppsModel::LaunchItemScopeTitleRole, "scopeTitle",
+        [](const AppsModel&, const LaunchItem& item) {
+            return QVariant(ModelText::display(title(item.scope)));
+        } },
+    { AppsModel::LaunchItemRunAtLoadRole, "runAtLoad",
+        [](const AppsModel&, const LaunchItem& item) { return QVariant(item.runAtLoad); } },
+    { AppsModel::LaunchItemKeepAliveRole, "keepAlive",
+        [](const AppsModel&, const LaunchItem& item) { return QVariant(item.keepAlive); } },
+    { AppsModel::LaunchItemIsDisabledRole, "isDisabled",
+        [](const AppsModel&, const LaunchItem& item) { return QVariant(item.isDisabled); } },
+};
 
 AppsModel::UpdateState updateState(const UpdateStatus* status)
 {
@@ -123,39 +142,63 @@ QVariant removalNoteText(const InstalledApp& app)
     return ModelText::display(AppsModel::removalNote(app).value_or(""));
 }
 
-// The rows also show each application's update state from `updates`, which outlives the list.
-std::vector<RecordListModel<InstalledApp>::Role> appRoles(
-    const std::unordered_map<std::string, UpdateStatus>& updates)
+// The update state the model holds for an application, or none.
+const UpdateStatus* updateOf(const AppsModel& model, const InstalledApp& app)
 {
-    using App = InstalledApp;
-    auto update = [&updates](const App& app) {
-        const auto found = updates.find(app.path);
-        return found == updates.end() ? nullptr : &found->second;
-    };
-    return {
-        { "path", [](const App& app) { return QVariant(ModelText::exactBytes(app.path)); } },
-        { "name", [](const App& app) { return QVariant(ModelText::display(app.name)); } },
-        { "kind",
-            [](const App& app) { return QVariant::fromValue(static_cast<AppsModel::Kind>(app.kind)); } },
-        { "bundleID", [](const App& app) { return optionalText(app.bundleID); } },
-        { "version", [](const App& app) { return optionalText(app.version); } },
-        { "build", [](const App& app) { return optionalText(app.build); } },
-        { "isApple", [](const App& app) { return QVariant(app.isApple); } },
-        { "isAppStore", [](const App& app) { return QVariant(app.isAppStore); } },
-        { "iconSource", [](const App& app) { return QVariant(AppsModel::iconSource(app)); } },
-        { "desktopEntry",
-            [](const App& app) { return QVariant(ModelText::exactBytes(app.desktopEntry.value_or(""))); } },
-        { "isMeasured", [](const App& app) { return QVariant(app.isMeasured()); } },
-        { "allocatedSize", [](const App& app) { return optionalBytes(app.allocatedSize()); } },
-        { "leftoverBytes", [](const App& app) { return QVariant::fromValue(app.leftoverBytes()); } },
-        { "totalBytes", [](const App& app) { return QVariant::fromValue(app.totalBytes()); } },
-        { "leftoverCount", [](const App& app) { return QVariant(static_cast<int>(app.leftovers.size())); } },
-        { "canMoveAppToTrash", [](const App& app) { return QVariant(!app.isRemovedByItsManager()); } },
-        { "removalNote", removalNoteText },
-        { "update", [update](const App& app) { return QVariant::fromValue(updateState(update(app))); } },
-        { "updateText", [update](const App& app) { return updateText(update(app)); } },
-    };
+    const auto found = model.updates().find(app.path);
+    return found == model.updates().end() ? nullptr : &found->second;
 }
+
+// The rows also show each application's update state, which the model holds.
+using AppField = RowField<AppsModel, InstalledApp>;
+constexpr AppField appFields[] = {
+    { AppsModel::AppPathRole, "path",
+        [](const AppsModel&, const InstalledApp& app) { return QVariant(ModelText::exactBytes(app.path)); } },
+    { AppsModel::AppNameRole, "name",
+        [](const AppsModel&, const InstalledApp& app) { return QVariant(ModelText::display(app.name)); } },
+    { AppsModel::AppKindRole, "kind",
+        [](const AppsModel&, const InstalledApp& app) {
+            return QVariant::fromValue(static_cast<AppsModel::Kind>(app.kind));
+        } },
+    { AppsModel::AppBundleIDRole, "bundleID",
+        [](const AppsModel&, const InstalledApp& app) { return optionalText(app.bundleID); } },
+    { AppsModel::AppVersionRole, "version",
+        [](const AppsModel&, const InstalledApp& app) { return optionalText(app.version); } },
+    { AppsModel::AppBuildRole, "build",
+        [](const AppsModel&, const InstalledApp& app) { return optionalText(app.build); } },
+    { AppsModel::AppIsAppleRole, "isApple",
+        [](const AppsModel&, const InstalledApp& app) { return QVariant(app.isApple); } },
+    { AppsModel::AppIsAppStoreRole, "isAppStore",
+        [](const AppsModel&, const InstalledApp& app) { return QVariant(app.isAppStore); } },
+    { AppsModel::AppIconSourceRole, "iconSource",
+        [](const AppsModel&, const InstalledApp& app) { return QVariant(AppsModel::iconSource(app)); } },
+    { AppsModel::AppDesktopEntryRole, "desktopEntry",
+        [](const AppsModel&, const InstalledApp& app) {
+            return QVariant(ModelText::exactBytes(app.desktopEntry.value_or("")));
+        } },
+    { AppsModel::AppIsMeasuredRole, "isMeasured",
+        [](const AppsModel&, const InstalledApp& app) { return QVariant(app.isMeasured()); } },
+    { AppsModel::AppAllocatedSizeRole, "allocatedSize",
+        [](const AppsModel&, const InstalledApp& app) { return optionalBytes(app.allocatedSize()); } },
+    { AppsModel::AppLeftoverBytesRole, "leftoverBytes",
+        [](const AppsModel&, const InstalledApp& app) { return QVariant::fromValue(app.leftoverBytes()); } },
+    { AppsModel::AppTotalBytesRole, "totalBytes",
+        [](const AppsModel&, const InstalledApp& app) { return QVariant::fromValue(app.totalBytes()); } },
+    { AppsModel::AppLeftoverCountRole, "leftoverCount",
+        [](const AppsModel&, const InstalledApp& app) {
+            return QVariant(static_cast<int>(app.leftovers.size()));
+        } },
+    { AppsModel::AppCanMoveAppToTrashRole, "canMoveAppToTrash",
+        [](const AppsModel&, const InstalledApp& app) { return QVariant(!app.isRemovedByItsManager()); } },
+    { AppsModel::AppRemovalNoteRole, "removalNote",
+        [](const AppsModel&, const InstalledApp& app) { return removalNoteText(app); } },
+    { AppsModel::AppUpdateRole, "update",
+        [](const AppsModel& model, const InstalledApp& app) {
+            return QVariant::fromValue(updateState(updateOf(model, app)));
+        } },
+    { AppsModel::AppUpdateTextRole, "updateText",
+        [](const AppsModel& model, const InstalledApp& app) { return updateText(updateOf(model, app)); } },
+};
 
 std::uint64_t allocatedOrZero(const Leftover& leftover)
 {
@@ -199,10 +242,10 @@ AppsModel::~AppsModel()
 AppsModel::AppsModel(Environment environment, QObject* parent)
     : QObject(parent)
     , m_environment(std::move(environment))
-    , m_apps(appRoles(m_updates))
-    , m_orphans(leftoverRoles())
-    , m_selectedLeftovers(leftoverRoles())
-    , m_launchItems(launchItemRoles())
+    , m_apps(*this, appFields)
+    , m_orphans(*this, leftoverFields)
+    , m_selectedLeftovers(*this, leftoverFields)
+    , m_launchItems(*this, launchItemFields)
 {
     if (m_environment.home.empty())
         m_environment.home = Paths::home();
@@ -223,7 +266,7 @@ void AppsModel::load(bool force, const SafetyGuard& safety)
     auto service = std::make_shared<const AppInventoryService>(
         m_environment.home, safety, m_environment.systemRoot, m_environment.isKnownApplication);
     auto showInstalled = [this, number](std::vector<InstalledApp> installed) {
-        if (number == m_loadNumber && m_apps.setRecords(std::move(installed))) {
+        if (number == m_loadNumber && m_apps.assign(std::move(installed))) {
             Q_EMIT appsChanged();
             refreshSelectedLeftovers();
         }
@@ -248,11 +291,11 @@ void AppsModel::load(bool force, const SafetyGuard& safety)
         },
         [this](std::pair<std::vector<InstalledApp>, std::vector<Leftover>> loaded) {
             applyWaiting();
-            if (m_apps.setRecords(std::move(loaded.first))) {
+            if (m_apps.assign(std::move(loaded.first))) {
                 Q_EMIT appsChanged();
                 refreshSelectedLeftovers();
             }
-            if (m_orphans.setRecords(std::move(loaded.second)))
+            if (m_orphans.assign(std::move(loaded.second)))
                 Q_EMIT orphansChanged();
             setIsLoading(false);
         });
@@ -370,7 +413,7 @@ void AppsModel::reloadLaunchItems()
         [service = launchItemsService()](
             std::stop_token) { return std::pair(service.list(), service.writeBlockReason()); },
         [this](std::pair<std::vector<LaunchItem>, std::optional<std::string>> listed) {
-            const bool itemsChanged = m_launchItems.setRecords(std::move(listed.first));
+            const bool itemsChanged = m_launchItems.assign(std::move(listed.first));
             const bool lockChanged = listed.second != m_launchItemsLockReason;
             m_launchItemsLockReason = std::move(listed.second);
             if (itemsChanged || lockChanged)
@@ -469,7 +512,7 @@ void AppsModel::refreshSelectedLeftovers()
 {
     const auto found
         = m_selectedPath ? std::ranges::find(apps(), *m_selectedPath, &InstalledApp::path) : apps().end();
-    (void)m_selectedLeftovers.setRecords(found == apps().end() ? std::vector<Leftover> {} : found->leftovers);
+    (void)m_selectedLeftovers.assign(found == apps().end() ? std::vector<Leftover> {} : found->leftovers);
 }
 
 std::uint64_t AppsModel::orphanBytes() const

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/RecordListModel.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "App/Models/SerialWriter.hpp"
 #include "AppInventory/AppInventoryService.hpp"
 #include "AppInventory/LaunchItems.hpp"
@@ -64,6 +64,49 @@ class AppsModel : public QObject {
     Q_PROPERTY(QString launchItemsLockReason READ launchItemsLockReasonText NOTIFY launchItemsChanged)
 
 public:
+    // The roles of its lists: the applications, the leftovers (the orphans and the selected application's),
+    // and the login items.
+    enum AppRole {
+        AppPathRole = Qt::UserRole + 1,
+        AppNameRole,
+        AppKindRole,
+        AppBundleIDRole,
+        AppVersionRole,
+        AppBuildRole,
+        AppIsAppleRole,
+        AppIsAppStoreRole,
+        AppIconSourceRole,
+        AppDesktopEntryRole,
+        AppIsMeasuredRole,
+        AppAllocatedSizeRole,
+        AppLeftoverBytesRole,
+        AppTotalBytesRole,
+        AppLeftoverCountRole,
+        AppCanMoveAppToTrashRole,
+        AppRemovalNoteRole,
+        AppUpdateRole,
+        AppUpdateTextRole,
+    };
+    enum LeftoverRole {
+        LeftoverPathRole = Qt::UserRole + 1,
+        LeftoverDisplayPathRole,
+        LeftoverNameRole,
+        LeftoverLocationRole,
+        LeftoverPlaceRole,
+        LeftoverAllocatedSizeRole,
+        LeftoverStartsUncheckedRole,
+    };
+    enum LaunchItemRole {
+        LaunchItemPlistPathRole = Qt::UserRole + 1,
+        LaunchItemLabelRole,
+        LaunchItemProgramRole,
+        LaunchItemScopeRole,
+        LaunchItemScopeTitleRole,
+        LaunchItemRunAtLoadRole,
+        LaunchItemKeepAliveRole,
+        LaunchItemIsDisabledRole,
+    };
+
     // The page's tabs; the raw value is the title.
     enum class Tab { apps, leftovers, updates, loginItems };
 
@@ -143,14 +186,14 @@ public:
     void setTab(Tab tab);
     [[nodiscard]] const std::optional<std::string>& selectedPath() const { return m_selectedPath; }
     void setSelectedPath(std::optional<std::string> path);
-    [[nodiscard]] const std::vector<InstalledApp>& apps() const { return m_apps.records(); }
-    [[nodiscard]] const std::vector<Leftover>& orphans() const { return m_orphans.records(); }
+    [[nodiscard]] const std::vector<InstalledApp>& apps() const { return m_apps.rows(); }
+    [[nodiscard]] const std::vector<Leftover>& orphans() const { return m_orphans.rows(); }
     [[nodiscard]] std::uint64_t orphanBytes() const;
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] int measuredCount() const { return m_measuredCount; }
     [[nodiscard]] const std::unordered_map<std::string, UpdateStatus>& updates() const { return m_updates; }
     [[nodiscard]] bool isCheckingUpdates() const { return m_isCheckingUpdates; }
-    [[nodiscard]] const std::vector<LaunchItem>& launchItems() const { return m_launchItems.records(); }
+    [[nodiscard]] const std::vector<LaunchItem>& launchItems() const { return m_launchItems.rows(); }
     [[nodiscard]] const std::optional<std::string>& launchItemError() const { return m_launchItemError; }
     void setLaunchItemError(std::optional<std::string> error);
 
@@ -200,13 +243,13 @@ private:
     Tab m_tab = Tab::apps;
     std::optional<std::string> m_selectedPath;
     std::unordered_map<std::string, UpdateStatus> m_updates; // read by the rows of m_apps
-    RecordListModel<InstalledApp> m_apps;
-    RecordListModel<Leftover> m_orphans;
-    RecordListModel<Leftover> m_selectedLeftovers;
+    RowFieldListModel<AppsModel, InstalledApp> m_apps;
+    RowFieldListModel<AppsModel, Leftover> m_orphans;
+    RowFieldListModel<AppsModel, Leftover> m_selectedLeftovers;
     bool m_isLoading = false;
     int m_measuredCount = 0;
     bool m_isCheckingUpdates = false;
-    RecordListModel<LaunchItem> m_launchItems;
+    RowFieldListModel<AppsModel, LaunchItem> m_launchItems;
     std::optional<std::string> m_launchItemError;
     std::optional<std::string> m_launchItemsLockReason;
     bool m_hasLoaded = false;

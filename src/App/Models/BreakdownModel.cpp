@@ -33,23 +33,30 @@ QVariantMap itemMap(const StorageItem& item)
     };
 }
 
-std::vector<RecordListModel<StorageGroup>::Role> groupRoles()
-{
-    return {
-        { "id", [](const StorageGroup& group) { return QVariant(QString::fromStdString(group.id)); } },
-        { "title", [](const StorageGroup& group) { return QVariant(QString::fromStdString(group.title)); } },
-        { "explanation",
-            [](const StorageGroup& group) { return QVariant(QString::fromStdString(group.explanation)); } },
-        { "total", [](const StorageGroup& group) { return QVariant::fromValue(group.total()); } },
-        { "items",
-            [](const StorageGroup& group) {
-                QVariantList items;
-                for (const StorageItem& item : group.items)
-                    items.append(itemMap(item));
-                return QVariant(items);
-            } },
-    };
-}
+using GroupField = RowField<BreakdownModel, StorageGroup>;
+constexpr GroupField groupFields[] = {
+    { BreakdownModel::GroupIdRole, "id",
+        [](const BreakdownModel&, const StorageGroup& group) {
+            return QVariant(QString::fromStdString(group.id));
+        } },
+    { BreakdownModel::GroupTitleRole, "title",
+        [](const BreakdownModel&, const StorageGroup& group) {
+            return QVariant(QString::fromStdString(group.title));
+        } },
+    { BreakdownModel::GroupExplanationRole, "explanation",
+        [](const BreakdownModel&, const StorageGroup& group) {
+            return QVariant(QString::fromStdString(group.explanation));
+        } },
+    { BreakdownModel::GroupTotalRole, "total",
+        [](const BreakdownModel&, const StorageGroup& group) { return QVariant::fromValue(group.total()); } },
+    { BreakdownModel::GroupItemsRole, "items",
+        [](const BreakdownModel&, const StorageGroup& group) {
+            QVariantList items;
+            for (const StorageItem& item : group.items)
+                items.append(itemMap(item));
+            return QVariant(items);
+        } },
+};
 
 } // namespace
 
@@ -61,7 +68,7 @@ BreakdownModel::BreakdownModel(QObject* parent)
 BreakdownModel::BreakdownModel(Options options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_groups(groupRoles())
+    , m_groups(*this, groupFields)
 {
 }
 

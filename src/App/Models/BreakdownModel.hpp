@@ -11,7 +11,7 @@
 #include <string>
 
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/RecordListModel.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "StorageBreakdown/StorageBreakdown.hpp"
 
 namespace spacehound {
@@ -31,6 +31,15 @@ class BreakdownModel : public QObject {
     Q_PROPERTY(bool isWanted READ isWanted NOTIFY isWantedChanged)
 
 public:
+    // The roles of its list, named by its table of fields.
+    enum GroupRole {
+        GroupIdRole = Qt::UserRole + 1,
+        GroupTitleRole,
+        GroupExplanationRole,
+        GroupTotalRole,
+        GroupItemsRole,
+    };
+
     static constexpr const char* firstStep = "Reading how the disk is divided";
 
     struct Options {
@@ -74,7 +83,7 @@ private:
 
     Options m_options;
     std::optional<StorageReport> m_report;
-    RecordListModel<StorageGroup> m_groups;
+    RowFieldListModel<BreakdownModel, StorageGroup> m_groups;
     bool m_isMeasuring = false;
     std::string m_step;
     bool m_isWanted = false;

@@ -56,17 +56,22 @@ QVariantList resultList(const std::vector<RuleResult>& results)
     return list;
 }
 
-std::vector<RecordListModel<CleanupModel::Group>::Role> groupRoles()
-{
-    using Group = CleanupModel::Group;
-    return {
-        { "title", [](const Group& group) { return QVariant(QString::fromStdString(group.title)); } },
-        { "category",
-            [](const Group& group) { return QVariant(QString::fromUtf8(rawValue(group.category))); } },
-        { "totalBytes", [](const Group& group) { return QVariant::fromValue(group.totalBytes()); } },
-        { "results", [](const Group& group) { return QVariant(resultList(group.results)); } },
-    };
-}
+using Group = CleanupModel::Group;
+using GroupField = RowField<CleanupModel, CleanupModel::Group>;
+constexpr GroupField groupFields[] = {
+    { CleanupModel::GroupTitleRole, "title",
+        [](const CleanupModel&, const Group& group) {
+            return QVariant(QString::fromStdString(group.title));
+        } },
+    { CleanupModel::GroupCategoryRole, "category",
+        [](const CleanupModel&, const Group& group) {
+            return QVariant(QString::fromUtf8(rawValue(group.category)));
+        } },
+    { CleanupModel::GroupTotalBytesRole, "totalBytes",
+        [](const CleanupModel&, const Group& group) { return QVariant::fromValue(group.totalBytes()); } },
+    { CleanupModel::GroupResultsRole, "results",
+        [](const CleanupModel&, const Group& group) { return QVariant(resultList(group.results)); } },
+};
 
 bool hasCandidateOrNote(const RuleResult& result)
 {
@@ -83,7 +88,7 @@ CleanupModel::CleanupModel(QObject* parent)
 CleanupModel::CleanupModel(Options options, QObject* parent)
     : QObject(parent)
     , m_options(withDefaults(std::move(options)))
-    , m_groups(groupRoles())
+    , m_groups(*this, groupFields)
 {
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/RecordListModel.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "CleanupRules/CleanupAnalysis.hpp"
 #include "CleanupRules/RuleEngine.hpp"
 #include "CleanupRules/RuleGroup.hpp"
@@ -36,6 +36,14 @@ class CleanupModel : public QObject {
     Q_PROPERTY(QAbstractItemModel* groups READ groupList CONSTANT)
 
 public:
+    // The roles of its list, named by its table of fields.
+    enum GroupRole {
+        GroupTitleRole = Qt::UserRole + 1,
+        GroupCategoryRole,
+        GroupTotalBytesRole,
+        GroupResultsRole,
+    };
+
     static constexpr const char* firstProgressText = "Looking for caches";
 
     // One section of the page: the results whose rules share a group name, in the analysis's order.
@@ -68,7 +76,7 @@ public:
     [[nodiscard]] static std::vector<Group> makeGroups(const CleanupAnalysis& analysis);
 
     [[nodiscard]] const std::optional<CleanupAnalysis>& analysis() const { return m_analysis; }
-    [[nodiscard]] const std::vector<Group>& groups() const { return m_groups.records(); }
+    [[nodiscard]] const std::vector<Group>& groups() const { return m_groups.rows(); }
     [[nodiscard]] bool isAnalyzing() const { return m_isAnalyzing; }
     [[nodiscard]] const std::string& currentRule() const { return m_currentRule; }
     // What the suggestions would free: the analysis's totals by category, summed; 0 without one.
@@ -91,7 +99,7 @@ private:
 
     Options m_options;
     std::optional<CleanupAnalysis> m_analysis;
-    RecordListModel<Group> m_groups;
+    RowFieldListModel<CleanupModel, Group> m_groups;
     bool m_isAnalyzing = false;
     std::string m_currentRule;
     // Progress texts of an analysis that was replaced are not shown.

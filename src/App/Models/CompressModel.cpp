@@ -52,30 +52,47 @@ std::string_view caseName(State::Case kind)
     return "ready";
 }
 
-std::vector<RecordListModel<Item>::Role> itemRoles()
-{
-    return {
-        { "url", [](const Item& item) { return QVariant(ModelText::exactBytes(item.url)); } },
-        { "displayPath", [](const Item& item) { return QVariant(ModelText::display(item.url)); } },
-        { "name",
-            [](const Item& item) { return QVariant(ModelText::display(Paths::lastComponent(item.url))); } },
-        { "kind", [](const Item& item) { return QVariant(ModelText::display(rawValue(item.kind))); } },
-        { "originalSize", [](const Item& item) { return QVariant::fromValue(item.originalSize); } },
-        { "estimate",
-            [](const Item& item) {
-                return item.estimate ? QVariant::fromValue(*item.estimate) : QVariant();
-            } },
-        { "state", [](const Item& item) { return QVariant(ModelText::display(caseName(item.state.kind))); } },
-        { "progress", [](const Item& item) { return QVariant(item.state.progress); } },
-        { "output", [](const Item& item) { return QVariant(ModelText::exactBytes(item.state.output)); } },
-        { "outputName",
-            [](const Item& item) {
-                return QVariant(ModelText::display(Paths::lastComponent(item.state.output)));
-            } },
-        { "size", [](const Item& item) { return QVariant::fromValue(item.state.size); } },
-        { "message", [](const Item& item) { return QVariant(ModelText::display(item.state.message)); } },
-    };
-}
+using ItemField = RowField<CompressModel, Item>;
+constexpr ItemField itemFields[] = {
+    { CompressModel::UrlRole, "url",
+        [](const CompressModel&, const Item& item) { return QVariant(ModelText::exactBytes(item.url)); } },
+    { CompressModel::DisplayPathRole, "displayPath",
+        [](const CompressModel&, const Item& item) { return QVariant(ModelText::display(item.url)); } },
+    { CompressModel::NameRole, "name",
+        [](const CompressModel&, const Item& item) {
+            return QVariant(ModelText::display(Paths::lastComponent(item.url)));
+        } },
+    { CompressModel::KindRole, "kind",
+        [](const CompressModel&, const Item& item) {
+            return QVariant(ModelText::display(rawValue(item.kind)));
+        } },
+    { CompressModel::OriginalSizeRole, "originalSize",
+        [](const CompressModel&, const Item& item) { return QVariant::fromValue(item.originalSize); } },
+    { CompressModel::EstimateRole, "estimate",
+        [](const CompressModel&, const Item& item) {
+            return item.estimate ? QVariant::fromValue(*item.estimate) : QVariant();
+        } },
+    { CompressModel::StateRole, "state",
+        [](const CompressModel&, const Item& item) {
+            return QVariant(ModelText::display(caseName(item.state.kind)));
+        } },
+    { CompressModel::ProgressRole, "progress",
+        [](const CompressModel&, const Item& item) { return QVariant(item.state.progress); } },
+    { CompressModel::OutputRole, "output",
+        [](const CompressModel&, const Item& item) {
+            return QVariant(ModelText::exactBytes(item.state.output));
+        } },
+    { CompressModel::OutputNameRole, "outputName",
+        [](const CompressModel&, const Item& item) {
+            return QVariant(ModelText::display(Paths::lastComponent(item.state.output)));
+        } },
+    { CompressModel::SizeRole, "size",
+        [](const CompressModel&, const Item& item) { return QVariant::fromValue(item.state.size); } },
+    { CompressModel::MessageRole, "message",
+        [](const CompressModel&, const Item& item) {
+            return QVariant(ModelText::display(item.state.message));
+        } },
+};
 
 // The bytes a copy at `path` takes on disk; 0 when it cannot be measured.
 std::uint64_t allocatedSize(const std::string& path)
@@ -101,7 +118,7 @@ CompressModel::CompressModel(QObject* parent)
 CompressModel::CompressModel(Engine engine, QObject* parent)
     : QObject(parent)
     , m_engine(withDefaults(std::move(engine)))
-    , m_items(itemRoles())
+    , m_items(*this, itemFields)
     , m_encodes(encodeLimit())
 {
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "App/Models/RecordListModel.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "App/Models/WorkLane.hpp"
 #include "MediaCompress/CompressItem.hpp"
 #include "MediaCompress/MediaCompressor.hpp"
@@ -49,6 +49,7 @@ class CompressModel : public QObject {
     Q_PROPERTY(QStringList rejected READ rejectedNames NOTIFY rejectedChanged)
 
 public:
+    // The roles of the queue.
     enum Role {
         UrlRole = Qt::UserRole + 1, // the source's exact path bytes, to hand back unchanged
         DisplayPathRole,
@@ -123,7 +124,7 @@ public:
     // Whether a file with these exact path bytes is queued.
     Q_INVOKABLE bool isQueued(const QByteArray& path) const;
 
-    [[nodiscard]] const std::vector<Item>& items() const { return m_items.records(); }
+    [[nodiscard]] const std::vector<Item>& items() const { return m_items.rows(); }
     [[nodiscard]] VideoPreset videoPreset() const { return m_videoPreset; }
     [[nodiscard]] const ImageSettings& imageSettings() const { return m_imageSettings; }
     [[nodiscard]] const std::vector<std::string>& rejected() const { return m_rejected; }
@@ -173,7 +174,7 @@ private:
     void removeWhere(const std::function<bool(const Item&)>& matches);
 
     Engine m_engine;
-    RecordListModel<Item> m_items;
+    RowFieldListModel<CompressModel, Item> m_items;
     VideoPreset m_videoPreset = VideoPreset::hevc1080;
     ImageSettings m_imageSettings;
     std::vector<std::string> m_rejected;

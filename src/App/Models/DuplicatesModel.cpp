@@ -44,22 +44,26 @@ QVariantMap fileMap(const DuplicateFile& file, bool selected)
 }
 
 // The copies of a group come with their ticks, as one role: a change of the selection changes them all.
-std::vector<RecordListModel<DuplicateGroup>::Role> groupRoles(const DuplicatesModel* model)
-{
-    return {
-        { "hash", [](const DuplicateGroup& group) { return QVariant(QString::fromStdString(group.hash)); } },
-        { "size", [](const DuplicateGroup& group) { return QVariant::fromValue(group.size); } },
-        { "reclaimableBytes",
-            [](const DuplicateGroup& group) { return QVariant::fromValue(group.reclaimableBytes()); } },
-        { "files",
-            [model](const DuplicateGroup& group) {
-                QVariantList files;
-                for (const DuplicateFile& file : group.files)
-                    files.append(fileMap(file, model->selection().contains(file.path)));
-                return QVariant(files);
-            } },
-    };
-}
+using GroupField = RowField<DuplicatesModel, DuplicateGroup>;
+constexpr GroupField groupFields[] = {
+    { DuplicatesModel::GroupHashRole, "hash",
+        [](const DuplicatesModel&, const DuplicateGroup& group) {
+            return QVariant(QString::fromStdString(group.hash));
+        } },
+    { DuplicatesModel::GroupSizeRole, "size",
+        [](const DuplicatesModel&, const DuplicateGroup& group) { return QVariant::fromValue(group.size); } },
+    { DuplicatesModel::GroupReclaimableBytesRole, "reclaimableBytes",
+        [](const DuplicatesModel&, const DuplicateGroup& group) {
+            return QVariant::fromValue(group.reclaimableBytes());
+        } },
+    { DuplicatesModel::GroupFilesRole, "files",
+        [](const DuplicatesModel& model, const DuplicateGroup& group) {
+            QVariantList files;
+            for (const DuplicateFile& file : group.files)
+                files.append(fileMap(file, model.selection().contains(file.path)));
+            return QVariant(files);
+        } },
+};
 
 // The staged paths that cover `name`: itself and the folders above it, as far as they are staged.
 std::vector<std::string> coveringPaths(const std::string& name, const PathSelection& staged)
@@ -145,7 +149,7 @@ DuplicatesModel::DuplicatesModel(QObject* parent)
 DuplicatesModel::DuplicatesModel(Options options, QObject* parent)
     : QObject(parent)
     , m_options(withDefaults(std::move(options)))
-    , m_groups(groupRoles(this))
+    , m_groups(*this, groupFields)
 {
 }
 
@@ -416,7 +420,7 @@ void DuplicatesModel::setProgress(DuplicateProgress progress)
 void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups, std::vector<DuplicateFile> leftOut)
 {
     const bool leftOutChanged = assignChanged(m_leftOut, std::move(leftOut));
-    if (!m_groups.setRecords(std::move(groups)) && !leftOutChanged)
+    if (!m_groups.assign(std::move(groups)) && !leftOutChanged)
         return;
     m_copyAt.clear();
     for (std::size_t group = 0; group < this->groups().size(); ++group) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/RecordListModel.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "Duplicates/DuplicateFinder.hpp"
 #include "Duplicates/DuplicateSelection.hpp"
 #include "Duplicates/KeepStrategy.hpp"
@@ -47,6 +47,14 @@ class DuplicatesModel : public QObject {
     Q_PROPERTY(int leftOutCount READ leftOutCount NOTIFY groupsChanged)
 
 public:
+    // The roles of its list, named by its table of fields.
+    enum GroupRole {
+        GroupHashRole = Qt::UserRole + 1,
+        GroupSizeRole,
+        GroupReclaimableBytesRole,
+        GroupFilesRole,
+    };
+
     enum class PhaseKind { idle, running, finished, failed };
     Q_ENUM(PhaseKind)
 
@@ -121,7 +129,7 @@ public:
 
     [[nodiscard]] const Phase& phase() const { return m_phase; }
     [[nodiscard]] const DuplicateProgress& progress() const { return m_progress; }
-    [[nodiscard]] const std::vector<DuplicateGroup>& groups() const { return m_groups.records(); }
+    [[nodiscard]] const std::vector<DuplicateGroup>& groups() const { return m_groups.rows(); }
     [[nodiscard]] const PathSelection& selection() const { return m_selection; }
     [[nodiscard]] const KeepStrategy& strategy() const { return m_strategy; }
     [[nodiscard]] const std::optional<std::string>& scannedRoot() const { return m_scannedRoot; }
@@ -170,7 +178,7 @@ private:
     Options m_options;
     Phase m_phase;
     DuplicateProgress m_progress;
-    RecordListModel<DuplicateGroup> m_groups;
+    RowFieldListModel<DuplicatesModel, DuplicateGroup> m_groups;
     // The groups of the last finished search, less what went to the Trash since. They answer
     // copiesToKeep also while a newer search runs and the page shows no groups, so copies staged from the
     // earlier groups still keep one of each.

@@ -40,21 +40,31 @@ bool sameTree(const std::weak_ptr<const ScanTree>& a, const std::weak_ptr<const 
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
-std::vector<RecordListModel<FindModel::Row>::Role> rowRoles()
-{
-    using Row = FindModel::Row;
-    return {
-        { "node", [](const Row& row) { return QVariant(row.node); } },
-        { "name", [](const Row& row) { return QVariant(ModelText::display(row.name)); } },
-        { "path", [](const Row& row) { return QVariant(ModelText::exactBytes(row.path)); } },
-        { "displayPath", [](const Row& row) { return QVariant(ModelText::display(row.path)); } },
-        { "folder", [](const Row& row) { return QVariant(ModelText::display(Paths::parent(row.path))); } },
-        { "size", [](const Row& row) { return QVariant::fromValue(row.size); } },
-        { "modified", [](const Row& row) { return QVariant(row.modified.secondsSince1970); } },
-        { "kind", [](const Row& row) { return QVariant(QString::fromUtf8(FileKinds::rawValue(row.kind))); } },
-        { "kindTitle", [](const Row& row) { return QVariant(QString::fromStdString(row.kindTitle())); } },
-    };
-}
+using Row = FindModel::Row;
+using FindRowField = RowField<FindModel, FindModel::Row>;
+constexpr FindRowField rowFields[] = {
+    { FindModel::RowNodeRole, "node", [](const FindModel&, const Row& row) { return QVariant(row.node); } },
+    { FindModel::RowNameRole, "name",
+        [](const FindModel&, const Row& row) { return QVariant(ModelText::display(row.name)); } },
+    { FindModel::RowPathRole, "path",
+        [](const FindModel&, const Row& row) { return QVariant(ModelText::exactBytes(row.path)); } },
+    { FindModel::RowDisplayPathRole, "displayPath",
+        [](const FindModel&, const Row& row) { return QVariant(ModelText::display(row.path)); } },
+    { FindModel::RowFolderRole, "folder",
+        [](const FindModel&, const Row& row) {
+            return QVariant(ModelText::display(Paths::parent(row.path)));
+        } },
+    { FindModel::RowSizeRole, "size",
+        [](const FindModel&, const Row& row) { return QVariant::fromValue(row.size); } },
+    { FindModel::RowModifiedRole, "modified",
+        [](const FindModel&, const Row& row) { return QVariant(row.modified.secondsSince1970); } },
+    { FindModel::RowKindRole, "kind",
+        [](const FindModel&, const Row& row) {
+            return QVariant(QString::fromUtf8(FileKinds::rawValue(row.kind)));
+        } },
+    { FindModel::RowKindTitleRole, "kindTitle",
+        [](const FindModel&, const Row& row) { return QVariant(QString::fromStdString(row.kindTitle())); } },
+};
 
 } // namespace
 
@@ -74,7 +84,7 @@ FindModel::FindModel(ScanModel* treeSource, Options options, QObject* parent)
     : QObject(parent)
     , m_options(withDefaults(std::move(options)))
     , m_treeSource(treeSource)
-    , m_rows(rowRoles())
+    , m_rows(*this, rowFields)
 {
     if (treeSource)
         connect(treeSource, &ScanModel::treeChanged, this, &FindModel::refresh);
@@ -191,7 +201,7 @@ SearchQuery FindModel::query() const
 std::vector<std::int32_t> FindModel::results() const
 {
     std::vector<std::int32_t> nodes;
-    for (const Row& row : m_rows.records())
+    for (const Row& row : m_rows.rows())
         nodes.push_back(row.node);
     return nodes;
 }
@@ -199,7 +209,7 @@ std::vector<std::int32_t> FindModel::results() const
 void FindModel::setResults(std::vector<Row> rows, std::weak_ptr<const ScanTree> tree)
 {
     m_resultsTree = std::move(tree);
-    if (m_rows.setRecords(std::move(rows)))
+    if (m_rows.assign(std::move(rows)))
         Q_EMIT resultsChanged();
 }
 

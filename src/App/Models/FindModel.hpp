@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/RecordListModel.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "ScanEngine/FileKind.hpp"
 #include "ScanEngine/SearchQuery.hpp"
 #include "SpacehoundCore/Time.hpp"
@@ -46,6 +46,19 @@ class FindModel : public QObject {
     Q_PROPERTY(int focusRequest READ focusRequest NOTIFY focusRequestChanged)
 
 public:
+    // The roles of its list, named by its table of fields.
+    enum RowRole {
+        RowNodeRole = Qt::UserRole + 1,
+        RowNameRole,
+        RowPathRole,
+        RowDisplayPathRole,
+        RowFolderRole,
+        RowSizeRole,
+        RowModifiedRole,
+        RowKindRole,
+        RowKindTitleRole,
+    };
+
     static constexpr int resultLimit = 500;
 
     // One match as the page lists it, read from the tree the search ran over.
@@ -99,7 +112,7 @@ public:
     [[nodiscard]] SearchQuery::DateFilter date() const { return m_date; }
     // Node numbers of the tree `resultsTree()`, largest first.
     [[nodiscard]] std::vector<std::int32_t> results() const;
-    [[nodiscard]] const std::vector<Row>& rows() const { return m_rows.records(); }
+    [[nodiscard]] const std::vector<Row>& rows() const { return m_rows.rows(); }
     // The tree the results were found in while it lives; nothing when there are no results.
     [[nodiscard]] std::shared_ptr<const ScanTree> resultsTree() const { return m_resultsTree.lock(); }
     [[nodiscard]] qint64 totalMatches() const { return m_totalMatches; }
@@ -152,7 +165,7 @@ private:
     std::set<FileKind> m_kinds;
     quint64 m_minimumSize = 0;
     SearchQuery::DateFilter m_date = SearchQuery::DateFilter::any;
-    RecordListModel<Row> m_rows;
+    RowFieldListModel<FindModel, Row> m_rows;
     // Not owned: trees are freed by the scan model, off the main thread.
     std::weak_ptr<const ScanTree> m_resultsTree;
     qint64 m_totalMatches = 0;

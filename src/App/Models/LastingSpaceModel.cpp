@@ -21,34 +21,63 @@ QVariant optionalText(const std::optional<std::string>& text)
     return text ? QVariant(QString::fromStdString(*text)) : QVariant();
 }
 
-QVariantMap summaryMap(const LastingSpace::Summary& summary)
-{
-    const std::optional<double> regrowth = summary.regrowth();
-    return {
-        { "id", QString::fromStdString(summary.id) },
-        { "ruleID", optionalText(summary.ruleID) },
-        { "ruleTitle",
-            summary.ruleID ? optionalText(LastingSpaceModel::ruleTitle(*summary.ruleID)) : QVariant() },
-        { "category", QString::fromUtf8(rawValue(summary.category)) },
-        { "freed", QVariant::fromValue(summary.freed) },
-        { "cameBack", QVariant::fromValue(summary.cameBack) },
-        { "stayedFree", QVariant::fromValue(summary.stayedFree()) },
-        { "measuredItems", QVariant::fromValue(summary.measuredItems) },
-        { "waitingItems", QVariant::fromValue(summary.waitingItems) },
-        { "waitingBytes", QVariant::fromValue(summary.waitingBytes) },
-        { "latestDay", QVariant::fromValue(summary.latestDay) },
-        { "regrowth", regrowth ? QVariant(*regrowth) : QVariant() },
-    };
-}
+using Summary = LastingSpace::Summary;
+using SummaryField = RowField<LastingSpaceModel, Summary>;
+constexpr SummaryField summaryFields[] = {
+    { LastingSpaceModel::SummaryCameBackRole, "cameBack",
+        [](const LastingSpaceModel&, const Summary& summary) {
+            return QVariant::fromValue(summary.cameBack);
+        } },
+    { LastingSpaceModel::SummaryCategoryRole, "category",
+        [](const LastingSpaceModel&, const Summary& summary) {
+            return QVariant(QString::fromUtf8(rawValue(summary.category)));
+        } },
+    { LastingSpaceModel::SummaryFreedRole, "freed",
+        [](const LastingSpaceModel&, const Summary& summary) { return QVariant::fromValue(summary.freed); } },
+    { LastingSpaceModel::SummaryIDRole, "id",
+        [](const LastingSpaceModel&, const Summary& summary) {
+            return QVariant(QString::fromStdString(summary.id));
+        } },
+    { LastingSpaceModel::SummaryLatestDayRole, "latestDay",
+        [](const LastingSpaceModel&, const Summary& summary) {
+            return QVariant::fromValue(summary.latestDay);
+        } },
+    { LastingSpaceModel::SummaryMeasuredItemsRole, "measuredItems",
+        [](const LastingSpaceModel&, const Summary& summary) {
+            return QVariant::fromValue(summary.measuredItems);
+        } },
+    { LastingSpaceModel::SummaryRegrowthRole, "regrowth",
+        [](const LastingSpaceModel&, const Summary& summary) {
+            const std::optional<double> regrowth = summary.regrowth();
+            return regrowth ? QVariant(*regrowth) : QVariant();
+        } },
+    { LastingSpaceModel::SummaryRuleIDRole, "ruleID",
+        [](const LastingSpaceModel&, const Summary& summary) { return optionalText(summary.ruleID); } },
+    { LastingSpaceModel::SummaryRuleTitleRole, "ruleTitle",
+        [](const LastingSpaceModel&, const Summary& summary) {
+            return summary.ruleID ? optionalText(LastingSpaceModel::ruleTitle(*summary.ruleID)) : QVariant();
+        } },
+    { LastingSpaceModel::SummaryStayedFreeRole, "stayedFree",
+        [](const LastingSpaceModel&, const Summary& summary) {
+            return QVariant::fromValue(summary.stayedFree());
+        } },
+    { LastingSpaceModel::SummaryWaitingBytesRole, "waitingBytes",
+        [](const LastingSpaceModel&, const Summary& summary) {
+            return QVariant::fromValue(summary.waitingBytes);
+        } },
+    { LastingSpaceModel::SummaryWaitingItemsRole, "waitingItems",
+        [](const LastingSpaceModel&, const Summary& summary) {
+            return QVariant::fromValue(summary.waitingItems);
+        } },
+};
 
-std::vector<RecordListModel<LastingSpace::Summary>::Role> summaryRoles()
+// A summary by role name, as the list's roles read it.
+QVariantMap summaryMap(const LastingSpaceModel& model, const Summary& summary)
 {
-    std::vector<RecordListModel<LastingSpace::Summary>::Role> roles;
-    for (const QString& key : summaryMap({}).keys()) {
-        roles.push_back({ key.toUtf8(),
-            [key](const LastingSpace::Summary& summary) { return summaryMap(summary).value(key); } });
-    }
-    return roles;
+    QVariantMap values;
+    for (const SummaryField& field : summaryFields)
+        values.insert(QString::fromUtf8(field.name), field.value(model, summary));
+    return values;
 }
 
 bool holds(const std::vector<RegrowthRecord>& records, const UUID& id)
@@ -67,7 +96,7 @@ LastingSpaceModel::LastingSpaceModel(const std::string& dataFolder, Options opti
     : QObject(parent)
     , m_options(std::move(options))
     , m_store(std::make_shared<RegrowthStore>(dataFolder, m_options.clock))
-    , m_summaries(summaryRoles())
+    , m_summaries(*this, summaryFields)
 {
     if (!m_options.sleep) {
         m_options.sleep
@@ -158,7 +187,7 @@ void LastingSpaceModel::setRestored(std::unordered_set<UUID> restored)
 
 void LastingSpaceModel::recompute()
 {
-    if (m_summaries.setRecords(LastingSpace::summarize(m_records, m_restored)))
+    if (m_summaries.assign(LastingSpace::summarize(m_records, m_restored)))
         Q_EMIT summariesChanged();
     if (assignChanged(m_totals, LastingSpace::totals(summaries())))
         Q_EMIT totalsChanged();
@@ -281,7 +310,7 @@ std::optional<LastingSpace::Summary> LastingSpaceModel::summary(const std::strin
 QVariantMap LastingSpaceModel::summaryForRule(const QString& ruleID) const
 {
     const std::optional<LastingSpace::Summary> found = summary(ruleID.toStdString());
-    return found ? summaryMap(*found) : QVariantMap {};
+    return found ? summaryMap(*this, *found) : QVariantMap {};
 }
 
 std::unordered_set<UUID> LastingSpaceModel::restoredIDs(const std::vector<CleanupTransaction>& history)

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/RecordListModel.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "App/Models/SerialWriter.hpp"
 #include "App/Models/StoreNotices.hpp"
 #include "App/Models/WakeAlarm.hpp"
@@ -45,6 +45,22 @@ class LastingSpaceModel : public QObject {
     Q_PROPERTY(qint64 measuredItems READ measuredItems NOTIFY totalsChanged)
 
 public:
+    // The roles of the summaries, one per field of a summary.
+    enum SummaryRole {
+        SummaryCameBackRole = Qt::UserRole + 1,
+        SummaryCategoryRole,
+        SummaryFreedRole,
+        SummaryIDRole,
+        SummaryLatestDayRole,
+        SummaryMeasuredItemsRole,
+        SummaryRegrowthRole,
+        SummaryRuleIDRole,
+        SummaryRuleTitleRole,
+        SummaryStayedFreeRole,
+        SummaryWaitingBytesRole,
+        SummaryWaitingItemsRole,
+    };
+
     static constexpr double shortestSleepSeconds = 60;
     static constexpr double sleepAfterFailureSeconds = 3600;
     static constexpr double longestSleepSeconds = 21600;
@@ -95,10 +111,7 @@ public:
     Q_INVOKABLE static QString ruleTitleFor(const QString& ruleID);
 
     [[nodiscard]] const std::vector<RegrowthRecord>& records() const { return m_records; }
-    [[nodiscard]] const std::vector<LastingSpace::Summary>& summaries() const
-    {
-        return m_summaries.records();
-    }
+    [[nodiscard]] const std::vector<LastingSpace::Summary>& summaries() const { return m_summaries.rows(); }
     [[nodiscard]] const LastingSpace::Totals& totals() const { return m_totals; }
     [[nodiscard]] const std::unordered_set<UUID>& restored() const { return m_restored; }
 
@@ -147,7 +160,7 @@ private:
     Options m_options;
     std::shared_ptr<RegrowthStore> m_store;
     std::vector<RegrowthRecord> m_records;
-    RecordListModel<LastingSpace::Summary> m_summaries;
+    RowFieldListModel<LastingSpaceModel, LastingSpace::Summary> m_summaries;
     LastingSpace::Totals m_totals;
     std::unordered_set<UUID> m_restored;
     // What the load found wrong with the store's file.

@@ -18,6 +18,7 @@
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "TrashService/TrashService.hpp"
+#include "support/BusyPool.hpp"
 #include "support/TemporaryFolder.hpp"
 #include "support/TreeFixture.hpp"
 
@@ -595,6 +596,24 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             model.lastErrorText(), QString("That snapshot couldn't be read."), generousMs);
         QCOMPARE(model.comparison(), std::nullopt);
+    }
+
+    // Snapshots saved while the first load runs stay listed once both are done: the list the load read is
+    // never applied over the lists the saves read after it.
+    void snapshotsSavedDuringTheLoadStayListed()
+    {
+        test::TemporaryHome home;
+        ActivityModel model(home.dataDirectory());
+        bool loaded = false;
+        {
+            // The load and the saves start together.
+            test::BusyPool pool;
+            model.reload([&](std::vector<CleanupTransaction>) { loaded = true; });
+            model.saveSnapshot(treeOf("/data", 20 * megabyte, 1000));
+            model.saveSnapshot(treeOf("/data", 45 * megabyte, 2000));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(loaded, generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.snapshots().size(), 2u, generousMs);
     }
 
     void snapshotsThatCannotBeSavedOrRemovedSaySo()

@@ -23,19 +23,6 @@ QVariant AppRowList::value(const AppRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> AppRowList::roleNames() const
-{
-    return {
-        { PathRole, "path" },
-        { NameRole, "name" },
-        { CaptionRole, "caption" },
-        { IsAppleRole, "isApple" },
-        { IsMeasuredRole, "isMeasured" },
-        { SizeTextRole, "sizeText" },
-        { IconSourceRole, "iconSource" },
-    };
-}
-
 QVariant SupportFileList::value(const SupportFileRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -51,12 +38,6 @@ QVariant SupportFileList::value(const SupportFileRow& row, int role) const
         return row.checked;
     }
     return {};
-}
-
-QHash<int, QByteArray> SupportFileList::roleNames() const
-{
-    return { { PathRole, "path" }, { NameRole, "name" }, { PlaceRole, "place" }, { SizeTextRole, "sizeText" },
-        { CheckedRole, "checked" } };
 }
 
 QVariant LeftoverList::value(const LeftoverRow& row, int role) const
@@ -76,12 +57,6 @@ QVariant LeftoverList::value(const LeftoverRow& row, int role) const
         return row.checked;
     }
     return {};
-}
-
-QHash<int, QByteArray> LeftoverList::roleNames() const
-{
-    return { { PathRole, "path" }, { NameRole, "name" }, { DetailRole, "detail" },
-        { SizeTextRole, "sizeText" }, { StagedRole, "staged" }, { CheckedRole, "checked" } };
 }
 
 QVariant AppUpdateList::value(const AppUpdateRow& row, int role) const
@@ -105,13 +80,6 @@ QVariant AppUpdateList::value(const AppUpdateRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> AppUpdateList::roleNames() const
-{
-    return { { PathRole, "path" }, { NameRole, "name" }, { VersionLineRole, "versionLine" },
-        { IconSourceRole, "iconSource" }, { UpdateStateRole, "updateState" },
-        { StatusTextRole, "statusText" }, { TooltipRole, "tooltip" } };
-}
-
 QVariant LoginItemList::value(const LoginItemRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -129,12 +97,6 @@ QVariant LoginItemList::value(const LoginItemRow& row, int role) const
         return row.isOn;
     }
     return {};
-}
-
-QHash<int, QByteArray> LoginItemList::roleNames() const
-{
-    return { { PlistPathRole, "plistPath" }, { LabelRole, "label" }, { DetailRole, "detail" },
-        { SymbolRole, "symbol" }, { SectionRole, "section" }, { IsOnRole, "isOn" } };
 }
 
 } // namespace spacehound

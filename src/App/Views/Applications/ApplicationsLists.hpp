@@ -8,7 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "App/Models/AppsModel.hpp"
-#include "App/Views/Lists/KeyedRows.hpp"
+#include "App/Models/RowListModel.hpp"
 
 namespace spacehound {
 
@@ -22,7 +22,7 @@ struct LoginItemRow;
 // exact bytes of its file's path, which its path role gives back.
 
 // The apps tab's list: one row per application the filter lets through, largest first.
-class AppRowList : public KeyedRows<AppRowList, AppRow> {
+class AppRowList : public RowListModel<AppRowList, AppRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the applications page's presenter.")
@@ -40,7 +40,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row of the app at `path`, or -1.
     Q_INVOKABLE [[nodiscard]] int indexOf(const QByteArray& path) const { return indexOfKey(path); }
@@ -48,14 +48,16 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const AppRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { PathRole, "path" }, { NameRole, "name" },
+        { CaptionRole, "caption" }, { IsAppleRole, "isApple" }, { IsMeasuredRole, "isMeasured" },
+        { SizeTextRole, "sizeText" }, { IconSourceRole, "iconSource" } };
 
 Q_SIGNALS:
     void countChanged();
 };
 
 // The detail pane's support files of the selected application, in the application's order.
-class SupportFileList : public KeyedRows<SupportFileList, SupportFileRow> {
+class SupportFileList : public RowListModel<SupportFileList, SupportFileRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the applications page's presenter.")
@@ -65,20 +67,21 @@ public:
     enum Role { PathRole = Qt::UserRole + 1, NameRole, PlaceRole, SizeTextRole, CheckedRole };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const SupportFileRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { PathRole, "path" }, { NameRole, "name" }, { PlaceRole, "place" },
+        { SizeTextRole, "sizeText" }, { CheckedRole, "checked" } };
 
 Q_SIGNALS:
     void countChanged();
 };
 
 // The leftovers tab's support files of applications no longer installed.
-class LeftoverList : public KeyedRows<LeftoverList, LeftoverRow> {
+class LeftoverList : public RowListModel<LeftoverList, LeftoverRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the applications page's presenter.")
@@ -88,20 +91,22 @@ public:
     enum Role { PathRole = Qt::UserRole + 1, NameRole, DetailRole, SizeTextRole, StagedRole, CheckedRole };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const LeftoverRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[]
+        = { { PathRole, "path" }, { NameRole, "name" }, { DetailRole, "detail" },
+              { SizeTextRole, "sizeText" }, { StagedRole, "staged" }, { CheckedRole, "checked" } };
 
 Q_SIGNALS:
     void countChanged();
 };
 
 // The updates tab's applications with their update states, those with an update first.
-class AppUpdateList : public KeyedRows<AppUpdateList, AppUpdateRow> {
+class AppUpdateList : public RowListModel<AppUpdateList, AppUpdateRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the applications page's presenter.")
@@ -119,20 +124,22 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const AppUpdateRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { PathRole, "path" }, { NameRole, "name" },
+        { VersionLineRole, "versionLine" }, { IconSourceRole, "iconSource" },
+        { UpdateStateRole, "updateState" }, { StatusTextRole, "statusText" }, { TooltipRole, "tooltip" } };
 
 Q_SIGNALS:
     void countChanged();
 };
 
 // The login items tab's autostart entries, in section order.
-class LoginItemList : public KeyedRows<LoginItemList, LoginItemRow> {
+class LoginItemList : public RowListModel<LoginItemList, LoginItemRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the applications page's presenter.")
@@ -149,13 +156,15 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const LoginItemRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[]
+        = { { PlistPathRole, "plistPath" }, { LabelRole, "label" }, { DetailRole, "detail" },
+              { SymbolRole, "symbol" }, { SectionRole, "section" }, { IsOnRole, "isOn" } };
 
 Q_SIGNALS:
     void countChanged();

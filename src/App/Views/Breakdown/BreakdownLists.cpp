@@ -52,12 +52,6 @@ QVariant BreakdownLegendList::value(const BreakdownLegendRow& row, int role) con
     return {};
 }
 
-QHash<int, QByteArray> BreakdownLegendList::roleNames() const
-{
-    return { { KeyRole, "key" }, { LabelRole, "label" }, { AmountRole, "amount" }, { FillRole, "fill" },
-        { LightRole, "light" } };
-}
-
 QVariant BreakdownItemList::value(const StorageItemRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -87,14 +81,6 @@ QVariant BreakdownItemList::value(const StorageItemRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> BreakdownItemList::roleNames() const
-{
-    return { { KeyRole, "key" }, { TitleRole, "title" }, { ExplanationRole, "explanation" },
-        { SizeTextRole, "sizeText" }, { SizeTooltipRole, "sizeTooltip" }, { FractionRole, "fraction" },
-        { PathRole, "path" }, { ExistsRole, "exists" }, { CloneNoteRole, "cloneNote" },
-        { NotesRole, "notes" }, { PartsRole, "parts" } };
-}
-
 QVariant BreakdownGroupList::value(const BreakdownGroupRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -112,12 +98,6 @@ QVariant BreakdownGroupList::value(const BreakdownGroupRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> BreakdownGroupList::roleNames() const
-{
-    return { { KeyRole, "key" }, { TitleRole, "title" }, { ExplanationRole, "explanation" },
-        { TotalTextRole, "totalText" }, { ItemsRole, "items" } };
-}
-
 QVariant BreakdownUnseenList::value(const BreakdownUnseenRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -133,12 +113,6 @@ QVariant BreakdownUnseenList::value(const BreakdownUnseenRow& row, int role) con
         return row.freesOnItsOwn;
     }
     return {};
-}
-
-QHash<int, QByteArray> BreakdownUnseenList::roleNames() const
-{
-    return { { KeyRole, "key" }, { SymbolRole, "symbol" }, { TextRole, "text" }, { WarnsRole, "warns" },
-        { FreesOnItsOwnRole, "freesOnItsOwn" } };
 }
 
 } // namespace spacehound

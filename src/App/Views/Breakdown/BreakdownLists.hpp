@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "App/Models/RowListModel.hpp"
 #include "App/ViewCore/BreakdownTexts.hpp"
-#include "App/Views/Lists/KeyedRows.hpp"
 
 namespace spacehound {
 
@@ -24,7 +24,7 @@ struct BreakdownUnseenRow;
 // "key" role, the id the report gives it, which the page names its delegates by.
 
 // The summary's legend: the pieces of the bar, then free space.
-class BreakdownLegendList : public KeyedRows<BreakdownLegendList, BreakdownLegendRow> {
+class BreakdownLegendList : public RowListModel<BreakdownLegendList, BreakdownLegendRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the breakdown page's presenter.")
@@ -40,13 +40,14 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const BreakdownLegendRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { KeyRole, "key" }, { LabelRole, "label" },
+        { AmountRole, "amount" }, { FillRole, "fill" }, { LightRole, "light" } };
 
 Q_SIGNALS:
     void countChanged();
@@ -55,7 +56,7 @@ Q_SIGNALS:
 // One group's items, in the report's order. `notes` is a list of { text, symbol, tone, action, help }
 // (AppPalette.Tone and BreakdownPresenter.BadgeAction), `parts` a list of { key, title, explanation,
 // sizeText, path, exists }; a path is its exact bytes, or undefined when the item has none.
-class BreakdownItemList : public KeyedRows<BreakdownItemList, StorageItemRow> {
+class BreakdownItemList : public RowListModel<BreakdownItemList, StorageItemRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the breakdown page's presenter.")
@@ -77,20 +78,23 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const StorageItemRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { KeyRole, "key" }, { TitleRole, "title" },
+        { ExplanationRole, "explanation" }, { SizeTextRole, "sizeText" }, { SizeTooltipRole, "sizeTooltip" },
+        { FractionRole, "fraction" }, { PathRole, "path" }, { ExistsRole, "exists" },
+        { CloneNoteRole, "cloneNote" }, { NotesRole, "notes" }, { PartsRole, "parts" } };
 
 Q_SIGNALS:
     void countChanged();
 };
 
 // The groups, each with the list of its items.
-class BreakdownGroupList : public KeyedRows<BreakdownGroupList, BreakdownGroupRow> {
+class BreakdownGroupList : public RowListModel<BreakdownGroupList, BreakdownGroupRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the breakdown page's presenter.")
@@ -106,20 +110,21 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const BreakdownGroupRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { KeyRole, "key" }, { TitleRole, "title" },
+        { ExplanationRole, "explanation" }, { TotalTextRole, "totalText" }, { ItemsRole, "items" } };
 
 Q_SIGNALS:
     void countChanged();
 };
 
 // The rows of the card about what the program cannot see.
-class BreakdownUnseenList : public KeyedRows<BreakdownUnseenList, BreakdownUnseenRow> {
+class BreakdownUnseenList : public RowListModel<BreakdownUnseenList, BreakdownUnseenRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the breakdown page's presenter.")
@@ -129,13 +134,14 @@ public:
     enum Role { KeyRole = Qt::UserRole + 1, SymbolRole, TextRole, WarnsRole, FreesOnItsOwnRole };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const BreakdownUnseenRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { KeyRole, "key" }, { SymbolRole, "symbol" }, { TextRole, "text" },
+        { WarnsRole, "warns" }, { FreesOnItsOwnRole, "freesOnItsOwn" } };
 
 Q_SIGNALS:
     void countChanged();

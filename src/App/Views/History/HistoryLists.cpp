@@ -29,22 +29,6 @@ QVariant MovedItemList::value(const MovedItemRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> MovedItemList::roleNames() const
-{
-    return {
-        { KeyRole, "key" },
-        { NameRole, "name" },
-        { PlaceRole, "place" },
-        { SizeTextRole, "sizeText" },
-        { CategoryRole, "category" },
-        { StatusRole, "status" },
-        { TooltipRole, "tooltip" },
-        { RestoredPathRole, "restoredPath" },
-        { TrashPathRole, "trashPath" },
-        { MenuRole, "menu" },
-    };
-}
-
 QVariant LastingRuleList::value(const LastingRuleRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -70,21 +54,6 @@ QVariant LastingRuleList::value(const LastingRuleRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> LastingRuleList::roleNames() const
-{
-    return {
-        { KeyRole, "key" },
-        { TitleRole, "title" },
-        { CategoryRole, "category" },
-        { VerdictRole, "verdict" },
-        { VerdictIsWarningRole, "verdictIsWarning" },
-        { StayedShareRole, "stayedShare" },
-        { HasStayedRole, "hasStayed" },
-        { HasCameBackRole, "hasCameBack" },
-        { FiguresRole, "figures" },
-    };
-}
-
 QVariant SavedSnapshotList::value(const SavedSnapshotRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -102,17 +71,6 @@ QVariant SavedSnapshotList::value(const SavedSnapshotRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> SavedSnapshotList::roleNames() const
-{
-    return {
-        { KeyRole, "key" },
-        { NameRole, "name" },
-        { DetailRole, "detail" },
-        { SizeTextRole, "sizeText" },
-        { PickedRole, "picked" },
-    };
-}
-
 QVariant FolderChangeList::value(const FolderChangeRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -126,16 +84,6 @@ QVariant FolderChangeList::value(const FolderChangeRow& row, int role) const
         return row.deltaText;
     }
     return {};
-}
-
-QHash<int, QByteArray> FolderChangeList::roleNames() const
-{
-    return {
-        { KeyRole, "key" },
-        { NameRole, "name" },
-        { PathRole, "path" },
-        { DeltaTextRole, "deltaText" },
-    };
 }
 
 } // namespace spacehound

@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include "App/Views/Lists/KeyedRows.hpp"
+#include "App/Models/RowListModel.hpp"
 
 namespace spacehound {
 
@@ -17,7 +17,7 @@ struct FolderChangeRow;
 
 // The items an expanded cleanup card lists, in the order the cleanup moved them, keyed by the item's id.
 // Filled by CleanupItems on the main thread.
-class MovedItemList : public KeyedRows<MovedItemList, MovedItemRow> {
+class MovedItemList : public RowListModel<MovedItemList, MovedItemRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by a cleanup card's items.")
@@ -38,13 +38,16 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const MovedItemRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[]
+        = { { KeyRole, "key" }, { NameRole, "name" }, { PlaceRole, "place" }, { SizeTextRole, "sizeText" },
+              { CategoryRole, "category" }, { StatusRole, "status" }, { TooltipRole, "tooltip" },
+              { RestoredPathRole, "restoredPath" }, { TrashPathRole, "trashPath" }, { MenuRole, "menu" } };
 
 Q_SIGNALS:
     void countChanged();
@@ -67,7 +70,7 @@ struct MovedItemRow {
 
 // The rules of the space-that-lasts card, each with its verdict and figures, keyed by the summary's id.
 // Filled by the HistoryPresenter on the main thread.
-class LastingRuleList : public KeyedRows<LastingRuleList, LastingRuleRow> {
+class LastingRuleList : public RowListModel<LastingRuleList, LastingRuleRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history page's presenter.")
@@ -87,13 +90,16 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const LastingRuleRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { KeyRole, "key" }, { TitleRole, "title" },
+        { CategoryRole, "category" }, { VerdictRole, "verdict" },
+        { VerdictIsWarningRole, "verdictIsWarning" }, { StayedShareRole, "stayedShare" },
+        { HasStayedRole, "hasStayed" }, { HasCameBackRole, "hasCameBack" }, { FiguresRole, "figures" } };
 
 Q_SIGNALS:
     void countChanged();
@@ -115,7 +121,7 @@ struct LastingRuleRow {
 
 // The saved snapshots, in the activity model's order, each with whether it is picked for a comparison, keyed
 // by its id. Filled by the HistoryPresenter on the main thread.
-class SavedSnapshotList : public KeyedRows<SavedSnapshotList, SavedSnapshotRow> {
+class SavedSnapshotList : public RowListModel<SavedSnapshotList, SavedSnapshotRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history page's presenter.")
@@ -131,13 +137,14 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const SavedSnapshotRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { KeyRole, "key" }, { NameRole, "name" }, { DetailRole, "detail" },
+        { SizeTextRole, "sizeText" }, { PickedRole, "picked" } };
 
 Q_SIGNALS:
     void countChanged();
@@ -155,7 +162,7 @@ struct SavedSnapshotRow {
 
 // One column of a comparison of two snapshots: the folders that grew, or those that shrank, keyed by the
 // path relative to the scanned folder. Filled by the HistoryPresenter on the main thread.
-class FolderChangeList : public KeyedRows<FolderChangeList, FolderChangeRow> {
+class FolderChangeList : public RowListModel<FolderChangeList, FolderChangeRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the history page's presenter.")
@@ -170,13 +177,14 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const FolderChangeRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[]
+        = { { KeyRole, "key" }, { NameRole, "name" }, { PathRole, "path" }, { DeltaTextRole, "deltaText" } };
 
 Q_SIGNALS:
     void countChanged();

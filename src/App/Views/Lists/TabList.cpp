@@ -5,7 +5,7 @@
 namespace spacehound {
 
 TabList::TabList(std::vector<TabRow> tabs, QObject* parent)
-    : KeyedRows(parent)
+    : RowListModel(parent)
 {
     setRows(std::move(tabs));
 }
@@ -19,11 +19,6 @@ QVariant TabList::value(const TabRow& row, int role) const
         return row.symbol;
     }
     return {};
-}
-
-QHash<int, QByteArray> TabList::roleNames() const
-{
-    return { { TitleRole, "title" }, { SymbolRole, "symbol" } };
 }
 
 } // namespace spacehound

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "App/Views/Lists/KeyedRows.hpp"
+#include "App/Models/RowListModel.hpp"
 
 namespace spacehound {
 
@@ -24,7 +24,7 @@ struct TabRow {
 
 // The tabs of a segmented picker in display order, made once by a presenter. A tab's position is the
 // value of the choice it stands for (a page's tab, the map's chart mode).
-class TabList : public KeyedRows<TabList, TabRow> {
+class TabList : public RowListModel<TabList, TabRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by a presenter.")
@@ -37,7 +37,7 @@ public:
     explicit TabList(std::vector<TabRow> tabs, QObject* parent = nullptr);
 
     [[nodiscard]] QVariant value(const TabRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { TitleRole, "title" }, { SymbolRole, "symbol" } };
 
 Q_SIGNALS:
     void countChanged();

@@ -19,12 +19,6 @@ QVariant OverviewLegendList::value(const LegendRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> OverviewLegendList::roleNames() const
-{
-    return { { KeyRole, "key" }, { LabelRole, "label" }, { AmountRole, "amount" },
-        { IsCategoryRole, "isCategory" }, { TooltipRole, "tooltip" } };
-}
-
 QVariant ScanProgressItemList::value(const ProgressItemRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -38,12 +32,6 @@ QVariant ScanProgressItemList::value(const ProgressItemRow& row, int role) const
         return row.fraction;
     }
     return {};
-}
-
-QHash<int, QByteArray> ScanProgressItemList::roleNames() const
-{
-    return { { NameRole, "name" }, { IsDirectoryRole, "isDirectory" }, { SizeTextRole, "sizeText" },
-        { FractionRole, "fraction" } };
 }
 
 QVariant BiggestItemList::value(const BiggestRow& row, int role) const
@@ -61,12 +49,6 @@ QVariant BiggestItemList::value(const BiggestRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> BiggestItemList::roleNames() const
-{
-    return { { NameRole, "name" }, { PathRole, "path" }, { SizeTextRole, "sizeText" },
-        { FractionRole, "fraction" } };
-}
-
 QVariant RecentCleanupList::value(const RecentCleanupRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -80,12 +62,6 @@ QVariant RecentCleanupList::value(const RecentCleanupRow& row, int role) const
         return row.restored;
     }
     return {};
-}
-
-QHash<int, QByteArray> RecentCleanupList::roleNames() const
-{
-    return { { TitleRole, "title" }, { DateTextRole, "dateText" }, { SizeTextRole, "sizeText" },
-        { RestoredRole, "restored" } };
 }
 
 } // namespace spacehound

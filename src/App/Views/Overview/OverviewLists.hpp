@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include "App/Views/Lists/KeyedRows.hpp"
+#include "App/Models/RowListModel.hpp"
 
 namespace spacehound {
 
@@ -18,7 +18,7 @@ struct RecentCleanupRow;
 // The overview's four lists, each filled by the OverviewPresenter on the main thread.
 
 // The ring's legend: one row per slice, keyed by the slice's id ("caches", "kept", "free" …).
-class OverviewLegendList : public KeyedRows<OverviewLegendList, LegendRow> {
+class OverviewLegendList : public RowListModel<OverviewLegendList, LegendRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the overview's presenter.")
@@ -28,19 +28,20 @@ public:
     enum Role { KeyRole = Qt::UserRole + 1, LabelRole, AmountRole, IsCategoryRole, TooltipRole };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
     [[nodiscard]] QVariant value(const LegendRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { KeyRole, "key" }, { LabelRole, "label" },
+        { AmountRole, "amount" }, { IsCategoryRole, "isCategory" }, { TooltipRole, "tooltip" } };
 
 Q_SIGNALS:
     void countChanged();
 };
 
 // The running scan's largest top-level items, keyed by their names' bytes.
-class ScanProgressItemList : public KeyedRows<ScanProgressItemList, ProgressItemRow> {
+class ScanProgressItemList : public RowListModel<ScanProgressItemList, ProgressItemRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the overview's presenter.")
@@ -50,18 +51,19 @@ public:
     enum Role { NameRole = Qt::UserRole + 1, IsDirectoryRole, SizeTextRole, FractionRole };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
     [[nodiscard]] QVariant value(const ProgressItemRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { NameRole, "name" }, { IsDirectoryRole, "isDirectory" },
+        { SizeTextRole, "sizeText" }, { FractionRole, "fraction" } };
 
 Q_SIGNALS:
     void countChanged();
 };
 
 // The last scan's biggest items, keyed by their nodes.
-class BiggestItemList : public KeyedRows<BiggestItemList, BiggestRow> {
+class BiggestItemList : public RowListModel<BiggestItemList, BiggestRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the overview's presenter.")
@@ -71,18 +73,19 @@ public:
     enum Role { NameRole = Qt::UserRole + 1, PathRole, SizeTextRole, FractionRole };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
     [[nodiscard]] QVariant value(const BiggestRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { NameRole, "name" }, { PathRole, "path" },
+        { SizeTextRole, "sizeText" }, { FractionRole, "fraction" } };
 
 Q_SIGNALS:
     void countChanged();
 };
 
 // The newest cleanups, keyed by their ids.
-class RecentCleanupList : public KeyedRows<RecentCleanupList, RecentCleanupRow> {
+class RecentCleanupList : public RowListModel<RecentCleanupList, RecentCleanupRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the overview's presenter.")
@@ -92,11 +95,12 @@ public:
     enum Role { TitleRole = Qt::UserRole + 1, DateTextRole, SizeTextRole, RestoredRole };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
     [[nodiscard]] QVariant value(const RecentCleanupRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { TitleRole, "title" }, { DateTextRole, "dateText" },
+        { SizeTextRole, "sizeText" }, { RestoredRole, "restored" } };
 
 Q_SIGNALS:
     void countChanged();

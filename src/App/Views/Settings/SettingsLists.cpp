@@ -14,13 +14,4 @@ QVariant ExcludedFolderList::value(const ExcludedFolderRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> ExcludedFolderList::roleNames() const
-{
-    return {
-        { KeyRole, "key" },
-        { PathRole, "path" },
-        { TextRole, "text" },
-    };
-}
-
 } // namespace spacehound

@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include "App/Views/Lists/KeyedRows.hpp"
+#include "App/Models/RowListModel.hpp"
 
 namespace spacehound {
 
@@ -14,7 +14,7 @@ struct ExcludedFolderRow;
 
 // The Excluded tab's folders, in the settings' order, keyed by the path. Filled by the SettingsPresenter
 // on the main thread.
-class ExcludedFolderList : public KeyedRows<ExcludedFolderList, ExcludedFolderRow> {
+class ExcludedFolderList : public RowListModel<ExcludedFolderList, ExcludedFolderRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the settings window's presenter.")
@@ -28,13 +28,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row at `row` by role name, or an empty map; for tests.
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const ExcludedFolderRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { KeyRole, "key" }, { PathRole, "path" }, { TextRole, "text" } };
 
 Q_SIGNALS:
     void countChanged();

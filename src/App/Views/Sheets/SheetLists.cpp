@@ -32,16 +32,6 @@ QVariant SkippedItemList::value(const SkippedItemRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> SkippedItemList::roleNames() const
-{
-    return {
-        { KeyRole, "key" },
-        { PathRole, "path" },
-        { NameRole, "name" },
-        { ReasonRole, "reason" },
-    };
-}
-
 std::vector<RestoreFailureRow> RestoreFailureList::rowsOf(const std::vector<RestoreFailure>& failures)
 {
     std::vector<RestoreFailureRow> rows;
@@ -67,15 +57,6 @@ QVariant RestoreFailureList::value(const RestoreFailureRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> RestoreFailureList::roleNames() const
-{
-    return {
-        { KeyRole, "key" },
-        { NameRole, "name" },
-        { ReasonRole, "reason" },
-    };
-}
-
 QVariant StagedItemList::value(const StagedItemRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {
@@ -96,20 +77,6 @@ QVariant StagedItemList::value(const StagedItemRow& row, int role) const
         return row.kept;
     }
     return {};
-}
-
-QHash<int, QByteArray> StagedItemList::roleNames() const
-{
-    return {
-        { KeyRole, "key" },
-        { PathRole, "path" },
-        { NameRole, "name" },
-        { DetailRole, "detail" },
-        { SizeTextRole, "sizeText" },
-        { SectionRole, "section" },
-        { KeepLabelRole, "keepLabel" },
-        { KeptRole, "kept" },
-    };
 }
 
 } // namespace spacehound

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "App/Views/Lists/KeyedRows.hpp"
+#include "App/Models/RowListModel.hpp"
 #include "TrashService/RestoreFailure.hpp"
 #include "TrashService/SkippedItem.hpp"
 
@@ -21,7 +21,7 @@ struct StagedItemRow;
 // The items a cleanup skipped, each with its reason, in the cleanup's order, keyed by the path. Shown by
 // the completion sheet and by an expanded cleanup card of the history page; filled by their models on the
 // main thread.
-class SkippedItemList : public KeyedRows<SkippedItemList, SkippedItemRow> {
+class SkippedItemList : public RowListModel<SkippedItemList, SkippedItemRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the model of the completion sheet or of a cleanup card.")
@@ -36,7 +36,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     [[nodiscard]] static std::vector<SkippedItemRow> rowsOf(const std::vector<SkippedItem>& items);
 
@@ -44,7 +44,8 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const SkippedItemRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[]
+        = { { KeyRole, "key" }, { PathRole, "path" }, { NameRole, "name" }, { ReasonRole, "reason" } };
 
 Q_SIGNALS:
     void countChanged();
@@ -60,7 +61,7 @@ struct SkippedItemRow {
 
 // What the last put back could not bring back, and why, keyed by the item's id. Shown by the completion
 // sheet and by the history page's card of that cleanup; filled by their models on the main thread.
-class RestoreFailureList : public KeyedRows<RestoreFailureList, RestoreFailureRow> {
+class RestoreFailureList : public RowListModel<RestoreFailureList, RestoreFailureRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the completion sheet's model or the history page's presenter.")
@@ -74,7 +75,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     [[nodiscard]] static std::vector<RestoreFailureRow> rowsOf(const std::vector<RestoreFailure>& failures);
 
@@ -82,7 +83,8 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const RestoreFailureRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[]
+        = { { KeyRole, "key" }, { NameRole, "name" }, { ReasonRole, "reason" } };
 
 Q_SIGNALS:
     void countChanged();
@@ -98,7 +100,7 @@ struct RestoreFailureRow {
 
 // The review sheet's staged items, section after section as the tray groups them by category, then the
 // items that stay, keyed by the path. Filled by the ConfirmCleanupModel on the main thread.
-class StagedItemList : public KeyedRows<StagedItemList, StagedItemRow> {
+class StagedItemList : public RowListModel<StagedItemList, StagedItemRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the review sheet's model.")
@@ -117,7 +119,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The row of the item at `path`, or -1.
     Q_INVOKABLE [[nodiscard]] int indexOf(const QByteArray& path) const { return indexOfKey(path); }
@@ -125,7 +127,9 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const StagedItemRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { KeyRole, "key" }, { PathRole, "path" }, { NameRole, "name" },
+        { DetailRole, "detail" }, { SizeTextRole, "sizeText" }, { SectionRole, "section" },
+        { KeepLabelRole, "keepLabel" }, { KeptRole, "kept" } };
 
 Q_SIGNALS:
     void countChanged();

@@ -76,35 +76,4 @@ QVariant SuggestionRowList::value(const SuggestionRow& row, int role) const
     return {};
 }
 
-QHash<int, QByteArray> SuggestionRowList::roleNames() const
-{
-    return {
-        { KindRole, "kind" },
-        { GroupRole, "group" },
-        { PathRole, "path" },
-        { TitleRole, "title" },
-        { DetailRole, "detail" },
-        { TooltipRole, "tooltip" },
-        { SizeTextRole, "sizeText" },
-        { SummaryRole, "summary" },
-        { NoteRole, "note" },
-        { LinkRole, "link" },
-        { CategoryRole, "category" },
-        { SymbolRole, "symbol" },
-        { LeadRole, "lead" },
-        { CheckStateRole, "checkState" },
-        { CheckLabelRole, "checkLabel" },
-        { CanStageRole, "canStage" },
-        { ReportOnlyRole, "reportOnly" },
-        { ShowsOpenRole, "showsOpen" },
-        { ExpandedRole, "expanded" },
-        { NeedsAccessRole, "needsAccess" },
-        { FirstInGroupRole, "firstInGroup" },
-        { CardTopRole, "cardTop" },
-        { CardBottomRole, "cardBottom" },
-        { GroupEndRole, "groupEnd" },
-        { DividerRole, "divider" },
-    };
-}
-
 } // namespace spacehound

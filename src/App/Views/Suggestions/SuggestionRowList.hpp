@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include "App/Views/Lists/KeyedRows.hpp"
+#include "App/Models/RowListModel.hpp"
 
 namespace spacehound {
 
@@ -17,7 +17,7 @@ struct SuggestionRow;
 // its "Show all" link, then the items staged on other pages. A row says where it sits in its section's
 // card (rounded at the top or the bottom, a divider below), so that the rows together draw the card. Filled
 // by the CleanupViewModel on the main thread.
-class SuggestionRowList : public KeyedRows<SuggestionRowList, SuggestionRow> {
+class SuggestionRowList : public RowListModel<SuggestionRowList, SuggestionRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the suggestions page's presenter.")
@@ -66,7 +66,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedRows::KeyedRows;
+    using RowListModel::RowListModel;
 
     // The position of the row of `kind` for `key` (see keyOf), or -1.
     Q_INVOKABLE [[nodiscard]] int indexOf(
@@ -75,7 +75,14 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const;
 
     [[nodiscard]] QVariant value(const SuggestionRow& row, int role) const;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    static constexpr ListRole roles[] = { { KindRole, "kind" }, { GroupRole, "group" }, { PathRole, "path" },
+        { TitleRole, "title" }, { DetailRole, "detail" }, { TooltipRole, "tooltip" },
+        { SizeTextRole, "sizeText" }, { SummaryRole, "summary" }, { NoteRole, "note" }, { LinkRole, "link" },
+        { CategoryRole, "category" }, { SymbolRole, "symbol" }, { LeadRole, "lead" },
+        { CheckStateRole, "checkState" }, { CheckLabelRole, "checkLabel" }, { CanStageRole, "canStage" },
+        { ReportOnlyRole, "reportOnly" }, { ShowsOpenRole, "showsOpen" }, { ExpandedRole, "expanded" },
+        { NeedsAccessRole, "needsAccess" }, { FirstInGroupRole, "firstInGroup" }, { CardTopRole, "cardTop" },
+        { CardBottomRole, "cardBottom" }, { GroupEndRole, "groupEnd" }, { DividerRole, "divider" } };
 
     // A row's key: its kind and what it shows, which is the section's id for a heading, the group's title
     // for a group and its "Show all" link, the group's title, a line feed and the rule's id for a rule,

@@ -61,14 +61,14 @@ TestCase {
     function rows(model, role) {
         const values = []
         for (let row = 0; row < model.count; ++row)
-            values.push(model.get(row)[role])
+            values.push(ViewTest.row(model, row)[role])
         return values
     }
 
     function pathOf(name) {
         for (let row = 0; row < presenter.apps.count; ++row) {
-            if (presenter.apps.get(row).name === name)
-                return presenter.apps.get(row).path
+            if (ViewTest.row(presenter.apps, row).name === name)
+                return ViewTest.row(presenter.apps, row).path
         }
         fail("no application " + name)
     }
@@ -145,11 +145,11 @@ TestCase {
         save("applications-detail-light")
 
         // Unchecking the cache leaves the support folder; the bundle goes in as the user's choice.
-        const cache = files.get(0).path
-        const support = files.get(1).path
-        const agent = files.get(2).path
+        const cache = ViewTest.row(files, 0).path
+        const support = ViewTest.row(files, 1).path
+        const agent = ViewTest.row(files, 2).path
         presenter.detail.toggle(cache)
-        compare(files.get(0).checked, false)
+        compare(ViewTest.row(files, 0).checked, false)
         mouseClick(find("uninstallButton", pane))
         tryCompare(AppModel.tray, "count", 2, 30000)
         compare(AppsFixture.stagedAs(pathOf("Editor")), "Applications/userSelected")
@@ -222,18 +222,18 @@ TestCase {
         compare(leftovers.buttonText, "Add 0 to Cleanup")
         verify(!find("stageButton").enabled)
 
-        leftovers.toggle(leftovers.rows.get(0).path)
-        leftovers.toggle(leftovers.rows.get(1).path)
+        leftovers.toggle(ViewTest.row(leftovers.rows, 0).path)
+        leftovers.toggle(ViewTest.row(leftovers.rows, 1).path)
         compare(leftovers.buttonText, "Add 2 to Cleanup")
         mouseClick(find("stageButton"))
         compare(leftovers.buttonText, "Add 0 to Cleanup", "staging empties the selection at once")
         tryVerify(() => rows(leftovers.rows, "staged").every(staged => staged), 30000)
         compare(rows(leftovers.rows, "checked"), [true, true])
-        compare(AppsFixture.stagedAs(leftovers.rows.get(0).path), "Applications/appLeftovers")
+        compare(AppsFixture.stagedAs(ViewTest.row(leftovers.rows, 0).path), "Applications/appLeftovers")
         save("applications-leftovers-light")
 
         // A staged row's check box unstages exactly that path.
-        leftovers.toggle(leftovers.rows.get(0).path)
+        leftovers.toggle(ViewTest.row(leftovers.rows, 0).path)
         tryCompare(AppModel.tray, "count", 1)
         compare(rows(leftovers.rows, "staged"), [false, true])
         compare(rows(leftovers.rows, "checked"), [false, true])
@@ -252,9 +252,9 @@ TestCase {
                                                     AppsModel.UpdateState.updatedByManager, AppsModel.UpdateState.failed])
         compare(rows(updates.rows, "statusText"), ["Version 3.1 available", "Up to date", "Up to date", "Couldn't check",
                                                    "Updated by Flatpak", "Couldn't check"])
-        compare(updates.rows.get(0).versionLine, "Installed 3.0")
-        compare(updates.rows.get(3).tooltip, "The update feed couldn't be read.")
-        verify(updates.rows.get(5).tooltip.includes("timed out"), updates.rows.get(5).tooltip)
+        compare(ViewTest.row(updates.rows, 0).versionLine, "Installed 3.0")
+        compare(ViewTest.row(updates.rows, 3).tooltip, "The update feed couldn't be read.")
+        verify(ViewTest.row(updates.rows, 5).tooltip.includes("timed out"), ViewTest.row(updates.rows, 5).tooltip)
         save("applications-updates-light")
 
         // Leaving and coming back checks nothing; "Check Again" checks every row again.
@@ -266,7 +266,7 @@ TestCase {
         verify(updates.isChecking)
         verify(!updates.canCheckAgain)
         tryVerify(() => !updates.isChecking, 60000)
-        compare(updates.rows.get(0).statusText, "Version 3.1 available")
+        compare(ViewTest.row(updates.rows, 0).statusText, "Version 3.1 available")
     }
 
     function test_g_the_login_items_tab_switches_an_autostart_entry() {
@@ -276,7 +276,7 @@ TestCase {
         tryCompare(items.rows, "count", 2)
         compare(rows(items.rows, "label"), ["Agent", "Indexer"])
         compare(rows(items.rows, "isOn"), [true, true])
-        compare(items.rows.get(0).detail, "agent · Runs at login")
+        compare(ViewTest.row(items.rows, 0).detail, "agent · Runs at login")
         verify(items.canSwitch)
         // The switch is drawn without its title, in the accent colour while on.
         const toggle = find("enabledSwitch")
@@ -285,18 +285,18 @@ TestCase {
         save("applications-login-items-light")
 
         // Off writes the user's entry and shows once the entries are read again.
-        items.setEnabled(items.rows.get(0).plistPath, false)
-        tryVerify(() => items.rows.get(0).isOn === false, 30000)
+        items.setEnabled(ViewTest.row(items.rows, 0).plistPath, false)
+        tryVerify(() => ViewTest.row(items.rows, 0).isOn === false, 30000)
         verify(AppsFixture.userAutostart("agent.desktop").includes("Hidden=true"))
-        items.setEnabled(items.rows.get(0).plistPath, true)
-        tryVerify(() => items.rows.get(0).isOn === true, 30000)
+        items.setEnabled(ViewTest.row(items.rows, 0).plistPath, true)
+        tryVerify(() => ViewTest.row(items.rows, 0).isOn === true, 30000)
 
         // A switch that fails raises the page's alert and leaves the row as it was.
         AppsFixture.breakAutostart(true)
-        items.setEnabled(items.rows.get(1).plistPath, false)
+        items.setEnabled(ViewTest.row(items.rows, 1).plistPath, false)
         tryVerify(() => presenter.hasLaunchItemError, 30000)
         verify(find("loginItemAlert").shown)
-        compare(items.rows.get(1).isOn, true)
+        compare(ViewTest.row(items.rows, 1).isOn, true)
         presenter.dismissLaunchItemError()
         verify(!presenter.hasLaunchItemError)
         AppsFixture.breakAutostart(false)

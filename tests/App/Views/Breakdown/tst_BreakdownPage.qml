@@ -123,8 +123,8 @@ TestCase {
             ViewTest.setAppearance(appearance)
             for (let first = 0; first < presenter.legend.count; ++first) {
                 for (let second = first + 1; second < presenter.legend.count; ++second) {
-                    const a = presenter.legend.get(first)
-                    const b = presenter.legend.get(second)
+                    const a = ViewTest.row(presenter.legend, first)
+                    const b = ViewTest.row(presenter.legend, second)
                     const apart = ViewTest.difference(a.fill, b.fill, AppPalette.cardBackground)
                     verify(apart >= 10, `${appearance}: ${a.key} and ${b.key} differ by ${apart.toFixed(1)}`)
                 }
@@ -139,7 +139,7 @@ TestCase {
         for (const group of ["macos", "apps", "your-files", "library", "shared"]) {
             const section = findChild(breakdown, "group-" + group)
             for (let index = 0; section !== null && index < section.items.count && found === null; ++index) {
-                const row = findChild(section, "item-" + section.items.get(index).key)
+                const row = findChild(section, "item-" + ViewTest.row(section.items, index).key)
                 if (row !== null && row.parts.length > 0)
                     found = row
             }
@@ -181,7 +181,7 @@ TestCase {
             for (const group of ["macos", "apps", "your-files", "library", "shared"]) {
                 const section = findChild(breakdown, "group-" + group)
                 for (let index = 0; section !== null && index < section.items.count && row === null; ++index) {
-                    const candidate = findChild(section, "item-" + section.items.get(index).key)
+                    const candidate = findChild(section, "item-" + ViewTest.row(section.items, index).key)
                     if (candidate !== null && candidate.exists && candidate.parts.length === 0)
                         row = candidate
                 }
@@ -217,7 +217,7 @@ TestCase {
             verify(top >= below - 0.5, group + " starts below the section before it: " + top + " < " + below)
             below = top + section.height
             for (let index = 0; index < section.items.count; ++index) {
-                const row = findChild(section, "item-" + section.items.get(index).key)
+                const row = findChild(section, "item-" + ViewTest.row(section.items, index).key)
                 const bottom = row.mapToItem(pageItem, 0, row.height).y
                 verify(bottom <= below + 0.5, row.objectName + " ends inside its section: " + bottom + " > " + below)
                 verify(row.height >= row.implicitHeight - 0.5, row.objectName + " has the height it needs")
@@ -265,7 +265,7 @@ TestCase {
         for (const group of ["macos", "apps", "your-files", "library", "shared"]) {
             const section = findChild(breakdown, "group-" + group)
             for (let index = 0; section !== null && index < section.items.count && badge === null; ++index) {
-                const row = findChild(section, "item-" + section.items.get(index).key)
+                const row = findChild(section, "item-" + ViewTest.row(section.items, index).key)
                 if (row !== null && row.notes.length > 0) {
                     note = row.notes[0]
                     badge = findChild(row, "badge-" + note.text)

@@ -99,14 +99,14 @@ TestCase {
 
     function groupRow(title) {
         const index = rows().indexOf(SuggestionRowList.Kind.group, title)
-        return index >= 0 ? rows().get(index) : null
+        return index >= 0 ? ViewTest.row(rows(), index) : null
     }
 
     // The rows of `kind` (of the group `title`, when given), each with its index.
     function rowsOf(kind, title) {
         const found = []
         for (let index = 0; index < rows().count; ++index) {
-            const row = rows().get(index)
+            const row = ViewTest.row(rows(), index)
             if (row.kind === kind && (title === undefined || row.group === title)) {
                 row.index = index
                 found.push(row)
@@ -319,7 +319,7 @@ TestCase {
         for (let i = 0; i < AppModel.tray.count; ++i) {
             const index = AppModel.tray.index(i, 0)
             const path = AppModel.tray.data(index, Qt.UserRole + 1)
-            const row = review.items.get(review.items.indexOf(path))
+            const row = ViewTest.row(review.items, review.items.indexOf(path))
             compare(row.sizeText, ViewText.bytes(AppModel.tray.data(index, Qt.UserRole + 5)))
             verify(row.detail.length > 0)
         }
@@ -363,7 +363,7 @@ TestCase {
         compare(find("skippedTitle", done).text, "3 skipped to stay safe")
         const reasons = {}
         for (let i = 0; i < completion.skipped.count; ++i)
-            reasons[completion.skipped.get(i).name] = completion.skipped.get(i).reason
+            reasons[ViewTest.row(completion.skipped, i).name] = ViewTest.row(completion.skipped, i).reason
         compare(reasons, {
             "held-open.log": "It's open in sleep. Quit it and try again.",
             "vanishing.txt": "It was already gone.",
@@ -397,8 +397,8 @@ TestCase {
         verify(notRestored.visible)
         compare(find("notRestoredTitle", done).text, "1 item didn't come back")
         compare(completion.notRestored.count, 1)
-        compare(completion.notRestored.get(0).name, "app00")
-        compare(completion.notRestored.get(0).reason, "\u201Capp00\u201D is no longer in the Trash.")
+        compare(ViewTest.row(completion.notRestored, 0).name, "app00")
+        compare(ViewTest.row(completion.notRestored, 0).reason, "\u201Capp00\u201D is no longer in the Trash.")
         grabInAppearances("completion-undo-failed")
         mouseClick(find("doneButton", done))
         tryCompare(AppModel, "isConfirmingCleanup", false, 30000)

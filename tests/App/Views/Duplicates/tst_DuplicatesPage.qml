@@ -124,7 +124,7 @@ TestCase {
     function rowsOf(review) {
         const rows = []
         for (let index = 0; index < review.items.count; ++index)
-            rows.push(review.items.get(index))
+            rows.push(ViewTest.row(review.items, index))
         return rows
     }
 
@@ -401,8 +401,8 @@ TestCase {
         const review = createTemporaryObject(reviewComponent, test, { app: AppModel })
         compare(review.title, "Move 5 items to the Trash?")
         compare(review.totalText, ViewText.bytes(bytes))
-        const detailOf = relative => review.items.get(review.items.indexOf(DuplicatesFixture.path(relative))).detail
-        const sizeOf = relative => review.items.get(review.items.indexOf(DuplicatesFixture.path(relative))).sizeText
+        const detailOf = relative => ViewTest.row(review.items, review.items.indexOf(DuplicatesFixture.path(relative))).detail
+        const sizeOf = relative => ViewTest.row(review.items, review.items.indexOf(DuplicatesFixture.path(relative))).sizeText
         compare(detailOf("Projects/app/dist/app.bin"), "Another name of this file stays, so moving this one frees no space.")
         compare(sizeOf("Projects/app/dist/app.bin"), "0 bytes")
         const reportNames = ["Documents/report.pdf", "Documents/report-link.pdf"]

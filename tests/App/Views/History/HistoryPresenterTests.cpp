@@ -4,6 +4,7 @@
 
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/History/HistoryPresenter.hpp"
+#include "support/ListRows.hpp"
 #include "support/TemporaryFolder.hpp"
 #include "support/TreeFixture.hpp"
 
@@ -41,7 +42,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(presenter.snapshots()->count(), 2, 30000);
         QStringList names;
         for (int row = 0; row < presenter.snapshots()->count(); ++row)
-            names.append(presenter.snapshots()->get(row).value("name").toString());
+            names.append(test::rowValues(*presenter.snapshots(), row).value("name").toString());
         names.sort();
         QCOMPARE(names, QStringList({ "Documents", "Workstation" }));
     }

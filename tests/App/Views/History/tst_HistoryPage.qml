@@ -271,8 +271,8 @@ TestCase {
         tryVerify(() => find("notRestoredLoader", cleanup).active, 5000)
         compare(presenter.notRestoredTitle, "1 item didn't come back")
         compare(presenter.notRestored.count, 1)
-        compare(presenter.notRestored.get(0).name, "styles.css")
-        compare(presenter.notRestored.get(0).reason, "\u201Cstyles.css\u201D is no longer in the Trash.")
+        compare(ViewTest.row(presenter.notRestored, 0).name, "styles.css")
+        compare(ViewTest.row(presenter.notRestored, 0).reason, "\u201Cstyles.css\u201D is no longer in the Trash.")
         verify(!find("notRestoredLoader", card(1)).active, "only on the card of that undo")
         card(0)
         grab("history-not-restored")
@@ -301,8 +301,8 @@ TestCase {
         tryVerify(() => find("errorBanner").visible, 10000)
         compare(find("errorText").text, "A folder on its path is a symbolic link, and Spacehound never moves an item through one.")
         tryVerify(() => find("notRestoredLoader", cleanup).active, 5000)
-        compare(presenter.notRestored.get(0).name, "app.js")
-        compare(presenter.notRestored.get(0).reason, find("errorText").text)
+        compare(ViewTest.row(presenter.notRestored, 0).name, "app.js")
+        compare(ViewTest.row(presenter.notRestored, 0).reason, find("errorText").text)
         // Nothing moved: the item waits in the Trash for its folder to come back.
         compare(app.status, CleanupItems.Status.inTrash)
         verify(!HistoryFixture.exists("Projects/app/dist (moved)/app.js"))
@@ -350,7 +350,7 @@ TestCase {
             grewBack = null
             stayed = null
             for (let index = 0; index < rows.count; ++index) {
-                const row = rows.get(index)
+                const row = ViewTest.row(rows, index)
                 if (row.verdict === "Mostly came back")
                     grewBack = row
                 if (row.verdict === "All stayed free")
@@ -460,8 +460,8 @@ TestCase {
         verify(find("comparisonDates").text.indexOf(" \u2192 ") > 0)
         verify(/ changed by \+1\d(\.\d)? MB$/.test(find("comparisonChange").text), find("comparisonChange").text)
         compare(presenter.comparisonGrew, true)
-        compare(presenter.grew.get(0).name, "Videos")
-        verify(presenter.grew.get(0).deltaText.startsWith("+"))
+        compare(ViewTest.row(presenter.grew, 0).name, "Videos")
+        verify(ViewTest.row(presenter.grew, 0).deltaText.startsWith("+"))
         verify(find("nothing", find("shrankColumn")).visible)
         grab("history-snapshots")
 
@@ -480,8 +480,8 @@ TestCase {
         mouseClick(find("pick", rows.itemAt(1)))
         mouseClick(find("compare"))
         tryVerify(() => presenter.shrank.count > 0, 10000)
-        compare(presenter.shrank.get(0).name, "Videos")
-        verify(presenter.shrank.get(0).deltaText.startsWith("\u2212"))
+        compare(ViewTest.row(presenter.shrank, 0).name, "Videos")
+        verify(ViewTest.row(presenter.shrank, 0).deltaText.startsWith("\u2212"))
         compare(presenter.comparisonGrew, false)
 
         // Forgetting a compared snapshot takes the comparison and the pick with it.

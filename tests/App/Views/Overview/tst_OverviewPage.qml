@@ -45,7 +45,7 @@ TestCase {
     function legendIds() {
         const ids = []
         for (let row = 0; row < presenter.legend.count; ++row)
-            ids.push(presenter.legend.get(row).key)
+            ids.push(ViewTest.row(presenter.legend, row).key)
         return ids
     }
 
@@ -117,8 +117,8 @@ TestCase {
         verify(presenter.scannedDetail.startsWith("Home folder \u00B7 "))
         compare(child("biggestTitle").text, "Biggest in Home folder")
         compare(presenter.biggest.count, Math.min(6, MapFixture.visibleChildCount(0)))
-        compare(presenter.biggest.get(0).name, "Projects")
-        compare(presenter.biggest.get(0).sizeText, ViewText.bytes(MapFixture.shownSize(MapFixture.nodeAt("Projects"))))
+        compare(ViewTest.row(presenter.biggest, 0).name, "Projects")
+        compare(ViewTest.row(presenter.biggest, 0).sizeText, ViewText.bytes(MapFixture.shownSize(MapFixture.nodeAt("Projects"))))
         verify(AppModel.cleanup.reclaimableBytes > 0, "the fixture has something to suggest")
         compare(presenter.headline, "You could free " + ViewText.bytes(presenter.reclaimable) + ".")
         compare(child("centerCaption").text, "reclaimable")
@@ -231,8 +231,8 @@ TestCase {
         MapFixture.cleanUp()
         tryVerify(() => presenter.recent.count === 1, 20000, "the cleanup is listed")
         tryVerify(() => MapFixture.ready, 20000)
-        compare(presenter.recent.get(0).title, "1 item from Map")
-        compare(presenter.recent.get(0).restored, false)
+        compare(ViewTest.row(presenter.recent, 0).title, "1 item from Map")
+        compare(ViewTest.row(presenter.recent, 0).restored, false)
         verify(!child("recentEmpty").visible)
         compare(presenter.trayDetail, "Nothing staged")
         verify(MapFixture.shownSize(0) < before, "the moved video left the scanned size")
@@ -252,7 +252,7 @@ TestCase {
         page.anchors.fill = test
         const names = stops.map(stop => stop.name)
         for (let row = 0; row < presenter.biggest.count; ++row)
-            verify(names.includes("biggest-" + presenter.biggest.get(row).name), names.join(", "))
+            verify(names.includes("biggest-" + ViewTest.row(presenter.biggest, row).name), names.join(", "))
         for (const stop of stops)
             verify(stop.shown, stop.name + " was brought into view")
     }

@@ -246,9 +246,9 @@ TestCase {
         presenter.addFolders([SettingsTest.folderUrl("Music"), SettingsTest.folderUrl("Videos"),
                               SettingsTest.folderUrl("")])
         compare(list.count, 3, "a folder already on the list is not added again")
-        compare(presenter.excluded.get(0).text, "~/Videos")
-        compare(presenter.excluded.get(1).text, "~/Music")
-        compare(presenter.excluded.get(2).text, "~")
+        compare(ViewTest.row(presenter.excluded, 0).text, "~/Videos")
+        compare(ViewTest.row(presenter.excluded, 1).text, "~/Music")
+        compare(ViewTest.row(presenter.excluded, 2).text, "~")
         compare(SettingsTest.restarted().excludedFolders,
                 [SettingsTest.text("Videos"), SettingsTest.text("Music"), SettingsTest.text("")])
 

@@ -18,6 +18,7 @@
 
 #include "App/ViewCore/Contrast.hpp"
 #include "App/Views/ViewPalette.hpp"
+#include "support/ListRows.hpp"
 #include "support/MacWords.hpp"
 
 namespace spacehound {
@@ -119,6 +120,11 @@ int rowOf(const QQuickItem& item, const QQuickItem& area)
 }
 
 } // namespace
+
+QVariantMap ViewTestSupport::row(QAbstractItemModel* list, int row)
+{
+    return list ? test::rowValues(*list, row) : QVariantMap {};
+}
 
 QStringList ViewTestSupport::tabMisses(QQuickWindow* window, QQuickItem* root) const
 {

@@ -4,7 +4,9 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
+class QAbstractItemModel;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -30,6 +32,9 @@ public:
 
     // Draws the views in "light", "dark", "highContrastLight" or "highContrastDark".
     Q_INVOKABLE void setAppearance(const QString& appearance);
+    // The row `row` of a list by role name, read through the model as a delegate reads it; an empty map when
+    // there is no such row.
+    Q_INVOKABLE [[nodiscard]] static QVariantMap row(QAbstractItemModel* list, int row);
     // Presses Tab in `window` twice round the controls of `root` (its shown, enabled buttons and check
     // boxes; a list's rows not made yet count as stops too) and tells what went wrong: each control never
     // reached ("not reached: Undo") and each press that left `root` ("left: …"). Empty when Tab reached every
