@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QSet>
 #include <QVariant>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <cstddef>
@@ -97,18 +96,6 @@ public:
             replaceChanged(std::move(rows));
         }
         countMayHaveChanged(before);
-    }
-
-    // The row at `row` by role name, or an empty map when there is none.
-    [[nodiscard]] QVariantMap valuesAt(int row) const
-    {
-        QVariantMap values;
-        if (row < 0 || row >= count())
-            return values;
-        for (const auto& role : derived().roleTable())
-            values.insert(QString::fromUtf8(role.name),
-                derived().value(m_rows[static_cast<std::size_t>(row)], role.role));
-        return values;
     }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override

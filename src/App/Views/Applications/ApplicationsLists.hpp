@@ -44,8 +44,6 @@ public:
 
     // The row of the app at `path`, or -1.
     Q_INVOKABLE [[nodiscard]] int indexOf(const QByteArray& path) const { return indexOfKey(path); }
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const AppRow& row, int role) const;
     static constexpr ListRole roles[] = { { PathRole, "path" }, { NameRole, "name" },
@@ -69,9 +67,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
-
     [[nodiscard]] QVariant value(const SupportFileRow& row, int role) const;
     static constexpr ListRole roles[] = { { PathRole, "path" }, { NameRole, "name" }, { PlaceRole, "place" },
         { SizeTextRole, "sizeText" }, { CheckedRole, "checked" } };
@@ -92,9 +87,6 @@ public:
     Q_ENUM(Role)
 
     using RowListModel::RowListModel;
-
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const LeftoverRow& row, int role) const;
     static constexpr ListRole roles[]
@@ -126,9 +118,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
-
     [[nodiscard]] QVariant value(const AppUpdateRow& row, int role) const;
     static constexpr ListRole roles[] = { { PathRole, "path" }, { NameRole, "name" },
         { VersionLineRole, "versionLine" }, { IconSourceRole, "iconSource" },
@@ -157,9 +146,6 @@ public:
     Q_ENUM(Role)
 
     using RowListModel::RowListModel;
-
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const LoginItemRow& row, int role) const;
     static constexpr ListRole roles[]

@@ -42,9 +42,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
-
     [[nodiscard]] QVariant value(const BreakdownLegendRow& row, int role) const;
     static constexpr ListRole roles[] = { { KeyRole, "key" }, { LabelRole, "label" },
         { AmountRole, "amount" }, { FillRole, "fill" }, { LightRole, "light" } };
@@ -80,9 +77,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
-
     [[nodiscard]] QVariant value(const StorageItemRow& row, int role) const;
     static constexpr ListRole roles[] = { { KeyRole, "key" }, { TitleRole, "title" },
         { ExplanationRole, "explanation" }, { SizeTextRole, "sizeText" }, { SizeTooltipRole, "sizeTooltip" },
@@ -112,9 +106,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
-
     [[nodiscard]] QVariant value(const BreakdownGroupRow& row, int role) const;
     static constexpr ListRole roles[] = { { KeyRole, "key" }, { TitleRole, "title" },
         { ExplanationRole, "explanation" }, { TotalTextRole, "totalText" }, { ItemsRole, "items" } };
@@ -135,9 +126,6 @@ public:
     Q_ENUM(Role)
 
     using RowListModel::RowListModel;
-
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const BreakdownUnseenRow& row, int role) const;
     static constexpr ListRole roles[] = { { KeyRole, "key" }, { SymbolRole, "symbol" }, { TextRole, "text" },

@@ -40,9 +40,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
-
     [[nodiscard]] QVariant value(const MovedItemRow& row, int role) const;
     static constexpr ListRole roles[]
         = { { KeyRole, "key" }, { NameRole, "name" }, { PlaceRole, "place" }, { SizeTextRole, "sizeText" },
@@ -92,9 +89,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
-
     [[nodiscard]] QVariant value(const LastingRuleRow& row, int role) const;
     static constexpr ListRole roles[] = { { KeyRole, "key" }, { TitleRole, "title" },
         { CategoryRole, "category" }, { VerdictRole, "verdict" },
@@ -139,9 +133,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
-
     [[nodiscard]] QVariant value(const SavedSnapshotRow& row, int role) const;
     static constexpr ListRole roles[] = { { KeyRole, "key" }, { NameRole, "name" }, { DetailRole, "detail" },
         { SizeTextRole, "sizeText" }, { PickedRole, "picked" } };
@@ -178,9 +169,6 @@ public:
     Q_ENUM(Role)
 
     using RowListModel::RowListModel;
-
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const FolderChangeRow& row, int role) const;
     static constexpr ListRole roles[]

@@ -30,8 +30,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
     [[nodiscard]] QVariant value(const LegendRow& row, int role) const;
     static constexpr ListRole roles[] = { { KeyRole, "key" }, { LabelRole, "label" },
         { AmountRole, "amount" }, { IsCategoryRole, "isCategory" }, { TooltipRole, "tooltip" } };
@@ -53,7 +51,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
     [[nodiscard]] QVariant value(const ProgressItemRow& row, int role) const;
     static constexpr ListRole roles[] = { { NameRole, "name" }, { IsDirectoryRole, "isDirectory" },
         { SizeTextRole, "sizeText" }, { FractionRole, "fraction" } };
@@ -75,7 +72,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
     [[nodiscard]] QVariant value(const BiggestRow& row, int role) const;
     static constexpr ListRole roles[] = { { NameRole, "name" }, { PathRole, "path" },
         { SizeTextRole, "sizeText" }, { FractionRole, "fraction" } };
@@ -97,7 +93,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
     [[nodiscard]] QVariant value(const RecentCleanupRow& row, int role) const;
     static constexpr ListRole roles[] = { { TitleRole, "title" }, { DateTextRole, "dateText" },
         { SizeTextRole, "sizeText" }, { RestoredRole, "restored" } };

@@ -30,9 +30,6 @@ public:
 
     using RowListModel::RowListModel;
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
-
     [[nodiscard]] QVariant value(const ExcludedFolderRow& row, int role) const;
     static constexpr ListRole roles[] = { { KeyRole, "key" }, { PathRole, "path" }, { TextRole, "text" } };
 

@@ -40,9 +40,6 @@ public:
 
     [[nodiscard]] static std::vector<SkippedItemRow> rowsOf(const std::vector<SkippedItem>& items);
 
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
-
     [[nodiscard]] QVariant value(const SkippedItemRow& row, int role) const;
     static constexpr ListRole roles[]
         = { { KeyRole, "key" }, { PathRole, "path" }, { NameRole, "name" }, { ReasonRole, "reason" } };
@@ -78,9 +75,6 @@ public:
     using RowListModel::RowListModel;
 
     [[nodiscard]] static std::vector<RestoreFailureRow> rowsOf(const std::vector<RestoreFailure>& failures);
-
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const RestoreFailureRow& row, int role) const;
     static constexpr ListRole roles[]
@@ -123,8 +117,6 @@ public:
 
     // The row of the item at `path`, or -1.
     Q_INVOKABLE [[nodiscard]] int indexOf(const QByteArray& path) const { return indexOfKey(path); }
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const { return valuesAt(row); }
 
     [[nodiscard]] QVariant value(const StagedItemRow& row, int role) const;
     static constexpr ListRole roles[] = { { KeyRole, "key" }, { PathRole, "path" }, { NameRole, "name" },

@@ -14,11 +14,6 @@ int SuggestionRowList::indexOf(Kind kind, const QVariant& key) const
     return indexOfKey(keyOf(kind, bytes));
 }
 
-QVariantMap SuggestionRowList::get(int row) const
-{
-    return valuesAt(row);
-}
-
 QVariant SuggestionRowList::value(const SuggestionRow& row, int role) const
 {
     switch (static_cast<Role>(role)) {

@@ -71,8 +71,6 @@ public:
     // The position of the row of `kind` for `key` (see keyOf), or -1.
     Q_INVOKABLE [[nodiscard]] int indexOf(
         spacehound::SuggestionRowList::Kind kind, const QVariant& key) const;
-    // The row at `row` by role name, or an empty map; for tests.
-    Q_INVOKABLE [[nodiscard]] QVariantMap get(int row) const;
 
     [[nodiscard]] QVariant value(const SuggestionRow& row, int role) const;
     static constexpr ListRole roles[] = { { KindRole, "kind" }, { GroupRole, "group" }, { PathRole, "path" },
