@@ -17,6 +17,28 @@ if(SPACEHOUND_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# spacehound_unsanitized_qml_code(TARGET)
+# The C++ that Qt's tools write for a QML module (the compiled QML files, their loader and the type
+# registrations) is built without sanitizers: it is Qt's code, not ours, and instrumenting its long
+# generated functions took most of a sanitized build's time. Our own sources in the target stay sanitized.
+# The generated sources are listed once the directory has been read, since Qt adds some of them then.
+function(spacehound_unsanitized_qml_code target)
+    if(SPACEHOUND_SANITIZE)
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _spacehound_unsanitize_generated [[${target}]])")
+    endif()
+endfunction()
+
+function(_spacehound_unsanitize_generated target)
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "/\\.rcc/qmlcache/|_qmltyperegistrations\\.cpp$")
+    if(NOT sources)
+        message(FATAL_ERROR "${target} has no generated QML code to build without sanitizers")
+    endif()
+    set_source_files_properties(${sources} TARGET_DIRECTORY ${target}
+        PROPERTIES COMPILE_OPTIONS -fno-sanitize=all)
+endfunction()
+
 # spacehound_module(NAME [SOURCES ...] [DEPS ...])
 # A static engine library with src/ as its include root, built from the named sources or, when none are
 # named, from every .cpp file in the calling folder.

@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <algorithm>
 #include <set>
 
+#include "App/Models/AppUsageModel.hpp"
 #include "App/Models/AppsModel.hpp"
+#include "App/Models/BackgroundTask.hpp"
 #include "App/Models/BreakdownModel.hpp"
 #include "App/Models/DuplicatesModel.hpp"
 #include "App/Models/FindModel.hpp"
@@ -21,7 +25,20 @@ namespace spacehound {
 
 namespace {
 
-constexpr int pollMs = 250;
+constexpr int pollMs = 100;
+// How long a page may keep drawing or loading (a spinner, a running copy) before it is pictured as it is.
+constexpr std::chrono::seconds restLimit(5);
+constexpr int settleLimitSeconds = 60;
+
+// Whether an image or a loader under `item` is still loading (Image.Loading and Loader.Loading are 2).
+bool isLoading(const QQuickItem& item)
+{
+    if ((item.inherits("QQuickImageBase") || item.inherits("QQuickLoader"))
+        && item.property("status").toInt() == 2)
+        return true;
+    const QList<QQuickItem*> children = item.childItems();
+    return std::ranges::any_of(children, [](const QQuickItem* child) { return isLoading(*child); });
+}
 constexpr QSize windowSize(1320, 860);
 const QStringList appearances { QStringLiteral("light"), QStringLiteral("dark") };
 
@@ -60,13 +77,6 @@ void ScreenshotTour::run(std::function<void()> action)
     m_steps.push_back(std::move(step));
 }
 
-void ScreenshotTour::pause(double seconds)
-{
-    Step step;
-    step.pause = std::chrono::milliseconds(qRound(seconds * 1000));
-    m_steps.push_back(std::move(step));
-}
-
 void ScreenshotTour::waitWhile(std::function<bool()> condition, int limitSeconds)
 {
     Step step;
@@ -75,12 +85,49 @@ void ScreenshotTour::waitWhile(std::function<bool()> condition, int limitSeconds
     m_steps.push_back(std::move(step));
 }
 
+void ScreenshotTour::settle(std::function<bool()> busy)
+{
+    auto settling = std::make_shared<Settling>();
+    run([this, settling] {
+        settling->frames = m_frames.load();
+        settling->started = Clock::now();
+        // A frame is asked for, so one comes even when the step changed nothing on the screen.
+        if (m_window)
+            m_window->update();
+    });
+    waitWhile(
+        [this, settling, busy = std::move(busy)] {
+            const int frames = m_frames.load();
+            const bool drew = frames != settling->frames;
+            settling->frames = frames;
+            if (busy && busy())
+                return true;
+            if (!m_window)
+                return false;
+            if (!settling->drawn) {
+                settling->drawn = drew;
+                return true;
+            }
+            if (Clock::now() - settling->started >= restLimit)
+                return false;
+            // Still drawing (an animation, a fading sheet), loading or working in the background: the page is
+            // pictured once a poll passes without any of these.
+            return drew || isLoading(*m_window->contentItem()) || backgroundPool().activeThreadCount() > 0;
+        },
+        settleLimitSeconds);
+}
+
 void ScreenshotTour::script()
 {
     run([this] { (void)QDir().mkpath(m_folder); });
-    run([this] { m_model.setShowOnboarding(false); });
-    pause(1);
+    run([this] {
+        m_reduceMotion = m_palette.reduceMotion();
+        m_palette.setReduceMotion(true);
+        m_model.setShowOnboarding(false);
+    });
+    waitWhile([] { return !WindowCapture::findMainWindow(); }, 30);
     run([this] { arrangeWindow(); });
+    settle();
     run([this] { m_model.scan(ScanTarget::home()); });
     waitWhile([this] { return m_model.scan()->phaseKind() == ScanModel::PhaseKind::scanning; }, 900);
     waitWhile([this] { return m_model.cleanup()->isAnalyzing(); }, 300);
@@ -106,10 +153,14 @@ void ScreenshotTour::script()
         m_media->prepare();
     });
     waitWhile([this] { return m_media->isPreparing(); }, 300);
-    pause(2);
     for (const QString& appearance : appearances)
         scriptAppearance(appearance);
-    run([this] { m_model.settings()->applyAppearance(); });
+    run([this] {
+        m_model.settings()->applyAppearance();
+        m_palette.setReduceMotion(m_reduceMotion);
+    });
+    // The program is not left to quit in the middle of the photo's copy.
+    waitWhile([this] { return m_media->isRunning(); }, 600);
     run([] { QCoreApplication::quit(); });
 }
 
@@ -125,14 +176,23 @@ void ScreenshotTour::scriptAppearance(const QString& appearance)
             run([this] { m_model.apps()->setSelectedPath(largestRunningApplication()); });
         if (section == AppModel::AppSection::compress)
             run([this] { m_media->startRunning(); });
-        pause(section == AppModel::AppSection::applications ? 4.0 : 2.5);
+        if (section == AppModel::AppSection::applications) {
+            // A running application's usage card draws its charts from the second reading on.
+            settle([this] {
+                const AppUsageModel& usage = *m_model.appUsage();
+                return usage.bundleID() && usage.running().contains(*usage.bundleID())
+                    && usage.history().size() < 2;
+            });
+        } else {
+            settle();
+        }
         run([this, index, page, appearance] { capturePage(index + 1, page, appearance); });
     }
     run([this] { m_model.setHelpTopic(AppModel::HelpTopic::overview); });
-    pause(1.5);
+    settle([this] { return m_window && WindowCapture::currentSheetRect(*m_window).isEmpty(); });
     run([this, appearance] { captureHelp(appearance); });
     run([this] { m_model.setHelpTopic(std::nullopt); });
-    pause(1.0);
+    settle();
 }
 
 void ScreenshotTour::next()
@@ -148,10 +208,6 @@ void ScreenshotTour::next()
             m_waitingWhile = std::move(step.waitWhile);
             m_deadline = Clock::now() + step.limit;
             m_timer.start(pollMs);
-            return;
-        }
-        if (step.pause.count() > 0) {
-            m_timer.start(step.pause);
             return;
         }
     }
@@ -192,6 +248,10 @@ void ScreenshotTour::arrangeWindow()
     QQuickWindow* window = WindowCapture::findMainWindow();
     if (!window)
         return;
+    m_window = window;
+    // Emitted on the render thread where there is one.
+    connect(
+        window, &QQuickWindow::frameSwapped, this, [this] { ++m_frames; }, Qt::DirectConnection);
     window->resize(windowSize);
     if (const QScreen* screen = window->screen())
         window->setPosition(

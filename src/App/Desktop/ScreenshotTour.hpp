@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -22,7 +25,10 @@ class ViewPalette;
 // follows a scan finish (each wait within its limit), then shows every page of the main window in the
 // light and the dark appearance, writes a PNG of the window for each and one of the help sheet per
 // appearance, puts the stored appearance back and quits. It runs on the main thread as a script of steps:
-// actions, fixed pauses and polling waits; every failure is silent and the tour goes on.
+// actions and polling waits. Before each picture it waits for the window to settle: a frame drawn after
+// the change, then a poll with no frame drawn, no image or page loading and no model work on the
+// background pool (motion is reduced for the tour, so only spinners and running work keep drawing; those
+// are pictured as they are after a few seconds). Every failure is silent and the tour goes on.
 class ScreenshotTour : public QObject {
     Q_OBJECT
 
@@ -41,14 +47,21 @@ private:
 
     struct Step {
         std::function<void()> action; // run at once, then the next step
-        std::chrono::milliseconds pause { 0 }; // then wait this long
-        std::function<bool()> waitWhile; // or poll this every 0.25 s until false or `limit` passed
+        std::function<bool()> waitWhile; // then poll this every 0.1 s until false or `limit` passed
         std::chrono::seconds limit { 0 };
     };
 
+    // What a settle step has seen of the window so far.
+    struct Settling {
+        int frames = 0;
+        bool drawn = false;
+        Clock::time_point started;
+    };
+
     void run(std::function<void()> action);
-    void pause(double seconds);
     void waitWhile(std::function<bool()> condition, int limitSeconds);
+    // Waits for the window to settle (see the class comment), and while `busy` says so.
+    void settle(std::function<bool()> busy = {});
     void script();
     void scriptAppearance(const QString& appearance);
     void next();
@@ -67,6 +80,9 @@ private:
     Clock::time_point m_deadline;
     QTimer m_timer;
     std::unique_ptr<TourMedia> m_media;
+    QPointer<QQuickWindow> m_window;
+    std::atomic<int> m_frames { 0 };
+    bool m_reduceMotion = false; // the palette's own, put back at the end
 };
 
 } // namespace spacehound

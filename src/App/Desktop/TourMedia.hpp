@@ -20,8 +20,10 @@ public:
     void prepare();
     // True until the copy is done, the failure shown and the large photo estimated.
     [[nodiscard]] bool isPreparing() const;
-    // Copies the large photo (again); it takes some seconds.
+    // Copies the large photo (again) unless its copy is still running; it takes some seconds.
     void startRunning();
+    // True while the large photo is being copied.
+    [[nodiscard]] bool isRunning() const;
 
 private:
     [[nodiscard]] std::string path(const char* name) const;
