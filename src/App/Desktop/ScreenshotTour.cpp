@@ -13,6 +13,7 @@
 #include "App/Models/DuplicatesModel.hpp"
 #include "App/Models/FindModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/Views/ViewPalette.hpp"
 #include "Platform/RunningApplications.hpp"
 #include "WindowCapture.hpp"
@@ -78,7 +79,7 @@ void ScreenshotTour::waitWhile(std::function<bool()> condition, int limitSeconds
 void ScreenshotTour::script()
 {
     run([this] { (void)QDir().mkpath(m_folder); });
-    run([this] { m_model.setShowOnboarding(false); });
+    run([this] { m_model.window()->setShowOnboarding(false); });
     pause(1);
     run([this] { arrangeWindow(); });
     run([this] { m_model.scan(ScanTarget::home()); });
@@ -116,22 +117,22 @@ void ScreenshotTour::script()
 void ScreenshotTour::scriptAppearance(const QString& appearance)
 {
     run([this, appearance] { m_palette.setAppearanceSetting(appearance); });
-    const QVariantList sections = m_model.sectionList();
+    const QVariantList sections = m_model.window()->sectionList();
     for (int index = 0; index < sections.size(); ++index) {
-        const auto section = static_cast<AppModel::AppSection>(index);
-        const QString page = AppModel::rawValue(section);
-        run([this, section] { m_model.setSection(section); });
-        if (section == AppModel::AppSection::applications)
+        const auto section = static_cast<WindowState::AppSection>(index);
+        const QString page = WindowState::rawValue(section);
+        run([this, section] { m_model.window()->setSection(section); });
+        if (section == WindowState::AppSection::applications)
             run([this] { m_model.apps()->setSelectedPath(largestRunningApplication()); });
-        if (section == AppModel::AppSection::compress)
+        if (section == WindowState::AppSection::compress)
             run([this] { m_media->startRunning(); });
-        pause(section == AppModel::AppSection::applications ? 4.0 : 2.5);
+        pause(section == WindowState::AppSection::applications ? 4.0 : 2.5);
         run([this, index, page, appearance] { capturePage(index + 1, page, appearance); });
     }
-    run([this] { m_model.setHelpTopic(AppModel::HelpTopic::overview); });
+    run([this] { m_model.window()->setHelpTopic(WindowState::HelpTopic::overview); });
     pause(1.5);
     run([this, appearance] { captureHelp(appearance); });
-    run([this] { m_model.setHelpTopic(std::nullopt); });
+    run([this] { m_model.window()->setHelpTopic(std::nullopt); });
     pause(1.0);
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "Persistence/CrashRecovery.hpp"
 #include "Persistence/StorageLocation.hpp"
 #include "Platform/FreedesktopTrash.hpp"
@@ -32,30 +33,6 @@ namespace {
 constexpr const char* trayFileName = "tray.json.lzfse";
 constexpr const char* suggestionsSource = "Suggestions";
 constexpr const char* duplicatesSource = "Duplicates";
-
-struct SectionInfo {
-    AppModel::AppSection section;
-    const char* rawValue;
-    const char* title;
-    const char* symbol;
-};
-
-constexpr SectionInfo sectionTable[] = {
-    { AppModel::AppSection::overview, "overview", "Overview", "gauge.with.dots.needle.67percent" },
-    { AppModel::AppSection::breakdown, "breakdown", "Breakdown", "chart.bar.doc.horizontal" },
-    { AppModel::AppSection::map, "map", "Map", "chart.pie" },
-    { AppModel::AppSection::find, "find", "Find", "magnifyingglass" },
-    { AppModel::AppSection::suggestions, "suggestions", "Suggestions", "sparkles" },
-    { AppModel::AppSection::duplicates, "duplicates", "Duplicates", "square.on.square" },
-    { AppModel::AppSection::applications, "applications", "Applications", "square.stack.3d.up" },
-    { AppModel::AppSection::compress, "compress", "Compress", "arrow.down.right.and.arrow.up.left" },
-    { AppModel::AppSection::history, "history", "History", "clock.arrow.circlepath" },
-};
-
-const SectionInfo& infoOf(AppModel::AppSection section)
-{
-    return sectionTable[static_cast<std::size_t>(section)];
-}
 
 AppModel::Options withDefaults(AppModel::Options options)
 {
@@ -166,6 +143,7 @@ AppModel::AppModel(Options options, QObject* parent)
     // On the main thread, once: the root's volume is local and answers at once, and the pages' first
     // frame shows its figures rather than empty ones.
     m_startupDisk = VolumeInfo::forPath(m_options.startupDiskFolder, m_options.volumes);
+    m_window = std::make_unique<WindowState>(this);
     m_settings = std::make_unique<AppSettings>(m_options.settingsFile, this);
     m_scan = std::make_unique<ScanModel>(this);
     m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options.rules, {} }, this);
@@ -188,6 +166,16 @@ AppModel::AppModel(Options options, QObject* parent)
     m_breakdown = std::make_unique<BreakdownModel>(
         BreakdownModel::Options { m_options.breakdownSources, m_fieldGuide }, this);
     m_access = std::make_unique<AccessModel>(this);
+    // Before any view connects, so that a view following these finds the model's part of them done.
+    connect(m_window.get(), &WindowState::sectionChanged, this, [this] {
+        // Scans build their search index once the find page has been opened, and not before.
+        if (m_window->section() == WindowState::AppSection::find)
+            m_scan->keepSearchIndexWarm();
+    });
+    connect(m_window.get(), &WindowState::showOnboardingChanged, this, [this] {
+        if (m_window->showOnboarding())
+            m_scanStartedDuringOnboarding = false;
+    });
     connect(m_tray.get(), &CleanupTray::saveFailed, this, &AppModel::trayNotSaved);
     clearLeftoversThenLoad();
     startUp();
@@ -270,7 +258,7 @@ void AppModel::tellWhatTheLoadFound()
     const std::optional<StoreNotices::Notice> damage = StoreNotices::joined(notices);
     if (recovered.empty()) {
         if (damage)
-            raiseAlert(damage->title, damage->message);
+            m_window->raiseAlert(damage->title, damage->message);
         return;
     }
     std::vector<CleanupTransaction> cutShort;
@@ -290,7 +278,7 @@ void AppModel::tellWhatTheLoadFound()
     const char* title = !cutShort.empty() ? cutShortTitle
         : ended.size() == 1               ? savedLateTitle
                                           : savedLateTitles;
-    raiseAlert(title, message);
+    m_window->raiseAlert(title, message);
 }
 
 std::string AppModel::cutShortMessage(const std::vector<CleanupTransaction>& cutShort)
@@ -338,7 +326,7 @@ void AppModel::trayNotSaved(const Error& error)
     const std::string reason = error.systemErrno != 0 ? Error::systemDescription(error.systemErrno)
         : error.code == ErrorCode::notRegularFile     ? std::string("it isn't a regular file")
                                                       : error.message();
-    raiseAlert(trayNotSavedTitle,
+    m_window->raiseAlert(trayNotSavedTitle,
         "Spacehound couldn't write \u201C" + Text::displayString(error.path) + "\u201D: " + reason
             + ". The items stay staged, and the next change saves them again.");
 }
@@ -346,50 +334,10 @@ void AppModel::trayNotSaved(const Error& error)
 void AppModel::startUp()
 {
     if (!m_settings->hasCompletedOnboarding()) {
-        setShowOnboarding(true);
+        m_window->setShowOnboarding(true);
         return;
     }
     analyze(nullptr);
-}
-
-// Sections.
-
-QString AppModel::title(AppSection section)
-{
-    return QString::fromUtf8(infoOf(section).title);
-}
-
-QString AppModel::symbol(AppSection section)
-{
-    return QString::fromUtf8(infoOf(section).symbol);
-}
-
-QString AppModel::rawValue(AppSection section)
-{
-    return QString::fromUtf8(infoOf(section).rawValue);
-}
-
-QString AppModel::shortcutDigit(AppSection section)
-{
-    return QString::number(static_cast<int>(section) + 1);
-}
-
-std::optional<AppModel::AppSection> AppModel::sectionFromRawValue(const QString& raw)
-{
-    const auto found = std::ranges::find_if(
-        sectionTable, [&](const SectionInfo& info) { return raw == QLatin1String(info.rawValue); });
-    return found == std::end(sectionTable) ? std::nullopt : std::optional(found->section);
-}
-
-QVariantList AppModel::sectionList() const
-{
-    QVariantList list;
-    for (const SectionInfo& info : sectionTable) {
-        list.append(QVariantMap { { "section", QVariant::fromValue(info.section) },
-            { "rawValue", rawValue(info.section) }, { "title", title(info.section) },
-            { "symbol", symbol(info.section) }, { "shortcutDigit", shortcutDigit(info.section) } });
-    }
-    return list;
 }
 
 // Scan and analysis.
@@ -397,7 +345,7 @@ QVariantList AppModel::sectionList() const
 void AppModel::open(const QUrl& url)
 {
     if (!url.isLocalFile()) {
-        raiseAlert(notAFolderTitle, notAFolderMessage);
+        m_window->raiseAlert(notAFolderTitle, notAFolderMessage);
         return;
     }
     open(ModelText::path(url));
@@ -418,14 +366,14 @@ void AppModel::open(const std::string& path)
             if (isFolder)
                 openFolder(folder);
             else
-                raiseAlert(notAFolderTitle, notAFolderMessage);
+                m_window->raiseAlert(notAFolderTitle, notAFolderMessage);
         });
 }
 
 void AppModel::openFolder(const std::string& folder)
 {
-    if (m_section == AppSection::overview)
-        setSection(AppSection::map);
+    if (m_window->section() == WindowState::AppSection::overview)
+        m_window->setSection(WindowState::AppSection::map);
     if (folder == Paths::home())
         scan(ScanTarget::home());
     else if (folder == "/")
@@ -437,7 +385,7 @@ void AppModel::openFolder(const std::string& folder)
 void AppModel::scan(const std::optional<ScanTarget>& target)
 {
     const ScanTarget chosen = target.value_or(m_settings->defaultTarget());
-    if (m_showOnboarding)
+    if (m_window->showOnboarding())
         m_scanStartedDuringOnboarding = true;
     m_duplicates->cancel();
     m_scan->start(chosen, m_settings->excludedFolders(), [self = QPointer(this)](ScanModel::Tree tree) {
@@ -490,7 +438,7 @@ void AppModel::autoStage(const CleanupAnalysis& analysis)
 void AppModel::finishOnboarding(bool startScan)
 {
     m_settings->setHasCompletedOnboarding(true);
-    setShowOnboarding(false);
+    m_window->setShowOnboarding(false);
     m_access->stopPolling();
     // A folder handed in while the welcome showed (on a first start's command line) is scanned already:
     // that scan stays, rather than being replaced by one of the default target.
@@ -600,7 +548,7 @@ void AppModel::finishStaging(const StagingRun& run)
             ? "\u201C" + Text::displayString(displayName(run.refusals.front().first))
                 + "\u201D can't be cleaned up"
             : std::to_string(run.refusals.size()) + " items can't be cleaned up";
-        raiseAlert(title, std::string(explanation(run.refusals.front().second)));
+        m_window->raiseAlert(title, std::string(explanation(run.refusals.front().second)));
     }
     if (run.done)
         run.done(static_cast<int>(run.items.size()));
@@ -638,7 +586,7 @@ void AppModel::stageDuplicatesAndReview(const std::vector<std::string>& paths, s
     stageDuplicates(paths, [self = QPointer(this), done = std::move(done)](int) {
         if (!self)
             return;
-        if (!self->m_alert)
+        if (!self->m_window->alert())
             self->requestCleanup();
         if (done)
             done();
@@ -706,9 +654,9 @@ void AppModel::setStagedPaths(const QVariantList& paths, bool staged)
 void AppModel::requestCleanup()
 {
     if (m_tray->count() > 0)
-        setIsConfirmingCleanup(true);
+        m_window->setIsConfirmingCleanup(true);
     else
-        setSection(AppSection::suggestions);
+        m_window->setSection(WindowState::AppSection::suggestions);
 }
 
 // Cleanup and undo.
@@ -799,7 +747,7 @@ void AppModel::cleanupCouldNotStart(const Error& error)
     setIsCleaning(false);
     const std::string reason
         = error.systemErrno != 0 ? Error::systemDescription(error.systemErrno) : error.message();
-    raiseAlert(notRecordedTitle,
+    m_window->raiseAlert(notRecordedTitle,
         "Spacehound records every cleanup in its data folder before anything moves, and it couldn't write to "
         "\u201C"
             + Text::displayString(m_options.dataFolder) + "\u201D: " + reason + ". Nothing was moved.");
@@ -819,7 +767,7 @@ void AppModel::keepOneCopyOfEachDuplicate(const CleanupPlan& plan)
             folders.push_back(item.path);
     }
     m_tray->unstage(kept);
-    raiseAlert(keptCopyTitle, keptCopyMessageFor(folders));
+    m_window->raiseAlert(keptCopyTitle, keptCopyMessageFor(folders));
 }
 
 std::string AppModel::keptCopyMessageFor(const std::vector<std::string>& folders)
@@ -905,7 +853,7 @@ std::string AppModel::sourceLabel(const std::vector<StagedItem>& items)
 
 void AppModel::dismissCompletion()
 {
-    setIsConfirmingCleanup(false);
+    m_window->setIsConfirmingCleanup(false);
     setCompletion(std::nullopt);
 }
 
@@ -1043,26 +991,7 @@ void AppModel::setMountedVolumes(std::vector<VolumeInfo> volumes)
     Q_EMIT mountedVolumesChanged();
 }
 
-// Window-level state.
-
-void AppModel::setSection(AppSection section)
-{
-    if (section == m_section)
-        return;
-    m_section = section;
-    // Scans build their search index once the find page has been opened, and not before.
-    if (section == AppSection::find)
-        m_scan->keepSearchIndexWarm();
-    Q_EMIT sectionChanged();
-}
-
-void AppModel::setIsConfirmingCleanup(bool confirming)
-{
-    if (confirming == m_isConfirmingCleanup)
-        return;
-    m_isConfirmingCleanup = confirming;
-    Q_EMIT isConfirmingCleanupChanged();
-}
+// The progress and result of the cleanup and of undos.
 
 void AppModel::setIsCleaning(bool cleaning)
 {
@@ -1088,43 +1017,6 @@ void AppModel::setCompletion(std::optional<CompletionSummary> completion)
 {
     m_completion = std::move(completion);
     Q_EMIT completionChanged();
-}
-
-void AppModel::setShowOnboarding(bool show)
-{
-    if (show == m_showOnboarding)
-        return;
-    m_showOnboarding = show;
-    if (show)
-        m_scanStartedDuringOnboarding = false;
-    Q_EMIT showOnboardingChanged();
-}
-
-void AppModel::setHelpTopic(std::optional<HelpTopic> topic)
-{
-    if (topic == m_helpTopic)
-        return;
-    m_helpTopic = topic;
-    Q_EMIT helpTopicChanged();
-}
-
-void AppModel::setSettingsTab(SettingsTab tab)
-{
-    if (tab == m_settingsTab)
-        return;
-    m_settingsTab = tab;
-    Q_EMIT settingsTabChanged();
-}
-
-void AppModel::setAlert(std::optional<AlertMessage> alert)
-{
-    m_alert = std::move(alert);
-    Q_EMIT alertChanged();
-}
-
-void AppModel::raiseAlert(std::string title, std::string message)
-{
-    setAlert(AlertMessage { UUID::random(), std::move(title), std::move(message) });
 }
 
 void AppModel::setAutoStagedAnalysis(std::optional<Date> date)
@@ -1154,21 +1046,6 @@ QVariantMap AppModel::completionMap() const
         { "items", items },
         { "skipped", skipped },
     };
-}
-
-QString AppModel::alertID() const
-{
-    return m_alert ? QString::fromStdString(m_alert->id.uuidString()) : QString();
-}
-
-QString AppModel::alertTitle() const
-{
-    return m_alert ? QString::fromStdString(m_alert->title) : QString();
-}
-
-QString AppModel::alertMessage() const
-{
-    return m_alert ? QString::fromStdString(m_alert->message) : QString();
 }
 
 QVariant AppModel::autoStagedAnalysisValue() const

@@ -40,15 +40,17 @@
 
 namespace spacehound {
 
+class WindowState;
+
 // The one object the whole program shares and the views read: it owns one instance of every feature model
-// for the run, holds the window-level state (the page shown, the sheets, the alert, the progress of a move
-// to the Trash, the completion summary), and runs the flows that join the models: scan, analysis, staging
-// into the cleanup tray, the cleanup run, undo, and the end of onboarding. Created once in main(), on the
-// main thread; every flow runs there, its file work on the blocking-I/O pool.
+// for the run, and the window's state (the page shown, the sheets, the alert) that its flows write, holds the
+// progress of a move to the Trash and the completion summary, and runs the flows that join the models: scan,
+// analysis, staging into the cleanup tray, the cleanup run, undo, and the end of onboarding. Created once in
+// main(), on the main thread; every flow runs there, its file work on the blocking-I/O pool.
 class AppModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(AppSection section READ section WRITE setSection NOTIFY sectionChanged)
-    Q_PROPERTY(QVariantList sections READ sectionList CONSTANT)
+    Q_MOC_INCLUDE("App/Shell/WindowState.hpp")
+    Q_PROPERTY(spacehound::WindowState* window READ window CONSTANT)
     Q_PROPERTY(spacehound::AppSettings* settings READ settings CONSTANT)
     Q_PROPERTY(spacehound::ScanModel* scan READ scan CONSTANT)
     Q_PROPERTY(spacehound::CleanupModel* cleanup READ cleanup CONSTANT)
@@ -62,8 +64,6 @@ class AppModel : public QObject {
     Q_PROPERTY(spacehound::LastingSpaceModel* lasting READ lasting CONSTANT)
     Q_PROPERTY(spacehound::BreakdownModel* breakdown READ breakdown CONSTANT)
     Q_PROPERTY(spacehound::AccessModel* access READ access CONSTANT)
-    Q_PROPERTY(bool isConfirmingCleanup READ isConfirmingCleanup WRITE setIsConfirmingCleanup NOTIFY
-            isConfirmingCleanupChanged)
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     Q_PROPERTY(int cleaningDone READ cleaningDone NOTIFY cleaningProgressChanged)
     Q_PROPERTY(int cleaningTotal READ cleaningTotal NOTIFY cleaningProgressChanged)
@@ -73,49 +73,9 @@ class AppModel : public QObject {
     Q_PROPERTY(bool isFinishing READ isFinishing NOTIFY isFinishingChanged)
     Q_PROPERTY(bool hasCompletion READ hasCompletion NOTIFY completionChanged)
     Q_PROPERTY(QVariantMap completion READ completionMap NOTIFY completionChanged)
-    Q_PROPERTY(bool showOnboarding READ showOnboarding WRITE setShowOnboarding NOTIFY showOnboardingChanged)
-    // The help sheet is shown, at `helpTopic`.
-    Q_PROPERTY(bool helpShown READ helpShown NOTIFY helpTopicChanged)
-    Q_PROPERTY(HelpTopic helpTopic READ shownHelpTopic NOTIFY helpTopicChanged)
-    Q_PROPERTY(SettingsTab settingsTab READ settingsTab WRITE setSettingsTab NOTIFY settingsTabChanged)
-    Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
-    Q_PROPERTY(QString alertID READ alertID NOTIFY alertChanged)
-    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
-    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
     Q_PROPERTY(QVariant autoStagedAnalysis READ autoStagedAnalysisValue NOTIFY autoStagedAnalysisChanged)
 
 public:
-    // The pages, in sidebar and Go menu order.
-    enum class AppSection {
-        overview,
-        breakdown,
-        map,
-        find,
-        suggestions,
-        duplicates,
-        applications,
-        compress,
-        history
-    };
-    Q_ENUM(AppSection)
-
-    // Where the help sheet opens.
-    enum class HelpTopic { overview, suggestions, fullDiskAccess };
-    Q_ENUM(HelpTopic)
-
-    // The tabs of the settings window.
-    enum class SettingsTab { general, cleanup, excluded, updates };
-    Q_ENUM(SettingsTab)
-
-    // The one alert over the main window; each new one has a new id.
-    struct AlertMessage {
-        UUID id;
-        std::string title;
-        std::string message;
-
-        friend bool operator==(const AlertMessage&, const AlertMessage&) = default;
-    };
-
     // The result of the last cleanup, shown in place of the review.
     struct CompletionSummary {
         CleanupTransaction transaction;
@@ -176,14 +136,8 @@ public:
     // wait for it (see requestQuit) never loses what went to the Trash from the history.
     ~AppModel() override;
 
-    [[nodiscard]] static QString title(AppSection section);
-    [[nodiscard]] static QString symbol(AppSection section);
-    [[nodiscard]] static QString rawValue(AppSection section);
-    [[nodiscard]] static QString shortcutDigit(AppSection section);
-    // Only the exact case name gives a section.
-    [[nodiscard]] static std::optional<AppSection> sectionFromRawValue(const QString& raw);
-
     // The models, made once and kept for the model's life.
+    [[nodiscard]] WindowState* window() const { return m_window.get(); }
     [[nodiscard]] AppSettings* settings() const { return m_settings.get(); }
     [[nodiscard]] ScanModel* scan() const { return m_scan.get(); }
     [[nodiscard]] CleanupModel* cleanup() const { return m_cleanup.get(); }
@@ -312,12 +266,8 @@ public:
     // Work that a quit must wait for is under way.
     [[nodiscard]] bool isBusy() const;
 
-    // Window-level state.
+    // The progress and result of the cleanup and of undos.
 
-    [[nodiscard]] AppSection section() const { return m_section; }
-    void setSection(AppSection section);
-    [[nodiscard]] bool isConfirmingCleanup() const { return m_isConfirmingCleanup; }
-    void setIsConfirmingCleanup(bool confirming);
     [[nodiscard]] bool isCleaning() const { return m_isCleaning; }
     [[nodiscard]] const CleaningProgress& cleaningProgress() const { return m_cleaningProgress; }
     [[nodiscard]] int cleaningDone() const { return m_cleaningProgress.done; }
@@ -328,44 +278,16 @@ public:
     [[nodiscard]] bool isFinishing() const { return m_isFinishing; }
     [[nodiscard]] const std::optional<CompletionSummary>& completion() const { return m_completion; }
     [[nodiscard]] bool hasCompletion() const { return m_completion.has_value(); }
-    [[nodiscard]] bool showOnboarding() const { return m_showOnboarding; }
-    void setShowOnboarding(bool show);
-    [[nodiscard]] const std::optional<HelpTopic>& helpTopic() const { return m_helpTopic; }
-    void setHelpTopic(std::optional<HelpTopic> topic);
-    // The help sheet, opened at `topic` or closed.
-    Q_INVOKABLE void showHelp(spacehound::AppModel::HelpTopic topic) { setHelpTopic(topic); }
-    Q_INVOKABLE void closeHelp() { setHelpTopic(std::nullopt); }
-    [[nodiscard]] SettingsTab settingsTab() const { return m_settingsTab; }
-    void setSettingsTab(SettingsTab tab);
-    [[nodiscard]] const std::optional<AlertMessage>& alert() const { return m_alert; }
-    // Replaces the alert shown.
-    void setAlert(std::optional<AlertMessage> alert);
-    void raiseAlert(std::string title, std::string message);
-    // The alert's one button.
-    Q_INVOKABLE void dismissAlert() { setAlert(std::nullopt); }
     [[nodiscard]] const std::optional<Date>& autoStagedAnalysis() const { return m_autoStagedAnalysis; }
 
-    [[nodiscard]] QVariantList sectionList() const;
     [[nodiscard]] QVariantMap completionMap() const;
-    [[nodiscard]] bool helpShown() const { return m_helpTopic.has_value(); }
-    [[nodiscard]] HelpTopic shownHelpTopic() const { return m_helpTopic.value_or(HelpTopic::overview); }
-    [[nodiscard]] bool hasAlert() const { return m_alert.has_value(); }
-    [[nodiscard]] QString alertID() const;
-    [[nodiscard]] QString alertTitle() const;
-    [[nodiscard]] QString alertMessage() const;
     // Seconds since 1970, or null.
     [[nodiscard]] QVariant autoStagedAnalysisValue() const;
 
 Q_SIGNALS:
-    void sectionChanged();
-    void isConfirmingCleanupChanged();
     void isCleaningChanged();
     void cleaningProgressChanged();
     void completionChanged();
-    void showOnboardingChanged();
-    void helpTopicChanged();
-    void settingsTabChanged();
-    void alertChanged();
     void autoStagedAnalysisChanged();
     void isUndoingChanged();
     void undoProgressChanged();
@@ -431,7 +353,7 @@ private:
 
     Options m_options;
     std::shared_ptr<const FieldGuide> m_fieldGuide; // shared with the breakdown's measurements
-    AppSection m_section = AppSection::overview;
+    std::unique_ptr<WindowState> m_window;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<ScanModel> m_scan;
     std::unique_ptr<CleanupModel> m_cleanup;
@@ -446,16 +368,11 @@ private:
     std::unique_ptr<LastingSpaceModel> m_lasting;
     std::unique_ptr<BreakdownModel> m_breakdown;
     std::unique_ptr<AccessModel> m_access;
-    bool m_isConfirmingCleanup = false;
     bool m_isCleaning = false;
     CleaningProgress m_cleaningProgress;
     std::optional<CompletionSummary> m_completion;
-    bool m_showOnboarding = false;
     // Whether a scan was started since the onboarding sheet was raised; finishing it then keeps that scan.
     bool m_scanStartedDuringOnboarding = false;
-    std::optional<HelpTopic> m_helpTopic;
-    SettingsTab m_settingsTab = SettingsTab::general;
-    std::optional<AlertMessage> m_alert;
     std::optional<Date> m_autoStagedAnalysis;
     // The move to the Trash under way, if any.
     std::shared_ptr<CleanupRun> m_cleanupRun;

@@ -23,6 +23,7 @@
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "Persistence/ActivityLog.hpp"
 #include "Persistence/CleanupJournal.hpp"
 #include "Persistence/CompressedJSON.hpp"
@@ -43,7 +44,7 @@ using namespace spacehound;
 namespace {
 
 constexpr int generousMs = 60000;
-using Section = AppModel::AppSection;
+using Section = WindowState::AppSection;
 
 bool exists(const std::string& path)
 {
@@ -246,7 +247,7 @@ private Q_SLOTS:
     void theNineSections()
     {
         test::TemporaryHome home;
-        const QVariantList sections = AppModel().sectionList();
+        const QVariantList sections = AppModel().window()->sectionList();
         QCOMPARE(sections.size(), 9);
         const QStringList raw { "overview", "breakdown", "map", "find", "suggestions", "duplicates",
             "applications", "compress", "history" };
@@ -254,12 +255,12 @@ private Q_SLOTS:
             const QVariantMap entry = sections[i].toMap();
             QCOMPARE(entry["rawValue"].toString(), raw[i]);
             QCOMPARE(entry["shortcutDigit"].toString(), QString::number(i + 1));
-            QCOMPARE(AppModel::sectionFromRawValue(raw[i]), std::optional(Section(i)));
+            QCOMPARE(WindowState::sectionFromRawValue(raw[i]), std::optional(Section(i)));
         }
-        QCOMPARE(AppModel::title(Section::history), QString("History"));
-        QCOMPARE(AppModel::symbol(Section::map), QString("chart.pie"));
-        QCOMPARE(AppModel::symbol(Section::overview), QString("gauge.with.dots.needle.67percent"));
-        QCOMPARE(AppModel::sectionFromRawValue("History"), std::nullopt);
+        QCOMPARE(WindowState::title(Section::history), QString("History"));
+        QCOMPARE(WindowState::symbol(Section::map), QString("chart.pie"));
+        QCOMPARE(WindowState::symbol(Section::overview), QString("gauge.with.dots.needle.67percent"));
+        QCOMPARE(WindowState::sectionFromRawValue("History"), std::nullopt);
     }
 
     void theMainRoadFromFirstStartToUndo()
@@ -289,11 +290,11 @@ private Q_SLOTS:
 
             // 1. A first start shows onboarding and analyses nothing; finishing it scans the home folder,
             // whose analysis runs once and stages its preselected suggestions once.
-            QVERIFY(model.showOnboarding());
+            QVERIFY(model.window()->showOnboarding());
             QVERIFY(!model.cleanup()->isAnalyzing());
             model.finishOnboarding(true);
             QVERIFY(model.settings()->hasCompletedOnboarding());
-            QVERIFY(!model.showOnboarding());
+            QVERIFY(!model.window()->showOnboarding());
             waitForAutoStage(autoStaged, 1);
             QCOMPARE(model.scan()->phaseKind(), ScanModel::PhaseKind::finished);
             QCOMPARE(model.scan()->tree()->rootPath(), fixture.home());
@@ -311,24 +312,24 @@ private Q_SLOTS:
             QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
             model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.home() + "/")));
             QVERIFY(trees.wait(generousMs));
-            QCOMPARE(model.section(), Section::map);
+            QCOMPARE(model.window()->section(), Section::map);
             QCOMPARE(model.scan()->target(), std::optional(ScanTarget::home()));
             waitForAutoStage(autoStaged, 3);
             const auto tree = model.scan()->tree();
             model.open(QUrl::fromLocalFile(QString::fromStdString(oldDownload)));
-            QTRY_VERIFY_WITH_TIMEOUT(model.hasAlert(), generousMs);
-            QCOMPARE(model.alertTitle(), QString(AppModel::notAFolderTitle));
-            QCOMPARE(model.alertMessage(), QString(AppModel::notAFolderMessage));
+            QTRY_VERIFY_WITH_TIMEOUT(model.window()->hasAlert(), generousMs);
+            QCOMPARE(model.window()->alertTitle(), QString(AppModel::notAFolderTitle));
+            QCOMPARE(model.window()->alertMessage(), QString(AppModel::notAFolderMessage));
             QCOMPARE(model.scan()->tree(), tree);
-            model.dismissAlert();
+            model.window()->dismissAlert();
 
             // 3. Staging from another page: two refusals, one alert; the category comes from the analysis.
             const std::vector<std::string> fromFind { heldOpen, fixture.at(".ssh"), oddName,
                 fixture.at(".config") };
             QCOMPARE(stage(model, fromFind, "Find"), 2);
-            QCOMPARE(model.alertTitle(), QString("2 items can't be cleaned up"));
+            QCOMPARE(model.window()->alertTitle(), QString("2 items can't be cleaned up"));
             const SafetyGuard guard(fixture.home(), "/nonexistent");
-            QCOMPARE(model.alertMessage().toStdString(),
+            QCOMPARE(model.window()->alertMessage().toStdString(),
                 std::string(explanation(*guard.check(fixture.at(".ssh")).reason)));
             QCOMPARE(trayItem(model, oddName)->source, std::string("Find"));
             QCOMPARE(stage(model, { oldDownload }, "Map"), 1);
@@ -351,12 +352,12 @@ private Q_SLOTS:
             // 4. The cleanup: one copy of the photo stays, progress, the held file skipped with its reason,
             // the rest in the Trash.
             model.requestCleanup();
-            QVERIFY(model.isConfirmingCleanup());
+            QVERIFY(model.window()->isConfirmingCleanup());
             QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
             bool finished = false;
             model.performCleanup([&] { finished = true; });
-            QCOMPARE(model.alertTitle(), QString(AppModel::keptCopyTitle));
-            QCOMPARE(model.alertMessage(), QString(AppModel::keptCopyMessage));
+            QCOMPARE(model.window()->alertTitle(), QString(AppModel::keptCopyTitle));
+            QCOMPARE(model.window()->alertMessage(), QString(AppModel::keptCopyMessage));
             QVERIFY(!model.tray()->isStaged(newerCopy));
             QVERIFY(model.isCleaning());
             QCOMPARE(model.cleaningProgress(), (AppModel::CleaningProgress { 0, 7 }));
@@ -406,7 +407,7 @@ private Q_SLOTS:
                     QCOMPARE(record.ruleID, std::nullopt);
             }
             model.dismissCompletion();
-            QVERIFY(!model.isConfirmingCleanup());
+            QVERIFY(!model.window()->isConfirmingCleanup());
             QVERIFY(!model.hasCompletion());
 
             QCOMPARE(stage(model, { fixture.at("Documents/keep-a.txt"), fixture.at("Documents/keep-b.txt") },
@@ -418,7 +419,7 @@ private Q_SLOTS:
         AppModel model;
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
         QSignalSpy trayLoaded(model.tray(), &CleanupTray::loaded);
-        QVERIFY(!model.showOnboarding());
+        QVERIFY(!model.window()->showOnboarding());
         QVERIFY(trayLoaded.wait(generousMs));
         QCOMPARE(trayPaths(model),
             (std::set<std::string> {
@@ -472,13 +473,14 @@ private Q_SLOTS:
 
         // One refusal names the item; a folder inside an excluded one is the user's.
         QCOMPARE(stage(model, { fixture.at("Projects/stale-app") }, "Map"), 0);
-        QCOMPARE(model.alertTitle(), QString("\u201Cstale-app\u201D can't be cleaned up"));
-        QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::userProtected)));
-        model.dismissAlert();
+        QCOMPARE(model.window()->alertTitle(), QString("\u201Cstale-app\u201D can't be cleaned up"));
+        QCOMPARE(model.window()->alertMessage().toStdString(),
+            std::string(explanation(DenialReason::userProtected)));
+        model.window()->dismissAlert();
         // Staged already: nothing, no alert. Inside a staged folder: measured and counted, not added.
         QCOMPARE(stage(model, { fixture.at(".cache/pip") }, "Find"), 0);
         QCOMPARE(stage(model, { fixture.at(".cache/pip/http/wheel.bin") }, "Find"), 1);
-        QVERIFY(!model.hasAlert());
+        QVERIFY(!model.window()->hasAlert());
         QCOMPARE(model.tray()->count(), 2);
         // Inside a suggestion the item takes its category; elsewhere it is the user's choice.
         QCOMPARE(stage(model, { fixture.at(".cache/freshapp/blob.bin"), fixture.at("Documents/keep-a.txt") },
@@ -489,8 +491,9 @@ private Q_SLOTS:
             trayItem(model, fixture.at("Documents/keep-a.txt"))->category, ReclaimCategory::userSelected);
         // A path that is gone is the guard's to refuse.
         QCOMPARE(stage(model, { fixture.at("Documents/gone.txt") }, "Find"), 0);
-        QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::doesNotExist)));
-        model.dismissAlert();
+        QCOMPARE(model.window()->alertMessage().toStdString(),
+            std::string(explanation(DenialReason::doesNotExist)));
+        model.window()->dismissAlert();
 
         // The suggestion switches: a group stages only what is missing, and unstages all of it.
         const std::vector<CleanupCandidate> all = model.cleanup()->analysis()->allCandidates();
@@ -511,13 +514,13 @@ private Q_SLOTS:
         // Reviewing an empty tray shows the suggestions instead.
         model.tray()->unstageAll();
         model.requestCleanup();
-        QVERIFY(!model.isConfirmingCleanup());
-        QCOMPARE(model.section(), Section::suggestions);
+        QVERIFY(!model.window()->isConfirmingCleanup());
+        QCOMPARE(model.window()->section(), Section::suggestions);
         // Duplicates: staged with their own source and category, then the review opens.
         bool reviewed = false;
         model.stageDuplicatesAndReview({ fixture.at("Documents/keep-b.txt") }, [&] { reviewed = true; });
         QTRY_VERIFY_WITH_TIMEOUT(reviewed, generousMs);
-        QVERIFY(model.isConfirmingCleanup());
+        QVERIFY(model.window()->isConfirmingCleanup());
         QCOMPARE(trayItem(model, fixture.at("Documents/keep-b.txt"))->category, ReclaimCategory::duplicates);
         QCOMPARE(trayItem(model, fixture.at("Documents/keep-b.txt"))->source, std::string("Duplicates"));
     }
@@ -591,9 +594,10 @@ private Q_SLOTS:
 
         QVERIFY(::unlink(middle.c_str()) == 0);
         QCOMPARE(await<int>([&](auto done) { model.stageDuplicates({ oldest, middle }, done); }), 1);
-        QCOMPARE(model.alertTitle(), QString("\u201Cbeach.jpg\u201D can't be cleaned up"));
-        QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::doesNotExist)));
-        model.dismissAlert();
+        QCOMPARE(model.window()->alertTitle(), QString("\u201Cbeach.jpg\u201D can't be cleaned up"));
+        QCOMPARE(model.window()->alertMessage().toStdString(),
+            std::string(explanation(DenialReason::doesNotExist)));
+        model.window()->dismissAlert();
         QCOMPARE(model.duplicates()->groups().front().files.size(), 2u);
         QCOMPARE(model.duplicates()->selection(), PathSelection { oldest });
 
@@ -601,7 +605,7 @@ private Q_SLOTS:
         QVERIFY(::unlink(newest.c_str()) == 0);
         model.performCleanup();
         QVERIFY(!model.isCleaning());
-        QCOMPARE(model.alertTitle(), QString(AppModel::keptCopyTitle));
+        QCOMPARE(model.window()->alertTitle(), QString(AppModel::keptCopyTitle));
         QVERIFY(!model.hasCompletion());
         QVERIFY(model.activity()->transactions().empty());
         QVERIFY(exists(oldest));
@@ -760,7 +764,7 @@ private Q_SLOTS:
         FixtureHome fixture;
         {
             AppModel model;
-            QVERIFY(model.showOnboarding());
+            QVERIFY(model.window()->showOnboarding());
             QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
             // A folder handed in is looked at off the main thread before its scan starts.
             model.open(fixture.at("Documents"));
@@ -772,7 +776,7 @@ private Q_SLOTS:
             QCOMPARE(model.scan()->tree()->rootPath(), fixture.at("Documents"));
 
             // Finished before the last button: still that folder, and nothing scans again.
-            model.setShowOnboarding(true);
+            model.window()->setShowOnboarding(true);
             trees.clear();
             model.open(fixture.at("Projects"));
             QVERIFY(trees.wait(generousMs));
@@ -781,7 +785,7 @@ private Q_SLOTS:
             QCOMPARE(model.scan()->tree()->rootPath(), fixture.at("Projects"));
 
             // Shown again without anything handed in, its end scans the default target.
-            model.setShowOnboarding(true);
+            model.window()->setShowOnboarding(true);
             trees.clear();
             model.finishOnboarding(true);
             QCOMPARE(model.scan()->phaseKind(), ScanModel::PhaseKind::scanning);
@@ -790,7 +794,7 @@ private Q_SLOTS:
         }
         // Finished once, it never shows again.
         const AppModel restarted;
-        QVERIFY(!restarted.showOnboarding());
+        QVERIFY(!restarted.window()->showOnboarding());
     }
 
     void damagedRuleSettingsFallBackToTheDefaults()
@@ -831,7 +835,8 @@ private Q_SLOTS:
         QCOMPARE(tree->fileCount(*node), std::int64_t(0));
         // The guard refuses what lies inside it.
         QCOMPARE(stage(model, { odd + "/old.bin" }, "Map"), 0);
-        QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::userProtected)));
+        QCOMPARE(model.window()->alertMessage().toStdString(),
+            std::string(explanation(DenialReason::userProtected)));
     }
 
     // The list names folders a scan finds and skips, never the folder it starts from: one that holds the
@@ -872,7 +877,7 @@ private Q_SLOTS:
             QCOMPARE(
                 stage(model, { fixture.at("Documents/keep-a.txt") }, "Map"), entry.protectsTheHome ? 0 : 1);
             if (entry.protectsTheHome) {
-                QCOMPARE(model.alertMessage().toStdString(),
+                QCOMPARE(model.window()->alertMessage().toStdString(),
                     std::string(explanation(DenialReason::userProtected)));
             }
             QCOMPARE(AppSettings().excludedFolders(), std::vector<std::string> { excluded });
@@ -886,11 +891,11 @@ private Q_SLOTS:
         AppModel model;
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
         waitForAutoStage(autoStaged, 1);
-        model.setSection(Section::find);
+        model.window()->setSection(Section::find);
         QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
         model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.at("Projects"))));
         QVERIFY(trees.wait(generousMs));
-        QCOMPARE(model.section(), Section::find);
+        QCOMPARE(model.window()->section(), Section::find);
         QCOMPARE(model.scan()->target(), std::optional(ScanTarget::folder(fixture.at("Projects"))));
         waitForAutoStage(autoStaged, 2);
         const auto tree = model.scan()->tree();
@@ -902,11 +907,11 @@ private Q_SLOTS:
         // What a path is, is asked off the main thread: the answer comes after the call.
         for (const std::string& path :
             { fixture.at("nowhere"), fixture.at("Documents/keep-a.txt"), fixture.at("projects-link") }) {
-            model.dismissAlert();
+            model.window()->dismissAlert();
             model.openPath(ModelText::exactBytes(path));
-            QVERIFY(!model.hasAlert());
-            QTRY_VERIFY_WITH_TIMEOUT(model.hasAlert(), generousMs);
-            QCOMPARE(model.alertTitle(), QString(AppModel::notAFolderTitle));
+            QVERIFY(!model.window()->hasAlert());
+            QTRY_VERIFY_WITH_TIMEOUT(model.window()->hasAlert(), generousMs);
+            QCOMPARE(model.window()->alertTitle(), QString(AppModel::notAFolderTitle));
             QCOMPARE(model.scan()->tree(), tree);
         }
 
@@ -922,7 +927,7 @@ private Q_SLOTS:
         QVERIFY(!model.cleanup()->isAnalyzing());
         QCOMPARE(model.tray()->items(), staged);
         QCOMPARE(autoStaged.count(), 2);
-        QCOMPARE(model.section(), Section::find);
+        QCOMPARE(model.window()->section(), Section::find);
     }
 
     // A scan builds no search index until the find page is opened; from then on the current tree and
@@ -970,10 +975,10 @@ private Q_SLOTS:
         backgroundPool().waitForDone();
         QVERIFY(!model.scan()->tree()->hasSearchIndex());
 
-        model.setSection(Section::find);
+        model.window()->setSection(Section::find);
         const auto searched = model.scan()->tree();
         QTRY_VERIFY_WITH_TIMEOUT(searched->hasSearchIndex(), generousMs);
-        model.setSection(Section::map);
+        model.window()->setSection(Section::map);
         model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.at("Projects"))));
         QVERIFY(trees.wait(generousMs));
         QVERIFY(model.scan()->tree() != searched);
@@ -1042,8 +1047,9 @@ private Q_SLOTS:
         {
             AppModel model;
             QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
-            QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(StoreNotices::severalTitle), generousMs);
-            const QStringList paragraphs = model.alertMessage().split("\n\n");
+            QTRY_COMPARE_WITH_TIMEOUT(
+                model.window()->alertTitle(), QString(StoreNotices::severalTitle), generousMs);
+            const QStringList paragraphs = model.window()->alertMessage().split("\n\n");
             QCOMPARE(paragraphs.size(), 4);
             const auto keptIn = [&](const std::string& file) {
                 const std::string aside = setAside(file);
@@ -1079,7 +1085,7 @@ private Q_SLOTS:
         QVERIFY(trayLoaded.wait(generousMs));
         QVERIFY(lastingLoaded.count() > 0 || lastingLoaded.wait(generousMs));
         QCoreApplication::processEvents();
-        QVERIFY(!again.hasAlert());
+        QVERIFY(!again.window()->hasAlert());
         QCOMPARE(again.activity()->snapshots().size(), 1u);
     }
 
@@ -1095,13 +1101,13 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(history.c_str(), 0600), 0);
         AppModel model;
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
-        if (!QTest::qWaitFor([&] { return model.hasAlert(); }, generousMs)) {
+        if (!QTest::qWaitFor([&] { return model.window()->hasAlert(); }, generousMs)) {
             const int writer = ::open(history.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0)
                 ::close(writer);
             QFAIL("the load waited on the pipe");
         }
-        QCOMPARE(model.alertTitle(), QString("The cleanup history can't be saved"));
+        QCOMPARE(model.window()->alertTitle(), QString("The cleanup history can't be saved"));
         waitForAutoStage(autoStaged, 1);
         model.tray()->unstageAll();
         QCOMPARE(stage(model, { fixture.at("Documents/keep-a.txt") }, "Map"), 1);
@@ -1131,8 +1137,9 @@ private Q_SLOTS:
         test::removeTree(fixture.dataFolder());
         test::writeFile(fixture.dataFolder(), "not a folder");
         model.tray()->unstageAll();
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::trayNotSavedTitle), generousMs);
-        QCOMPARE(model.alertMessage(),
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.window()->alertTitle(), QString(AppModel::trayNotSavedTitle), generousMs);
+        QCOMPARE(model.window()->alertMessage(),
             "Spacehound couldn't write \u201C" + QString::fromStdString(fixture.dataFolder())
                 + "\u201D: Not a directory. The items stay staged, and the next change saves them again.");
     }
@@ -1230,10 +1237,10 @@ private Q_SLOTS:
         }
         recorded.sort();
         QCOMPARE(recorded, namesIn(files));
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::cutShortTitle), generousMs);
-        QVERIFY(
-            model.alertMessage().contains(QLocale().toString(static_cast<qulonglong>(cutShort.items.size()))
-                + " items that reached the Trash are in History"));
+        QTRY_COMPARE_WITH_TIMEOUT(model.window()->alertTitle(), QString(AppModel::cutShortTitle), generousMs);
+        QVERIFY(model.window()->alertMessage().contains(
+            QLocale().toString(static_cast<qulonglong>(cutShort.items.size()))
+            + " items that reached the Trash are in History"));
         QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->records().size(), cutShort.items.size(), generousMs);
 
@@ -1247,11 +1254,11 @@ private Q_SLOTS:
             QCOMPARE(namesIn(folder).size(), qsizetype { 4 });
 
         // Said once.
-        model.dismissAlert();
+        model.window()->dismissAlert();
         AppModel again;
         QTRY_COMPARE_WITH_TIMEOUT(again.activity()->transactions().size(), 1u, generousMs);
         QTest::qWait(0);
-        QVERIFY(!again.hasAlert());
+        QVERIFY(!again.window()->hasAlert());
     }
 
     // What an undo killed part way leaves: the history with none of the cleanup's items put back, some of
@@ -1327,8 +1334,9 @@ private Q_SLOTS:
         QVERIFY(!recorded.cutShort);
         QCOMPARE(recorded.items.size(), 2u);
         QCOMPARE(recorded.skipped.size(), 3u);
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::savedLateTitle), generousMs);
-        QCOMPARE(model.alertMessage(),
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.window()->alertTitle(), QString(AppModel::savedLateTitle), generousMs);
+        QCOMPARE(model.window()->alertMessage(),
             QString("The last cleanup finished, but it couldn't be saved to the history at the time. It's in "
                     "History now: 2 items moved to the Trash, where you can put them back, and 3 items "
                     "skipped."));
@@ -1363,11 +1371,11 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!model.isCleaning(), generousMs);
             QVERIFY(!finished);
             QVERIFY(!model.hasCompletion());
-            QVERIFY(model.isConfirmingCleanup());
-            QCOMPARE(model.alertTitle(), QString(AppModel::notRecordedTitle));
+            QVERIFY(model.window()->isConfirmingCleanup());
+            QCOMPARE(model.window()->alertTitle(), QString(AppModel::notRecordedTitle));
             const QString reason
                 = role == "full data folder" ? "No space left on device" : "Permission denied";
-            QCOMPARE(model.alertMessage(),
+            QCOMPARE(model.window()->alertMessage(),
                 QString::fromUtf8(
                     "Spacehound records every cleanup in its data folder before anything moves, and it "
                     "couldn't write to \u201C%1\u201D: %2. Nothing was moved.")
@@ -1453,14 +1461,14 @@ private Q_SLOTS:
         {
             AppModel model;
             QTRY_COMPARE_WITH_TIMEOUT(
-                model.alertTitle(), QString("Part of the history couldn't be read"), generousMs);
+                model.window()->alertTitle(), QString("Part of the history couldn't be read"), generousMs);
             QCOMPARE(model.activity()->transactions().size(), 3u);
             QCOMPARE(model.activity()->transactions()[1].items.size(), 2u);
             QCOMPARE(model.activity()->setAsideCount(), 1);
             const QString aside = model.activity()->setAsidePathText();
             QVERIFY(aside.startsWith(
                 QString::fromStdString(fixture.dataFolder() + "/activity.json.lzfse.damaged-")));
-            QCOMPARE(model.alertMessage(),
+            QCOMPARE(model.window()->alertMessage(),
                 "3 cleanups in the history were kept. One item of the kept cleanups couldn't be read. The "
                 "history file as it was is in \u201C"
                     + aside + "\u201D.");
@@ -1468,7 +1476,7 @@ private Q_SLOTS:
         AppModel again;
         QTRY_COMPARE_WITH_TIMEOUT(again.activity()->transactions().size(), 3u, generousMs);
         QTest::qWait(0);
-        QVERIFY(!again.hasAlert());
+        QVERIFY(!again.window()->hasAlert());
         QVERIFY(!again.activity()->hasSetAside());
     }
 
@@ -1501,9 +1509,9 @@ private Q_SLOTS:
         QVERIFY(!model.isCleaning());
         QCOMPARE(progress.count(), 0);
         QCOMPARE(model.tray()->count(), 0);
-        QCOMPARE(model.alertTitle(), QString(AppModel::keptCopyTitle));
-        QCOMPARE(model.alertMessage().toStdString(), AppModel::keptCopyMessageFor({ album }));
-        QVERIFY(model.alertMessage().contains(
+        QCOMPARE(model.window()->alertTitle(), QString(AppModel::keptCopyTitle));
+        QCOMPARE(model.window()->alertMessage().toStdString(), AppModel::keptCopyMessageFor({ album }));
+        QVERIFY(model.window()->alertMessage().contains(
             QString::fromUtf8("the folder \u201CAlbum\u201D out of the cleanup")));
         QTest::qWait(0);
         QVERIFY(!finished);
@@ -1542,7 +1550,8 @@ private Q_SLOTS:
         QCOMPARE(model.activity()->transactions().front().id, moved.id);
         // The move ran to its end; only its history write failed.
         QVERIFY(!model.activity()->transactions().front().cutShort);
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::savedLateTitle), generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.window()->alertTitle(), QString(AppModel::savedLateTitle), generousMs);
         QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
     }
 

@@ -7,6 +7,7 @@
 
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -374,7 +375,7 @@ void CleanupViewModel::scanHome()
 void CleanupViewModel::showHelp()
 {
     if (m_app)
-        m_app->setHelpTopic(AppModel::HelpTopic::suggestions);
+        m_app->window()->setHelpTopic(WindowState::HelpTopic::suggestions);
 }
 
 void CleanupViewModel::openLink(const QString& link)

@@ -45,7 +45,7 @@ TestCase {
         tryCompare(AppModel.scan, "phase", ScanModel.PhaseKind.finished, 30000)
         tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
         tryVerify(() => AppModel.autoStagedAnalysis !== null, 30000)
-        AppModel.section = AppModel.AppSection.suggestions
+        AppModel.window.section = WindowState.AppSection.suggestions
         tryVerify(() => win.pageItem && win.pageItem.presenter, 5000)
         cacheCount = cacheCandidates().length
         verify(cacheCount >= 41)
@@ -308,7 +308,7 @@ TestCase {
         const historyBefore = AppModel.activity.transactions.rowCount()
 
         mouseClick(find("reviewButton"))
-        verify(AppModel.isConfirmingCleanup)
+        verify(AppModel.window.isConfirmingCleanup)
         tryCompare(win.reviewSheet, "opened", true)
         const sheet = shownSheet()
         const review = sheet.review
@@ -342,7 +342,7 @@ TestCase {
         verify(!move.enabled)
         verify(!find("cancelButton", sheet).enabled)
         ViewTest.keyClick(win, Qt.Key_Escape)
-        verify(AppModel.isConfirmingCleanup)
+        verify(AppModel.window.isConfirmingCleanup)
         // What is staged during the move waits for the next cleanup.
         AppModel.toggleStagedPath(kept)
         verify(AppModel.tray.isStaged(kept))
@@ -392,7 +392,7 @@ TestCase {
         verify(!undo.enabled)
         verify(find("undoProgressText", done).visible)
         tryCompare(completion, "isUndoing", false, 30000)
-        verify(AppModel.isConfirmingCleanup)
+        verify(AppModel.window.isConfirmingCleanup)
         const notRestored = find("notRestoredBox", done)
         verify(notRestored.visible)
         compare(find("notRestoredTitle", done).text, "1 item didn't come back")
@@ -401,7 +401,7 @@ TestCase {
         compare(completion.notRestored.get(0).reason, "\u201Capp00\u201D is no longer in the Trash.")
         grabInAppearances("completion-undo-failed")
         mouseClick(find("doneButton", done))
-        tryCompare(AppModel, "isConfirmingCleanup", false, 30000)
+        tryCompare(AppModel.window, "isConfirmingCleanup", false, 30000)
         compare(CleanupTest.trashListing(), [])
         for (const name of ["Documents/r\u00e9sum\u00e9.txt", ".cache/app01", ".cache/pip"])
             verify(CleanupTest.exists(name), name)
@@ -422,7 +422,7 @@ TestCase {
         AppModel.toggleStagedPath(kept)
         compare(AppModel.tray.count, 1)
         mouseClick(find("reviewButton"))
-        verify(AppModel.isConfirmingCleanup)
+        verify(AppModel.window.isConfirmingCleanup)
         tryCompare(win.reviewSheet, "opened", true)
         const sheet = shownSheet()
         compare(find("reviewTitle", sheet).text, "Move 1 item to the Trash?")
@@ -439,7 +439,7 @@ TestCase {
         menu.close()
         tryCompare(menu, "visible", false)
         sheet.review.keep(kept)
-        tryCompare(AppModel, "isConfirmingCleanup", false, 5000)
+        tryCompare(AppModel.window, "isConfirmingCleanup", false, 5000)
         tryCompare(win.reviewSheet, "opened", false, 5000)
         verify(!AppModel.hasCompletion)
         verify(CleanupTest.exists(".cache/app40"))
@@ -459,7 +459,7 @@ TestCase {
         tryCompare(win.reviewSheet, "opened", true)
         tabTo(find("cancelButton", shownSheet()), "Cancel")
         key(Qt.Key_Return)
-        tryCompare(AppModel, "isConfirmingCleanup", false, 5000)
+        tryCompare(AppModel.window, "isConfirmingCleanup", false, 5000)
         verify(!AppModel.hasCompletion)
         verify(CleanupTest.exists(item))
         compare(CleanupTest.trashListing().length, trashed)
@@ -475,7 +475,7 @@ TestCase {
         verify(!CleanupTest.exists(item))
         tabTo(find("undoButton", shownSheet()), "Undo")
         key(Qt.Key_Return)
-        tryCompare(AppModel, "isConfirmingCleanup", false, 30000)
+        tryCompare(AppModel.window, "isConfirmingCleanup", false, 30000)
         tryVerify(() => CleanupTest.exists(item), 30000, "Return on Undo put the item back")
         compare(CleanupTest.trashListing().length, trashed)
     }
@@ -495,9 +495,9 @@ TestCase {
     // checked, the review, Move to Trash, Undo and Done; Tab reaches every control of both sheets.
     function test_the_road_by_keyboard_alone() {
         key(Qt.Key_3, Qt.ControlModifier)
-        compare(AppModel.section, AppModel.AppSection.map)
+        compare(AppModel.window.section, WindowState.AppSection.map)
         key(Qt.Key_5, Qt.ControlModifier)
-        compare(AppModel.section, AppModel.AppSection.suggestions)
+        compare(AppModel.window.section, WindowState.AppSection.suggestions)
         tryVerify(() => win.pageItem && win.pageItem.presenter, 5000)
         // The scan may end within the key press: its new tree is what tells it ran.
         newTree.clear()
@@ -548,7 +548,7 @@ TestCase {
         tabTo(find("undoButton", done), "Undo")
         key(Qt.Key_Space)
         // Everything came back: the sheet closes by itself.
-        tryCompare(AppModel, "isConfirmingCleanup", false, 30000)
+        tryCompare(AppModel.window, "isConfirmingCleanup", false, 30000)
         compare(CleanupTest.trashListing(), [])
         verify(CleanupTest.exists(".cache/app01"))
     }

@@ -130,7 +130,7 @@ TestCase {
 
     function init() {
         DuplicatesFixture.releaseSearch()
-        AppModel.dismissAlert()
+        AppModel.window.dismissAlert()
         AppModel.tray.unstageAll()
         tryVerify(() => DuplicatesFixture.ready, 60000)
     }
@@ -284,9 +284,9 @@ TestCase {
 
     function test_review_stages_then_opens_the_review() {
         freshGroups()
-        compare(AppModel.isConfirmingCleanup, false)
+        compare(AppModel.window.isConfirmingCleanup, false)
         mouseClick(item("reviewButton"))
-        tryVerify(() => AppModel.isConfirmingCleanup, 30000)
+        tryVerify(() => AppModel.window.isConfirmingCleanup, 30000)
         verify(DuplicatesFixture.isStaged("Documents/report.pdf"))
         AppModel.dismissCompletion()
         // With nothing picked and nothing staged there is nothing to review.
@@ -310,7 +310,7 @@ TestCase {
                                       DuplicatesFixture.path("Pictures/Copies/beach.jpg")], false)
         tryVerify(() => DuplicatesFixture.isStaged("Backup") && DuplicatesFixture.isStaged("Pictures/Copies/beach.jpg"), 30000)
         AppModel.performCleanup()
-        compare(AppModel.alertTitle, "Kept one copy of each duplicate")
+        compare(AppModel.window.alertTitle, "Kept one copy of each duplicate")
         tryVerify(() => !AppModel.isCleaning && AppModel.hasCompletion, 60000)
         // The newest copy of each stays: the backup (its folder left the tray) and the copy of the picture.
         verify(DuplicatesFixture.exists("Backup/report.pdf"))
@@ -340,7 +340,7 @@ TestCase {
         compare(copyRows(card(0)).map(row => row.selected), [true, false, true])
         verify(DuplicatesFixture.isStaged("Pictures/Trip/beach.jpg"))
         mouseClick(item("reviewButton"))
-        tryVerify(() => AppModel.isConfirmingCleanup, 30000)
+        tryVerify(() => AppModel.window.isConfirmingCleanup, 30000)
         verify(DuplicatesFixture.isStaged("Pictures/Copies/beach.jpg"))
         compare(AppModel.tray.count, 5)
 
@@ -364,7 +364,7 @@ TestCase {
         const promised = review.totalText
         review.moveToTrash()
         tryVerify(() => AppModel.hasCompletion && !AppModel.isCleaning, 60000)
-        compare(AppModel.alertTitle, "Kept one copy of each duplicate")
+        compare(AppModel.window.alertTitle, "Kept one copy of each duplicate")
         const completion = createTemporaryObject(completionComponent, test, { app: AppModel })
         compare(completion.countLine, "4 items \u00B7 Undo anytime from History while they're in the Trash")
         compare(ViewText.bytes(completion.totalBytes), promised)
@@ -395,7 +395,7 @@ TestCase {
         save("duplicates-names")
 
         mouseClick(item("reviewButton"))
-        tryVerify(() => AppModel.isConfirmingCleanup, 30000)
+        tryVerify(() => AppModel.window.isConfirmingCleanup, 30000)
         verify(DuplicatesFixture.isStaged("Documents/report-link.pdf"))
         verify(!DuplicatesFixture.isStaged(".stash/app-link.bin"))
         const review = createTemporaryObject(reviewComponent, test, { app: AppModel })
@@ -416,9 +416,9 @@ TestCase {
         freshGroups()
         DuplicatesFixture.remove("Pictures/Trip/beach.jpg")
         mouseClick(item("addButton"))
-        tryVerify(() => AppModel.hasAlert, 30000)
-        compare(AppModel.alertTitle, "\u201Cbeach.jpg\u201D can't be cleaned up")
-        compare(AppModel.alertMessage, "This item no longer exists.")
+        tryVerify(() => AppModel.window.hasAlert, 30000)
+        compare(AppModel.window.alertTitle, "\u201Cbeach.jpg\u201D can't be cleaned up")
+        compare(AppModel.window.alertMessage, "This item no longer exists.")
         compare(foldersOf(card(0)), ["~/Pictures/Copies", "~/Pictures"])
         compare(item("barStatus").text, "All in Cleanup, waiting for your review")
         compare(item("selectionLine").text.startsWith("3 copies selected"), true)

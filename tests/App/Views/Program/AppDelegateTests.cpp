@@ -15,6 +15,7 @@
 #include "App/Shell/AppSettings.hpp"
 #include "App/Shell/SingleInstance.hpp"
 #include "App/Shell/Updater.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "Persistence/StorageLocation.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -41,7 +42,7 @@ private Q_SLOTS:
         QVERIFY(m_delegate->launch(LaunchArguments {}));
         QVERIFY(m_delegate->mainWindow());
         QVERIFY(m_delegate->mainWindow()->isVisible());
-        QVERIFY(!m_model->hasAlert());
+        QVERIFY(!m_model->window()->hasAlert());
         QCOMPARE(m_model->scan()->phaseKind(), ScanModel::PhaseKind::idle);
     }
 
@@ -54,7 +55,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_model->dismissAlert();
+        m_model->window()->dismissAlert();
         QTRY_VERIFY_WITH_TIMEOUT(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning, 20000);
     }
 
@@ -83,7 +84,7 @@ private Q_SLOTS:
             return current ? QByteArray::fromStdString(current->path) : QByteArray();
         };
         QTRY_COMPARE_WITH_TIMEOUT(target(), scanned, 20'000);
-        QVERIFY(!m_model->hasAlert());
+        QVERIFY(!m_model->window()->hasAlert());
     }
 
     void anythingButAFolderIsExplained_data()
@@ -102,9 +103,9 @@ private Q_SLOTS:
         QFETCH(QByteArrayList, items);
         const std::optional<ScanTarget> before = m_model->scan()->target();
         m_delegate->open(paths(items));
-        QTRY_VERIFY_WITH_TIMEOUT(m_model->hasAlert(), 20'000);
-        QCOMPARE(m_model->alertTitle(), "Spacehound scans folders and disks");
-        QCOMPARE(m_model->alertMessage(), "Drop a folder or a disk to see what's inside.");
+        QTRY_VERIFY_WITH_TIMEOUT(m_model->window()->hasAlert(), 20'000);
+        QCOMPARE(m_model->window()->alertTitle(), "Spacehound scans folders and disks");
+        QCOMPARE(m_model->window()->alertMessage(), "Drop a folder or a disk to see what's inside.");
         QVERIFY(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning);
         QCOMPARE(m_model->scan()->target(), before);
     }
@@ -142,13 +143,13 @@ private Q_SLOTS:
         QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
 
         QTRY_COMPARE_WITH_TIMEOUT(scanned(), videos, 20'000);
-        QVERIFY(!m_model->hasAlert());
+        QVERIFY(!m_model->window()->hasAlert());
     }
 
     void nothingHandedInChangesNothing()
     {
         m_delegate->open({});
-        QVERIFY(!m_model->hasAlert());
+        QVERIFY(!m_model->window()->hasAlert());
         QVERIFY(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning);
     }
 

@@ -16,6 +16,7 @@
 #include "App/Desktop/PanelPlacement.hpp"
 #include "App/Desktop/TrayIcon.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/Views/MenuBar/MenuBarModel.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -74,9 +75,9 @@ private Q_SLOTS:
 
         // An action runs, then the panel closes; the next click makes no second panel.
         QSignalSpy mainWindow(&panelModel, &MenuBarModel::mainWindowRequested);
-        model.setSection(AppModel::AppSection::map);
+        model.window()->setSection(WindowState::AppSection::map);
         panelModel.openSpacehound();
-        QCOMPARE(model.section(), AppModel::AppSection::overview);
+        QCOMPARE(model.window()->section(), WindowState::AppSection::overview);
         QCOMPARE(mainWindow.count(), 1);
         QVERIFY(!panel->isVisible());
         // Each click on the icon opens or closes it, also one that Qt reports as a double click because
