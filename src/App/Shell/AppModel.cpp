@@ -4,11 +4,9 @@
 #include <QLocale>
 #include <QPointer>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <future>
 #include <set>
@@ -16,6 +14,7 @@
 #include <utility>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "Persistence/CrashRecovery.hpp"
 #include "Persistence/StorageLocation.hpp"
@@ -31,8 +30,6 @@ namespace spacehound {
 namespace {
 
 constexpr const char* trayFileName = "tray.json.lzfse";
-constexpr const char* suggestionsSource = "Suggestions";
-constexpr const char* duplicatesSource = "Duplicates";
 
 AppModel::Options withDefaults(AppModel::Options options)
 {
@@ -54,34 +51,6 @@ std::string displayName(const std::string& path)
 {
     const std::string name = Paths::lastComponent(path);
     return name.empty() ? path : name;
-}
-
-StagedItem suggestionItem(const CleanupCandidate& candidate)
-{
-    return { candidate.path, candidate.category, candidate.stats, suggestionsSource, candidate.detail };
-}
-
-// True when nothing is at `path` any more (not when it merely cannot be looked at).
-bool isGone(const std::string& path)
-{
-    struct stat status { };
-    return ::lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
-// A path from a view: the exact bytes it was given, or text.
-std::string pathOf(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QByteArray)
-        return ModelText::path(value.toByteArray());
-    return value.toString().toStdString();
-}
-
-std::vector<std::string> pathsOf(const QVariantList& values)
-{
-    std::vector<std::string> paths;
-    for (const QVariant& value : values)
-        paths.push_back(pathOf(value));
-    return paths;
 }
 
 QVariantMap trashedItemMap(const TrashedItem& item)
@@ -109,21 +78,6 @@ QVariantMap skippedItemMap(const SkippedItem& item)
 }
 
 } // namespace
-
-// One call of AppModel::stage while it measures its paths one after the other.
-struct AppModel::StagingRun {
-    std::vector<std::string> paths;
-    std::size_t next = 0;
-    std::string source;
-    std::optional<ReclaimCategory> category;
-    std::optional<std::string> note;
-    std::shared_ptr<const SafetyGuard> guard;
-    std::vector<StagedItem> items;
-    std::vector<std::pair<std::string, DenialReason>> refusals;
-    // Refused paths with nothing left at them.
-    std::vector<std::string> vanished;
-    std::function<void(int)> done;
-};
 
 AppModel::AppModel(QObject* parent)
     : AppModel(Options {}, parent)
@@ -166,6 +120,10 @@ AppModel::AppModel(Options options, QObject* parent)
     m_breakdown = std::make_unique<BreakdownModel>(
         BreakdownModel::Options { m_options.breakdownSources, m_fieldGuide }, this);
     m_access = std::make_unique<AccessModel>(this);
+    m_staging = std::make_unique<Staging>(
+        Staging::Context { m_window.get(), m_settings.get(), m_tray.get(), m_duplicates.get(),
+            m_cleanup.get(), *m_options.appBundlePath, m_poster.handle() },
+        this);
     // Before any view connects, so that a view following these finds the model's part of them done.
     connect(m_window.get(), &WindowState::sectionChanged, this, [this] {
         // Scans build their search index once the find page has been opened, and not before.
@@ -415,7 +373,7 @@ void AppModel::analyze(std::shared_ptr<const ScanTree> tree)
 {
     if (!tree)
         tree = m_scan->tree();
-    m_cleanup->analyze(std::move(tree), m_settings->rules(), makeGuard(),
+    m_cleanup->analyze(std::move(tree), m_settings->rules(), m_staging->makeGuard(),
         [self = QPointer(this)](const CleanupAnalysis& analysis) {
             if (self)
                 self->autoStage(analysis);
@@ -430,7 +388,7 @@ void AppModel::autoStage(const CleanupAnalysis& analysis)
     std::vector<StagedItem> items;
     for (const CleanupCandidate& candidate : analysis.allCandidates()) {
         if (candidate.preselected && !candidate.reportOnly)
-            items.push_back(suggestionItem(candidate));
+            items.push_back(Staging::suggestionItem(candidate));
     }
     m_tray->add(items);
 }
@@ -452,12 +410,12 @@ void AppModel::finishOnboarding(bool startScan)
 
 void AppModel::findDuplicates()
 {
-    m_duplicates->start(m_scan->tree(), makeGuard(), m_settings->duplicateMinimumSize());
+    m_duplicates->start(m_scan->tree(), m_staging->makeGuard(), m_settings->duplicateMinimumSize());
 }
 
 void AppModel::loadApplications(bool force)
 {
-    m_apps->load(force, makeGuard());
+    m_apps->load(force, m_staging->makeGuard());
 }
 
 void AppModel::measureBreakdown()
@@ -465,198 +423,12 @@ void AppModel::measureBreakdown()
     m_breakdown->measure(m_scan->tree(), m_access->hasFullDiskAccess());
 }
 
-SafetyGuard AppModel::makeGuard() const
-{
-    return SafetyGuard(Paths::home(), *m_options.appBundlePath, std::nullopt, m_settings->excludedFolders());
-}
-
-void AppModel::checkSafety(const std::string& path, std::function<void(SafetyGuard::Verdict)> done)
-{
-    runThenApply(
-        m_poster.handle(), [guard = makeGuard(), path] { return guard.check(path); }, std::move(done));
-}
-
 std::shared_ptr<TrashService> AppModel::makeTrashService() const
 {
     // The moves are noted in this model's own data folder, where the next start's crash recovery looks.
     FreedesktopTrash trash(
         FreedesktopTrash::homeTrashPath(), ::getuid(), FreedesktopTrash::movesFolder(m_options.dataFolder));
-    return std::make_shared<TrashService>(makeGuard(), m_options.openFiles, std::move(trash));
-}
-
-// Staging.
-
-void AppModel::stage(const std::vector<std::string>& paths, const std::string& source,
-    std::optional<ReclaimCategory> category, std::optional<std::string> note, std::function<void(int)> done)
-{
-    auto run = std::make_shared<StagingRun>();
-    run->paths = paths;
-    run->source = source;
-    run->category = category;
-    run->note = std::move(note);
-    run->guard = std::make_shared<const SafetyGuard>(makeGuard());
-    run->done = std::move(done);
-    stageNext(run);
-}
-
-void AppModel::stageNext(const std::shared_ptr<StagingRun>& run)
-{
-    // The tray may have changed while the previous path was measured.
-    while (run->next < run->paths.size() && m_tray->isStaged(run->paths[run->next]))
-        ++run->next;
-    if (run->next == run->paths.size()) {
-        finishStaging(*run);
-        return;
-    }
-    const std::string path = run->paths[run->next++];
-    struct Examined {
-        std::optional<DenialReason> refusal;
-        std::optional<ItemStats> stats;
-        bool vanished = false;
-    };
-    runThenApply(
-        m_poster.handle(),
-        [guard = run->guard, path]() -> Examined {
-            const SafetyGuard::Verdict verdict = guard->check(path);
-            if (!verdict.isAllowed())
-                return { verdict.reason, std::nullopt,
-                    verdict.reason == DenialReason::doesNotExist && isGone(path) };
-            return { std::nullopt, ItemInspector::stats(path), false };
-        },
-        [this, run, path](Examined examined) {
-            if (examined.refusal) {
-                run->refusals.emplace_back(path, *examined.refusal);
-                if (examined.vanished)
-                    run->vanished.push_back(path);
-            } else if (examined.stats) {
-                // A path that vanished before it could be measured is dropped without a word.
-                const ReclaimCategory category = run->category.value_or(stagingCategory(path));
-                run->items.push_back({ path, category, *examined.stats, run->source, run->note });
-            }
-            stageNext(run);
-        });
-}
-
-void AppModel::finishStaging(const StagingRun& run)
-{
-    m_tray->add(run.items);
-    // A duplicate deleted since the search leaves its group, as one moved to the Trash does, instead of
-    // staying listed and picked.
-    m_duplicates->removeTrashed(PathSelection(run.vanished.begin(), run.vanished.end()));
-    if (!run.refusals.empty()) {
-        const std::string title = run.refusals.size() == 1
-            ? "\u201C" + Text::displayString(displayName(run.refusals.front().first))
-                + "\u201D can't be cleaned up"
-            : std::to_string(run.refusals.size()) + " items can't be cleaned up";
-        m_window->raiseAlert(title, std::string(explanation(run.refusals.front().second)));
-    }
-    if (run.done)
-        run.done(static_cast<int>(run.items.size()));
-}
-
-ReclaimCategory AppModel::stagingCategory(const std::string& path) const
-{
-    if (const std::optional<CleanupAnalysis>& analysis = m_cleanup->analysis()) {
-        for (const CleanupCandidate& candidate : analysis->allCandidates()) {
-            if (!candidate.reportOnly && Paths::isSameOrDescendant(path, candidate.path))
-                return candidate.category;
-        }
-    }
-    return ReclaimCategory::userSelected;
-}
-
-void AppModel::stagePaths(const QVariantList& paths, const QString& source)
-{
-    stage(pathsOf(paths), source.toStdString());
-}
-
-void AppModel::stageDuplicates(const std::vector<std::string>& paths, std::function<void(int)> done)
-{
-    // A copy with several names goes with all of them: moving one name alone would free nothing.
-    std::vector<std::string> names;
-    for (const std::string& path : paths) {
-        for (std::string& name : m_duplicates->namesOf(path))
-            names.push_back(std::move(name));
-    }
-    stage(names, duplicatesSource, ReclaimCategory::duplicates, std::nullopt, std::move(done));
-}
-
-void AppModel::stageDuplicatesAndReview(const std::vector<std::string>& paths, std::function<void()> done)
-{
-    stageDuplicates(paths, [self = QPointer(this), done = std::move(done)](int) {
-        if (!self)
-            return;
-        if (!self->m_window->alert())
-            self->requestCleanup();
-        if (done)
-            done();
-    });
-}
-
-void AppModel::stageDuplicatePaths(const QVariantList& paths, bool thenReview)
-{
-    if (thenReview)
-        stageDuplicatesAndReview(pathsOf(paths));
-    else
-        stageDuplicates(pathsOf(paths));
-}
-
-void AppModel::toggleStaged(const CleanupCandidate& candidate)
-{
-    if (candidate.reportOnly)
-        return;
-    if (m_tray->isStaged(candidate.path))
-        m_tray->unstage({ candidate.path });
-    else
-        m_tray->add({ suggestionItem(candidate) });
-}
-
-void AppModel::setStaged(const std::vector<CleanupCandidate>& candidates, bool staged)
-{
-    std::vector<StagedItem> added;
-    std::vector<std::string> removed;
-    for (const CleanupCandidate& candidate : candidates) {
-        if (candidate.reportOnly)
-            continue;
-        if (!staged)
-            removed.push_back(candidate.path);
-        else if (!m_tray->isStaged(candidate.path))
-            added.push_back(suggestionItem(candidate));
-    }
-    if (staged)
-        m_tray->add(added);
-    else
-        m_tray->unstage(removed);
-}
-
-std::optional<CleanupCandidate> AppModel::candidateAt(const std::string& path) const
-{
-    const std::optional<CleanupAnalysis>& analysis = m_cleanup->analysis();
-    return analysis ? analysis->candidate(path) : std::nullopt;
-}
-
-void AppModel::toggleStagedPath(const QByteArray& path)
-{
-    if (const std::optional<CleanupCandidate> candidate = candidateAt(ModelText::path(path)))
-        toggleStaged(*candidate);
-}
-
-void AppModel::setStagedPaths(const QVariantList& paths, bool staged)
-{
-    std::vector<CleanupCandidate> candidates;
-    for (const std::string& path : pathsOf(paths)) {
-        if (std::optional<CleanupCandidate> candidate = candidateAt(path))
-            candidates.push_back(*std::move(candidate));
-    }
-    setStaged(candidates, staged);
-}
-
-void AppModel::requestCleanup()
-{
-    if (m_tray->count() > 0)
-        m_window->setIsConfirmingCleanup(true);
-    else
-        m_window->setSection(WindowState::AppSection::suggestions);
+    return std::make_shared<TrashService>(m_staging->makeGuard(), m_options.openFiles, std::move(trash));
 }
 
 // Cleanup and undo.

@@ -40,17 +40,20 @@
 
 namespace spacehound {
 
+class Staging;
 class WindowState;
 
 // The one object the whole program shares and the views read: it owns one instance of every feature model
-// for the run, and the window's state (the page shown, the sheets, the alert) that its flows write, holds the
-// progress of a move to the Trash and the completion summary, and runs the flows that join the models: scan,
-// analysis, staging into the cleanup tray, the cleanup run, undo, and the end of onboarding. Created once in
-// main(), on the main thread; every flow runs there, its file work on the blocking-I/O pool.
+// for the run, the window's state (the page shown, the sheets, the alert) that its flows write, and the
+// staging into the cleanup tray; it holds the progress of a move to the Trash and the completion summary,
+// and runs the flows that join the models: scan, analysis, the cleanup run, undo, and the end of onboarding.
+// Created once in main(), on the main thread; every flow runs there, its file work on the blocking-I/O pool.
 class AppModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("App/Shell/Staging.hpp")
     Q_MOC_INCLUDE("App/Shell/WindowState.hpp")
     Q_PROPERTY(spacehound::WindowState* window READ window CONSTANT)
+    Q_PROPERTY(spacehound::Staging* staging READ staging CONSTANT)
     Q_PROPERTY(spacehound::AppSettings* settings READ settings CONSTANT)
     Q_PROPERTY(spacehound::ScanModel* scan READ scan CONSTANT)
     Q_PROPERTY(spacehound::CleanupModel* cleanup READ cleanup CONSTANT)
@@ -138,6 +141,8 @@ public:
 
     // The models, made once and kept for the model's life.
     [[nodiscard]] WindowState* window() const { return m_window.get(); }
+    // Staging into the tray, and the safety guard every check and run uses.
+    [[nodiscard]] Staging* staging() const { return m_staging.get(); }
     [[nodiscard]] AppSettings* settings() const { return m_settings.get(); }
     [[nodiscard]] ScanModel* scan() const { return m_scan.get(); }
     [[nodiscard]] CleanupModel* cleanup() const { return m_cleanup.get(); }
@@ -201,33 +206,6 @@ public:
     // Asks made together cost one read; one made while a read runs gets a read of its own after it.
     void refreshStartupDisk() { m_startupDiskRead.request(); }
     void refreshVolumes() { m_volumesRead.request(); }
-
-    // Staging.
-
-    // A guard for one check or run: the home folder, the program itself and the excluded folders as the
-    // settings hold them now.
-    [[nodiscard]] SafetyGuard makeGuard() const;
-    // Asks that guard about `path` off the main thread (it looks at the item and its folder, which may sit
-    // on a slow or hung disk); `done` gets the verdict on the main thread, unless the model went away.
-    void checkSafety(const std::string& path, std::function<void(SafetyGuard::Verdict)> done);
-    // Checks each path with the safety guard, measures it and stages it; every refusal of the call is told
-    // in one alert. `done` gets the number of items handed to the tray.
-    void stage(const std::vector<std::string>& paths, const std::string& source,
-        std::optional<ReclaimCategory> category = std::nullopt,
-        std::optional<std::string> note = std::nullopt, std::function<void(int)> done = {});
-    // The same for a page: paths as exact bytes.
-    Q_INVOKABLE void stagePaths(const QVariantList& paths, const QString& source);
-    void stageDuplicates(const std::vector<std::string>& paths, std::function<void(int)> done = {});
-    // Stages the copies, then opens the review unless an alert is up.
-    void stageDuplicatesAndReview(const std::vector<std::string>& paths, std::function<void()> done = {});
-    Q_INVOKABLE void stageDuplicatePaths(const QVariantList& paths, bool thenReview);
-    void toggleStaged(const CleanupCandidate& candidate);
-    void setStaged(const std::vector<CleanupCandidate>& candidates, bool staged);
-    // The suggestions page's switches, naming candidates of the current analysis by path.
-    Q_INVOKABLE void toggleStagedPath(const QByteArray& path);
-    Q_INVOKABLE void setStagedPaths(const QVariantList& paths, bool staged);
-    // Opens the review, or the suggestions page when nothing is staged.
-    Q_INVOKABLE void requestCleanup();
 
     // Cleanup and undo.
 
@@ -300,7 +278,6 @@ Q_SIGNALS:
     void readyToQuit();
 
 private:
-    struct StagingRun;
     struct CleanupRun;
     struct CleanupJob;
     struct CleanupOutcome;
@@ -323,9 +300,6 @@ private:
     void scanFinished(std::shared_ptr<const ScanTree> tree);
     void openFolder(const std::string& folder);
     [[nodiscard]] std::shared_ptr<TrashService> makeTrashService() const;
-    void stageNext(const std::shared_ptr<StagingRun>& run);
-    void finishStaging(const StagingRun& run);
-    [[nodiscard]] ReclaimCategory stagingCategory(const std::string& path) const;
     void finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction,
         std::shared_ptr<CleanupJournal> journal);
     // On the pool: begins the cleanup's journal, then moves the requests, each told to the journal first.
@@ -339,7 +313,6 @@ private:
         const std::vector<std::string>& movedPaths) const;
     void afterPutBack(const std::vector<std::string>& restoredPaths);
     [[nodiscard]] std::optional<CleanupTransaction> shownTransaction(const QString& transactionID) const;
-    [[nodiscard]] std::optional<CleanupCandidate> candidateAt(const std::string& path) const;
     void setIsCleaning(bool cleaning);
     void setCleaningProgress(CleaningProgress progress);
     void setCompletion(std::optional<CompletionSummary> completion);
@@ -368,6 +341,8 @@ private:
     std::unique_ptr<LastingSpaceModel> m_lasting;
     std::unique_ptr<BreakdownModel> m_breakdown;
     std::unique_ptr<AccessModel> m_access;
+    // After the models it stages into and reads, so that it goes before them.
+    std::unique_ptr<Staging> m_staging;
     bool m_isCleaning = false;
     CleaningProgress m_cleaningProgress;
     std::optional<CompletionSummary> m_completion;

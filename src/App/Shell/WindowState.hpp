@@ -17,6 +17,9 @@ namespace spacehound {
 // else.
 class WindowState : public QObject {
     Q_OBJECT
+    // The enumerations share case names (overview, suggestions): QML reaches them by their type alone,
+    // as WindowState.AppSection.overview.
+    Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(AppSection section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(QVariantList sections READ sectionList CONSTANT)
     Q_PROPERTY(bool isConfirmingCleanup READ isConfirmingCleanup WRITE setIsConfirmingCleanup NOTIFY

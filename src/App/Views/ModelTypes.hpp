@@ -16,6 +16,7 @@
 #include "App/Models/ScanModel.hpp"
 #include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppSettings.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/Shell/WindowState.hpp"
 
 // The models' types as the module "Spacehound" declares them to QML. The models link Qt Core only, so they
@@ -114,6 +115,13 @@ struct AppSettingsDeclaration {
     Q_GADGET
     QML_FOREIGN(spacehound::AppSettings)
     QML_NAMED_ELEMENT(AppSettings)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct StagingDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::Staging)
+    QML_NAMED_ELEMENT(Staging)
     QML_UNCREATABLE("Made by the app model.")
 };
 

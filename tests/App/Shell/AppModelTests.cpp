@@ -23,6 +23,7 @@
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "Persistence/ActivityLog.hpp"
 #include "Persistence/CleanupJournal.hpp"
@@ -140,7 +141,8 @@ template <class Value, class Call> Value await(Call call)
 
 int stage(AppModel& model, const std::vector<std::string>& paths, const std::string& source)
 {
-    return await<int>([&](auto done) { model.stage(paths, source, std::nullopt, std::nullopt, done); });
+    return await<int>(
+        [&](auto done) { model.staging()->stage(paths, source, std::nullopt, std::nullopt, done); });
 }
 
 CleanupTransaction cleanUp(AppModel& model)
@@ -344,14 +346,14 @@ private Q_SLOTS:
             QCOMPARE(model.duplicates()->groups().size(), 1u);
             QCOMPARE(model.duplicates()->selection(), PathSelection { olderCopy });
             QCOMPARE(await<int>([&](auto done) {
-                model.stageDuplicates({ olderCopy, newerCopy }, done);
+                model.staging()->stageDuplicates({ olderCopy, newerCopy }, done);
             }),
                 2);
             QCOMPARE(model.tray()->count(), 8);
 
             // 4. The cleanup: one copy of the photo stays, progress, the held file skipped with its reason,
             // the rest in the Trash.
-            model.requestCleanup();
+            model.staging()->requestCleanup();
             QVERIFY(model.window()->isConfirmingCleanup());
             QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
             bool finished = false;
@@ -497,13 +499,13 @@ private Q_SLOTS:
 
         // The suggestion switches: a group stages only what is missing, and unstages all of it.
         const std::vector<CleanupCandidate> all = model.cleanup()->analysis()->allCandidates();
-        model.setStaged(all, false);
+        model.staging()->setStaged(all, false);
         QCOMPARE(trayPaths(model),
             (std::set<std::string> {
                 fixture.at(".cache/freshapp/blob.bin"), fixture.at("Documents/keep-a.txt") }));
-        model.toggleStaged(*model.cleanup()->analysis()->candidate(fixture.at(".cache/pip")));
+        model.staging()->toggleStaged(*model.cleanup()->analysis()->candidate(fixture.at(".cache/pip")));
         // Staging the fresh cache folder takes the place of the file staged inside it.
-        model.setStaged(all, true);
+        model.staging()->setStaged(all, true);
         std::set<std::string> expected { fixture.at("Documents/keep-a.txt") };
         for (const CleanupCandidate& candidate : all) {
             if (!candidate.reportOnly)
@@ -513,12 +515,13 @@ private Q_SLOTS:
 
         // Reviewing an empty tray shows the suggestions instead.
         model.tray()->unstageAll();
-        model.requestCleanup();
+        model.staging()->requestCleanup();
         QVERIFY(!model.window()->isConfirmingCleanup());
         QCOMPARE(model.window()->section(), Section::suggestions);
         // Duplicates: staged with their own source and category, then the review opens.
         bool reviewed = false;
-        model.stageDuplicatesAndReview({ fixture.at("Documents/keep-b.txt") }, [&] { reviewed = true; });
+        model.staging()->stageDuplicatesAndReview(
+            { fixture.at("Documents/keep-b.txt") }, [&] { reviewed = true; });
         QTRY_VERIFY_WITH_TIMEOUT(reviewed, generousMs);
         QVERIFY(model.window()->isConfirmingCleanup());
         QCOMPARE(trayItem(model, fixture.at("Documents/keep-b.txt"))->category, ReclaimCategory::duplicates);
@@ -593,7 +596,10 @@ private Q_SLOTS:
         QCOMPARE(model.duplicates()->selection(), (PathSelection { oldest, middle }));
 
         QVERIFY(::unlink(middle.c_str()) == 0);
-        QCOMPARE(await<int>([&](auto done) { model.stageDuplicates({ oldest, middle }, done); }), 1);
+        QCOMPARE(await<int>([&](auto done) {
+            model.staging()->stageDuplicates({ oldest, middle }, done);
+        }),
+            1);
         QCOMPARE(model.window()->alertTitle(), QString("\u201Cbeach.jpg\u201D can't be cleaned up"));
         QCOMPARE(model.window()->alertMessage().toStdString(),
             std::string(explanation(DenialReason::doesNotExist)));
@@ -630,8 +636,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             model.duplicates()->phaseKind(), DuplicatesModel::PhaseKind::finished, generousMs);
         QCOMPARE(model.duplicates()->selection(), PathSelection { older });
-        QCOMPARE(await<int>([&](auto done) { model.stageDuplicates({ older }, done); }), 1);
-        model.requestCleanup();
+        QCOMPARE(await<int>([&](auto done) { model.staging()->stageDuplicates({ older }, done); }), 1);
+        model.staging()->requestCleanup();
         QCOMPARE(model.cleanupPlan().moves.size(), 1u);
 
         QVERIFY(::rename(newer.c_str(), (newer + ".aside").c_str()) == 0);
@@ -691,7 +697,7 @@ private Q_SLOTS:
 
         std::vector<std::string> selected(
             model.duplicates()->selection().begin(), model.duplicates()->selection().end());
-        QCOMPARE(await<int>([&](auto done) { model.stageDuplicates(selected, done); }), 4);
+        QCOMPARE(await<int>([&](auto done) { model.staging()->stageDuplicates(selected, done); }), 4);
         QVERIFY(model.tray()->isStaged(twoNames) && model.tray()->isStaged(secondName));
         const CleanupPlan plan = model.cleanupPlan();
         QCOMPARE(plan.moves.size(), 4u);
@@ -1365,7 +1371,7 @@ private Q_SLOTS:
             const std::vector<std::string> paths { fixture.at("Documents/keep-a.txt"),
                 fixture.at("Downloads/old-installer.zip") };
             QCOMPARE(stage(model, paths, "Find"), 2);
-            model.requestCleanup();
+            model.staging()->requestCleanup();
             bool finished = false;
             model.performCleanup([&] { finished = true; });
             QTRY_VERIFY_WITH_TIMEOUT(!model.isCleaning(), generousMs);
@@ -1502,7 +1508,7 @@ private Q_SLOTS:
         QCOMPARE(model.duplicates()->groups().size(), 2u);
         model.tray()->unstageAll();
         QCOMPARE(stage(model, { album }, "Map"), 1);
-        model.requestCleanup();
+        model.staging()->requestCleanup();
         QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
         bool finished = false;
         model.performCleanup([&] { finished = true; });

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/Staging.hpp"
 
 namespace spacehound {
 
@@ -105,7 +106,7 @@ void MenuBarModel::openSpacehound()
 void MenuBarModel::reviewCleanup()
 {
     showPage(WindowState::AppSection::suggestions);
-    m_model.requestCleanup();
+    m_model.staging()->requestCleanup();
     Q_EMIT actionTaken();
 }
 

@@ -110,7 +110,7 @@ MenuBar {
         Action {
             text: "Review Cleanup…"
             shortcut: "Ctrl+Shift+C"
-            onTriggered: AppModel.requestCleanup()
+            onTriggered: AppModel.staging.requestCleanup()
         }
         Action {
             text: "Look for Things to Clean Up"

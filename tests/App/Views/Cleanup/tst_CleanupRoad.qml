@@ -256,7 +256,7 @@ TestCase {
         // Documents staged from another page, one of them with a name that is not UTF-8.
         const documents = ["Documents/held-open.log", "Documents/vanishing.txt", "Documents/changing.txt",
                            "Documents/r\u00e9sum\u00e9.txt"]
-        AppModel.stagePaths(documents.map(d => CleanupTest.path(d)), "Find")
+        AppModel.staging.stagePaths(documents.map(d => CleanupTest.path(d)), "Find")
         tryCompare(AppModel.tray, "count", cacheCount + 4, 10000)
         const others = rowsOf(SuggestionRowList.Kind.otherItem)
         compare(others.length, 4)
@@ -344,7 +344,7 @@ TestCase {
         ViewTest.keyClick(win, Qt.Key_Escape)
         verify(AppModel.window.isConfirmingCleanup)
         // What is staged during the move waits for the next cleanup.
-        AppModel.toggleStagedPath(kept)
+        AppModel.staging.toggleStagedPath(kept)
         verify(AppModel.tray.isStaged(kept))
 
         tryVerify(() => AppModel.hasCompletion, 30000)
@@ -419,7 +419,7 @@ TestCase {
         // The analysis after the undo may have staged its old caches again: one item alone this time.
         AppModel.tray.unstageAll()
         const kept = CleanupTest.path(".cache/app40")
-        AppModel.toggleStagedPath(kept)
+        AppModel.staging.toggleStagedPath(kept)
         compare(AppModel.tray.count, 1)
         mouseClick(find("reviewButton"))
         verify(AppModel.window.isConfirmingCleanup)
@@ -451,7 +451,7 @@ TestCase {
     function test_return_presses_the_focused_cancel_and_undo() {
         AppModel.tray.unstageAll()
         const item = ".cache/app40"
-        AppModel.toggleStagedPath(CleanupTest.path(item))
+        AppModel.staging.toggleStagedPath(CleanupTest.path(item))
         compare(AppModel.tray.count, 1)
         const trashed = CleanupTest.trashListing().length
 

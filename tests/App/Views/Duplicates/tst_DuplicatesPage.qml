@@ -304,8 +304,8 @@ TestCase {
     function test_a_group_staged_in_full_keeps_one_copy_and_moved_copies_leave() {
         freshGroups()
         // Every copy of the report, one of them through its folder, and every copy of the picture.
-        AppModel.stagePaths([DuplicatesFixture.path("Backup"), DuplicatesFixture.path("Documents/report.pdf")], "Map")
-        AppModel.stageDuplicatePaths([DuplicatesFixture.path("Pictures/beach.jpg"),
+        AppModel.staging.stagePaths([DuplicatesFixture.path("Backup"), DuplicatesFixture.path("Documents/report.pdf")], "Map")
+        AppModel.staging.stageDuplicatePaths([DuplicatesFixture.path("Pictures/beach.jpg"),
                                       DuplicatesFixture.path("Pictures/Trip/beach.jpg"),
                                       DuplicatesFixture.path("Pictures/Copies/beach.jpg")], false)
         tryVerify(() => DuplicatesFixture.isStaged("Backup") && DuplicatesFixture.isStaged("Pictures/Copies/beach.jpg"), 30000)

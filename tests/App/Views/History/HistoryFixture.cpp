@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/Staging.hpp"
 #include "AppFixture.hpp"
 #include "Persistence/CleanupJournal.hpp"
 #include "SafetyGuard/OpenFilesSnapshot.hpp"
@@ -81,7 +82,7 @@ void HistoryFixture::cleanUp(const QStringList& relatives, const QString& source
     for (const QString& relative : relatives)
         paths.push_back(at(relative));
     setBusy(true);
-    m_app->stage(
+    m_app->staging()->stage(
         paths, source.toStdString(), std::nullopt, std::nullopt, [self = QPointer(this)](int staged) {
             if (!self)
                 return;

@@ -564,7 +564,7 @@ TestCase {
     // Stages only `relative`, a file of the test's own, so that the cleanup moves nothing another test reads.
     function stageOnly(relative) {
         AppModel.tray.unstageAll()
-        AppModel.stagePaths([MapFixture.home + "/" + relative], "Map")
+        AppModel.staging.stagePaths([MapFixture.home + "/" + relative], "Map")
         tryVerify(() => MapFixture.isStaged(relative), 10000, relative + " was staged")
     }
 

@@ -204,7 +204,7 @@ TestCase {
         // The scan's analysis staged what it preselects: only the video is to go.
         AppModel.tray.unstageAll()
         compare(presenter.trayDetail, "Nothing staged")
-        AppModel.stagePaths([MapFixture.home + "/Videos/holiday.mp4"], "Map")
+        AppModel.staging.stagePaths([MapFixture.home + "/Videos/holiday.mp4"], "Map")
         tryVerify(() => MapFixture.isStaged("Videos/holiday.mp4"), 20000, "the video was staged")
         compare(presenter.trayDetail, "1 item, waiting for your review")
         compare(presenter.trayValue, ViewText.bytes(AppModel.tray.totalBytes))

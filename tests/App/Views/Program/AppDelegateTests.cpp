@@ -14,6 +14,7 @@
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"
 #include "App/Shell/SingleInstance.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/Shell/Updater.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "App/Views/ViewKit.hpp"
@@ -166,9 +167,9 @@ private Q_SLOTS:
             test::writeFile(paths.back(), "batch item");
         }
         bool staged = false;
-        m_model->stage(paths, "Find", std::nullopt, std::nullopt, [&](int) { staged = true; });
+        m_model->staging()->stage(paths, "Find", std::nullopt, std::nullopt, [&](int) { staged = true; });
         QTRY_VERIFY_WITH_TIMEOUT(staged, 20'000);
-        m_model->requestCleanup();
+        m_model->staging()->requestCleanup();
         QSignalSpy ready(m_model.get(), &AppModel::readyToQuit);
         m_model->performCleanup();
         QVERIFY(m_model->isCleaning());

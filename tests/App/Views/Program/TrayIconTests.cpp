@@ -16,6 +16,7 @@
 #include "App/Desktop/PanelPlacement.hpp"
 #include "App/Desktop/TrayIcon.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "App/Views/MenuBar/MenuBarModel.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -108,7 +109,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(model.scan()->phaseKind(), ScanModel::PhaseKind::finished, generousMs);
         QCOMPARE(model.scan()->tree()->rootPath(), home.home());
         QVERIFY(quickScan->isEnabled());
-        model.stagePaths({ QByteArray::fromStdString(home.home() + "/Documents/notes.txt") }, "Map");
+        model.staging()->stagePaths(
+            { QByteArray::fromStdString(home.home() + "/Documents/notes.txt") }, "Map");
         QTRY_VERIFY_WITH_TIMEOUT(review->isVisible(), generousMs);
 
         // Turned off: the icon goes at once, and an open panel with it.

@@ -55,7 +55,7 @@ TestCase {
     // The old download alone in the cleanup tray.
     function stageOldDownload() {
         AppModel.tray.unstageAll()
-        AppModel.stagePaths([SettingsTest.path("Downloads/old-installer.zip")], "Map")
+        AppModel.staging.stagePaths([SettingsTest.path("Downloads/old-installer.zip")], "Map")
         tryVerify(() => AppModel.tray.count === 1, 30000)
     }
 

@@ -91,7 +91,7 @@ TestCase {
         const badge = findChild(row("suggestions"), "trayBadge")
         verify(!badge.visible)
         compare(MainWindowModel.trayTitle, "Cleanup tray")
-        AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+        AppModel.staging.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
         tryCompare(AppModel.tray, "count", 1)
         verify(badge.visible)
         compare(badge.text, MainWindowModel.trayBadge)
@@ -104,7 +104,7 @@ TestCase {
     // At the smallest size the window allows, the page keeps its 720 points and the toolbar's buttons,
     // the tray's longest title among them, lie inside the window.
     function test_the_smallest_window_shows_the_whole_toolbar() {
-        AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+        AppModel.staging.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
         tryCompare(AppModel.tray, "count", 1)
         win.width = win.minimumWidth
         win.height = win.minimumHeight
@@ -246,7 +246,7 @@ TestCase {
             verify(shown[name].contentItem.opacity < 0.5, name + " is drawn faded")
         }
         verify(shown["Scan Again"].contentItem.opacity === 1)
-        AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+        AppModel.staging.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
         tryCompare(AppModel.tray, "count", 1)
         verify(shown["Unstage Everything"].enabled)
         compare(shown["Unstage Everything"].contentItem.opacity, 1)
@@ -471,13 +471,13 @@ TestCase {
     }
 
     function test_the_review_sheet_follows_the_model() {
-        AppModel.requestCleanup()
+        AppModel.staging.requestCleanup()
         compare(AppModel.window.section, WindowState.AppSection.suggestions)
         verify(!win.reviewSheet.visible)
 
-        AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+        AppModel.staging.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
         tryCompare(AppModel.tray, "count", 1)
-        AppModel.requestCleanup()
+        AppModel.staging.requestCleanup()
         tryCompare(win.reviewSheet, "opened", true)
         ViewTest.keyClick(win, Qt.Key_Escape, Qt.NoModifier)
         tryCompare(win.reviewSheet, "visible", false)
@@ -504,7 +504,7 @@ TestCase {
             ViewTest.setAppearance(appearance)
             const name = (state) => ViewTest.galleryFolder + "/window-" + state + "-" + appearance + ".png"
 
-            AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+            AppModel.staging.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
             tryCompare(AppModel.tray, "count", 1)
             AppModel.scanFolder(WindowTest.path("Projects"))
             verify(ViewTest.grabWindow(win, name("scanning")))
