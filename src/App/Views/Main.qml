@@ -9,7 +9,7 @@ import Spacehound
 // Pages: one folder per sidebar section (Map/MapPage.qml, Suggestions/SuggestionsPage.qml …), the page
 // built afresh each time its section is chosen and sized to the page area. A page's presenter is made once
 // for the run (PagePresenters) and handed to the page, so a page shown again finds it as it was left. The review sheet shows
-// Sheets/ConfirmCleanupSheet, or Sheets/CompletionSheet once AppModel.completion is set.
+// Sheets/ConfirmCleanupSheet, or Sheets/CompletionSheet once AppModel.cleanupFlow.completion is set.
 ApplicationWindow {
     id: window
 
@@ -36,7 +36,7 @@ ApplicationWindow {
 
     // Closing the window quits; while a move or its record is under way the window stays up, showing that
     // the program finishes first, and closes once it has.
-    onClosing: (close) => close.accepted = AppModel.requestQuit()
+    onClosing: (close) => close.accepted = AppModel.cleanupFlow.requestQuit()
 
     palette {
         window: AppPalette.windowBackground
@@ -177,10 +177,10 @@ ApplicationWindow {
         z: 1
         shown: AppModel.window.isConfirmingCleanup
         // Nothing closes the review while its items move to the Trash.
-        dismissable: !AppModel.isCleaning
-        onDismissed: AppModel.dismissCompletion()
+        dismissable: !AppModel.cleanupFlow.isCleaning
+        onDismissed: AppModel.cleanupFlow.dismissCompletion()
         Loader {
-            sourceComponent: AppModel.hasCompletion ? completionSheet : confirmSheet
+            sourceComponent: AppModel.cleanupFlow.hasCompletion ? completionSheet : confirmSheet
             focus: true
 
             Component {

@@ -16,6 +16,7 @@
 #include "App/Models/ScanModel.hpp"
 #include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppSettings.hpp"
+#include "App/Shell/CleanupFlow.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/Shell/WindowState.hpp"
 
@@ -115,6 +116,13 @@ struct AppSettingsDeclaration {
     Q_GADGET
     QML_FOREIGN(spacehound::AppSettings)
     QML_NAMED_ELEMENT(AppSettings)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct CleanupFlowDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CleanupFlow)
+    QML_NAMED_ELEMENT(CleanupFlow)
     QML_UNCREATABLE("Made by the app model.")
 };
 

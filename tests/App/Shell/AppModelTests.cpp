@@ -23,6 +23,7 @@
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/CleanupFlow.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "Persistence/ActivityLog.hpp"
@@ -148,10 +149,10 @@ int stage(AppModel& model, const std::vector<std::string>& paths, const std::str
 CleanupTransaction cleanUp(AppModel& model)
 {
     bool finished = false;
-    model.performCleanup([&] { finished = true; });
+    model.cleanupFlow()->performCleanup([&] { finished = true; });
     if (!QTest::qWaitFor([&] { return finished; }, generousMs))
         qFatal("the cleanup did not finish");
-    return model.completion()->transaction;
+    return model.cleanupFlow()->completion()->transaction;
 }
 
 // The lines trash-list (of trash-cli) prints for the home Trash.
@@ -355,23 +356,23 @@ private Q_SLOTS:
             // the rest in the Trash.
             model.staging()->requestCleanup();
             QVERIFY(model.window()->isConfirmingCleanup());
-            QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
+            QSignalSpy progress(model.cleanupFlow(), &CleanupFlow::cleaningProgressChanged);
             bool finished = false;
-            model.performCleanup([&] { finished = true; });
-            QCOMPARE(model.window()->alertTitle(), QString(AppModel::keptCopyTitle));
-            QCOMPARE(model.window()->alertMessage(), QString(AppModel::keptCopyMessage));
+            model.cleanupFlow()->performCleanup([&] { finished = true; });
+            QCOMPARE(model.window()->alertTitle(), QString(CleanupFlow::keptCopyTitle));
+            QCOMPARE(model.window()->alertMessage(), QString(CleanupFlow::keptCopyMessage));
             QVERIFY(!model.tray()->isStaged(newerCopy));
-            QVERIFY(model.isCleaning());
-            QCOMPARE(model.cleaningProgress(), (AppModel::CleaningProgress { 0, 7 }));
-            model.performCleanup();
+            QVERIFY(model.cleanupFlow()->isCleaning());
+            QCOMPARE(model.cleanupFlow()->cleaningProgress(), (CleanupFlow::CleaningProgress { 0, 7 }));
+            model.cleanupFlow()->performCleanup();
             QCOMPARE(progress.count(), 1);
             QTRY_VERIFY_WITH_TIMEOUT(finished, generousMs);
-            QCOMPARE(model.cleaningProgress(), (AppModel::CleaningProgress { 7, 7 }));
+            QCOMPARE(model.cleanupFlow()->cleaningProgress(), (CleanupFlow::CleaningProgress { 7, 7 }));
             QVERIFY(progress.count() > 2);
-            QVERIFY(!model.isCleaning());
+            QVERIFY(!model.cleanupFlow()->isCleaning());
 
-            const CleanupTransaction transaction = model.completion()->transaction;
-            QCOMPARE(transaction.source, std::string(AppModel::severalPlaces));
+            const CleanupTransaction transaction = model.cleanupFlow()->completion()->transaction;
+            QCOMPARE(transaction.source, std::string(CleanupFlow::severalPlaces));
             QCOMPARE(transaction.skipped.size(), 1u);
             QCOMPARE(transaction.skipped[0].path, heldOpen);
             QVERIFY(std::holds_alternative<SkipReason::InUse>(transaction.skipped[0].reason.value));
@@ -386,7 +387,7 @@ private Q_SLOTS:
                 QVERIFY(exists(item.trashPath));
                 QVERIFY2(listed(listing, item.originalPath), item.originalPath.c_str());
             }
-            QCOMPARE(model.completionMap()["skipped"].toList().size(), 1);
+            QCOMPARE(model.cleanupFlow()->completionMap()["skipped"].toList().size(), 1);
 
             // The models follow: an empty tray, the cleanup in the history, the moved nodes hidden, the
             // suggestions without them.
@@ -408,9 +409,9 @@ private Q_SLOTS:
                 if (record.path == oddName)
                     QCOMPARE(record.ruleID, std::nullopt);
             }
-            model.dismissCompletion();
+            model.cleanupFlow()->dismissCompletion();
             QVERIFY(!model.window()->isConfirmingCleanup());
-            QVERIFY(!model.hasCompletion());
+            QVERIFY(!model.cleanupFlow()->hasCompletion());
 
             QCOMPARE(stage(model, { fixture.at("Documents/keep-a.txt"), fixture.at("Documents/keep-b.txt") },
                          "Map"),
@@ -432,7 +433,7 @@ private Q_SLOTS:
 
         // Undo brings every item back byte for byte, and analyses once more.
         const std::vector<std::string> restored = await<ActivityModel::PutBackOutcome>([&](auto done) {
-            model.undo(model.activity()->transactions().front(), done);
+            model.cleanupFlow()->undo(model.activity()->transactions().front(), done);
         }).restoredPaths;
         QCOMPARE(std::set<std::string>(restored.begin(), restored.end()), moved);
         for (const auto& [path, bytes] : contents)
@@ -449,12 +450,13 @@ private Q_SLOTS:
         QCOMPARE(second.items.size(), 2u);
         const TrashedItem& first = second.items[0];
         const TrashedItem& other = second.items[1];
-        QVERIFY(await<bool>([&](auto done) { model.undoItem(first, second, done); }));
+        QVERIFY(await<bool>([&](auto done) { model.cleanupFlow()->undoItem(first, second, done); }));
         QVERIFY(exists(first.originalPath));
         test::removeTree(fixture.trash() + "/files");
         test::removeTree(fixture.trash() + "/info");
-        QVERIFY(!await<bool>(
-            [&](auto done) { model.undoItem(other, model.activity()->transactions().front(), done); }));
+        QVERIFY(!await<bool>([&](auto done) {
+            model.cleanupFlow()->undoItem(other, model.activity()->transactions().front(), done);
+        }));
         QVERIFY(!exists(other.originalPath));
         QVERIFY(model.activity()->lastError().has_value());
         holder.kill();
@@ -537,10 +539,10 @@ private Q_SLOTS:
         waitForAutoStage(autoStaged, 1);
         model.tray()->unstageAll();
         bool nothing = true;
-        model.performCleanup([&] { nothing = false; });
+        model.cleanupFlow()->performCleanup([&] { nothing = false; });
         QVERIFY(nothing);
-        QVERIFY(!model.hasCompletion());
-        QCOMPARE(model.cleaningProgress(), AppModel::CleaningProgress {});
+        QVERIFY(!model.cleanupFlow()->hasCompletion());
+        QCOMPARE(model.cleanupFlow()->cleaningProgress(), CleanupFlow::CleaningProgress {});
 
         model.scanHome();
         waitForAutoStage(autoStaged, 2);
@@ -560,12 +562,12 @@ private Q_SLOTS:
 
         // Putting the moved one back twice: the second finds nothing to do and runs no analysis.
         const auto first = await<ActivityModel::PutBackOutcome>([&](auto done) {
-            model.undo(transaction, done);
+            model.cleanupFlow()->undo(transaction, done);
         }).restoredPaths;
         QCOMPARE(first, std::vector<std::string> { fixture.at("Documents/keep-b.txt") });
         waitForAutoStage(autoStaged, 3);
         const auto second = await<ActivityModel::PutBackOutcome>([&](auto done) {
-            model.undo(model.activity()->transactions().front(), done);
+            model.cleanupFlow()->undo(model.activity()->transactions().front(), done);
         }).restoredPaths;
         QVERIFY(second.empty());
         QVERIFY(!model.cleanup()->isAnalyzing());
@@ -609,10 +611,10 @@ private Q_SLOTS:
 
         // With the newest copy gone too, keeping one copy takes the last staged item out: nothing moves.
         QVERIFY(::unlink(newest.c_str()) == 0);
-        model.performCleanup();
-        QVERIFY(!model.isCleaning());
-        QCOMPARE(model.window()->alertTitle(), QString(AppModel::keptCopyTitle));
-        QVERIFY(!model.hasCompletion());
+        model.cleanupFlow()->performCleanup();
+        QVERIFY(!model.cleanupFlow()->isCleaning());
+        QCOMPARE(model.window()->alertTitle(), QString(CleanupFlow::keptCopyTitle));
+        QVERIFY(!model.cleanupFlow()->hasCompletion());
         QVERIFY(model.activity()->transactions().empty());
         QVERIFY(exists(oldest));
     }
@@ -638,7 +640,7 @@ private Q_SLOTS:
         QCOMPARE(model.duplicates()->selection(), PathSelection { older });
         QCOMPARE(await<int>([&](auto done) { model.staging()->stageDuplicates({ older }, done); }), 1);
         model.staging()->requestCleanup();
-        QCOMPARE(model.cleanupPlan().moves.size(), 1u);
+        QCOMPARE(model.cleanupFlow()->cleanupPlan().moves.size(), 1u);
 
         QVERIFY(::rename(newer.c_str(), (newer + ".aside").c_str()) == 0);
         QVERIFY(::symlink(older.c_str(), newer.c_str()) == 0);
@@ -650,7 +652,7 @@ private Q_SLOTS:
         QCOMPARE(transaction.skipped[0].reason, SkipReason::keptCopyChanged());
         QVERIFY(exists(older));
         QVERIFY(namesIn(fixture.trash() + "/files").isEmpty());
-        const QVariantList skipped = model.completionMap()["skipped"].toList();
+        const QVariantList skipped = model.cleanupFlow()->completionMap()["skipped"].toList();
         QCOMPARE(skipped.size(), 1);
         QCOMPARE(
             skipped[0].toMap()["reason"].toString().toStdString(), SkipReason::keptCopyChanged().summary());
@@ -699,7 +701,7 @@ private Q_SLOTS:
             model.duplicates()->selection().begin(), model.duplicates()->selection().end());
         QCOMPARE(await<int>([&](auto done) { model.staging()->stageDuplicates(selected, done); }), 4);
         QVERIFY(model.tray()->isStaged(twoNames) && model.tray()->isStaged(secondName));
-        const CleanupPlan plan = model.cleanupPlan();
+        const CleanupPlan plan = model.cleanupFlow()->cleanupPlan();
         QCOMPARE(plan.moves.size(), 4u);
         QCOMPARE(plan.freedBytes(), freed);
         for (const CleanupPlan::Move& move : plan.moves) {
@@ -726,8 +728,8 @@ private Q_SLOTS:
             waitForAutoStage(autoStaged, 1);
             model.tray()->unstageAll();
             QCOMPARE(stage(model, paths, "Find"), 3);
-            model.performCleanup();
-            QVERIFY(model.isCleaning());
+            model.cleanupFlow()->performCleanup();
+            QVERIFY(model.cleanupFlow()->isCleaning());
             // The program ends before the move reports back.
         }
         for (const std::string& path : paths)
@@ -740,7 +742,7 @@ private Q_SLOTS:
         QCOMPARE(recorded.items.size(), 3u);
         QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->records().size(), 3u, generousMs);
         const auto restored = await<ActivityModel::PutBackOutcome>([&](auto done) {
-            model.undo(recorded, done);
+            model.cleanupFlow()->undo(recorded, done);
         }).restoredPaths;
         QCOMPARE(std::set<std::string>(restored.begin(), restored.end()),
             std::set<std::string>(paths.begin(), paths.end()));
@@ -1118,13 +1120,14 @@ private Q_SLOTS:
         model.tray()->unstageAll();
         QCOMPARE(stage(model, { fixture.at("Documents/keep-a.txt") }, "Map"), 1);
         std::optional<bool> promised;
-        model.performCleanup([&] { promised = !model.completion()->notRecorded; });
+        model.cleanupFlow()->performCleanup(
+            [&] { promised = !model.cleanupFlow()->completion()->notRecorded; });
         QTRY_VERIFY_WITH_TIMEOUT(promised.has_value(), generousMs);
         QCOMPARE(*promised, false);
-        QCOMPARE(model.completion()->transaction.items.size(), 1u);
+        QCOMPARE(model.cleanupFlow()->completion()->transaction.items.size(), 1u);
         QTRY_COMPARE_WITH_TIMEOUT(
             model.activity()->lastErrorText(), QString(ActivityModel::historyWriteFailed), generousMs);
-        QTRY_VERIFY_WITH_TIMEOUT(model.requestQuit(), generousMs);
+        QTRY_VERIFY_WITH_TIMEOUT(model.cleanupFlow()->requestQuit(), generousMs);
         struct stat status { };
         QCOMPARE(::lstat(history.c_str(), &status), 0);
         QVERIFY(S_ISFIFO(status.st_mode));
@@ -1202,7 +1205,7 @@ private Q_SLOTS:
             model.tray()->unstageAll();
             const std::vector<std::string> folders = batchFolders(Paths::home());
             QCOMPARE(stage(model, folders, "Find"), static_cast<int>(folders.size()));
-            model.performCleanup();
+            model.cleanupFlow()->performCleanup();
             QVERIFY(!QTest::qWaitFor([] { return false; }, 10 * generousMs));
             QFAIL("the child was not killed");
         }
@@ -1250,8 +1253,8 @@ private Q_SLOTS:
         QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->records().size(), cutShort.items.size(), generousMs);
 
-        const ActivityModel::PutBackOutcome undone
-            = await<ActivityModel::PutBackOutcome>([&](auto done) { model.undo(cutShort, done); });
+        const ActivityModel::PutBackOutcome undone = await<ActivityModel::PutBackOutcome>(
+            [&](auto done) { model.cleanupFlow()->undo(cutShort, done); });
         QVERIFY(undone.failures.empty());
         QCOMPARE(undone.restoredPaths.size(), cutShort.items.size());
         QVERIFY(namesIn(files).isEmpty());
@@ -1302,8 +1305,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->restored().size(), 15u, generousMs);
         QVERIFY(namesIn(fixture.dataFolder()).filter(".journal").isEmpty());
 
-        const ActivityModel::PutBackOutcome rest
-            = await<ActivityModel::PutBackOutcome>([&](auto done) { model.undo(recorded, done); });
+        const ActivityModel::PutBackOutcome rest = await<ActivityModel::PutBackOutcome>(
+            [&](auto done) { model.cleanupFlow()->undo(recorded, done); });
         QVERIFY(rest.failures.empty());
         QCOMPARE(rest.restoredPaths.size(), 25u);
         QVERIFY(!model.activity()->lastError().has_value());
@@ -1373,12 +1376,12 @@ private Q_SLOTS:
             QCOMPARE(stage(model, paths, "Find"), 2);
             model.staging()->requestCleanup();
             bool finished = false;
-            model.performCleanup([&] { finished = true; });
-            QTRY_VERIFY_WITH_TIMEOUT(!model.isCleaning(), generousMs);
+            model.cleanupFlow()->performCleanup([&] { finished = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(!model.cleanupFlow()->isCleaning(), generousMs);
             QVERIFY(!finished);
-            QVERIFY(!model.hasCompletion());
+            QVERIFY(!model.cleanupFlow()->hasCompletion());
             QVERIFY(model.window()->isConfirmingCleanup());
-            QCOMPARE(model.window()->alertTitle(), QString(AppModel::notRecordedTitle));
+            QCOMPARE(model.window()->alertTitle(), QString(CleanupFlow::notRecordedTitle));
             const QString reason
                 = role == "full data folder" ? "No space left on device" : "Permission denied";
             QCOMPARE(model.window()->alertMessage(),
@@ -1509,23 +1512,23 @@ private Q_SLOTS:
         model.tray()->unstageAll();
         QCOMPARE(stage(model, { album }, "Map"), 1);
         model.staging()->requestCleanup();
-        QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
+        QSignalSpy progress(model.cleanupFlow(), &CleanupFlow::cleaningProgressChanged);
         bool finished = false;
-        model.performCleanup([&] { finished = true; });
-        QVERIFY(!model.isCleaning());
+        model.cleanupFlow()->performCleanup([&] { finished = true; });
+        QVERIFY(!model.cleanupFlow()->isCleaning());
         QCOMPARE(progress.count(), 0);
         QCOMPARE(model.tray()->count(), 0);
-        QCOMPARE(model.window()->alertTitle(), QString(AppModel::keptCopyTitle));
-        QCOMPARE(model.window()->alertMessage().toStdString(), AppModel::keptCopyMessageFor({ album }));
+        QCOMPARE(model.window()->alertTitle(), QString(CleanupFlow::keptCopyTitle));
+        QCOMPARE(model.window()->alertMessage().toStdString(), CleanupFlow::keptCopyMessageFor({ album }));
         QVERIFY(model.window()->alertMessage().contains(
             QString::fromUtf8("the folder \u201CAlbum\u201D out of the cleanup")));
         QTest::qWait(0);
         QVERIFY(!finished);
-        QVERIFY(!model.hasCompletion());
+        QVERIFY(!model.cleanupFlow()->hasCompletion());
         QVERIFY(model.activity()->transactions().empty());
         QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
         QVERIFY(exists(album + "/photo.jpg") && exists(album + "/Copies/photo.jpg"));
-        QCOMPARE(AppModel::keptCopyMessageFor({}), std::string(AppModel::keptCopyMessage));
+        QCOMPARE(CleanupFlow::keptCopyMessageFor({}), std::string(CleanupFlow::keptCopyMessage));
     }
 
     // A cleanup the history file cannot take is said so on the completion sheet; its journal stays, and the
@@ -1546,7 +1549,7 @@ private Q_SLOTS:
             test::makeFolder(lock);
             moved = cleanUp(model);
             QCOMPARE(moved.items.size(), 1u);
-            QTRY_VERIFY_WITH_TIMEOUT(model.completion()->notRecorded, generousMs);
+            QTRY_VERIFY_WITH_TIMEOUT(model.cleanupFlow()->completion()->notRecorded, generousMs);
             QCOMPARE(model.activity()->lastErrorText(), QString(ActivityModel::historyWriteFailed));
             QCOMPARE(journalsIn(fixture.dataFolder()).size(), qsizetype { 1 });
             test::removeTree(lock);
@@ -1570,21 +1573,21 @@ private Q_SLOTS:
         AppModel model;
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
         waitForAutoStage(autoStaged, 1);
-        QVERIFY(model.requestQuit());
+        QVERIFY(model.cleanupFlow()->requestQuit());
         model.tray()->unstageAll();
         QCOMPARE(
             stage(model, { fixture.at("Documents/keep-a.txt"), fixture.at("Documents/keep-b.txt") }, "Map"),
             2);
-        QSignalSpy ready(&model, &AppModel::readyToQuit);
-        model.performCleanup();
-        QVERIFY(!model.requestQuit());
-        QVERIFY(model.isFinishing());
+        QSignalSpy ready(model.cleanupFlow(), &CleanupFlow::readyToQuit);
+        model.cleanupFlow()->performCleanup();
+        QVERIFY(!model.cleanupFlow()->requestQuit());
+        QVERIFY(model.cleanupFlow()->isFinishing());
         QVERIFY(ready.wait(generousMs));
         QCOMPARE(ready.count(), 1);
-        QVERIFY(!model.isCleaning());
+        QVERIFY(!model.cleanupFlow()->isCleaning());
         // By then the history file holds the cleanup.
         QCOMPARE(ActivityLog(fixture.dataFolder()).all().size(), 1u);
-        QVERIFY(model.requestQuit());
+        QVERIFY(model.cleanupFlow()->requestQuit());
     }
 
     void anUnreadableHomeFolderIsCountedAndTheRestGoesOn()

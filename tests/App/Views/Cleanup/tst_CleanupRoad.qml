@@ -32,7 +32,7 @@ TestCase {
 
     SignalSpy {
         id: progress
-        target: AppModel
+        target: AppModel.cleanupFlow
         signalName: "cleaningProgressChanged"
     }
 
@@ -337,7 +337,7 @@ TestCase {
         const move = find("moveButton", sheet)
         mouseClick(move)
         review.moveToTrash()
-        compare(AppModel.isCleaning, true)
+        compare(AppModel.cleanupFlow.isCleaning, true)
         compare(find("movingText", sheet).text, "Moving 0 of " + (staged - 1) + "\u2026")
         verify(!move.enabled)
         verify(!find("cancelButton", sheet).enabled)
@@ -347,8 +347,8 @@ TestCase {
         AppModel.staging.toggleStagedPath(kept)
         verify(AppModel.tray.isStaged(kept))
 
-        tryVerify(() => AppModel.hasCompletion, 30000)
-        tryCompare(AppModel, "isCleaning", false, 30000)
+        tryVerify(() => AppModel.cleanupFlow.hasCompletion, 30000)
+        tryCompare(AppModel.cleanupFlow, "isCleaning", false, 30000)
         verify(progress.count > 2)
         compare(AppModel.activity.transactions.rowCount(), historyBefore + 1)
         verify(win.reviewSheet.opened)
@@ -379,7 +379,7 @@ TestCase {
         grabInAppearances("completion-sheet")
 
         // trash-cli lists exactly what the sheet says went to the Trash.
-        const moved = AppModel.completion.items.map(item => item.displayPath).sort()
+        const moved = AppModel.cleanupFlow.completion.items.map(item => item.displayPath).sort()
         compare(moved.length, movedCount)
         compare(CleanupTest.trashListing(), moved)
         verify(moved.includes(CleanupTest.shown("Documents/r\u00e9sum\u00e9.txt")))
@@ -441,7 +441,7 @@ TestCase {
         sheet.review.keep(kept)
         tryCompare(AppModel.window, "isConfirmingCleanup", false, 5000)
         tryCompare(win.reviewSheet, "opened", false, 5000)
-        verify(!AppModel.hasCompletion)
+        verify(!AppModel.cleanupFlow.hasCompletion)
         verify(CleanupTest.exists(".cache/app40"))
         verify(!find("reviewButton").enabled)
     }
@@ -460,7 +460,7 @@ TestCase {
         tabTo(find("cancelButton", shownSheet()), "Cancel")
         key(Qt.Key_Return)
         tryCompare(AppModel.window, "isConfirmingCleanup", false, 5000)
-        verify(!AppModel.hasCompletion)
+        verify(!AppModel.cleanupFlow.hasCompletion)
         verify(CleanupTest.exists(item))
         compare(CleanupTest.trashListing().length, trashed)
         tryCompare(win.reviewSheet, "visible", false, 5000)
@@ -469,8 +469,8 @@ TestCase {
         tryCompare(win.reviewSheet, "opened", true)
         tabTo(find("moveButton", shownSheet()), "Move to Trash")
         key(Qt.Key_Space)
-        tryVerify(() => AppModel.hasCompletion, 30000)
-        tryCompare(AppModel, "isCleaning", false, 30000)
+        tryVerify(() => AppModel.cleanupFlow.hasCompletion, 30000)
+        tryCompare(AppModel.cleanupFlow, "isCleaning", false, 30000)
         tryVerify(() => shownSheet().completion !== undefined)
         verify(!CleanupTest.exists(item))
         tabTo(find("undoButton", shownSheet()), "Undo")
@@ -539,8 +539,8 @@ TestCase {
         compare(ViewTest.tabMisses(win, sheet), [], "Tab reaches every control of the review and stays in it")
         tabTo(find("moveButton", sheet), "Move to Trash")
         key(Qt.Key_Space)
-        tryVerify(() => AppModel.hasCompletion, 30000)
-        tryCompare(AppModel, "isCleaning", false, 30000)
+        tryVerify(() => AppModel.cleanupFlow.hasCompletion, 30000)
+        tryCompare(AppModel.cleanupFlow, "isCleaning", false, 30000)
         tryVerify(() => shownSheet().completion !== undefined)
         const done = shownSheet()
         compare(CleanupTest.trashListing().length, staged)

@@ -288,7 +288,7 @@ TestCase {
         mouseClick(item("reviewButton"))
         tryVerify(() => AppModel.window.isConfirmingCleanup, 30000)
         verify(DuplicatesFixture.isStaged("Documents/report.pdf"))
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
         // With nothing picked and nothing staged there is nothing to review.
         AppModel.tray.unstageAll()
         presenter.toggle(DuplicatesFixture.path("Documents/report.pdf"))
@@ -309,9 +309,9 @@ TestCase {
                                       DuplicatesFixture.path("Pictures/Trip/beach.jpg"),
                                       DuplicatesFixture.path("Pictures/Copies/beach.jpg")], false)
         tryVerify(() => DuplicatesFixture.isStaged("Backup") && DuplicatesFixture.isStaged("Pictures/Copies/beach.jpg"), 30000)
-        AppModel.performCleanup()
+        AppModel.cleanupFlow.performCleanup()
         compare(AppModel.window.alertTitle, "Kept one copy of each duplicate")
-        tryVerify(() => !AppModel.isCleaning && AppModel.hasCompletion, 60000)
+        tryVerify(() => !AppModel.cleanupFlow.isCleaning && AppModel.cleanupFlow.hasCompletion, 60000)
         // The newest copy of each stays: the backup (its folder left the tray) and the copy of the picture.
         verify(DuplicatesFixture.exists("Backup/report.pdf"))
         verify(!DuplicatesFixture.exists("Documents/report.pdf"))
@@ -324,7 +324,7 @@ TestCase {
         compare(item("groupsTile").value, "1")
         compare(item("selectionLine").text,
                 "1 copy selected \u00B7 " + ViewText.bytes(DuplicatesFixture.allocated("Projects/app/dist/app.bin")))
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
     }
 
     // A copy unticked after staging stays staged, and another ticked: every copy of the picture is in the
@@ -363,14 +363,14 @@ TestCase {
 
         const promised = review.totalText
         review.moveToTrash()
-        tryVerify(() => AppModel.hasCompletion && !AppModel.isCleaning, 60000)
+        tryVerify(() => AppModel.cleanupFlow.hasCompletion && !AppModel.cleanupFlow.isCleaning, 60000)
         compare(AppModel.window.alertTitle, "Kept one copy of each duplicate")
         const completion = createTemporaryObject(completionComponent, test, { app: AppModel })
         compare(completion.countLine, "4 items \u00B7 Undo anytime from History while they're in the Trash")
         compare(ViewText.bytes(completion.totalBytes), promised)
         verify(DuplicatesFixture.exists("Pictures/Trip/beach.jpg"))
         verify(moving.every(path => !DuplicatesFixture.exists(path)))
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
     }
 
     // A copy with two names is one copy: its row names the other, staging it stages both, and the review
@@ -409,7 +409,7 @@ TestCase {
         compare(reportNames.map(sizeOf).sort(),
                 ["0 bytes", ViewText.bytes(DuplicatesFixture.allocated("Documents/report.pdf"))].sort())
         verify(reportNames.map(detailOf).includes("Another name of this file is in the list, so its space counts once."))
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
     }
 
     function test_a_copy_deleted_by_hand_is_refused_and_leaves_its_group() {

@@ -13,6 +13,7 @@
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"
+#include "App/Shell/CleanupFlow.hpp"
 #include "App/Shell/SingleInstance.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/Shell/Updater.hpp"
@@ -158,7 +159,7 @@ private Q_SLOTS:
     // by the application, waits for the move and its record with the window up, and says so.
     void aQuitDuringAMoveWaitsWithTheWindowUp()
     {
-        QVERIFY(m_model->requestQuit());
+        QVERIFY(m_model->cleanupFlow()->requestQuit());
         m_model->tray()->unstageAll();
         std::vector<std::string> paths;
         for (int i = 0; i < 20; ++i) {
@@ -170,14 +171,14 @@ private Q_SLOTS:
         m_model->staging()->stage(paths, "Find", std::nullopt, std::nullopt, [&](int) { staged = true; });
         QTRY_VERIFY_WITH_TIMEOUT(staged, 20'000);
         m_model->staging()->requestCleanup();
-        QSignalSpy ready(m_model.get(), &AppModel::readyToQuit);
-        m_model->performCleanup();
-        QVERIFY(m_model->isCleaning());
+        QSignalSpy ready(m_model->cleanupFlow(), &CleanupFlow::readyToQuit);
+        m_model->cleanupFlow()->performCleanup();
+        QVERIFY(m_model->cleanupFlow()->isCleaning());
 
         QQuickWindow* window = m_delegate->mainWindow();
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
-        QVERIFY(m_model->isFinishing());
+        QVERIFY(m_model->cleanupFlow()->isFinishing());
         QEvent quit(QEvent::Quit);
         QVERIFY(QCoreApplication::sendEvent(qApp, &quit));
         QVERIFY(window->isVisible());
@@ -186,8 +187,8 @@ private Q_SLOTS:
         QVERIFY(moving->property("text").toString().startsWith(QString::fromUtf8("Finishing\u2026 Moving ")));
 
         QVERIFY(ready.wait(20'000));
-        QVERIFY(!m_model->isCleaning());
-        QVERIFY(m_model->requestQuit());
+        QVERIFY(!m_model->cleanupFlow()->isCleaning());
+        QVERIFY(m_model->cleanupFlow()->requestQuit());
         QVERIFY(window->close());
     }
 

@@ -108,7 +108,7 @@ TestCase {
         compare(AppModel.window.section, WindowState.AppSection.suggestions)
         compare(windowRequests.count, 2)
         verify(AppModel.window.isConfirmingCleanup, "the review opens")
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
         verify(!AppModel.window.isConfirmingCleanup)
         AppModel.tray.unstageAll()
     }

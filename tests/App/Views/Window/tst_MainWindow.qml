@@ -48,7 +48,7 @@ TestCase {
         AppModel.window.dismissAlert()
         AppModel.window.closeHelp()
         QuickLookState.close()
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
         tryCompare(win.alertDialog, "visible", false)
         tryCompare(win.helpSheet, "visible", false)
         tryCompare(win.previewSheet, "visible", false)
