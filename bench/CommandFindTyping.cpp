@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "Bench.hpp"
 #include "ScanEngine/ScanTree.hpp"
@@ -120,7 +121,7 @@ int measure(const Options& options, ViewBenchProgram& program)
     const double indexing = monotonicSeconds();
     (void)tree->searchIndex();
     const double indexSeconds = monotonicSeconds() - indexing;
-    model.setSection(AppModel::AppSection::find);
+    model.window()->setSection(WindowState::AppSection::find);
 
     QQmlEngine engine;
     program.kit().install(engine);

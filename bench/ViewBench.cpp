@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/CleanupFlow.hpp"
 #include "App/Views/QmlSingleton.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "Bench.hpp"
@@ -135,7 +136,7 @@ void useHome(const QString& folder)
 bool isSettled(AppModel& model)
 {
     return model.scan()->hasTree() && model.scan()->phaseKind() != ScanModel::PhaseKind::scanning
-        && !model.cleanup()->isAnalyzing() && !model.isCleaning();
+        && !model.cleanup()->isAnalyzing() && !model.cleanupFlow()->isCleaning();
 }
 
 // The environment comes first: the application object and the models read it when they are made.

@@ -9,6 +9,7 @@
 
 #include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/CleanupFlow.hpp"
 #include "App/Shell/SingleInstance.hpp"
 #include "App/Shell/Updater.hpp"
 #include "App/Views/MenuBar/MenuBarModel.hpp"
@@ -71,8 +72,8 @@ void AppDelegate::open(const std::vector<std::string>& items)
 
 void AppDelegate::followLaterStarts(SingleInstance& instance)
 {
-    connect(&m_model, &AppModel::isFinishingChanged, &instance, [this, &instance] {
-        if (m_model.isFinishing())
+    connect(m_model.cleanupFlow(), &CleanupFlow::isFinishingChanged, &instance, [this, &instance] {
+        if (m_model.cleanupFlow()->isFinishing())
             instance.setLeaving();
     });
     connect(qApp, &QCoreApplication::aboutToQuit, &instance, &SingleInstance::stopListening);
@@ -148,14 +149,15 @@ void AppDelegate::followApplicationActivation()
 void AppDelegate::finishWorkBeforeQuitting()
 {
     qApp->installEventFilter(this);
-    connect(&m_model, &AppModel::readyToQuit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(m_model.cleanupFlow(), &CleanupFlow::readyToQuit, qApp, &QCoreApplication::quit,
+        Qt::QueuedConnection);
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     // Every way of quitting (the menu, the last window closing, the session) comes here as a Quit event
     // of the application; while work is under way the model takes it as a request and quits when done.
-    if (watched == qApp && event->type() == QEvent::Quit && !m_model.requestQuit())
+    if (watched == qApp && event->type() == QEvent::Quit && !m_model.cleanupFlow()->requestQuit())
         return true;
     return QObject::eventFilter(watched, event);
 }

@@ -17,6 +17,7 @@
 #include "App/Models/DuplicatesModel.hpp"
 #include "App/Models/FindModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/Views/ViewPalette.hpp"
 #include "Platform/RunningApplications.hpp"
 #include "WindowCapture.hpp"
@@ -123,7 +124,7 @@ void ScreenshotTour::script()
     run([this] {
         m_reduceMotion = m_palette.reduceMotion();
         m_palette.setReduceMotion(true);
-        m_model.setShowOnboarding(false);
+        m_model.window()->setShowOnboarding(false);
     });
     waitWhile([] { return !WindowCapture::findMainWindow(); }, 30);
     run([this] { arrangeWindow(); });
@@ -167,16 +168,16 @@ void ScreenshotTour::script()
 void ScreenshotTour::scriptAppearance(const QString& appearance)
 {
     run([this, appearance] { m_palette.setAppearanceSetting(appearance); });
-    const QVariantList sections = m_model.sectionList();
+    const QVariantList sections = m_model.window()->sectionList();
     for (int index = 0; index < sections.size(); ++index) {
-        const auto section = static_cast<AppModel::AppSection>(index);
-        const QString page = AppModel::rawValue(section);
-        run([this, section] { m_model.setSection(section); });
-        if (section == AppModel::AppSection::applications)
+        const auto section = static_cast<WindowState::AppSection>(index);
+        const QString page = WindowState::rawValue(section);
+        run([this, section] { m_model.window()->setSection(section); });
+        if (section == WindowState::AppSection::applications)
             run([this] { m_model.apps()->setSelectedPath(largestRunningApplication()); });
-        if (section == AppModel::AppSection::compress)
+        if (section == WindowState::AppSection::compress)
             run([this] { m_media->startRunning(); });
-        if (section == AppModel::AppSection::applications) {
+        if (section == WindowState::AppSection::applications) {
             // A running application's usage card draws its charts from the second reading on.
             settle([this] {
                 const AppUsageModel& usage = *m_model.appUsage();
@@ -188,10 +189,10 @@ void ScreenshotTour::scriptAppearance(const QString& appearance)
         }
         run([this, index, page, appearance] { capturePage(index + 1, page, appearance); });
     }
-    run([this] { m_model.setHelpTopic(AppModel::HelpTopic::overview); });
+    run([this] { m_model.window()->setHelpTopic(WindowState::HelpTopic::overview); });
     settle([this] { return m_window && WindowCapture::currentSheetRect(*m_window).isEmpty(); });
     run([this, appearance] { captureHelp(appearance); });
-    run([this] { m_model.setHelpTopic(std::nullopt); });
+    run([this] { m_model.window()->setHelpTopic(std::nullopt); });
     settle();
 }
 

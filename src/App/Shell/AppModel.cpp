@@ -4,23 +4,18 @@
 #include <QLocale>
 #include <QPointer>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <future>
-#include <set>
 #include <unordered_set>
 #include <utility>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/CleanupFlow.hpp"
+#include "App/Shell/Staging.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "Persistence/CrashRecovery.hpp"
 #include "Persistence/StorageLocation.hpp"
-#include "Platform/FreedesktopTrash.hpp"
 #include "SafetyGuard/OpenFileInspector.hpp"
-#include "SpacehoundCore/BlockingIO.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
@@ -30,32 +25,6 @@ namespace spacehound {
 namespace {
 
 constexpr const char* trayFileName = "tray.json.lzfse";
-constexpr const char* suggestionsSource = "Suggestions";
-constexpr const char* duplicatesSource = "Duplicates";
-
-struct SectionInfo {
-    AppModel::AppSection section;
-    const char* rawValue;
-    const char* title;
-    const char* symbol;
-};
-
-constexpr SectionInfo sectionTable[] = {
-    { AppModel::AppSection::overview, "overview", "Overview", "gauge.with.dots.needle.67percent" },
-    { AppModel::AppSection::breakdown, "breakdown", "Breakdown", "chart.bar.doc.horizontal" },
-    { AppModel::AppSection::map, "map", "Map", "chart.pie" },
-    { AppModel::AppSection::find, "find", "Find", "magnifyingglass" },
-    { AppModel::AppSection::suggestions, "suggestions", "Suggestions", "sparkles" },
-    { AppModel::AppSection::duplicates, "duplicates", "Duplicates", "square.on.square" },
-    { AppModel::AppSection::applications, "applications", "Applications", "square.stack.3d.up" },
-    { AppModel::AppSection::compress, "compress", "Compress", "arrow.down.right.and.arrow.up.left" },
-    { AppModel::AppSection::history, "history", "History", "clock.arrow.circlepath" },
-};
-
-const SectionInfo& infoOf(AppModel::AppSection section)
-{
-    return sectionTable[static_cast<std::size_t>(section)];
-}
 
 AppModel::Options withDefaults(AppModel::Options options)
 {
@@ -72,81 +41,7 @@ AppModel::Options withDefaults(AppModel::Options options)
     return options;
 }
 
-// The name people know an item by: its last component, or the whole path for "/".
-std::string displayName(const std::string& path)
-{
-    const std::string name = Paths::lastComponent(path);
-    return name.empty() ? path : name;
-}
-
-StagedItem suggestionItem(const CleanupCandidate& candidate)
-{
-    return { candidate.path, candidate.category, candidate.stats, suggestionsSource, candidate.detail };
-}
-
-// True when nothing is at `path` any more (not when it merely cannot be looked at).
-bool isGone(const std::string& path)
-{
-    struct stat status { };
-    return ::lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
-// A path from a view: the exact bytes it was given, or text.
-std::string pathOf(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QByteArray)
-        return ModelText::path(value.toByteArray());
-    return value.toString().toStdString();
-}
-
-std::vector<std::string> pathsOf(const QVariantList& values)
-{
-    std::vector<std::string> paths;
-    for (const QVariant& value : values)
-        paths.push_back(pathOf(value));
-    return paths;
-}
-
-QVariantMap trashedItemMap(const TrashedItem& item)
-{
-    return {
-        { "id", QString::fromStdString(item.id.uuidString()) },
-        { "originalPath", ModelText::exactBytes(item.originalPath) },
-        { "displayPath", ModelText::display(item.originalPath) },
-        { "name", ModelText::display(Paths::lastComponent(item.originalPath)) },
-        { "allocatedSize", QVariant::fromValue(item.allocatedSize) },
-        { "category", QString::fromUtf8(rawValue(item.category)) },
-        { "isRestored", item.isRestored() },
-    };
-}
-
-QVariantMap skippedItemMap(const SkippedItem& item)
-{
-    return {
-        { "path", ModelText::exactBytes(item.path) },
-        { "displayPath", ModelText::display(item.path) },
-        { "name", ModelText::display(Paths::lastComponent(item.path)) },
-        { "reason", QString::fromStdString(item.reason.summary()) },
-        { "category", QString::fromUtf8(rawValue(item.category)) },
-    };
-}
-
 } // namespace
-
-// One call of AppModel::stage while it measures its paths one after the other.
-struct AppModel::StagingRun {
-    std::vector<std::string> paths;
-    std::size_t next = 0;
-    std::string source;
-    std::optional<ReclaimCategory> category;
-    std::optional<std::string> note;
-    std::shared_ptr<const SafetyGuard> guard;
-    std::vector<StagedItem> items;
-    std::vector<std::pair<std::string, DenialReason>> refusals;
-    // Refused paths with nothing left at them.
-    std::vector<std::string> vanished;
-    std::function<void(int)> done;
-};
 
 AppModel::AppModel(QObject* parent)
     : AppModel(Options {}, parent)
@@ -166,14 +61,12 @@ AppModel::AppModel(Options options, QObject* parent)
     // On the main thread, once: the root's volume is local and answers at once, and the pages' first
     // frame shows its figures rather than empty ones.
     m_startupDisk = VolumeInfo::forPath(m_options.startupDiskFolder, m_options.volumes);
+    m_window = std::make_unique<WindowState>(this);
     m_settings = std::make_unique<AppSettings>(m_options.settingsFile, this);
     m_scan = std::make_unique<ScanModel>(this);
     m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options.rules, {} }, this);
     m_tray = std::make_unique<CleanupTray>(Paths::appending(trayFileName, m_options.dataFolder), this);
     m_duplicates = std::make_unique<DuplicatesModel>(m_options.duplicates, this);
-    // Before any view connects: a view that redraws on these finds the plan already forgotten.
-    connect(m_tray.get(), &CleanupTray::itemsChanged, this, &AppModel::forgetCleanupPlan);
-    connect(m_duplicates.get(), &DuplicatesModel::groupsChanged, this, &AppModel::forgetCleanupPlan);
     AppsModel::Environment appsEnvironment;
     appsEnvironment.systemRoot = m_options.applicationsRoot;
     m_apps = std::make_unique<AppsModel>(std::move(appsEnvironment), this);
@@ -188,42 +81,33 @@ AppModel::AppModel(Options options, QObject* parent)
     m_breakdown = std::make_unique<BreakdownModel>(
         BreakdownModel::Options { m_options.breakdownSources, m_fieldGuide }, this);
     m_access = std::make_unique<AccessModel>(this);
+    m_staging = std::make_unique<Staging>(
+        Staging::Context { m_window.get(), m_settings.get(), m_tray.get(), m_duplicates.get(),
+            m_cleanup.get(), *m_options.appBundlePath, m_poster.handle() },
+        this);
+    m_cleanupFlow = std::make_unique<CleanupFlow>(
+        CleanupFlow::Context { m_window.get(), m_staging.get(), m_scan.get(), m_cleanup.get(), m_tray.get(),
+            m_duplicates.get(), m_activity.get(), m_lasting.get(), m_options.dataFolder, m_options.openFiles,
+            m_poster.handle() },
+        this);
+    // What came back from the Trash may be suggested again.
+    connect(m_cleanupFlow.get(), &CleanupFlow::itemsCameBack, this, [this] { analyze(nullptr); });
+    // Before any view connects, so that a view following these finds the model's part of them done.
+    connect(m_window.get(), &WindowState::sectionChanged, this, [this] {
+        // Scans build their search index once the find page has been opened, and not before.
+        if (m_window->section() == WindowState::AppSection::find)
+            m_scan->keepSearchIndexWarm();
+    });
+    connect(m_window.get(), &WindowState::showOnboardingChanged, this, [this] {
+        if (m_window->showOnboarding())
+            m_scanStartedDuringOnboarding = false;
+    });
     connect(m_tray.get(), &CleanupTray::saveFailed, this, &AppModel::trayNotSaved);
     clearLeftoversThenLoad();
     startUp();
 }
 
-// A move to the Trash to run on the pool.
-struct AppModel::CleanupJob {
-    std::shared_ptr<TrashService> service;
-    std::vector<TrashRequest> requests;
-    std::string label;
-    std::string dataFolder;
-};
-
-// What a move to the Trash ended with: its transaction and journal, or why its journal could not be begun
-// (then nothing moved).
-struct AppModel::CleanupOutcome {
-    Result<CleanupTransaction> transaction;
-    std::shared_ptr<CleanupJournal> journal;
-};
-
-// One move to the Trash: what was submitted and, once the service is done, what happened.
-struct AppModel::CleanupRun {
-    std::vector<StagedItem> submitted;
-    std::shared_future<CleanupOutcome> outcome;
-};
-
-AppModel::~AppModel()
-{
-    if (!m_cleanupRun)
-        return;
-    const std::shared_ptr<CleanupRun> run = m_cleanupRun;
-    const CleanupOutcome& outcome = run->outcome.get();
-    // The journal stays: the next start finds the cleanup in the history and removes it then.
-    if (outcome.transaction)
-        finishCleanup(run->submitted, *outcome.transaction, nullptr);
-}
+AppModel::~AppModel() = default;
 
 void AppModel::clearLeftoversThenLoad()
 {
@@ -270,7 +154,7 @@ void AppModel::tellWhatTheLoadFound()
     const std::optional<StoreNotices::Notice> damage = StoreNotices::joined(notices);
     if (recovered.empty()) {
         if (damage)
-            raiseAlert(damage->title, damage->message);
+            m_window->raiseAlert(damage->title, damage->message);
         return;
     }
     std::vector<CleanupTransaction> cutShort;
@@ -290,7 +174,7 @@ void AppModel::tellWhatTheLoadFound()
     const char* title = !cutShort.empty() ? cutShortTitle
         : ended.size() == 1               ? savedLateTitle
                                           : savedLateTitles;
-    raiseAlert(title, message);
+    m_window->raiseAlert(title, message);
 }
 
 std::string AppModel::cutShortMessage(const std::vector<CleanupTransaction>& cutShort)
@@ -338,7 +222,7 @@ void AppModel::trayNotSaved(const Error& error)
     const std::string reason = error.systemErrno != 0 ? Error::systemDescription(error.systemErrno)
         : error.code == ErrorCode::notRegularFile     ? std::string("it isn't a regular file")
                                                       : error.message();
-    raiseAlert(trayNotSavedTitle,
+    m_window->raiseAlert(trayNotSavedTitle,
         "Spacehound couldn't write \u201C" + Text::displayString(error.path) + "\u201D: " + reason
             + ". The items stay staged, and the next change saves them again.");
 }
@@ -346,50 +230,10 @@ void AppModel::trayNotSaved(const Error& error)
 void AppModel::startUp()
 {
     if (!m_settings->hasCompletedOnboarding()) {
-        setShowOnboarding(true);
+        m_window->setShowOnboarding(true);
         return;
     }
     analyze(nullptr);
-}
-
-// Sections.
-
-QString AppModel::title(AppSection section)
-{
-    return QString::fromUtf8(infoOf(section).title);
-}
-
-QString AppModel::symbol(AppSection section)
-{
-    return QString::fromUtf8(infoOf(section).symbol);
-}
-
-QString AppModel::rawValue(AppSection section)
-{
-    return QString::fromUtf8(infoOf(section).rawValue);
-}
-
-QString AppModel::shortcutDigit(AppSection section)
-{
-    return QString::number(static_cast<int>(section) + 1);
-}
-
-std::optional<AppModel::AppSection> AppModel::sectionFromRawValue(const QString& raw)
-{
-    const auto found = std::ranges::find_if(
-        sectionTable, [&](const SectionInfo& info) { return raw == QLatin1String(info.rawValue); });
-    return found == std::end(sectionTable) ? std::nullopt : std::optional(found->section);
-}
-
-QVariantList AppModel::sectionList() const
-{
-    QVariantList list;
-    for (const SectionInfo& info : sectionTable) {
-        list.append(QVariantMap { { "section", QVariant::fromValue(info.section) },
-            { "rawValue", rawValue(info.section) }, { "title", title(info.section) },
-            { "symbol", symbol(info.section) }, { "shortcutDigit", shortcutDigit(info.section) } });
-    }
-    return list;
 }
 
 // Scan and analysis.
@@ -397,7 +241,7 @@ QVariantList AppModel::sectionList() const
 void AppModel::open(const QUrl& url)
 {
     if (!url.isLocalFile()) {
-        raiseAlert(notAFolderTitle, notAFolderMessage);
+        m_window->raiseAlert(notAFolderTitle, notAFolderMessage);
         return;
     }
     open(ModelText::path(url));
@@ -418,14 +262,14 @@ void AppModel::open(const std::string& path)
             if (isFolder)
                 openFolder(folder);
             else
-                raiseAlert(notAFolderTitle, notAFolderMessage);
+                m_window->raiseAlert(notAFolderTitle, notAFolderMessage);
         });
 }
 
 void AppModel::openFolder(const std::string& folder)
 {
-    if (m_section == AppSection::overview)
-        setSection(AppSection::map);
+    if (m_window->section() == WindowState::AppSection::overview)
+        m_window->setSection(WindowState::AppSection::map);
     if (folder == Paths::home())
         scan(ScanTarget::home());
     else if (folder == "/")
@@ -437,7 +281,7 @@ void AppModel::openFolder(const std::string& folder)
 void AppModel::scan(const std::optional<ScanTarget>& target)
 {
     const ScanTarget chosen = target.value_or(m_settings->defaultTarget());
-    if (m_showOnboarding)
+    if (m_window->showOnboarding())
         m_scanStartedDuringOnboarding = true;
     m_duplicates->cancel();
     m_scan->start(chosen, m_settings->excludedFolders(), [self = QPointer(this)](ScanModel::Tree tree) {
@@ -467,7 +311,7 @@ void AppModel::analyze(std::shared_ptr<const ScanTree> tree)
 {
     if (!tree)
         tree = m_scan->tree();
-    m_cleanup->analyze(std::move(tree), m_settings->rules(), makeGuard(),
+    m_cleanup->analyze(std::move(tree), m_settings->rules(), m_staging->makeGuard(),
         [self = QPointer(this)](const CleanupAnalysis& analysis) {
             if (self)
                 self->autoStage(analysis);
@@ -482,7 +326,7 @@ void AppModel::autoStage(const CleanupAnalysis& analysis)
     std::vector<StagedItem> items;
     for (const CleanupCandidate& candidate : analysis.allCandidates()) {
         if (candidate.preselected && !candidate.reportOnly)
-            items.push_back(suggestionItem(candidate));
+            items.push_back(Staging::suggestionItem(candidate));
     }
     m_tray->add(items);
 }
@@ -490,7 +334,7 @@ void AppModel::autoStage(const CleanupAnalysis& analysis)
 void AppModel::finishOnboarding(bool startScan)
 {
     m_settings->setHasCompletedOnboarding(true);
-    setShowOnboarding(false);
+    m_window->setShowOnboarding(false);
     m_access->stopPolling();
     // A folder handed in while the welcome showed (on a first start's command line) is scanned already:
     // that scan stays, rather than being replaced by one of the default target.
@@ -504,541 +348,17 @@ void AppModel::finishOnboarding(bool startScan)
 
 void AppModel::findDuplicates()
 {
-    m_duplicates->start(m_scan->tree(), makeGuard(), m_settings->duplicateMinimumSize());
+    m_duplicates->start(m_scan->tree(), m_staging->makeGuard(), m_settings->duplicateMinimumSize());
 }
 
 void AppModel::loadApplications(bool force)
 {
-    m_apps->load(force, makeGuard());
+    m_apps->load(force, m_staging->makeGuard());
 }
 
 void AppModel::measureBreakdown()
 {
     m_breakdown->measure(m_scan->tree(), m_access->hasFullDiskAccess());
-}
-
-SafetyGuard AppModel::makeGuard() const
-{
-    return SafetyGuard(Paths::home(), *m_options.appBundlePath, std::nullopt, m_settings->excludedFolders());
-}
-
-void AppModel::checkSafety(const std::string& path, std::function<void(SafetyGuard::Verdict)> done)
-{
-    runThenApply(
-        m_poster.handle(), [guard = makeGuard(), path] { return guard.check(path); }, std::move(done));
-}
-
-std::shared_ptr<TrashService> AppModel::makeTrashService() const
-{
-    // The moves are noted in this model's own data folder, where the next start's crash recovery looks.
-    FreedesktopTrash trash(
-        FreedesktopTrash::homeTrashPath(), ::getuid(), FreedesktopTrash::movesFolder(m_options.dataFolder));
-    return std::make_shared<TrashService>(makeGuard(), m_options.openFiles, std::move(trash));
-}
-
-// Staging.
-
-void AppModel::stage(const std::vector<std::string>& paths, const std::string& source,
-    std::optional<ReclaimCategory> category, std::optional<std::string> note, std::function<void(int)> done)
-{
-    auto run = std::make_shared<StagingRun>();
-    run->paths = paths;
-    run->source = source;
-    run->category = category;
-    run->note = std::move(note);
-    run->guard = std::make_shared<const SafetyGuard>(makeGuard());
-    run->done = std::move(done);
-    stageNext(run);
-}
-
-void AppModel::stageNext(const std::shared_ptr<StagingRun>& run)
-{
-    // The tray may have changed while the previous path was measured.
-    while (run->next < run->paths.size() && m_tray->isStaged(run->paths[run->next]))
-        ++run->next;
-    if (run->next == run->paths.size()) {
-        finishStaging(*run);
-        return;
-    }
-    const std::string path = run->paths[run->next++];
-    struct Examined {
-        std::optional<DenialReason> refusal;
-        std::optional<ItemStats> stats;
-        bool vanished = false;
-    };
-    runThenApply(
-        m_poster.handle(),
-        [guard = run->guard, path]() -> Examined {
-            const SafetyGuard::Verdict verdict = guard->check(path);
-            if (!verdict.isAllowed())
-                return { verdict.reason, std::nullopt,
-                    verdict.reason == DenialReason::doesNotExist && isGone(path) };
-            return { std::nullopt, ItemInspector::stats(path), false };
-        },
-        [this, run, path](Examined examined) {
-            if (examined.refusal) {
-                run->refusals.emplace_back(path, *examined.refusal);
-                if (examined.vanished)
-                    run->vanished.push_back(path);
-            } else if (examined.stats) {
-                // A path that vanished before it could be measured is dropped without a word.
-                const ReclaimCategory category = run->category.value_or(stagingCategory(path));
-                run->items.push_back({ path, category, *examined.stats, run->source, run->note });
-            }
-            stageNext(run);
-        });
-}
-
-void AppModel::finishStaging(const StagingRun& run)
-{
-    m_tray->add(run.items);
-    // A duplicate deleted since the search leaves its group, as one moved to the Trash does, instead of
-    // staying listed and picked.
-    m_duplicates->removeTrashed(PathSelection(run.vanished.begin(), run.vanished.end()));
-    if (!run.refusals.empty()) {
-        const std::string title = run.refusals.size() == 1
-            ? "\u201C" + Text::displayString(displayName(run.refusals.front().first))
-                + "\u201D can't be cleaned up"
-            : std::to_string(run.refusals.size()) + " items can't be cleaned up";
-        raiseAlert(title, std::string(explanation(run.refusals.front().second)));
-    }
-    if (run.done)
-        run.done(static_cast<int>(run.items.size()));
-}
-
-ReclaimCategory AppModel::stagingCategory(const std::string& path) const
-{
-    if (const std::optional<CleanupAnalysis>& analysis = m_cleanup->analysis()) {
-        for (const CleanupCandidate& candidate : analysis->allCandidates()) {
-            if (!candidate.reportOnly && Paths::isSameOrDescendant(path, candidate.path))
-                return candidate.category;
-        }
-    }
-    return ReclaimCategory::userSelected;
-}
-
-void AppModel::stagePaths(const QVariantList& paths, const QString& source)
-{
-    stage(pathsOf(paths), source.toStdString());
-}
-
-void AppModel::stageDuplicates(const std::vector<std::string>& paths, std::function<void(int)> done)
-{
-    // A copy with several names goes with all of them: moving one name alone would free nothing.
-    std::vector<std::string> names;
-    for (const std::string& path : paths) {
-        for (std::string& name : m_duplicates->namesOf(path))
-            names.push_back(std::move(name));
-    }
-    stage(names, duplicatesSource, ReclaimCategory::duplicates, std::nullopt, std::move(done));
-}
-
-void AppModel::stageDuplicatesAndReview(const std::vector<std::string>& paths, std::function<void()> done)
-{
-    stageDuplicates(paths, [self = QPointer(this), done = std::move(done)](int) {
-        if (!self)
-            return;
-        if (!self->m_alert)
-            self->requestCleanup();
-        if (done)
-            done();
-    });
-}
-
-void AppModel::stageDuplicatePaths(const QVariantList& paths, bool thenReview)
-{
-    if (thenReview)
-        stageDuplicatesAndReview(pathsOf(paths));
-    else
-        stageDuplicates(pathsOf(paths));
-}
-
-void AppModel::toggleStaged(const CleanupCandidate& candidate)
-{
-    if (candidate.reportOnly)
-        return;
-    if (m_tray->isStaged(candidate.path))
-        m_tray->unstage({ candidate.path });
-    else
-        m_tray->add({ suggestionItem(candidate) });
-}
-
-void AppModel::setStaged(const std::vector<CleanupCandidate>& candidates, bool staged)
-{
-    std::vector<StagedItem> added;
-    std::vector<std::string> removed;
-    for (const CleanupCandidate& candidate : candidates) {
-        if (candidate.reportOnly)
-            continue;
-        if (!staged)
-            removed.push_back(candidate.path);
-        else if (!m_tray->isStaged(candidate.path))
-            added.push_back(suggestionItem(candidate));
-    }
-    if (staged)
-        m_tray->add(added);
-    else
-        m_tray->unstage(removed);
-}
-
-std::optional<CleanupCandidate> AppModel::candidateAt(const std::string& path) const
-{
-    const std::optional<CleanupAnalysis>& analysis = m_cleanup->analysis();
-    return analysis ? analysis->candidate(path) : std::nullopt;
-}
-
-void AppModel::toggleStagedPath(const QByteArray& path)
-{
-    if (const std::optional<CleanupCandidate> candidate = candidateAt(ModelText::path(path)))
-        toggleStaged(*candidate);
-}
-
-void AppModel::setStagedPaths(const QVariantList& paths, bool staged)
-{
-    std::vector<CleanupCandidate> candidates;
-    for (const std::string& path : pathsOf(paths)) {
-        if (std::optional<CleanupCandidate> candidate = candidateAt(path))
-            candidates.push_back(*std::move(candidate));
-    }
-    setStaged(candidates, staged);
-}
-
-void AppModel::requestCleanup()
-{
-    if (m_tray->count() > 0)
-        setIsConfirmingCleanup(true);
-    else
-        setSection(AppSection::suggestions);
-}
-
-// Cleanup and undo.
-
-PathSelection AppModel::stagedPaths() const
-{
-    PathSelection staged;
-    for (const StagedItem& item : m_tray->items())
-        staged.insert(item.path);
-    return staged;
-}
-
-const CleanupPlan& AppModel::cleanupPlan()
-{
-    if (!m_cleanupPlan) {
-        DuplicatesModel::KeepPlan keep = m_duplicates->keepPlan(stagedPaths());
-        m_cleanupPlan = CleanupPlan::make(m_tray->items(), keep.released, keep.keptCopies);
-    }
-    return *m_cleanupPlan;
-}
-
-void AppModel::forgetCleanupPlan()
-{
-    m_cleanupPlan.reset();
-    Q_EMIT cleanupPlanChanged();
-}
-
-void AppModel::performCleanup(std::function<void()> done)
-{
-    if (m_isCleaning || m_isPreparingCleanup)
-        return;
-    // A copy deleted by hand since the duplicate search can't be the one that stays: the copies of the
-    // groups with staged copies are looked at first, off the main thread (they may lie on a slow or hung
-    // disk, so a quit never waits for this look).
-    std::function<void(bool)> move = [this, done = std::move(done)](bool changed) {
-        m_isPreparingCleanup = false;
-        if (changed)
-            forgetCleanupPlan();
-        moveCleanupPlan(done);
-    };
-    m_isPreparingCleanup = true;
-    if (!m_duplicates->checkCopies(stagedPaths(), move))
-        move(false);
-}
-
-void AppModel::moveCleanupPlan(std::function<void()> done)
-{
-    // The plan the review showed, unless the tray changed since; keeping its copies leaves the tray.
-    const CleanupPlan plan = cleanupPlan();
-    keepOneCopyOfEachDuplicate(plan);
-    if (plan.moves.empty())
-        return;
-    std::vector<StagedItem> submitted;
-    for (const CleanupPlan::Move& move : plan.moves)
-        submitted.push_back(move.item);
-    setIsCleaning(true);
-    setCleaningProgress({ 0, static_cast<int>(submitted.size()) });
-    CleanupJob job { makeTrashService(), {}, sourceLabel(submitted), m_options.dataFolder };
-    for (const CleanupPlan::Move& move : plan.moves)
-        job.requests.push_back({ .path = move.item.path,
-            .expected = move.item.stats,
-            .category = move.item.category,
-            .keptCopies = move.keptCopies });
-    auto promise = std::make_shared<std::promise<CleanupOutcome>>();
-    const auto run = std::make_shared<CleanupRun>(CleanupRun { submitted, promise->get_future().share() });
-    m_cleanupRun = run;
-    const MainThreadPoster::Handle poster = m_poster.handle();
-    runThenApply(
-        poster,
-        [this, poster, promise, job = std::move(job)] {
-            // Each report reaches the main thread before the result does: one poster keeps their order.
-            CleanupOutcome outcome = runCleanup(job, [this, poster](int handled, int total) {
-                poster.post([this, handled, total] { setCleaningProgress({ handled, total }); });
-            });
-            promise->set_value(outcome);
-            return outcome;
-        },
-        [this, run, done = std::move(done)](CleanupOutcome outcome) {
-            if (m_cleanupRun != run)
-                return;
-            if (!outcome.transaction) {
-                cleanupCouldNotStart(outcome.transaction.error());
-                return;
-            }
-            finishCleanup(run->submitted, *outcome.transaction, std::move(outcome.journal));
-            if (done)
-                done();
-        });
-}
-
-AppModel::CleanupOutcome AppModel::runCleanup(const CleanupJob& job, const TrashService::Progress& progress)
-{
-    // The journal is begun, with room for the whole run, before the first item moves: a cleanup that
-    // cannot be recorded moves nothing.
-    Result<std::unique_ptr<CleanupJournal>> begun
-        = CleanupJournal::begin(job.dataFolder, job.label, Date::now(), job.requests);
-    if (!begun)
-        return { failure(begun.error()), nullptr };
-    std::shared_ptr<CleanupJournal> journal = std::move(*begun);
-    CleanupTransaction transaction = job.service->trash(job.requests, job.label, progress, journal.get());
-    // Should the history write fail, the next start still knows the run ended.
-    (void)journal->finish(transaction.date);
-    return { std::move(transaction), std::move(journal) };
-}
-
-void AppModel::cleanupCouldNotStart(const Error& error)
-{
-    m_cleanupRun.reset();
-    setIsCleaning(false);
-    const std::string reason
-        = error.systemErrno != 0 ? Error::systemDescription(error.systemErrno) : error.message();
-    raiseAlert(notRecordedTitle,
-        "Spacehound records every cleanup in its data folder before anything moves, and it couldn't write to "
-        "\u201C"
-            + Text::displayString(m_options.dataFolder) + "\u201D: " + reason + ". Nothing was moved.");
-    quitIfFinished();
-}
-
-void AppModel::keepOneCopyOfEachDuplicate(const CleanupPlan& plan)
-{
-    if (plan.kept.empty())
-        return;
-    // A staged folder that holds the copy to keep leaves the tray whole: the alert names it.
-    std::vector<std::string> kept;
-    std::vector<std::string> folders;
-    for (const StagedItem& item : plan.kept) {
-        kept.push_back(item.path);
-        if (item.stats.isDirectory)
-            folders.push_back(item.path);
-    }
-    m_tray->unstage(kept);
-    raiseAlert(keptCopyTitle, keptCopyMessageFor(folders));
-}
-
-std::string AppModel::keptCopyMessageFor(const std::vector<std::string>& folders)
-{
-    if (folders.empty())
-        return keptCopyMessage;
-    const std::string first = "\u201C" + Text::displayString(displayName(folders.front())) + "\u201D";
-    const std::string taken = folders.size() == 1
-        ? "the folder " + first + " out of the cleanup, with everything in it"
-        : std::to_string(folders.size()) + " folders out of the cleanup, " + first
-            + " among them, with everything in them";
-    return "Every copy of some files was staged. To keep one copy of each, Spacehound took " + taken
-        + ", so nothing is lost.";
-}
-
-void AppModel::finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction,
-    std::shared_ptr<CleanupJournal> journal)
-{
-    // A history file known to be unusable will not take the cleanup: nothing promises an undo from there.
-    setCompletion(CompletionSummary { transaction, m_activity->historyIsUnusable() });
-    std::vector<std::string> submittedPaths;
-    for (const StagedItem& item : submitted)
-        submittedPaths.push_back(item.path);
-    // Moved or skipped, every submitted item leaves the tray; items staged during the move stay.
-    m_tray->unstage(submittedPaths);
-    std::vector<std::string> movedPaths;
-    for (const TrashedItem& item : transaction.items)
-        movedPaths.push_back(item.originalPath);
-    // Read before the suggestions forget the moved paths.
-    const std::unordered_map<std::string, std::string> rules = ruleIDs(movedPaths);
-    const PathSelection moved(movedPaths.begin(), movedPaths.end());
-    m_scan->apply(transaction);
-    m_cleanup->forget(moved);
-    m_duplicates->removeTrashed(moved);
-    ++m_recordsBeingWritten;
-    m_activity->record(transaction,
-        [self = QPointer(this), id = transaction.id, journal = std::move(journal)](bool written) {
-            if (self)
-                self->historyWritten(id, written, journal);
-        });
-    m_lasting->record(transaction, rules);
-    m_cleanupRun.reset();
-    setIsCleaning(false);
-}
-
-void AppModel::historyWritten(const UUID& transaction, bool written, std::shared_ptr<CleanupJournal> journal)
-{
-    --m_recordsBeingWritten;
-    if (written && journal) {
-        // The history holds the cleanup now: its journal has done its work.
-        BlockingIO::submit([journal = std::move(journal)] { (void)journal->discard(); });
-    }
-    // Otherwise the journal stays, and the next start records the cleanup from it.
-    if (!written && m_completion && m_completion->transaction.id == transaction) {
-        CompletionSummary summary = *m_completion;
-        summary.notRecorded = true;
-        setCompletion(std::move(summary));
-    }
-    quitIfFinished();
-}
-
-std::unordered_map<std::string, std::string> AppModel::ruleIDs(
-    const std::vector<std::string>& movedPaths) const
-{
-    // The rule book's first matching rule, unless a rule of the current analysis suggested that very path.
-    std::unordered_map<std::string, std::string> rules = LastingSpaceModel::ruleIDsByPath(movedPaths);
-    if (const std::optional<CleanupAnalysis>& analysis = m_cleanup->analysis()) {
-        for (const std::string& path : movedPaths) {
-            if (const std::optional<CleanupCandidate> candidate = analysis->candidate(path))
-                rules[path] = candidate->ruleID;
-        }
-    }
-    return rules;
-}
-
-std::string AppModel::sourceLabel(const std::vector<StagedItem>& items)
-{
-    std::set<std::string> sources;
-    for (const StagedItem& item : items)
-        sources.insert(item.source);
-    return sources.size() == 1 ? *sources.begin() : std::string(severalPlaces);
-}
-
-void AppModel::dismissCompletion()
-{
-    setIsConfirmingCleanup(false);
-    setCompletion(std::nullopt);
-}
-
-void AppModel::undo(
-    const CleanupTransaction& transaction, std::function<void(ActivityModel::PutBackOutcome)> done)
-{
-    const auto waiting = std::ranges::count_if(
-        transaction.items, [](const TrashedItem& item) { return !item.isRestored(); });
-    ++m_undosRunning;
-    if (m_undosRunning == 1)
-        Q_EMIT isUndoingChanged();
-    setUndoProgress({ 0, static_cast<int>(waiting) });
-    m_activity->putBack(
-        transaction, makeTrashService(),
-        [self = QPointer(this), done = std::move(done)](ActivityModel::PutBackOutcome outcome) {
-            if (!self)
-                return;
-            self->afterPutBack(outcome.restoredPaths);
-            if (!outcome.restoredPaths.empty())
-                self->analyze(nullptr);
-            self->undoEnded();
-            if (done)
-                done(std::move(outcome));
-        },
-        [self = QPointer(this)](int tried, int total) {
-            if (self)
-                self->setUndoProgress({ tried, total });
-        });
-}
-
-void AppModel::undoEnded()
-{
-    --m_undosRunning;
-    if (m_undosRunning == 0)
-        Q_EMIT isUndoingChanged();
-    quitIfFinished();
-}
-
-void AppModel::undoItem(
-    const TrashedItem& item, const CleanupTransaction& transaction, std::function<void(bool)> done)
-{
-    // A quit waits for a single put back as for an undo, so that what came back is recorded.
-    ++m_undosRunning;
-    if (m_undosRunning == 1)
-        Q_EMIT isUndoingChanged();
-    m_activity->putBackItem(item, transaction, makeTrashService(),
-        [self = QPointer(this), path = item.originalPath, done = std::move(done)](bool cameBack) {
-            if (!self)
-                return;
-            if (cameBack)
-                self->afterPutBack({ path });
-            self->undoEnded();
-            if (done)
-                done(cameBack);
-        });
-}
-
-void AppModel::afterPutBack(const std::vector<std::string>& restoredPaths)
-{
-    m_scan->restore(restoredPaths);
-    m_lasting->setRestored(LastingSpaceModel::restoredIDs(m_activity->transactions()));
-}
-
-std::optional<CleanupTransaction> AppModel::shownTransaction(const QString& transactionID) const
-{
-    const std::vector<CleanupTransaction>& shown = m_activity->transactions();
-    const auto found = std::ranges::find_if(shown, [&](const CleanupTransaction& transaction) {
-        return QString::fromStdString(transaction.id.uuidString()) == transactionID;
-    });
-    return found == shown.end() ? std::nullopt : std::optional(*found);
-}
-
-void AppModel::undoCleanup(const QString& transactionID)
-{
-    if (const std::optional<CleanupTransaction> transaction = shownTransaction(transactionID))
-        undo(*transaction);
-}
-
-void AppModel::undoCleanupItem(const QString& transactionID, const QString& itemID)
-{
-    const std::optional<CleanupTransaction> transaction = shownTransaction(transactionID);
-    if (!transaction)
-        return;
-    const auto item = std::ranges::find_if(transaction->items, [&](const TrashedItem& candidate) {
-        return QString::fromStdString(candidate.id.uuidString()) == itemID;
-    });
-    if (item != transaction->items.end())
-        undoItem(*item, *transaction);
-}
-
-// Quitting.
-
-bool AppModel::isBusy() const
-{
-    return m_isCleaning || m_undosRunning > 0 || m_recordsBeingWritten > 0;
-}
-
-bool AppModel::requestQuit()
-{
-    if (!isBusy())
-        return true;
-    if (!m_isFinishing) {
-        m_isFinishing = true;
-        Q_EMIT isFinishingChanged();
-    }
-    return false;
-}
-
-void AppModel::quitIfFinished()
-{
-    if (m_isFinishing && !isBusy())
-        Q_EMIT readyToQuit();
 }
 
 // Volumes.
@@ -1064,139 +384,12 @@ void AppModel::setMountedVolumes(std::vector<VolumeInfo> volumes)
     Q_EMIT mountedVolumesChanged();
 }
 
-// Window-level state.
-
-void AppModel::setSection(AppSection section)
-{
-    if (section == m_section)
-        return;
-    m_section = section;
-    // Scans build their search index once the find page has been opened, and not before.
-    if (section == AppSection::find)
-        m_scan->keepSearchIndexWarm();
-    Q_EMIT sectionChanged();
-}
-
-void AppModel::setIsConfirmingCleanup(bool confirming)
-{
-    if (confirming == m_isConfirmingCleanup)
-        return;
-    m_isConfirmingCleanup = confirming;
-    Q_EMIT isConfirmingCleanupChanged();
-    // The review shows which copy of each duplicate stays: one deleted by hand since the search can't.
-    if (confirming) {
-        (void)m_duplicates->checkCopies(stagedPaths(), [this](bool changed) {
-            if (changed)
-                forgetCleanupPlan();
-        });
-    }
-}
-
-void AppModel::setIsCleaning(bool cleaning)
-{
-    if (cleaning == m_isCleaning)
-        return;
-    m_isCleaning = cleaning;
-    Q_EMIT isCleaningChanged();
-}
-
-void AppModel::setCleaningProgress(CleaningProgress progress)
-{
-    m_cleaningProgress = progress;
-    Q_EMIT cleaningProgressChanged();
-}
-
-void AppModel::setUndoProgress(CleaningProgress progress)
-{
-    m_undoProgress = progress;
-    Q_EMIT undoProgressChanged();
-}
-
-void AppModel::setCompletion(std::optional<CompletionSummary> completion)
-{
-    m_completion = std::move(completion);
-    Q_EMIT completionChanged();
-}
-
-void AppModel::setShowOnboarding(bool show)
-{
-    if (show == m_showOnboarding)
-        return;
-    m_showOnboarding = show;
-    if (show)
-        m_scanStartedDuringOnboarding = false;
-    Q_EMIT showOnboardingChanged();
-}
-
-void AppModel::setHelpTopic(std::optional<HelpTopic> topic)
-{
-    if (topic == m_helpTopic)
-        return;
-    m_helpTopic = topic;
-    Q_EMIT helpTopicChanged();
-}
-
-void AppModel::setSettingsTab(SettingsTab tab)
-{
-    if (tab == m_settingsTab)
-        return;
-    m_settingsTab = tab;
-    Q_EMIT settingsTabChanged();
-}
-
-void AppModel::setAlert(std::optional<AlertMessage> alert)
-{
-    m_alert = std::move(alert);
-    Q_EMIT alertChanged();
-}
-
-void AppModel::raiseAlert(std::string title, std::string message)
-{
-    setAlert(AlertMessage { UUID::random(), std::move(title), std::move(message) });
-}
-
 void AppModel::setAutoStagedAnalysis(std::optional<Date> date)
 {
     if (date == m_autoStagedAnalysis)
         return;
     m_autoStagedAnalysis = date;
     Q_EMIT autoStagedAnalysisChanged();
-}
-
-QVariantMap AppModel::completionMap() const
-{
-    if (!m_completion)
-        return {};
-    const CleanupTransaction& transaction = m_completion->transaction;
-    QVariantList items;
-    for (const TrashedItem& item : transaction.items)
-        items.append(trashedItemMap(item));
-    QVariantList skipped;
-    for (const SkippedItem& item : transaction.skipped)
-        skipped.append(skippedItemMap(item));
-    return {
-        { "id", QString::fromStdString(transaction.id.uuidString()) },
-        { "date", transaction.date.secondsSince1970 },
-        { "source", QString::fromStdString(transaction.source) },
-        { "totalBytes", QVariant::fromValue(transaction.totalBytes()) },
-        { "items", items },
-        { "skipped", skipped },
-    };
-}
-
-QString AppModel::alertID() const
-{
-    return m_alert ? QString::fromStdString(m_alert->id.uuidString()) : QString();
-}
-
-QString AppModel::alertTitle() const
-{
-    return m_alert ? QString::fromStdString(m_alert->title) : QString();
-}
-
-QString AppModel::alertMessage() const
-{
-    return m_alert ? QString::fromStdString(m_alert->message) : QString();
 }
 
 QVariant AppModel::autoStagedAnalysisValue() const

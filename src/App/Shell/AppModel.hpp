@@ -40,15 +40,23 @@
 
 namespace spacehound {
 
+class CleanupFlow;
+class Staging;
+class WindowState;
+
 // The one object the whole program shares and the views read: it owns one instance of every feature model
-// for the run, holds the window-level state (the page shown, the sheets, the alert, the progress of a move
-// to the Trash, the completion summary), and runs the flows that join the models: scan, analysis, staging
-// into the cleanup tray, the cleanup run, undo, and the end of onboarding. Created once in main(), on the
+// for the run, the window's state (the page shown, the sheets, the alert) that its flows write, the staging
+// into the cleanup tray, and the cleanup with its undo and the quit that waits for them; it runs the flows
+// that join the models: the start, scan, analysis and the end of onboarding. Created once in main(), on the
 // main thread; every flow runs there, its file work on the blocking-I/O pool.
 class AppModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(AppSection section READ section WRITE setSection NOTIFY sectionChanged)
-    Q_PROPERTY(QVariantList sections READ sectionList CONSTANT)
+    Q_MOC_INCLUDE("App/Shell/CleanupFlow.hpp")
+    Q_MOC_INCLUDE("App/Shell/Staging.hpp")
+    Q_MOC_INCLUDE("App/Shell/WindowState.hpp")
+    Q_PROPERTY(spacehound::WindowState* window READ window CONSTANT)
+    Q_PROPERTY(spacehound::Staging* staging READ staging CONSTANT)
+    Q_PROPERTY(spacehound::CleanupFlow* cleanupFlow READ cleanupFlow CONSTANT)
     Q_PROPERTY(spacehound::AppSettings* settings READ settings CONSTANT)
     Q_PROPERTY(spacehound::ScanModel* scan READ scan CONSTANT)
     Q_PROPERTY(spacehound::CleanupModel* cleanup READ cleanup CONSTANT)
@@ -62,77 +70,9 @@ class AppModel : public QObject {
     Q_PROPERTY(spacehound::LastingSpaceModel* lasting READ lasting CONSTANT)
     Q_PROPERTY(spacehound::BreakdownModel* breakdown READ breakdown CONSTANT)
     Q_PROPERTY(spacehound::AccessModel* access READ access CONSTANT)
-    Q_PROPERTY(bool isConfirmingCleanup READ isConfirmingCleanup WRITE setIsConfirmingCleanup NOTIFY
-            isConfirmingCleanupChanged)
-    Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
-    Q_PROPERTY(int cleaningDone READ cleaningDone NOTIFY cleaningProgressChanged)
-    Q_PROPERTY(int cleaningTotal READ cleaningTotal NOTIFY cleaningProgressChanged)
-    Q_PROPERTY(bool isUndoing READ isUndoing NOTIFY isUndoingChanged)
-    Q_PROPERTY(int undoDone READ undoDone NOTIFY undoProgressChanged)
-    Q_PROPERTY(int undoTotal READ undoTotal NOTIFY undoProgressChanged)
-    Q_PROPERTY(bool isFinishing READ isFinishing NOTIFY isFinishingChanged)
-    Q_PROPERTY(bool hasCompletion READ hasCompletion NOTIFY completionChanged)
-    Q_PROPERTY(QVariantMap completion READ completionMap NOTIFY completionChanged)
-    Q_PROPERTY(bool showOnboarding READ showOnboarding WRITE setShowOnboarding NOTIFY showOnboardingChanged)
-    // The help sheet is shown, at `helpTopic`.
-    Q_PROPERTY(bool helpShown READ helpShown NOTIFY helpTopicChanged)
-    Q_PROPERTY(HelpTopic helpTopic READ shownHelpTopic NOTIFY helpTopicChanged)
-    Q_PROPERTY(SettingsTab settingsTab READ settingsTab WRITE setSettingsTab NOTIFY settingsTabChanged)
-    Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
-    Q_PROPERTY(QString alertID READ alertID NOTIFY alertChanged)
-    Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
-    Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
     Q_PROPERTY(QVariant autoStagedAnalysis READ autoStagedAnalysisValue NOTIFY autoStagedAnalysisChanged)
 
 public:
-    // The pages, in sidebar and Go menu order.
-    enum class AppSection {
-        overview,
-        breakdown,
-        map,
-        find,
-        suggestions,
-        duplicates,
-        applications,
-        compress,
-        history
-    };
-    Q_ENUM(AppSection)
-
-    // Where the help sheet opens.
-    enum class HelpTopic { overview, suggestions, fullDiskAccess };
-    Q_ENUM(HelpTopic)
-
-    // The tabs of the settings window.
-    enum class SettingsTab { general, cleanup, excluded, updates };
-    Q_ENUM(SettingsTab)
-
-    // The one alert over the main window; each new one has a new id.
-    struct AlertMessage {
-        UUID id;
-        std::string title;
-        std::string message;
-
-        friend bool operator==(const AlertMessage&, const AlertMessage&) = default;
-    };
-
-    // The result of the last cleanup, shown in place of the review.
-    struct CompletionSummary {
-        CleanupTransaction transaction;
-        // The history file could not take the cleanup (told once its write ended).
-        bool notRecorded = false;
-
-        friend bool operator==(const CompletionSummary&, const CompletionSummary&) = default;
-    };
-
-    // Requests handled so far and in all, of the running move to the Trash.
-    struct CleaningProgress {
-        int done = 0;
-        int total = 0;
-
-        friend bool operator==(const CleaningProgress&, const CleaningProgress&) = default;
-    };
-
     // Where the model keeps and finds things; the defaults are the program's own, tests point them at
     // fixtures.
     struct Options {
@@ -157,11 +97,6 @@ public:
 
     static constexpr const char* notAFolderTitle = "Spacehound scans folders and disks";
     static constexpr const char* notAFolderMessage = "Drop a folder or a disk to see what's inside.";
-    static constexpr const char* keptCopyTitle = "Kept one copy of each duplicate";
-    static constexpr const char* keptCopyMessage
-        = "Every copy of some files was staged. Spacehound unstaged one copy of each so nothing is lost.";
-    static constexpr const char* severalPlaces = "several places";
-    static constexpr const char* notRecordedTitle = "The cleanup couldn't be recorded";
     static constexpr const char* cutShortTitle = "The last cleanup was cut short";
     static constexpr const char* trayNotSavedTitle = "The staged items couldn't be saved";
     // A cleanup that ended but whose history write failed, recorded at the next start from its journal.
@@ -172,18 +107,15 @@ public:
     // onboarding or runs a first analysis.
     explicit AppModel(QObject* parent = nullptr);
     AppModel(Options options, QObject* parent);
-    // Waits for a move to the Trash that is under way and records it, so that even a quit that could not
-    // wait for it (see requestQuit) never loses what went to the Trash from the history.
+    // The cleanup flow, made last but one, waits for a move to the Trash under way and records it.
     ~AppModel() override;
 
-    [[nodiscard]] static QString title(AppSection section);
-    [[nodiscard]] static QString symbol(AppSection section);
-    [[nodiscard]] static QString rawValue(AppSection section);
-    [[nodiscard]] static QString shortcutDigit(AppSection section);
-    // Only the exact case name gives a section.
-    [[nodiscard]] static std::optional<AppSection> sectionFromRawValue(const QString& raw);
-
     // The models, made once and kept for the model's life.
+    [[nodiscard]] WindowState* window() const { return m_window.get(); }
+    // Staging into the tray, and the safety guard every check and run uses.
+    [[nodiscard]] Staging* staging() const { return m_staging.get(); }
+    // The cleanup with its journal, undo, and the quit that waits for them.
+    [[nodiscard]] CleanupFlow* cleanupFlow() const { return m_cleanupFlow.get(); }
     [[nodiscard]] AppSettings* settings() const { return m_settings.get(); }
     [[nodiscard]] ScanModel* scan() const { return m_scan.get(); }
     [[nodiscard]] CleanupModel* cleanup() const { return m_cleanup.get(); }
@@ -248,143 +180,19 @@ public:
     void refreshStartupDisk() { m_startupDiskRead.request(); }
     void refreshVolumes() { m_volumesRead.request(); }
 
-    // Staging.
+    // Auto-staging.
 
-    // A guard for one check or run: the home folder, the program itself and the excluded folders as the
-    // settings hold them now.
-    [[nodiscard]] SafetyGuard makeGuard() const;
-    // Asks that guard about `path` off the main thread (it looks at the item and its folder, which may sit
-    // on a slow or hung disk); `done` gets the verdict on the main thread, unless the model went away.
-    void checkSafety(const std::string& path, std::function<void(SafetyGuard::Verdict)> done);
-    // Checks each path with the safety guard, measures it and stages it; every refusal of the call is told
-    // in one alert. `done` gets the number of items handed to the tray.
-    void stage(const std::vector<std::string>& paths, const std::string& source,
-        std::optional<ReclaimCategory> category = std::nullopt,
-        std::optional<std::string> note = std::nullopt, std::function<void(int)> done = {});
-    // The same for a page: paths as exact bytes.
-    Q_INVOKABLE void stagePaths(const QVariantList& paths, const QString& source);
-    void stageDuplicates(const std::vector<std::string>& paths, std::function<void(int)> done = {});
-    // Stages the copies, then opens the review unless an alert is up.
-    void stageDuplicatesAndReview(const std::vector<std::string>& paths, std::function<void()> done = {});
-    Q_INVOKABLE void stageDuplicatePaths(const QVariantList& paths, bool thenReview);
-    void toggleStaged(const CleanupCandidate& candidate);
-    void setStaged(const std::vector<CleanupCandidate>& candidates, bool staged);
-    // The suggestions page's switches, naming candidates of the current analysis by path.
-    Q_INVOKABLE void toggleStagedPath(const QByteArray& path);
-    Q_INVOKABLE void setStagedPaths(const QVariantList& paths, bool staged);
-    // Opens the review, or the suggestions page when nothing is staged.
-    Q_INVOKABLE void requestCleanup();
-
-    // Cleanup and undo.
-
-    // What moving the tray would do now: what moves and what it frees, and what stays so that one copy of
-    // each duplicate does. Decided when first asked after the tray or the duplicate groups changed (then
-    // cleanupPlanChanged comes first), so the review shows the very plan the move carries out.
-    [[nodiscard]] const CleanupPlan& cleanupPlan();
-    // Carries out the cleanup plan, once the copies of duplicates that are to stay were looked at off the
-    // main thread (at once when no staged item is such a copy): the copies it keeps leave the tray (an
-    // alert says so), then everything
-    // else staged moves to the Trash, each item recorded in the cleanup's journal before it moves and
-    // checked, with the copies it leaves, right before; `done` runs once the models are updated. Nothing
-    // while a move runs, with a tray that is (or becomes) empty, or when the journal cannot be written (an
-    // alert says why); then `done` is not called.
-    void performCleanup(std::function<void()> done);
-    Q_INVOKABLE void performCleanup() { performCleanup(std::function<void()> {}); }
-    // The one source all items share, or "several places".
-    [[nodiscard]] static std::string sourceLabel(const std::vector<StagedItem>& items);
-    // The message of the alert that says one copy of each duplicate stayed, when `folders` (staged
-    // folders that held a copy to keep) left the tray with it.
-    [[nodiscard]] static std::string keptCopyMessageFor(const std::vector<std::string>& folders);
-    Q_INVOKABLE void dismissCompletion();
-    // Puts a whole cleanup back, with its progress in undoDone and undoTotal; `done` gets what came back
-    // and what did not, with why.
-    void undo(
-        const CleanupTransaction& transaction, std::function<void(ActivityModel::PutBackOutcome)> done = {});
-    // Puts one item back; `done` gets whether it came back.
-    void undoItem(
-        const TrashedItem& item, const CleanupTransaction& transaction, std::function<void(bool)> done = {});
-    // The history's and the completion sheet's buttons, naming cleanups and items by id.
-    Q_INVOKABLE void undoCleanup(const QString& transactionID);
-    Q_INVOKABLE void undoCleanupItem(const QString& transactionID, const QString& itemID);
-
-    // Quitting. A move to the Trash or back, or the writing of its record, that is under way is never cut
-    // short by a quit: asked to quit then, the model answers false, shows that it is finishing, and
-    // signals readyToQuit once that work is done. True when the program may quit now.
-    Q_INVOKABLE bool requestQuit();
-    // Work that a quit must wait for is under way.
-    [[nodiscard]] bool isBusy() const;
-
-    // Window-level state.
-
-    [[nodiscard]] AppSection section() const { return m_section; }
-    void setSection(AppSection section);
-    [[nodiscard]] bool isConfirmingCleanup() const { return m_isConfirmingCleanup; }
-    void setIsConfirmingCleanup(bool confirming);
-    [[nodiscard]] bool isCleaning() const { return m_isCleaning; }
-    [[nodiscard]] const CleaningProgress& cleaningProgress() const { return m_cleaningProgress; }
-    [[nodiscard]] int cleaningDone() const { return m_cleaningProgress.done; }
-    [[nodiscard]] int cleaningTotal() const { return m_cleaningProgress.total; }
-    [[nodiscard]] bool isUndoing() const { return m_undosRunning > 0; }
-    [[nodiscard]] int undoDone() const { return m_undoProgress.done; }
-    [[nodiscard]] int undoTotal() const { return m_undoProgress.total; }
-    [[nodiscard]] bool isFinishing() const { return m_isFinishing; }
-    [[nodiscard]] const std::optional<CompletionSummary>& completion() const { return m_completion; }
-    [[nodiscard]] bool hasCompletion() const { return m_completion.has_value(); }
-    [[nodiscard]] bool showOnboarding() const { return m_showOnboarding; }
-    void setShowOnboarding(bool show);
-    [[nodiscard]] const std::optional<HelpTopic>& helpTopic() const { return m_helpTopic; }
-    void setHelpTopic(std::optional<HelpTopic> topic);
-    // The help sheet, opened at `topic` or closed.
-    Q_INVOKABLE void showHelp(spacehound::AppModel::HelpTopic topic) { setHelpTopic(topic); }
-    Q_INVOKABLE void closeHelp() { setHelpTopic(std::nullopt); }
-    [[nodiscard]] SettingsTab settingsTab() const { return m_settingsTab; }
-    void setSettingsTab(SettingsTab tab);
-    [[nodiscard]] const std::optional<AlertMessage>& alert() const { return m_alert; }
-    // Replaces the alert shown.
-    void setAlert(std::optional<AlertMessage> alert);
-    void raiseAlert(std::string title, std::string message);
-    // The alert's one button.
-    Q_INVOKABLE void dismissAlert() { setAlert(std::nullopt); }
     [[nodiscard]] const std::optional<Date>& autoStagedAnalysis() const { return m_autoStagedAnalysis; }
 
-    [[nodiscard]] QVariantList sectionList() const;
-    [[nodiscard]] QVariantMap completionMap() const;
-    [[nodiscard]] bool helpShown() const { return m_helpTopic.has_value(); }
-    [[nodiscard]] HelpTopic shownHelpTopic() const { return m_helpTopic.value_or(HelpTopic::overview); }
-    [[nodiscard]] bool hasAlert() const { return m_alert.has_value(); }
-    [[nodiscard]] QString alertID() const;
-    [[nodiscard]] QString alertTitle() const;
-    [[nodiscard]] QString alertMessage() const;
     // Seconds since 1970, or null.
     [[nodiscard]] QVariant autoStagedAnalysisValue() const;
 
 Q_SIGNALS:
-    void sectionChanged();
-    void isConfirmingCleanupChanged();
-    void isCleaningChanged();
-    void cleaningProgressChanged();
-    void completionChanged();
-    void showOnboardingChanged();
-    void helpTopicChanged();
-    void settingsTabChanged();
-    void alertChanged();
     void autoStagedAnalysisChanged();
-    void isUndoingChanged();
-    void undoProgressChanged();
-    void isFinishingChanged();
     void startupDiskChanged();
     void mountedVolumesChanged();
-    // The cleanup plan must be decided again: the tray or the duplicate groups changed.
-    void cleanupPlanChanged();
-    // A quit asked for while work was under way may go ahead now.
-    void readyToQuit();
 
 private:
-    struct StagingRun;
-    struct CleanupRun;
-    struct CleanupJob;
-    struct CleanupOutcome;
-
     // Clears what a killed run left in the data folder off the main thread, then loads the tray and the
     // history from it.
     void clearLeftoversThenLoad();
@@ -402,41 +210,13 @@ private:
     void startUp();
     void scanFinished(std::shared_ptr<const ScanTree> tree);
     void openFolder(const std::string& folder);
-    [[nodiscard]] std::shared_ptr<TrashService> makeTrashService() const;
-    void stageNext(const std::shared_ptr<StagingRun>& run);
-    void finishStaging(const StagingRun& run);
-    [[nodiscard]] ReclaimCategory stagingCategory(const std::string& path) const;
-    void finishCleanup(const std::vector<StagedItem>& submitted, const CleanupTransaction& transaction,
-        std::shared_ptr<CleanupJournal> journal);
-    // On the pool: begins the cleanup's journal, then moves the requests, each told to the journal first.
-    [[nodiscard]] static CleanupOutcome runCleanup(
-        const CleanupJob& job, const TrashService::Progress& progress);
-    void cleanupCouldNotStart(const Error& error);
-    void historyWritten(const UUID& transaction, bool written, std::shared_ptr<CleanupJournal> journal);
-    [[nodiscard]] PathSelection stagedPaths() const;
-    // performCleanup once the copies that are to stay were looked at.
-    void moveCleanupPlan(std::function<void()> done);
-    void keepOneCopyOfEachDuplicate(const CleanupPlan& plan);
-    void forgetCleanupPlan();
-    [[nodiscard]] std::unordered_map<std::string, std::string> ruleIDs(
-        const std::vector<std::string>& movedPaths) const;
-    void afterPutBack(const std::vector<std::string>& restoredPaths);
-    [[nodiscard]] std::optional<CleanupTransaction> shownTransaction(const QString& transactionID) const;
-    [[nodiscard]] std::optional<CleanupCandidate> candidateAt(const std::string& path) const;
-    void setIsCleaning(bool cleaning);
-    void setCleaningProgress(CleaningProgress progress);
-    void setCompletion(std::optional<CompletionSummary> completion);
     void setAutoStagedAnalysis(std::optional<Date> date);
-    void setUndoProgress(CleaningProgress progress);
     void setStartupDisk(std::optional<VolumeInfo> disk);
     void setMountedVolumes(std::vector<VolumeInfo> volumes);
-    void undoEnded();
-    // After work a quit waits for: quits if one was asked for and nothing else is under way.
-    void quitIfFinished();
 
     Options m_options;
     std::shared_ptr<const FieldGuide> m_fieldGuide; // shared with the breakdown's measurements
-    AppSection m_section = AppSection::overview;
+    std::unique_ptr<WindowState> m_window;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<ScanModel> m_scan;
     std::unique_ptr<CleanupModel> m_cleanup;
@@ -447,30 +227,18 @@ private:
     std::unique_ptr<CompressModel> m_compress;
     std::unique_ptr<FindModel> m_find;
     std::unique_ptr<ActivityModel> m_activity;
-    std::optional<CleanupPlan> m_cleanupPlan;
     std::unique_ptr<LastingSpaceModel> m_lasting;
     std::unique_ptr<BreakdownModel> m_breakdown;
     std::unique_ptr<AccessModel> m_access;
-    bool m_isConfirmingCleanup = false;
-    bool m_isCleaning = false;
-    CleaningProgress m_cleaningProgress;
-    std::optional<CompletionSummary> m_completion;
-    bool m_showOnboarding = false;
+    // After the models it stages into and reads, so that it goes before them.
+    std::unique_ptr<Staging> m_staging;
+    // After everything it updates, so that it goes before them: its destructor records a move to the Trash
+    // still under way into the models and the history.
+    std::unique_ptr<CleanupFlow> m_cleanupFlow;
     // Whether a scan was started since the onboarding sheet was raised; finishing it then keeps that scan.
     bool m_scanStartedDuringOnboarding = false;
-    std::optional<HelpTopic> m_helpTopic;
-    SettingsTab m_settingsTab = SettingsTab::general;
-    std::optional<AlertMessage> m_alert;
     std::optional<Date> m_autoStagedAnalysis;
-    // The move to the Trash under way, if any.
-    std::shared_ptr<CleanupRun> m_cleanupRun;
-    // A cleanup asked for whose copies to keep are being looked at, before it moves anything.
-    bool m_isPreparingCleanup = false;
-    int m_undosRunning = 0;
-    CleaningProgress m_undoProgress;
-    int m_recordsBeingWritten = 0;
     int m_loadsToTell = 0;
-    bool m_isFinishing = false;
     BackgroundTask m_opening;
     std::optional<VolumeInfo> m_startupDisk;
     std::vector<VolumeInfo> m_mountedVolumes;

@@ -2,14 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Spacehound
 
-// The main window: the sidebar of pages beside the page of AppModel.section under its toolbar, the menus,
+// The main window: the sidebar of pages beside the page of AppModel.window.section under its toolbar, the menus,
 // the drop target for folders, and every sheet and alert of the window. It keeps no state of its own but
 // whether a drag is over it; everything else is read from the models and handed back to them.
 //
 // Pages: one folder per sidebar section (Map/MapPage.qml, Suggestions/SuggestionsPage.qml …), the page
 // built afresh each time its section is chosen and sized to the page area. A page's presenter is made once
 // for the run (PagePresenters) and handed to the page, so a page shown again finds it as it was left. The review sheet shows
-// Sheets/ConfirmCleanupSheet, or Sheets/CompletionSheet once AppModel.completion is set.
+// Sheets/ConfirmCleanupSheet, or Sheets/CompletionSheet once AppModel.cleanupFlow.completion is set.
 ApplicationWindow {
     id: window
 
@@ -36,7 +36,7 @@ ApplicationWindow {
 
     // Closing the window quits; while a move or its record is under way the window stays up, showing that
     // the program finishes first, and closes once it has.
-    onClosing: (close) => close.accepted = AppModel.requestQuit()
+    onClosing: (close) => close.accepted = AppModel.cleanupFlow.requestQuit()
 
     palette {
         window: AppPalette.windowBackground
@@ -76,7 +76,7 @@ ApplicationWindow {
         show()
         raise()
         requestActivate()
-        AppModel.showHelp(AppModel.HelpTopic.overview)
+        AppModel.window.showHelp(WindowState.HelpTopic.overview)
     }
 
     menuBar: MainMenuBar {
@@ -118,14 +118,14 @@ ApplicationWindow {
             Loader {
                 id: page
                 anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
-                readonly property int section: AppModel.section
+                readonly property int section: AppModel.window.section
                 onSectionChanged: window.showPage(section)
                 Component.onCompleted: window.showPage(section)
             }
         }
     }
 
-    // The pages by file, in AppModel.AppSection order, so that a page's types are loaded when it is first
+    // The pages by file, in WindowState.AppSection order, so that a page's types are loaded when it is first
     // shown rather than all at start (3 to 4 MB for the pages not shown).
     readonly property list<string> pageFiles: [
         "Overview/OverviewPage.qml",
@@ -175,12 +175,12 @@ ApplicationWindow {
     Sheet {
         id: reviewSheet
         z: 1
-        shown: AppModel.isConfirmingCleanup
+        shown: AppModel.window.isConfirmingCleanup
         // Nothing closes the review while its items move to the Trash.
-        dismissable: !AppModel.isCleaning
-        onDismissed: AppModel.dismissCompletion()
+        dismissable: !AppModel.cleanupFlow.isCleaning
+        onDismissed: AppModel.cleanupFlow.dismissCompletion()
         Loader {
-            sourceComponent: AppModel.hasCompletion ? completionSheet : confirmSheet
+            sourceComponent: AppModel.cleanupFlow.hasCompletion ? completionSheet : confirmSheet
             focus: true
 
             Component {
@@ -197,7 +197,7 @@ ApplicationWindow {
     Sheet {
         id: onboardingSheet
         z: 2
-        shown: AppModel.showOnboarding
+        shown: AppModel.window.showOnboarding
         dismissable: false
         OnboardingView {}
     }
@@ -205,10 +205,10 @@ ApplicationWindow {
     AlertDialog {
         id: alert
         z: 3
-        shown: AppModel.hasAlert
-        heading: AppModel.alertTitle
-        message: AppModel.alertMessage
-        onDismissed: AppModel.dismissAlert()
+        shown: AppModel.window.hasAlert
+        heading: AppModel.window.alertTitle
+        message: AppModel.window.alertMessage
+        onDismissed: AppModel.window.dismissAlert()
     }
 
     Sheet {
@@ -224,10 +224,10 @@ ApplicationWindow {
     Sheet {
         id: helpSheet
         z: 5
-        shown: AppModel.helpShown
-        onDismissed: AppModel.closeHelp()
+        shown: AppModel.window.helpShown
+        onDismissed: AppModel.window.closeHelp()
         HelpSheet {
-            topic: AppModel.helpTopic
+            topic: AppModel.window.helpTopic
         }
     }
 

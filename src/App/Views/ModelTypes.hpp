@@ -15,8 +15,10 @@
 #include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ScanModel.hpp"
 #include "App/Shell/AccessModel.hpp"
-#include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"
+#include "App/Shell/CleanupFlow.hpp"
+#include "App/Shell/Staging.hpp"
+#include "App/Shell/WindowState.hpp"
 
 // The models' types as the module "Spacehound" declares them to QML. The models link Qt Core only, so they
 // cannot declare themselves; these foreign declarations do it for them. Every feature model is reached
@@ -114,6 +116,27 @@ struct AppSettingsDeclaration {
     Q_GADGET
     QML_FOREIGN(spacehound::AppSettings)
     QML_NAMED_ELEMENT(AppSettings)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct CleanupFlowDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CleanupFlow)
+    QML_NAMED_ELEMENT(CleanupFlow)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct StagingDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::Staging)
+    QML_NAMED_ELEMENT(Staging)
+    QML_UNCREATABLE("Made by the app model.")
+};
+
+struct WindowStateDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::WindowState)
+    QML_NAMED_ELEMENT(WindowState)
     QML_UNCREATABLE("Made by the app model.")
 };
 

@@ -23,6 +23,9 @@
 #include "App/Models/BackgroundTask.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/CleanupFlow.hpp"
+#include "App/Shell/Staging.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "Persistence/ActivityLog.hpp"
 #include "Persistence/CleanupJournal.hpp"
 #include "Persistence/CompressedJSON.hpp"
@@ -43,7 +46,7 @@ using namespace spacehound;
 namespace {
 
 constexpr int generousMs = 60000;
-using Section = AppModel::AppSection;
+using Section = WindowState::AppSection;
 
 bool exists(const std::string& path)
 {
@@ -139,16 +142,17 @@ template <class Value, class Call> Value await(Call call)
 
 int stage(AppModel& model, const std::vector<std::string>& paths, const std::string& source)
 {
-    return await<int>([&](auto done) { model.stage(paths, source, std::nullopt, std::nullopt, done); });
+    return await<int>(
+        [&](auto done) { model.staging()->stage(paths, source, std::nullopt, std::nullopt, done); });
 }
 
 CleanupTransaction cleanUp(AppModel& model)
 {
     bool finished = false;
-    model.performCleanup([&] { finished = true; });
+    model.cleanupFlow()->performCleanup([&] { finished = true; });
     if (!QTest::qWaitFor([&] { return finished; }, generousMs))
         qFatal("the cleanup did not finish");
-    return model.completion()->transaction;
+    return model.cleanupFlow()->completion()->transaction;
 }
 
 // The lines trash-list (of trash-cli) prints for the home Trash.
@@ -246,7 +250,7 @@ private Q_SLOTS:
     void theNineSections()
     {
         test::TemporaryHome home;
-        const QVariantList sections = AppModel().sectionList();
+        const QVariantList sections = AppModel().window()->sectionList();
         QCOMPARE(sections.size(), 9);
         const QStringList raw { "overview", "breakdown", "map", "find", "suggestions", "duplicates",
             "applications", "compress", "history" };
@@ -254,12 +258,12 @@ private Q_SLOTS:
             const QVariantMap entry = sections[i].toMap();
             QCOMPARE(entry["rawValue"].toString(), raw[i]);
             QCOMPARE(entry["shortcutDigit"].toString(), QString::number(i + 1));
-            QCOMPARE(AppModel::sectionFromRawValue(raw[i]), std::optional(Section(i)));
+            QCOMPARE(WindowState::sectionFromRawValue(raw[i]), std::optional(Section(i)));
         }
-        QCOMPARE(AppModel::title(Section::history), QString("History"));
-        QCOMPARE(AppModel::symbol(Section::map), QString("chart.pie"));
-        QCOMPARE(AppModel::symbol(Section::overview), QString("gauge.with.dots.needle.67percent"));
-        QCOMPARE(AppModel::sectionFromRawValue("History"), std::nullopt);
+        QCOMPARE(WindowState::title(Section::history), QString("History"));
+        QCOMPARE(WindowState::symbol(Section::map), QString("chart.pie"));
+        QCOMPARE(WindowState::symbol(Section::overview), QString("gauge.with.dots.needle.67percent"));
+        QCOMPARE(WindowState::sectionFromRawValue("History"), std::nullopt);
     }
 
     void theMainRoadFromFirstStartToUndo()
@@ -289,11 +293,11 @@ private Q_SLOTS:
 
             // 1. A first start shows onboarding and analyses nothing; finishing it scans the home folder,
             // whose analysis runs once and stages its preselected suggestions once.
-            QVERIFY(model.showOnboarding());
+            QVERIFY(model.window()->showOnboarding());
             QVERIFY(!model.cleanup()->isAnalyzing());
             model.finishOnboarding(true);
             QVERIFY(model.settings()->hasCompletedOnboarding());
-            QVERIFY(!model.showOnboarding());
+            QVERIFY(!model.window()->showOnboarding());
             waitForAutoStage(autoStaged, 1);
             QCOMPARE(model.scan()->phaseKind(), ScanModel::PhaseKind::finished);
             QCOMPARE(model.scan()->tree()->rootPath(), fixture.home());
@@ -311,24 +315,24 @@ private Q_SLOTS:
             QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
             model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.home() + "/")));
             QVERIFY(trees.wait(generousMs));
-            QCOMPARE(model.section(), Section::map);
+            QCOMPARE(model.window()->section(), Section::map);
             QCOMPARE(model.scan()->target(), std::optional(ScanTarget::home()));
             waitForAutoStage(autoStaged, 3);
             const auto tree = model.scan()->tree();
             model.open(QUrl::fromLocalFile(QString::fromStdString(oldDownload)));
-            QTRY_VERIFY_WITH_TIMEOUT(model.hasAlert(), generousMs);
-            QCOMPARE(model.alertTitle(), QString(AppModel::notAFolderTitle));
-            QCOMPARE(model.alertMessage(), QString(AppModel::notAFolderMessage));
+            QTRY_VERIFY_WITH_TIMEOUT(model.window()->hasAlert(), generousMs);
+            QCOMPARE(model.window()->alertTitle(), QString(AppModel::notAFolderTitle));
+            QCOMPARE(model.window()->alertMessage(), QString(AppModel::notAFolderMessage));
             QCOMPARE(model.scan()->tree(), tree);
-            model.dismissAlert();
+            model.window()->dismissAlert();
 
             // 3. Staging from another page: two refusals, one alert; the category comes from the analysis.
             const std::vector<std::string> fromFind { heldOpen, fixture.at(".ssh"), oddName,
                 fixture.at(".config") };
             QCOMPARE(stage(model, fromFind, "Find"), 2);
-            QCOMPARE(model.alertTitle(), QString("2 items can't be cleaned up"));
+            QCOMPARE(model.window()->alertTitle(), QString("2 items can't be cleaned up"));
             const SafetyGuard guard(fixture.home(), "/nonexistent");
-            QCOMPARE(model.alertMessage().toStdString(),
+            QCOMPARE(model.window()->alertMessage().toStdString(),
                 std::string(explanation(*guard.check(fixture.at(".ssh")).reason)));
             QCOMPARE(trayItem(model, oddName)->source, std::string("Find"));
             QCOMPARE(stage(model, { oldDownload }, "Map"), 1);
@@ -343,35 +347,35 @@ private Q_SLOTS:
             QCOMPARE(model.duplicates()->groups().size(), 1u);
             QCOMPARE(model.duplicates()->selection(), PathSelection { olderCopy });
             QCOMPARE(await<int>([&](auto done) {
-                model.stageDuplicates({ olderCopy, newerCopy }, done);
+                model.staging()->stageDuplicates({ olderCopy, newerCopy }, done);
             }),
                 2);
             QCOMPARE(model.tray()->count(), 8);
 
             // 4. The cleanup: one copy of the photo stays, progress, the held file skipped with its reason,
             // the rest in the Trash.
-            model.requestCleanup();
-            QVERIFY(model.isConfirmingCleanup());
-            QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
-            QSignalSpy cleaning(&model, &AppModel::isCleaningChanged);
+            model.staging()->requestCleanup();
+            QVERIFY(model.window()->isConfirmingCleanup());
+            QSignalSpy progress(model.cleanupFlow(), &CleanupFlow::cleaningProgressChanged);
+            QSignalSpy cleaning(model.cleanupFlow(), &CleanupFlow::isCleaningChanged);
             bool finished = false;
             // The copies that are to stay are looked at first, off the main thread; then the move starts.
-            model.performCleanup([&] { finished = true; });
+            model.cleanupFlow()->performCleanup([&] { finished = true; });
             QVERIFY(cleaning.wait(generousMs));
-            QCOMPARE(model.alertTitle(), QString(AppModel::keptCopyTitle));
-            QCOMPARE(model.alertMessage(), QString(AppModel::keptCopyMessage));
+            QCOMPARE(model.window()->alertTitle(), QString(CleanupFlow::keptCopyTitle));
+            QCOMPARE(model.window()->alertMessage(), QString(CleanupFlow::keptCopyMessage));
             QVERIFY(!model.tray()->isStaged(newerCopy));
-            QVERIFY(model.isCleaning());
-            QCOMPARE(model.cleaningProgress(), (AppModel::CleaningProgress { 0, 7 }));
-            model.performCleanup();
+            QVERIFY(model.cleanupFlow()->isCleaning());
+            QCOMPARE(model.cleanupFlow()->cleaningProgress(), (CleanupFlow::CleaningProgress { 0, 7 }));
+            model.cleanupFlow()->performCleanup();
             QCOMPARE(progress.count(), 1);
             QTRY_VERIFY_WITH_TIMEOUT(finished, generousMs);
-            QCOMPARE(model.cleaningProgress(), (AppModel::CleaningProgress { 7, 7 }));
+            QCOMPARE(model.cleanupFlow()->cleaningProgress(), (CleanupFlow::CleaningProgress { 7, 7 }));
             QVERIFY(progress.count() > 2);
-            QVERIFY(!model.isCleaning());
+            QVERIFY(!model.cleanupFlow()->isCleaning());
 
-            const CleanupTransaction transaction = model.completion()->transaction;
-            QCOMPARE(transaction.source, std::string(AppModel::severalPlaces));
+            const CleanupTransaction transaction = model.cleanupFlow()->completion()->transaction;
+            QCOMPARE(transaction.source, std::string(CleanupFlow::severalPlaces));
             QCOMPARE(transaction.skipped.size(), 1u);
             QCOMPARE(transaction.skipped[0].path, heldOpen);
             QVERIFY(std::holds_alternative<SkipReason::InUse>(transaction.skipped[0].reason.value));
@@ -386,7 +390,7 @@ private Q_SLOTS:
                 QVERIFY(exists(item.trashPath));
                 QVERIFY2(listed(listing, item.originalPath), item.originalPath.c_str());
             }
-            QCOMPARE(model.completionMap()["skipped"].toList().size(), 1);
+            QCOMPARE(model.cleanupFlow()->completionMap()["skipped"].toList().size(), 1);
 
             // The models follow: an empty tray, the cleanup in the history, the moved nodes hidden, the
             // suggestions without them.
@@ -408,9 +412,9 @@ private Q_SLOTS:
                 if (record.path == oddName)
                     QCOMPARE(record.ruleID, std::nullopt);
             }
-            model.dismissCompletion();
-            QVERIFY(!model.isConfirmingCleanup());
-            QVERIFY(!model.hasCompletion());
+            model.cleanupFlow()->dismissCompletion();
+            QVERIFY(!model.window()->isConfirmingCleanup());
+            QVERIFY(!model.cleanupFlow()->hasCompletion());
 
             QCOMPARE(stage(model, { fixture.at("Documents/keep-a.txt"), fixture.at("Documents/keep-b.txt") },
                          "Map"),
@@ -421,7 +425,7 @@ private Q_SLOTS:
         AppModel model;
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
         QSignalSpy trayLoaded(model.tray(), &CleanupTray::loaded);
-        QVERIFY(!model.showOnboarding());
+        QVERIFY(!model.window()->showOnboarding());
         QVERIFY(trayLoaded.wait(generousMs));
         QCOMPARE(trayPaths(model),
             (std::set<std::string> {
@@ -432,7 +436,7 @@ private Q_SLOTS:
 
         // Undo brings every item back byte for byte, and analyses once more.
         const std::vector<std::string> restored = await<ActivityModel::PutBackOutcome>([&](auto done) {
-            model.undo(model.activity()->transactions().front(), done);
+            model.cleanupFlow()->undo(model.activity()->transactions().front(), done);
         }).restoredPaths;
         QCOMPARE(std::set<std::string>(restored.begin(), restored.end()), moved);
         for (const auto& [path, bytes] : contents)
@@ -449,12 +453,13 @@ private Q_SLOTS:
         QCOMPARE(second.items.size(), 2u);
         const TrashedItem& first = second.items[0];
         const TrashedItem& other = second.items[1];
-        QVERIFY(await<bool>([&](auto done) { model.undoItem(first, second, done); }));
+        QVERIFY(await<bool>([&](auto done) { model.cleanupFlow()->undoItem(first, second, done); }));
         QVERIFY(exists(first.originalPath));
         test::removeTree(fixture.trash() + "/files");
         test::removeTree(fixture.trash() + "/info");
-        QVERIFY(!await<bool>(
-            [&](auto done) { model.undoItem(other, model.activity()->transactions().front(), done); }));
+        QVERIFY(!await<bool>([&](auto done) {
+            model.cleanupFlow()->undoItem(other, model.activity()->transactions().front(), done);
+        }));
         QVERIFY(!exists(other.originalPath));
         QVERIFY(model.activity()->lastError().has_value());
         holder.kill();
@@ -475,13 +480,14 @@ private Q_SLOTS:
 
         // One refusal names the item; a folder inside an excluded one is the user's.
         QCOMPARE(stage(model, { fixture.at("Projects/stale-app") }, "Map"), 0);
-        QCOMPARE(model.alertTitle(), QString("\u201Cstale-app\u201D can't be cleaned up"));
-        QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::userProtected)));
-        model.dismissAlert();
+        QCOMPARE(model.window()->alertTitle(), QString("\u201Cstale-app\u201D can't be cleaned up"));
+        QCOMPARE(model.window()->alertMessage().toStdString(),
+            std::string(explanation(DenialReason::userProtected)));
+        model.window()->dismissAlert();
         // Staged already: nothing, no alert. Inside a staged folder: measured and counted, not added.
         QCOMPARE(stage(model, { fixture.at(".cache/pip") }, "Find"), 0);
         QCOMPARE(stage(model, { fixture.at(".cache/pip/http/wheel.bin") }, "Find"), 1);
-        QVERIFY(!model.hasAlert());
+        QVERIFY(!model.window()->hasAlert());
         QCOMPARE(model.tray()->count(), 2);
         // Inside a suggestion the item takes its category; elsewhere it is the user's choice.
         QCOMPARE(stage(model, { fixture.at(".cache/freshapp/blob.bin"), fixture.at("Documents/keep-a.txt") },
@@ -492,18 +498,19 @@ private Q_SLOTS:
             trayItem(model, fixture.at("Documents/keep-a.txt"))->category, ReclaimCategory::userSelected);
         // A path that is gone is the guard's to refuse.
         QCOMPARE(stage(model, { fixture.at("Documents/gone.txt") }, "Find"), 0);
-        QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::doesNotExist)));
-        model.dismissAlert();
+        QCOMPARE(model.window()->alertMessage().toStdString(),
+            std::string(explanation(DenialReason::doesNotExist)));
+        model.window()->dismissAlert();
 
         // The suggestion switches: a group stages only what is missing, and unstages all of it.
         const std::vector<CleanupCandidate> all = model.cleanup()->analysis()->allCandidates();
-        model.setStaged(all, false);
+        model.staging()->setStaged(all, false);
         QCOMPARE(trayPaths(model),
             (std::set<std::string> {
                 fixture.at(".cache/freshapp/blob.bin"), fixture.at("Documents/keep-a.txt") }));
-        model.toggleStaged(*model.cleanup()->analysis()->candidate(fixture.at(".cache/pip")));
+        model.staging()->toggleStaged(*model.cleanup()->analysis()->candidate(fixture.at(".cache/pip")));
         // Staging the fresh cache folder takes the place of the file staged inside it.
-        model.setStaged(all, true);
+        model.staging()->setStaged(all, true);
         std::set<std::string> expected { fixture.at("Documents/keep-a.txt") };
         for (const CleanupCandidate& candidate : all) {
             if (!candidate.reportOnly)
@@ -513,14 +520,15 @@ private Q_SLOTS:
 
         // Reviewing an empty tray shows the suggestions instead.
         model.tray()->unstageAll();
-        model.requestCleanup();
-        QVERIFY(!model.isConfirmingCleanup());
-        QCOMPARE(model.section(), Section::suggestions);
+        model.staging()->requestCleanup();
+        QVERIFY(!model.window()->isConfirmingCleanup());
+        QCOMPARE(model.window()->section(), Section::suggestions);
         // Duplicates: staged with their own source and category, then the review opens.
         bool reviewed = false;
-        model.stageDuplicatesAndReview({ fixture.at("Documents/keep-b.txt") }, [&] { reviewed = true; });
+        model.staging()->stageDuplicatesAndReview(
+            { fixture.at("Documents/keep-b.txt") }, [&] { reviewed = true; });
         QTRY_VERIFY_WITH_TIMEOUT(reviewed, generousMs);
-        QVERIFY(model.isConfirmingCleanup());
+        QVERIFY(model.window()->isConfirmingCleanup());
         QCOMPARE(trayItem(model, fixture.at("Documents/keep-b.txt"))->category, ReclaimCategory::duplicates);
         QCOMPARE(trayItem(model, fixture.at("Documents/keep-b.txt"))->source, std::string("Duplicates"));
     }
@@ -534,10 +542,10 @@ private Q_SLOTS:
         waitForAutoStage(autoStaged, 1);
         model.tray()->unstageAll();
         bool nothing = true;
-        model.performCleanup([&] { nothing = false; });
+        model.cleanupFlow()->performCleanup([&] { nothing = false; });
         QVERIFY(nothing);
-        QVERIFY(!model.hasCompletion());
-        QCOMPARE(model.cleaningProgress(), AppModel::CleaningProgress {});
+        QVERIFY(!model.cleanupFlow()->hasCompletion());
+        QCOMPARE(model.cleanupFlow()->cleaningProgress(), CleanupFlow::CleaningProgress {});
 
         model.scanHome();
         waitForAutoStage(autoStaged, 2);
@@ -557,12 +565,12 @@ private Q_SLOTS:
 
         // Putting the moved one back twice: the second finds nothing to do and runs no analysis.
         const auto first = await<ActivityModel::PutBackOutcome>([&](auto done) {
-            model.undo(transaction, done);
+            model.cleanupFlow()->undo(transaction, done);
         }).restoredPaths;
         QCOMPARE(first, std::vector<std::string> { fixture.at("Documents/keep-b.txt") });
         waitForAutoStage(autoStaged, 3);
         const auto second = await<ActivityModel::PutBackOutcome>([&](auto done) {
-            model.undo(model.activity()->transactions().front(), done);
+            model.cleanupFlow()->undo(model.activity()->transactions().front(), done);
         }).restoredPaths;
         QVERIFY(second.empty());
         QVERIFY(!model.cleanup()->isAnalyzing());
@@ -593,19 +601,23 @@ private Q_SLOTS:
         QCOMPARE(model.duplicates()->selection(), (PathSelection { oldest, middle }));
 
         QVERIFY(::unlink(middle.c_str()) == 0);
-        QCOMPARE(await<int>([&](auto done) { model.stageDuplicates({ oldest, middle }, done); }), 1);
-        QCOMPARE(model.alertTitle(), QString("\u201Cbeach.jpg\u201D can't be cleaned up"));
-        QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::doesNotExist)));
-        model.dismissAlert();
+        QCOMPARE(await<int>([&](auto done) {
+            model.staging()->stageDuplicates({ oldest, middle }, done);
+        }),
+            1);
+        QCOMPARE(model.window()->alertTitle(), QString("\u201Cbeach.jpg\u201D can't be cleaned up"));
+        QCOMPARE(model.window()->alertMessage().toStdString(),
+            std::string(explanation(DenialReason::doesNotExist)));
+        model.window()->dismissAlert();
         QCOMPARE(model.duplicates()->groups().front().files.size(), 2u);
         QCOMPARE(model.duplicates()->selection(), PathSelection { oldest });
 
         // With the newest copy gone too, keeping one copy takes the last staged item out: nothing moves.
         QVERIFY(::unlink(newest.c_str()) == 0);
-        model.performCleanup();
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::keptCopyTitle), generousMs);
-        QVERIFY(!model.isCleaning());
-        QVERIFY(!model.hasCompletion());
+        model.cleanupFlow()->performCleanup();
+        QTRY_COMPARE_WITH_TIMEOUT(model.window()->alertTitle(), QString(CleanupFlow::keptCopyTitle), generousMs);
+        QVERIFY(!model.cleanupFlow()->isCleaning());
+        QVERIFY(!model.cleanupFlow()->hasCompletion());
         QVERIFY(model.activity()->transactions().empty());
         QVERIFY(exists(oldest));
     }
@@ -629,9 +641,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             model.duplicates()->phaseKind(), DuplicatesModel::PhaseKind::finished, generousMs);
         QCOMPARE(model.duplicates()->selection(), PathSelection { older });
-        QCOMPARE(await<int>([&](auto done) { model.stageDuplicates({ older }, done); }), 1);
-        model.requestCleanup();
-        QCOMPARE(model.cleanupPlan().moves.size(), 1u);
+        QCOMPARE(await<int>([&](auto done) { model.staging()->stageDuplicates({ older }, done); }), 1);
+        model.staging()->requestCleanup();
+        QCOMPARE(model.cleanupFlow()->cleanupPlan().moves.size(), 1u);
 
         QVERIFY(::rename(newer.c_str(), (newer + ".aside").c_str()) == 0);
         QVERIFY(::symlink(older.c_str(), newer.c_str()) == 0);
@@ -643,7 +655,7 @@ private Q_SLOTS:
         QCOMPARE(transaction.skipped[0].reason, SkipReason::keptCopyChanged());
         QVERIFY(exists(older));
         QVERIFY(namesIn(fixture.trash() + "/files").isEmpty());
-        const QVariantList skipped = model.completionMap()["skipped"].toList();
+        const QVariantList skipped = model.cleanupFlow()->completionMap()["skipped"].toList();
         QCOMPARE(skipped.size(), 1);
         QCOMPARE(
             skipped[0].toMap()["reason"].toString().toStdString(), SkipReason::keptCopyChanged().summary());
@@ -690,9 +702,9 @@ private Q_SLOTS:
 
         std::vector<std::string> selected(
             model.duplicates()->selection().begin(), model.duplicates()->selection().end());
-        QCOMPARE(await<int>([&](auto done) { model.stageDuplicates(selected, done); }), 4);
+        QCOMPARE(await<int>([&](auto done) { model.staging()->stageDuplicates(selected, done); }), 4);
         QVERIFY(model.tray()->isStaged(twoNames) && model.tray()->isStaged(secondName));
-        const CleanupPlan plan = model.cleanupPlan();
+        const CleanupPlan plan = model.cleanupFlow()->cleanupPlan();
         QCOMPARE(plan.moves.size(), 4u);
         QCOMPARE(plan.freedBytes(), freed);
         for (const CleanupPlan::Move& move : plan.moves) {
@@ -719,8 +731,8 @@ private Q_SLOTS:
             waitForAutoStage(autoStaged, 1);
             model.tray()->unstageAll();
             QCOMPARE(stage(model, paths, "Find"), 3);
-            model.performCleanup();
-            QVERIFY(model.isCleaning());
+            model.cleanupFlow()->performCleanup();
+            QVERIFY(model.cleanupFlow()->isCleaning());
             // The program ends before the move reports back.
         }
         for (const std::string& path : paths)
@@ -733,7 +745,7 @@ private Q_SLOTS:
         QCOMPARE(recorded.items.size(), 3u);
         QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->records().size(), 3u, generousMs);
         const auto restored = await<ActivityModel::PutBackOutcome>([&](auto done) {
-            model.undo(recorded, done);
+            model.cleanupFlow()->undo(recorded, done);
         }).restoredPaths;
         QCOMPARE(std::set<std::string>(restored.begin(), restored.end()),
             std::set<std::string>(paths.begin(), paths.end()));
@@ -763,7 +775,7 @@ private Q_SLOTS:
         FixtureHome fixture;
         {
             AppModel model;
-            QVERIFY(model.showOnboarding());
+            QVERIFY(model.window()->showOnboarding());
             QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
             // A folder handed in is looked at off the main thread before its scan starts.
             model.open(fixture.at("Documents"));
@@ -775,7 +787,7 @@ private Q_SLOTS:
             QCOMPARE(model.scan()->tree()->rootPath(), fixture.at("Documents"));
 
             // Finished before the last button: still that folder, and nothing scans again.
-            model.setShowOnboarding(true);
+            model.window()->setShowOnboarding(true);
             trees.clear();
             model.open(fixture.at("Projects"));
             QVERIFY(trees.wait(generousMs));
@@ -784,7 +796,7 @@ private Q_SLOTS:
             QCOMPARE(model.scan()->tree()->rootPath(), fixture.at("Projects"));
 
             // Shown again without anything handed in, its end scans the default target.
-            model.setShowOnboarding(true);
+            model.window()->setShowOnboarding(true);
             trees.clear();
             model.finishOnboarding(true);
             QCOMPARE(model.scan()->phaseKind(), ScanModel::PhaseKind::scanning);
@@ -793,7 +805,7 @@ private Q_SLOTS:
         }
         // Finished once, it never shows again.
         const AppModel restarted;
-        QVERIFY(!restarted.showOnboarding());
+        QVERIFY(!restarted.window()->showOnboarding());
     }
 
     void damagedRuleSettingsFallBackToTheDefaults()
@@ -834,7 +846,8 @@ private Q_SLOTS:
         QCOMPARE(tree->fileCount(*node), std::int64_t(0));
         // The guard refuses what lies inside it.
         QCOMPARE(stage(model, { odd + "/old.bin" }, "Map"), 0);
-        QCOMPARE(model.alertMessage().toStdString(), std::string(explanation(DenialReason::userProtected)));
+        QCOMPARE(model.window()->alertMessage().toStdString(),
+            std::string(explanation(DenialReason::userProtected)));
     }
 
     // The list names folders a scan finds and skips, never the folder it starts from: one that holds the
@@ -875,7 +888,7 @@ private Q_SLOTS:
             QCOMPARE(
                 stage(model, { fixture.at("Documents/keep-a.txt") }, "Map"), entry.protectsTheHome ? 0 : 1);
             if (entry.protectsTheHome) {
-                QCOMPARE(model.alertMessage().toStdString(),
+                QCOMPARE(model.window()->alertMessage().toStdString(),
                     std::string(explanation(DenialReason::userProtected)));
             }
             QCOMPARE(AppSettings().excludedFolders(), std::vector<std::string> { excluded });
@@ -889,11 +902,11 @@ private Q_SLOTS:
         AppModel model;
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
         waitForAutoStage(autoStaged, 1);
-        model.setSection(Section::find);
+        model.window()->setSection(Section::find);
         QSignalSpy trees(model.scan(), &ScanModel::treeChanged);
         model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.at("Projects"))));
         QVERIFY(trees.wait(generousMs));
-        QCOMPARE(model.section(), Section::find);
+        QCOMPARE(model.window()->section(), Section::find);
         QCOMPARE(model.scan()->target(), std::optional(ScanTarget::folder(fixture.at("Projects"))));
         waitForAutoStage(autoStaged, 2);
         const auto tree = model.scan()->tree();
@@ -905,11 +918,11 @@ private Q_SLOTS:
         // What a path is, is asked off the main thread: the answer comes after the call.
         for (const std::string& path :
             { fixture.at("nowhere"), fixture.at("Documents/keep-a.txt"), fixture.at("projects-link") }) {
-            model.dismissAlert();
+            model.window()->dismissAlert();
             model.openPath(ModelText::exactBytes(path));
-            QVERIFY(!model.hasAlert());
-            QTRY_VERIFY_WITH_TIMEOUT(model.hasAlert(), generousMs);
-            QCOMPARE(model.alertTitle(), QString(AppModel::notAFolderTitle));
+            QVERIFY(!model.window()->hasAlert());
+            QTRY_VERIFY_WITH_TIMEOUT(model.window()->hasAlert(), generousMs);
+            QCOMPARE(model.window()->alertTitle(), QString(AppModel::notAFolderTitle));
             QCOMPARE(model.scan()->tree(), tree);
         }
 
@@ -925,7 +938,7 @@ private Q_SLOTS:
         QVERIFY(!model.cleanup()->isAnalyzing());
         QCOMPARE(model.tray()->items(), staged);
         QCOMPARE(autoStaged.count(), 2);
-        QCOMPARE(model.section(), Section::find);
+        QCOMPARE(model.window()->section(), Section::find);
     }
 
     // A scan builds no search index until the find page is opened; from then on the current tree and
@@ -973,10 +986,10 @@ private Q_SLOTS:
         backgroundPool().waitForDone();
         QVERIFY(!model.scan()->tree()->hasSearchIndex());
 
-        model.setSection(Section::find);
+        model.window()->setSection(Section::find);
         const auto searched = model.scan()->tree();
         QTRY_VERIFY_WITH_TIMEOUT(searched->hasSearchIndex(), generousMs);
-        model.setSection(Section::map);
+        model.window()->setSection(Section::map);
         model.open(QUrl::fromLocalFile(QString::fromStdString(fixture.at("Projects"))));
         QVERIFY(trees.wait(generousMs));
         QVERIFY(model.scan()->tree() != searched);
@@ -1045,8 +1058,9 @@ private Q_SLOTS:
         {
             AppModel model;
             QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
-            QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(StoreNotices::severalTitle), generousMs);
-            const QStringList paragraphs = model.alertMessage().split("\n\n");
+            QTRY_COMPARE_WITH_TIMEOUT(
+                model.window()->alertTitle(), QString(StoreNotices::severalTitle), generousMs);
+            const QStringList paragraphs = model.window()->alertMessage().split("\n\n");
             QCOMPARE(paragraphs.size(), 4);
             const auto keptIn = [&](const std::string& file) {
                 const std::string aside = setAside(file);
@@ -1082,7 +1096,7 @@ private Q_SLOTS:
         QVERIFY(trayLoaded.wait(generousMs));
         QVERIFY(lastingLoaded.count() > 0 || lastingLoaded.wait(generousMs));
         QCoreApplication::processEvents();
-        QVERIFY(!again.hasAlert());
+        QVERIFY(!again.window()->hasAlert());
         QCOMPARE(again.activity()->snapshots().size(), 1u);
     }
 
@@ -1098,24 +1112,25 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(history.c_str(), 0600), 0);
         AppModel model;
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
-        if (!QTest::qWaitFor([&] { return model.hasAlert(); }, generousMs)) {
+        if (!QTest::qWaitFor([&] { return model.window()->hasAlert(); }, generousMs)) {
             const int writer = ::open(history.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0)
                 ::close(writer);
             QFAIL("the load waited on the pipe");
         }
-        QCOMPARE(model.alertTitle(), QString("The cleanup history can't be saved"));
+        QCOMPARE(model.window()->alertTitle(), QString("The cleanup history can't be saved"));
         waitForAutoStage(autoStaged, 1);
         model.tray()->unstageAll();
         QCOMPARE(stage(model, { fixture.at("Documents/keep-a.txt") }, "Map"), 1);
         std::optional<bool> promised;
-        model.performCleanup([&] { promised = !model.completion()->notRecorded; });
+        model.cleanupFlow()->performCleanup(
+            [&] { promised = !model.cleanupFlow()->completion()->notRecorded; });
         QTRY_VERIFY_WITH_TIMEOUT(promised.has_value(), generousMs);
         QCOMPARE(*promised, false);
-        QCOMPARE(model.completion()->transaction.items.size(), 1u);
+        QCOMPARE(model.cleanupFlow()->completion()->transaction.items.size(), 1u);
         QTRY_COMPARE_WITH_TIMEOUT(
             model.activity()->lastErrorText(), QString(ActivityModel::historyWriteFailed), generousMs);
-        QTRY_VERIFY_WITH_TIMEOUT(model.requestQuit(), generousMs);
+        QTRY_VERIFY_WITH_TIMEOUT(model.cleanupFlow()->requestQuit(), generousMs);
         struct stat status { };
         QCOMPARE(::lstat(history.c_str(), &status), 0);
         QVERIFY(S_ISFIFO(status.st_mode));
@@ -1134,8 +1149,9 @@ private Q_SLOTS:
         test::removeTree(fixture.dataFolder());
         test::writeFile(fixture.dataFolder(), "not a folder");
         model.tray()->unstageAll();
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::trayNotSavedTitle), generousMs);
-        QCOMPARE(model.alertMessage(),
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.window()->alertTitle(), QString(AppModel::trayNotSavedTitle), generousMs);
+        QCOMPARE(model.window()->alertMessage(),
             "Spacehound couldn't write \u201C" + QString::fromStdString(fixture.dataFolder())
                 + "\u201D: Not a directory. The items stay staged, and the next change saves them again.");
     }
@@ -1192,7 +1208,7 @@ private Q_SLOTS:
             model.tray()->unstageAll();
             const std::vector<std::string> folders = batchFolders(Paths::home());
             QCOMPARE(stage(model, folders, "Find"), static_cast<int>(folders.size()));
-            model.performCleanup();
+            model.cleanupFlow()->performCleanup();
             QVERIFY(!QTest::qWaitFor([] { return false; }, 10 * generousMs));
             QFAIL("the child was not killed");
         }
@@ -1233,15 +1249,15 @@ private Q_SLOTS:
         }
         recorded.sort();
         QCOMPARE(recorded, namesIn(files));
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::cutShortTitle), generousMs);
-        QVERIFY(
-            model.alertMessage().contains(QLocale().toString(static_cast<qulonglong>(cutShort.items.size()))
-                + " items that reached the Trash are in History"));
+        QTRY_COMPARE_WITH_TIMEOUT(model.window()->alertTitle(), QString(AppModel::cutShortTitle), generousMs);
+        QVERIFY(model.window()->alertMessage().contains(
+            QLocale().toString(static_cast<qulonglong>(cutShort.items.size()))
+            + " items that reached the Trash are in History"));
         QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->records().size(), cutShort.items.size(), generousMs);
 
-        const ActivityModel::PutBackOutcome undone
-            = await<ActivityModel::PutBackOutcome>([&](auto done) { model.undo(cutShort, done); });
+        const ActivityModel::PutBackOutcome undone = await<ActivityModel::PutBackOutcome>(
+            [&](auto done) { model.cleanupFlow()->undo(cutShort, done); });
         QVERIFY(undone.failures.empty());
         QCOMPARE(undone.restoredPaths.size(), cutShort.items.size());
         QVERIFY(namesIn(files).isEmpty());
@@ -1250,11 +1266,11 @@ private Q_SLOTS:
             QCOMPARE(namesIn(folder).size(), qsizetype { 4 });
 
         // Said once.
-        model.dismissAlert();
+        model.window()->dismissAlert();
         AppModel again;
         QTRY_COMPARE_WITH_TIMEOUT(again.activity()->transactions().size(), 1u, generousMs);
         QTest::qWait(0);
-        QVERIFY(!again.hasAlert());
+        QVERIFY(!again.window()->hasAlert());
     }
 
     // What an undo killed part way leaves: the history with none of the cleanup's items put back, some of
@@ -1292,8 +1308,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(model.lasting()->restored().size(), 15u, generousMs);
         QVERIFY(namesIn(fixture.dataFolder()).filter(".journal").isEmpty());
 
-        const ActivityModel::PutBackOutcome rest
-            = await<ActivityModel::PutBackOutcome>([&](auto done) { model.undo(recorded, done); });
+        const ActivityModel::PutBackOutcome rest = await<ActivityModel::PutBackOutcome>(
+            [&](auto done) { model.cleanupFlow()->undo(recorded, done); });
         QVERIFY(rest.failures.empty());
         QCOMPARE(rest.restoredPaths.size(), 25u);
         QVERIFY(!model.activity()->lastError().has_value());
@@ -1330,8 +1346,9 @@ private Q_SLOTS:
         QVERIFY(!recorded.cutShort);
         QCOMPARE(recorded.items.size(), 2u);
         QCOMPARE(recorded.skipped.size(), 3u);
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::savedLateTitle), generousMs);
-        QCOMPARE(model.alertMessage(),
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.window()->alertTitle(), QString(AppModel::savedLateTitle), generousMs);
+        QCOMPARE(model.window()->alertMessage(),
             QString("The last cleanup finished, but it couldn't be saved to the history at the time. It's in "
                     "History now: 2 items moved to the Trash, where you can put them back, and 3 items "
                     "skipped."));
@@ -1360,17 +1377,17 @@ private Q_SLOTS:
             const std::vector<std::string> paths { fixture.at("Documents/keep-a.txt"),
                 fixture.at("Downloads/old-installer.zip") };
             QCOMPARE(stage(model, paths, "Find"), 2);
-            model.requestCleanup();
+            model.staging()->requestCleanup();
             bool finished = false;
-            model.performCleanup([&] { finished = true; });
-            QTRY_VERIFY_WITH_TIMEOUT(!model.isCleaning(), generousMs);
+            model.cleanupFlow()->performCleanup([&] { finished = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(!model.cleanupFlow()->isCleaning(), generousMs);
             QVERIFY(!finished);
-            QVERIFY(!model.hasCompletion());
-            QVERIFY(model.isConfirmingCleanup());
-            QCOMPARE(model.alertTitle(), QString(AppModel::notRecordedTitle));
+            QVERIFY(!model.cleanupFlow()->hasCompletion());
+            QVERIFY(model.window()->isConfirmingCleanup());
+            QCOMPARE(model.window()->alertTitle(), QString(CleanupFlow::notRecordedTitle));
             const QString reason
                 = role == "full data folder" ? "No space left on device" : "Permission denied";
-            QCOMPARE(model.alertMessage(),
+            QCOMPARE(model.window()->alertMessage(),
                 QString::fromUtf8(
                     "Spacehound records every cleanup in its data folder before anything moves, and it "
                     "couldn't write to \u201C%1\u201D: %2. Nothing was moved.")
@@ -1456,14 +1473,14 @@ private Q_SLOTS:
         {
             AppModel model;
             QTRY_COMPARE_WITH_TIMEOUT(
-                model.alertTitle(), QString("Part of the history couldn't be read"), generousMs);
+                model.window()->alertTitle(), QString("Part of the history couldn't be read"), generousMs);
             QCOMPARE(model.activity()->transactions().size(), 3u);
             QCOMPARE(model.activity()->transactions()[1].items.size(), 2u);
             QCOMPARE(model.activity()->setAsideCount(), 1);
             const QString aside = model.activity()->setAsidePathText();
             QVERIFY(aside.startsWith(
                 QString::fromStdString(fixture.dataFolder() + "/activity.json.lzfse.damaged-")));
-            QCOMPARE(model.alertMessage(),
+            QCOMPARE(model.window()->alertMessage(),
                 "3 cleanups in the history were kept. One item of the kept cleanups couldn't be read. The "
                 "history file as it was is in \u201C"
                     + aside + "\u201D.");
@@ -1471,7 +1488,7 @@ private Q_SLOTS:
         AppModel again;
         QTRY_COMPARE_WITH_TIMEOUT(again.activity()->transactions().size(), 3u, generousMs);
         QTest::qWait(0);
-        QVERIFY(!again.hasAlert());
+        QVERIFY(!again.window()->hasAlert());
         QVERIFY(!again.activity()->hasSetAside());
     }
 
@@ -1497,24 +1514,24 @@ private Q_SLOTS:
         QCOMPARE(model.duplicates()->groups().size(), 2u);
         model.tray()->unstageAll();
         QCOMPARE(stage(model, { album }, "Map"), 1);
-        model.requestCleanup();
-        QSignalSpy progress(&model, &AppModel::cleaningProgressChanged);
+        model.staging()->requestCleanup();
+        QSignalSpy progress(model.cleanupFlow(), &CleanupFlow::cleaningProgressChanged);
         bool finished = false;
-        model.performCleanup([&] { finished = true; });
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::keptCopyTitle), generousMs);
-        QVERIFY(!model.isCleaning());
+        model.cleanupFlow()->performCleanup([&] { finished = true; });
+        QTRY_COMPARE_WITH_TIMEOUT(model.window()->alertTitle(), QString(CleanupFlow::keptCopyTitle), generousMs);
+        QVERIFY(!model.cleanupFlow()->isCleaning());
         QCOMPARE(progress.count(), 0);
         QCOMPARE(model.tray()->count(), 0);
-        QCOMPARE(model.alertMessage().toStdString(), AppModel::keptCopyMessageFor({ album }));
-        QVERIFY(model.alertMessage().contains(
+        QCOMPARE(model.window()->alertMessage().toStdString(), CleanupFlow::keptCopyMessageFor({ album }));
+        QVERIFY(model.window()->alertMessage().contains(
             QString::fromUtf8("the folder \u201CAlbum\u201D out of the cleanup")));
         QTest::qWait(0);
         QVERIFY(!finished);
-        QVERIFY(!model.hasCompletion());
+        QVERIFY(!model.cleanupFlow()->hasCompletion());
         QVERIFY(model.activity()->transactions().empty());
         QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
         QVERIFY(exists(album + "/photo.jpg") && exists(album + "/Copies/photo.jpg"));
-        QCOMPARE(AppModel::keptCopyMessageFor({}), std::string(AppModel::keptCopyMessage));
+        QCOMPARE(CleanupFlow::keptCopyMessageFor({}), std::string(CleanupFlow::keptCopyMessage));
     }
 
     // A cleanup the history file cannot take is said so on the completion sheet; its journal stays, and the
@@ -1535,7 +1552,7 @@ private Q_SLOTS:
             test::makeFolder(lock);
             moved = cleanUp(model);
             QCOMPARE(moved.items.size(), 1u);
-            QTRY_VERIFY_WITH_TIMEOUT(model.completion()->notRecorded, generousMs);
+            QTRY_VERIFY_WITH_TIMEOUT(model.cleanupFlow()->completion()->notRecorded, generousMs);
             QCOMPARE(model.activity()->lastErrorText(), QString(ActivityModel::historyWriteFailed));
             QCOMPARE(journalsIn(fixture.dataFolder()).size(), qsizetype { 1 });
             test::removeTree(lock);
@@ -1545,7 +1562,8 @@ private Q_SLOTS:
         QCOMPARE(model.activity()->transactions().front().id, moved.id);
         // The move ran to its end; only its history write failed.
         QVERIFY(!model.activity()->transactions().front().cutShort);
-        QTRY_COMPARE_WITH_TIMEOUT(model.alertTitle(), QString(AppModel::savedLateTitle), generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.window()->alertTitle(), QString(AppModel::savedLateTitle), generousMs);
         QVERIFY(journalsIn(fixture.dataFolder()).isEmpty());
     }
 
@@ -1558,21 +1576,21 @@ private Q_SLOTS:
         AppModel model;
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
         waitForAutoStage(autoStaged, 1);
-        QVERIFY(model.requestQuit());
+        QVERIFY(model.cleanupFlow()->requestQuit());
         model.tray()->unstageAll();
         QCOMPARE(
             stage(model, { fixture.at("Documents/keep-a.txt"), fixture.at("Documents/keep-b.txt") }, "Map"),
             2);
-        QSignalSpy ready(&model, &AppModel::readyToQuit);
-        model.performCleanup();
-        QVERIFY(!model.requestQuit());
-        QVERIFY(model.isFinishing());
+        QSignalSpy ready(model.cleanupFlow(), &CleanupFlow::readyToQuit);
+        model.cleanupFlow()->performCleanup();
+        QVERIFY(!model.cleanupFlow()->requestQuit());
+        QVERIFY(model.cleanupFlow()->isFinishing());
         QVERIFY(ready.wait(generousMs));
         QCOMPARE(ready.count(), 1);
-        QVERIFY(!model.isCleaning());
+        QVERIFY(!model.cleanupFlow()->isCleaning());
         // By then the history file holds the cleanup.
         QCOMPARE(ActivityLog(fixture.dataFolder()).all().size(), 1u);
-        QVERIFY(model.requestQuit());
+        QVERIFY(model.cleanupFlow()->requestQuit());
     }
 
     void anUnreadableHomeFolderIsCountedAndTheRestGoesOn()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/ViewCore/AppTexts.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -97,7 +98,7 @@ void AppDetailPresenter::refreshBlockReason()
     const InstalledApp* app = current();
     QString reason;
     if (app && m_app)
-        reason = text(m_app->apps()->uninstallBlockReason(*app, m_app->makeGuard()).value_or(""));
+        reason = text(m_app->apps()->uninstallBlockReason(*app, m_app->staging()->makeGuard()).value_or(""));
     if (reason != m_blockReason) {
         m_blockReason = reason;
         Q_EMIT changed();
@@ -251,20 +252,21 @@ void AppDetailPresenter::uninstall()
         if (!model)
             return;
         if (checked.empty()) {
-            model->requestCleanup();
+            model->staging()->requestCleanup();
             return;
         }
-        model->stage(checked, source, ReclaimCategory::appLeftovers, "Left by " + name, [model](int) {
-            if (model)
-                model->requestCleanup();
-        });
+        model->staging()->stage(
+            checked, source, ReclaimCategory::appLeftovers, "Left by " + name, [model](int) {
+                if (model)
+                    model->staging()->requestCleanup();
+            });
     };
     // A Flatpak or Snap application itself is removed by its manager; only its data goes from here.
     if (app->isRemovedByItsManager()) {
         stageSupportFiles();
         return;
     }
-    model->stage({ app->path }, source, ReclaimCategory::userSelected, "Uninstall " + name,
+    model->staging()->stage({ app->path }, source, ReclaimCategory::userSelected, "Uninstall " + name,
         [stageSupportFiles](int) { stageSupportFiles(); });
 }
 

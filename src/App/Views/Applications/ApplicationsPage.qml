@@ -10,7 +10,7 @@ Item {
     id: applicationsPage
 
     required property ApplicationsPresenter presenter
-    readonly property int section: AppModel.AppSection.applications
+    readonly property int section: WindowState.AppSection.applications
     // For tests: the tab shown.
     readonly property alias tabItem: tabLoader.item
 

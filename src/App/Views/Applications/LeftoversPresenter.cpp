@@ -1,6 +1,7 @@
 #include "LeftoversPresenter.hpp"
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/ViewCore/AppTexts.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -97,7 +98,7 @@ void LeftoversPresenter::stageSelected()
     m_selection.clear();
     refresh();
     Q_EMIT selectionChanged();
-    m_app->stage(paths, "Applications", ReclaimCategory::appLeftovers);
+    m_app->staging()->stage(paths, "Applications", ReclaimCategory::appLeftovers);
 }
 
 } // namespace spacehound

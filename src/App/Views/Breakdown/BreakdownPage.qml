@@ -10,7 +10,7 @@ Item {
     id: breakdownPage
 
     required property BreakdownPresenter presenter
-    readonly property int section: AppModel.AppSection.breakdown
+    readonly property int section: WindowState.AppSection.breakdown
     readonly property alias flickable: scroller
 
     // Set once the page is made: groups repeated while the page is still being made are left where they

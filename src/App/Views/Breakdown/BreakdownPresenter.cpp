@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/ViewCore/BreakdownTexts.hpp"
 #include "App/ViewCore/RelativeDate.hpp"
 #include "App/Views/AppBinding.hpp"
@@ -315,13 +316,13 @@ void BreakdownPresenter::scanHome()
 void BreakdownPresenter::showSuggestions()
 {
     if (m_app)
-        m_app->setSection(AppModel::AppSection::suggestions);
+        m_app->window()->setSection(WindowState::AppSection::suggestions);
 }
 
 void BreakdownPresenter::openAccessSettings()
 {
     if (m_app)
-        m_app->setHelpTopic(AppModel::HelpTopic::fullDiskAccess);
+        m_app->window()->setHelpTopic(WindowState::HelpTopic::fullDiskAccess);
 }
 
 void BreakdownPresenter::enterLegendEntry(const QString& id)

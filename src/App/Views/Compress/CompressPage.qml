@@ -11,7 +11,7 @@ Item {
     id: compressPage
 
     required property CompressPresenter presenter
-    readonly property int section: AppModel.AppSection.compress
+    readonly property int section: WindowState.AppSection.compress
     readonly property alias flickable: scroller
 
     // A new locale writes every size on the page anew.

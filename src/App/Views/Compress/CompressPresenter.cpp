@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/ViewCore/CompressTexts.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "MediaCompress/MediaCompressor.hpp"
@@ -288,7 +289,7 @@ const CompressModel::Item* CompressPresenter::doneItem(const std::string& source
 
 void CompressPresenter::stage(const CompressModel::Item& item)
 {
-    m_app->stage({ item.url }, "Compress", ReclaimCategory::userSelected,
+    m_app->staging()->stage({ item.url }, "Compress", ReclaimCategory::userSelected,
         CompressTexts::originalNote(item.state.output));
 }
 

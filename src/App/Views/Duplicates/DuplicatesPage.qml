@@ -12,7 +12,7 @@ Item {
     id: duplicatesPage
 
     required property DuplicatesPresenter presenter
-    readonly property int section: AppModel.AppSection.duplicates
+    readonly property int section: WindowState.AppSection.duplicates
     readonly property alias list: groupList
     readonly property real columnWidth: Math.max(0, Math.min(Typography.pageWidth, width) - 2 * Typography.pageMargin)
 

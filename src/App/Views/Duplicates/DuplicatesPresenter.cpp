@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/ViewCore/DuplicateTexts.hpp"
 #include "App/ViewCore/ScanTargetText.hpp"
 #include "App/Views/Files/PathValue.hpp"
@@ -337,13 +338,13 @@ bool DuplicatesPresenter::toggle(const QByteArray& path)
 void DuplicatesPresenter::addToCleanup()
 {
     if (m_app)
-        m_app->stageDuplicates(selectedPaths());
+        m_app->staging()->stageDuplicates(selectedPaths());
 }
 
 void DuplicatesPresenter::review()
 {
     if (m_app)
-        m_app->stageDuplicatesAndReview(selectedPaths());
+        m_app->staging()->stageDuplicatesAndReview(selectedPaths());
 }
 
 } // namespace spacehound

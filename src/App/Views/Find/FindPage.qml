@@ -10,7 +10,7 @@ Item {
     id: findPage
 
     required property FindPresenter presenter
-    readonly property int section: AppModel.AppSection.find
+    readonly property int section: WindowState.AppSection.find
     readonly property alias searchField: searchBox.field
     readonly property alias table: resultsTable
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/ViewCore/FindTexts.hpp"
 #include "App/ViewCore/MapText.hpp"
 #include "App/ViewCore/ScanTargetText.hpp"
@@ -394,7 +395,7 @@ void FindPresenter::stage(const std::vector<std::int32_t>& nodes)
 {
     const std::vector<std::string> paths = pathsOf(nodes);
     if (m_app && !paths.empty())
-        m_app->stage(paths, findSource);
+        m_app->staging()->stage(paths, findSource);
 }
 
 void FindPresenter::stageSelection()

@@ -14,7 +14,7 @@ Item {
     id: historyPage
 
     required property HistoryPresenter presenter
-    readonly property int section: AppModel.AppSection.history
+    readonly property int section: WindowState.AppSection.history
     readonly property alias flickable: list
     readonly property real columnWidth: Math.max(0, Math.min(Typography.pageWidth, width) - 2 * Typography.pageMargin)
 

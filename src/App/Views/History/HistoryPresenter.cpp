@@ -4,6 +4,7 @@
 
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/CleanupFlow.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "App/ViewCore/HistoryTexts.hpp"
 #include "App/ViewCore/MapText.hpp"
@@ -174,7 +175,7 @@ void HistoryPresenter::undo(const QString& cleanupID)
     if (!m_app || !cleanup)
         return;
     m_cards.setWorking(cleanup->id, true);
-    m_app->undo(*cleanup, [self = QPointer(this), id = cleanup->id](auto&&...) {
+    m_app->cleanupFlow()->undo(*cleanup, [self = QPointer(this), id = cleanup->id](auto&&...) {
         if (self)
             self->m_cards.setWorking(id, false);
     });
@@ -183,7 +184,7 @@ void HistoryPresenter::undo(const QString& cleanupID)
 void HistoryPresenter::putBack(const QString& cleanupID, const QString& itemID)
 {
     if (m_app)
-        m_app->undoCleanupItem(cleanupID, itemID);
+        m_app->cleanupFlow()->undoCleanupItem(cleanupID, itemID);
 }
 
 QString HistoryPresenter::notRestoredTitle() const

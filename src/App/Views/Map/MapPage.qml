@@ -11,7 +11,7 @@ Item {
 
     required property SpaceExplorer presenter
     // Which page this is, for the window.
-    readonly property int section: AppModel.AppSection.map
+    readonly property int section: WindowState.AppSection.map
     readonly property alias explorerView: explorerView
 
     ColumnLayout {

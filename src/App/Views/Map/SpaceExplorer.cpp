@@ -2,6 +2,7 @@
 
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/ViewCore/MapText.hpp"
 #include "App/Views/AppBinding.hpp"
 
@@ -264,7 +265,7 @@ void SpaceExplorer::zoomOut()
 void SpaceExplorer::stage(const std::string& path)
 {
     if (m_app && !path.empty())
-        m_app->stage({ path }, stagingSource);
+        m_app->staging()->stage({ path }, stagingSource);
 }
 
 void SpaceExplorer::unstage(const std::string& path)

@@ -6,6 +6,7 @@
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/ViewCore/MapText.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "SpaceExplorer.hpp"
@@ -213,13 +214,14 @@ void SpaceInspectorModel::askVerdict()
     Q_EMIT canStageChanged();
     if (m_path.empty() || !m_explorer || !m_explorer->app())
         return;
-    m_explorer->app()->checkSafety(m_path, [self = QPointer(this), generation](SafetyGuard::Verdict verdict) {
-        if (!self || generation != self->m_verdictGeneration)
-            return;
-        self->m_verdict = verdict;
-        Q_EMIT self->verdictChanged();
-        Q_EMIT self->canStageChanged();
-    });
+    m_explorer->app()->staging()->checkSafety(
+        m_path, [self = QPointer(this), generation](SafetyGuard::Verdict verdict) {
+            if (!self || generation != self->m_verdictGeneration)
+                return;
+            self->m_verdict = verdict;
+            Q_EMIT self->verdictChanged();
+            Q_EMIT self->canStageChanged();
+        });
 }
 
 QByteArray SpaceInspectorModel::path() const

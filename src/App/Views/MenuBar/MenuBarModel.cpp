@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/Staging.hpp"
 
 namespace spacehound {
 
@@ -90,22 +91,22 @@ void MenuBarModel::quickScan()
     Q_EMIT actionTaken();
 }
 
-void MenuBarModel::showPage(AppModel::AppSection section)
+void MenuBarModel::showPage(WindowState::AppSection section)
 {
-    m_model.setSection(section);
+    m_model.window()->setSection(section);
     Q_EMIT mainWindowRequested();
 }
 
 void MenuBarModel::openSpacehound()
 {
-    showPage(AppModel::AppSection::overview);
+    showPage(WindowState::AppSection::overview);
     Q_EMIT actionTaken();
 }
 
 void MenuBarModel::reviewCleanup()
 {
-    showPage(AppModel::AppSection::suggestions);
-    m_model.requestCleanup();
+    showPage(WindowState::AppSection::suggestions);
+    m_model.staging()->requestCleanup();
     Q_EMIT actionTaken();
 }
 

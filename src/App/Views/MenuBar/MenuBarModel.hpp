@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/WindowState.hpp"
 
 namespace spacehound {
 
@@ -75,7 +76,7 @@ Q_SIGNALS:
     void actionTaken();
 
 private:
-    void showPage(AppModel::AppSection section);
+    void showPage(WindowState::AppSection section);
 
     AppModel& m_model;
 };

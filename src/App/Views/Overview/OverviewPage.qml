@@ -10,7 +10,7 @@ Item {
     id: overviewPage
 
     required property OverviewPresenter presenter
-    readonly property int section: AppModel.AppSection.overview
+    readonly property int section: WindowState.AppSection.overview
     readonly property alias flickable: scroller
 
     Component.onCompleted: overviewPage.presenter.pageShown()

@@ -244,15 +244,15 @@ void OverviewPresenter::leaveLegendRow(const QString& id)
     Q_EMIT highlightedChanged();
 }
 
-void OverviewPresenter::showSection(AppModel::AppSection section)
+void OverviewPresenter::showSection(WindowState::AppSection section)
 {
     if (m_app)
-        m_app->setSection(section);
+        m_app->window()->setSection(section);
 }
 
 void OverviewPresenter::showSuggestions()
 {
-    showSection(AppModel::AppSection::suggestions);
+    showSection(WindowState::AppSection::suggestions);
 }
 
 void OverviewPresenter::openMap()
@@ -261,17 +261,17 @@ void OverviewPresenter::openMap()
         return;
     if (!m_app->scan()->tree() && m_app->scan()->phaseKind() != ScanModel::PhaseKind::scanning)
         m_app->scan(std::nullopt);
-    showSection(AppModel::AppSection::map);
+    showSection(WindowState::AppSection::map);
 }
 
 void OverviewPresenter::showMap()
 {
-    showSection(AppModel::AppSection::map);
+    showSection(WindowState::AppSection::map);
 }
 
 void OverviewPresenter::showHistory()
 {
-    showSection(AppModel::AppSection::history);
+    showSection(WindowState::AppSection::history);
 }
 
 void OverviewPresenter::scanHome()

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/Views/Overview/OverviewLists.hpp"
 
 namespace spacehound {
@@ -144,7 +145,7 @@ private:
     void refreshRecent();
     void refreshProgress();
     [[nodiscard]] std::optional<VolumeInfo> shownVolume() const;
-    void showSection(AppModel::AppSection section);
+    void showSection(WindowState::AppSection section);
 
     QPointer<AppModel> m_app;
     QString m_subtitle;

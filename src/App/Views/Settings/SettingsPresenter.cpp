@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -84,7 +85,7 @@ SettingsPresenter::SettingsPresenter(QObject* parent)
     , m_largeFileAge(&RuleSettings::largeFileAgeDays, SettingsChoices::largeFileAgeDays,
           QStringLiteral("Not opened for "), QStringLiteral(" days"), this)
     , m_excluded(this)
-    // In the order of AppModel::SettingsTab.
+    // In the order of WindowState::SettingsTab.
     , m_tabs({ { "general", QStringLiteral("General"), QStringLiteral("gearshape") },
                  { "cleanup", QStringLiteral("Cleanup"), QStringLiteral("sparkles") },
                  { "excluded", QStringLiteral("Excluded"), QStringLiteral("hand.raised") },
@@ -98,7 +99,7 @@ void SettingsPresenter::setApp(AppModel* app)
     if (!takeApp(m_app, app, *this))
         return;
     m_settings = settings();
-    connect(m_app, &AppModel::settingsTabChanged, this, &SettingsPresenter::tabChanged);
+    connect(m_app->window(), &WindowState::settingsTabChanged, this, &SettingsPresenter::tabChanged);
     connect(m_app->access(), &AccessModel::hasFullDiskAccessChanged, this, &SettingsPresenter::accessChanged);
     for (const auto signal : { &AppSettings::appearanceChanged, &AppSettings::defaultTargetChanged,
              &AppSettings::rulesChanged, &AppSettings::duplicateMinimumSizeChanged,
@@ -116,13 +117,13 @@ void SettingsPresenter::setApp(AppModel* app)
 
 int SettingsPresenter::tab() const
 {
-    return m_app ? static_cast<int>(m_app->settingsTab()) : 0;
+    return m_app ? static_cast<int>(m_app->window()->settingsTab()) : 0;
 }
 
 void SettingsPresenter::setTab(int tab)
 {
     if (m_app && tab >= 0 && tab < m_tabs.count())
-        m_app->setSettingsTab(static_cast<AppModel::SettingsTab>(tab));
+        m_app->window()->setSettingsTab(static_cast<WindowState::SettingsTab>(tab));
 }
 
 QStringList SettingsPresenter::appearanceOptions()
@@ -185,7 +186,7 @@ bool SettingsPresenter::hasFullDiskAccess() const
 void SettingsPresenter::showWelcomeAgain()
 {
     if (m_app)
-        m_app->setShowOnboarding(true);
+        m_app->window()->setShowOnboarding(true);
 }
 
 QStringList SettingsPresenter::largeFileOptions()

@@ -68,7 +68,7 @@ class SettingsPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
-    // The picker's tabs, in the order of AppModel::SettingsTab.
+    // The picker's tabs, in the order of WindowState::SettingsTab.
     Q_PROPERTY(spacehound::TabList* tabs READ tabs CONSTANT)
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
 

@@ -6,6 +6,7 @@
 
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/CleanupFlow.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 
 namespace spacehound {
@@ -21,20 +22,21 @@ void CompletionModel::setApp(AppModel* app)
         return;
     m_transaction.reset();
     m_notRecorded = false;
-    if (m_app->completion()) {
-        m_transaction = m_app->completion()->transaction;
-        m_notRecorded = m_app->completion()->notRecorded;
+    if (m_app->cleanupFlow()->completion()) {
+        m_transaction = m_app->cleanupFlow()->completion()->transaction;
+        m_notRecorded = m_app->cleanupFlow()->completion()->notRecorded;
         // The history's write ends after the sheet is up: a failure is told when it comes.
-        connect(m_app, &AppModel::completionChanged, this, [this] {
-            const bool notRecorded = m_app->completion() && m_transaction
-                && m_app->completion()->transaction.id == m_transaction->id
-                && m_app->completion()->notRecorded;
+        connect(m_app->cleanupFlow(), &CleanupFlow::completionChanged, this, [this] {
+            const bool notRecorded = m_app->cleanupFlow()->completion() && m_transaction
+                && m_app->cleanupFlow()->completion()->transaction.id == m_transaction->id
+                && m_app->cleanupFlow()->completion()->notRecorded;
             if (notRecorded && !m_notRecorded) {
                 m_notRecorded = true;
                 Q_EMIT appChanged();
             }
         });
-        connect(m_app, &AppModel::undoProgressChanged, this, &CompletionModel::undoProgressChanged);
+        connect(m_app->cleanupFlow(), &CleanupFlow::undoProgressChanged, this,
+            &CompletionModel::undoProgressChanged);
     }
     m_skipped.setRows(
         m_transaction ? SkippedItemList::rowsOf(m_transaction->skipped) : std::vector<SkippedItemRow> {});
@@ -69,18 +71,19 @@ QString CompletionModel::recordWarning() const
 
 QString CompletionModel::undoProgressText() const
 {
-    return m_app ? QString::fromStdString(CleanupTexts::puttingBack(m_app->undoDone(), m_app->undoTotal()))
+    return m_app ? QString::fromStdString(
+               CleanupTexts::puttingBack(m_app->cleanupFlow()->undoDone(), m_app->cleanupFlow()->undoTotal()))
                  : QString();
 }
 
 double CompletionModel::undoProgressValue() const
 {
-    return m_app ? m_app->undoDone() : 0;
+    return m_app ? m_app->cleanupFlow()->undoDone() : 0;
 }
 
 double CompletionModel::undoProgressBound() const
 {
-    return std::max(m_app ? m_app->undoTotal() : 0, 1);
+    return std::max(m_app ? m_app->cleanupFlow()->undoTotal() : 0, 1);
 }
 
 QString CompletionModel::notRestoredTitle() const
@@ -112,10 +115,11 @@ void CompletionModel::undo()
         return;
     m_isUndoing = true;
     Q_EMIT isUndoingChanged();
-    m_app->undo(*m_transaction, [self = QPointer(this)](const ActivityModel::PutBackOutcome& outcome) {
-        if (self)
-            self->undoEnded(outcome.failures);
-    });
+    m_app->cleanupFlow()->undo(
+        *m_transaction, [self = QPointer(this)](const ActivityModel::PutBackOutcome& outcome) {
+            if (self)
+                self->undoEnded(outcome.failures);
+        });
 }
 
 void CompletionModel::undoEnded(const std::vector<RestoreFailure>& failures)
@@ -143,7 +147,7 @@ void CompletionModel::announce(QObject* target) const
 void CompletionModel::done()
 {
     if (m_app)
-        m_app->dismissCompletion();
+        m_app->cleanupFlow()->dismissCompletion();
 }
 
 } // namespace spacehound

@@ -5,6 +5,7 @@
 
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/CleanupFlow.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -58,10 +59,13 @@ void ConfirmCleanupModel::setApp(AppModel* app)
     if (!takeApp(m_app, app, *this))
         return;
     connect(m_app->tray(), &CleanupTray::itemsChanged, this, &ConfirmCleanupModel::trayItemsChanged);
-    connect(m_app, &AppModel::cleanupPlanChanged, this, &ConfirmCleanupModel::refresh);
-    connect(m_app, &AppModel::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);
-    connect(m_app, &AppModel::cleaningProgressChanged, this, &ConfirmCleanupModel::cleaningChanged);
-    connect(m_app, &AppModel::isFinishingChanged, this, &ConfirmCleanupModel::cleaningChanged);
+    connect(m_app->cleanupFlow(), &CleanupFlow::cleanupPlanChanged, this, &ConfirmCleanupModel::refresh);
+    connect(
+        m_app->cleanupFlow(), &CleanupFlow::isCleaningChanged, this, &ConfirmCleanupModel::cleaningChanged);
+    connect(m_app->cleanupFlow(), &CleanupFlow::cleaningProgressChanged, this,
+        &ConfirmCleanupModel::cleaningChanged);
+    connect(
+        m_app->cleanupFlow(), &CleanupFlow::isFinishingChanged, this, &ConfirmCleanupModel::cleaningChanged);
     m_trayWasEmpty = m_app->tray()->count() == 0;
     refresh();
     Q_EMIT appChanged();
@@ -74,8 +78,8 @@ void ConfirmCleanupModel::trayItemsChanged()
     // Only a change to empty closes the sheet; during a move the tray empties under the completion.
     const bool becameEmpty = empty && !m_trayWasEmpty;
     m_trayWasEmpty = empty;
-    if (becameEmpty && !m_app->isCleaning())
-        m_app->dismissCompletion();
+    if (becameEmpty && !m_app->cleanupFlow()->isCleaning())
+        m_app->cleanupFlow()->dismissCompletion();
 }
 
 void ConfirmCleanupModel::refresh()
@@ -84,7 +88,7 @@ void ConfirmCleanupModel::refresh()
     QVariantMap info;
     m_plan = {};
     if (m_app) {
-        m_plan = m_app->cleanupPlan();
+        m_plan = m_app->cleanupFlow()->cleanupPlan();
         const std::string home = Paths::home();
         std::unordered_map<std::string, const CleanupPlan::Move*> moves;
         for (const CleanupPlan::Move& move : m_plan.moves)
@@ -139,52 +143,52 @@ QString ConfirmCleanupModel::totalText() const
 
 bool ConfirmCleanupModel::isCleaning() const
 {
-    return m_app && m_app->isCleaning();
+    return m_app && m_app->cleanupFlow()->isCleaning();
 }
 
 bool ConfirmCleanupModel::canMove() const
 {
-    return m_app && !m_app->isCleaning() && !m_plan.moves.empty();
+    return m_app && !m_app->cleanupFlow()->isCleaning() && !m_plan.moves.empty();
 }
 
 double ConfirmCleanupModel::progressValue() const
 {
-    return m_app ? m_app->cleaningDone() : 0;
+    return m_app ? m_app->cleanupFlow()->cleaningDone() : 0;
 }
 
 double ConfirmCleanupModel::progressBound() const
 {
-    return std::max(m_app ? m_app->cleaningTotal() : 0, 1);
+    return std::max(m_app ? m_app->cleanupFlow()->cleaningTotal() : 0, 1);
 }
 
 QString ConfirmCleanupModel::movingText() const
 {
     if (!m_app)
         return QString::fromStdString(CleanupTexts::moving(0, 0, CountFormatter::grouped));
-    const int done = m_app->cleaningDone();
-    const int total = m_app->cleaningTotal();
+    const int done = m_app->cleanupFlow()->cleaningDone();
+    const int total = m_app->cleanupFlow()->cleaningTotal();
     // A quit waits for the move: the sheet says why the program is still here.
-    return QString::fromStdString(m_app->isFinishing()
+    return QString::fromStdString(m_app->cleanupFlow()->isFinishing()
             ? CleanupTexts::finishing(done, total)
             : CleanupTexts::moving(done, total, CountFormatter::grouped));
 }
 
 void ConfirmCleanupModel::keep(const QByteArray& path)
 {
-    if (m_app && !m_app->isCleaning())
+    if (m_app && !m_app->cleanupFlow()->isCleaning())
         m_app->tray()->unstagePath(path);
 }
 
 void ConfirmCleanupModel::moveToTrash()
 {
     if (m_app)
-        m_app->performCleanup();
+        m_app->cleanupFlow()->performCleanup();
 }
 
 void ConfirmCleanupModel::cancel()
 {
-    if (m_app && !m_app->isCleaning())
-        m_app->dismissCompletion();
+    if (m_app && !m_app->cleanupFlow()->isCleaning())
+        m_app->cleanupFlow()->dismissCompletion();
 }
 
 } // namespace spacehound

@@ -4,12 +4,12 @@ import QtQuick.Layouts
 import Spacehound
 
 // The help sheet: in plain words, how Spacehound decides what is safe. One scrolling page of fixed
-// sections, opened at `topic` (an AppModel.HelpTopic: the overview shows the top; the suggestions and full
+// sections, opened at `topic` (an WindowState.HelpTopic: the overview shows the top; the suggestions and full
 // disk access scroll their section's heading to 24 points below the top). "Done" (or Return) closes it.
 Item {
     id: help
 
-    property int topic: AppModel.HelpTopic.overview
+    property int topic: WindowState.HelpTopic.overview
     // Where the scrolling content stands; tests read it.
     readonly property alias scroller: scroller
 
@@ -28,14 +28,14 @@ Item {
 
     // How far below the top of the visible area the section of `sectionTopic` starts.
     function sectionTop(sectionTopic) {
-        const section = sectionTopic === AppModel.HelpTopic.suggestions ? suggestionsSection : accessSection
+        const section = sectionTopic === WindowState.HelpTopic.suggestions ? suggestionsSection : accessSection
         return section.mapToItem(scroller, 0, 0).y
     }
 
     function scrollToTopic() {
-        if (topic === AppModel.HelpTopic.suggestions)
+        if (topic === WindowState.HelpTopic.suggestions)
             scroller.contentY = offsetOf(suggestionsSection)
-        else if (topic === AppModel.HelpTopic.fullDiskAccess)
+        else if (topic === WindowState.HelpTopic.fullDiskAccess)
             scroller.contentY = offsetOf(accessSection)
     }
 

@@ -7,6 +7,8 @@
 
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/Staging.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
@@ -316,7 +318,7 @@ void CleanupViewModel::toggleGroup(const QString& title)
             const GroupStaging staging = CleanupSections::staging(
                 group, [tray](const std::string& path) { return tray->isStaged(path); });
             if (staging.state)
-                m_app->setStaged(staging.stageable, staging.clickStages());
+                m_app->staging()->setStaged(staging.stageable, staging.clickStages());
             return;
         }
     }
@@ -338,7 +340,7 @@ void CleanupViewModel::showAll(const QString& title)
 void CleanupViewModel::toggleCandidate(const QByteArray& path)
 {
     if (m_app)
-        m_app->toggleStagedPath(path);
+        m_app->staging()->toggleStagedPath(path);
 }
 
 void CleanupViewModel::unstage(const QByteArray& path)
@@ -356,7 +358,7 @@ void CleanupViewModel::unstageAll()
 void CleanupViewModel::review()
 {
     if (m_app)
-        m_app->requestCleanup();
+        m_app->staging()->requestCleanup();
 }
 
 void CleanupViewModel::lookAgain()
@@ -374,7 +376,7 @@ void CleanupViewModel::scanHome()
 void CleanupViewModel::showHelp()
 {
     if (m_app)
-        m_app->setHelpTopic(AppModel::HelpTopic::suggestions);
+        m_app->window()->setHelpTopic(WindowState::HelpTopic::suggestions);
 }
 
 void CleanupViewModel::openLink(const QString& link)

@@ -14,7 +14,7 @@ Item {
     id: suggestionsPage
 
     required property CleanupViewModel presenter
-    readonly property int section: AppModel.AppSection.suggestions
+    readonly property int section: WindowState.AppSection.suggestions
     readonly property alias flickable: list
 
     ListView {

@@ -78,7 +78,7 @@ MenuBar {
             text: "Find Files…"
             shortcut: "Ctrl+F"
             onTriggered: {
-                AppModel.section = AppModel.AppSection.find
+                AppModel.window.section = WindowState.AppSection.find
                 AppModel.find.requestFocus()
             }
         }
@@ -89,14 +89,14 @@ MenuBar {
         title: "&Go"
 
         Instantiator {
-            model: AppModel.sections
+            model: AppModel.window.sections
             delegate: SymbolMenuItem {
                 id: goItem
                 required property var modelData
                 action: Action {
                     text: goItem.modelData.title
                     shortcut: "Ctrl+" + goItem.modelData.shortcutDigit
-                    onTriggered: AppModel.section = goItem.modelData.section
+                    onTriggered: AppModel.window.section = goItem.modelData.section
                 }
             }
             onObjectAdded: (index, object) => goMenu.insertItem(index, object)
@@ -110,7 +110,7 @@ MenuBar {
         Action {
             text: "Review Cleanup…"
             shortcut: "Ctrl+Shift+C"
-            onTriggered: AppModel.requestCleanup()
+            onTriggered: AppModel.staging.requestCleanup()
         }
         Action {
             text: "Look for Things to Clean Up"

@@ -58,7 +58,7 @@ Item {
             ToolTip.visible: hovered
             ToolTip.text: "Review everything staged for cleanup (Ctrl+Shift+C)"
             ToolTip.delay: 600
-            onClicked: AppModel.requestCleanup()
+            onClicked: AppModel.staging.requestCleanup()
         }
     }
     Component {
@@ -68,7 +68,7 @@ Item {
             text: MainWindowModel.trayTitle
             symbol: "tray"
             tip: "Review everything staged for cleanup (Ctrl+Shift+C)"
-            onClicked: AppModel.requestCleanup()
+            onClicked: AppModel.staging.requestCleanup()
         }
     }
 }

@@ -13,6 +13,6 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         anchors.margins: 28
         anchors.topMargin: 8
-        title: AppModel.sections[placeholder.section].title
+        title: AppModel.window.sections[placeholder.section].title
     }
 }

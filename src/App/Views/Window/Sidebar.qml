@@ -23,8 +23,8 @@ Rectangle {
         // One stop of the Tab key; the arrow keys then move the selection, and so the page, row by row.
         activeFocusOnTab: true
         Accessible.role: Accessible.List
-        Keys.onUpPressed: AppModel.section = MainWindowModel.sectionBeside(AppModel.section, -1)
-        Keys.onDownPressed: AppModel.section = MainWindowModel.sectionBeside(AppModel.section, 1)
+        Keys.onUpPressed: AppModel.window.section = MainWindowModel.sectionBeside(AppModel.window.section, -1)
+        Keys.onDownPressed: AppModel.window.section = MainWindowModel.sectionBeside(AppModel.window.section, 1)
 
         Column {
             id: groups

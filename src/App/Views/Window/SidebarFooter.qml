@@ -46,7 +46,7 @@ ColumnLayout {
                 ToolTip.visible: hovered
                 ToolTip.text: "What Full Disk Access unlocks"
                 Accessible.name: "Help"
-                onClicked: AppModel.showHelp(AppModel.HelpTopic.fullDiskAccess)
+                onClicked: AppModel.window.showHelp(WindowState.HelpTopic.fullDiskAccess)
             }
         }
         Text {

@@ -12,10 +12,10 @@ AbstractButton {
     property int section
     // The sidebar has the keyboard focus: the selected row shows the focus ring.
     property bool showsFocus: false
-    readonly property var info: AppModel.sections[section]
-    readonly property bool selected: AppModel.section === section
-    readonly property bool showsTrayBadge: section === AppModel.AppSection.suggestions && AppModel.tray.count > 0
-    readonly property int duplicateGroups: section === AppModel.AppSection.duplicates && AppModel.duplicates
+    readonly property var info: AppModel.window.sections[section]
+    readonly property bool selected: AppModel.window.section === section
+    readonly property bool showsTrayBadge: section === WindowState.AppSection.suggestions && AppModel.tray.count > 0
+    readonly property int duplicateGroups: section === WindowState.AppSection.duplicates && AppModel.duplicates
                                            ? AppModel.duplicates.groupCount : 0
 
     objectName: "sidebarRow-" + info.rawValue
@@ -29,7 +29,7 @@ AbstractButton {
     Accessible.selected: selected
 
     // Choosing the page shown already does nothing, so the page never goes blank.
-    onClicked: if (!selected) AppModel.section = section
+    onClicked: if (!selected) AppModel.window.section = section
 
     background: Rectangle {
         radius: 6

@@ -183,10 +183,10 @@ TestCase {
         verify(find("revealButton", pane).enabled)
         verify(find("blockReason", pane).visible)
         verify(!find("uninstallNote", pane).visible)
-        const section = AppModel.section
+        const section = AppModel.window.section
         mouseClick(find("uninstallButton", pane))
         compare(AppModel.tray.count, 0)
-        compare(AppModel.section, section, "nothing asked for a review")
+        compare(AppModel.window.section, section, "nothing asked for a review")
     }
 
     function test_d_a_running_application_shows_its_usage_and_cannot_be_uninstalled() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "ViewTestSupport.hpp"
 #include "support/SampleHome.hpp"
@@ -26,7 +27,7 @@ ChartFixture::ChartFixture()
 void ChartFixture::stageAsTrash(const QString& relative, bool staged)
 {
     if (staged)
-        app().stage({ at(relative) }, "Map", ReclaimCategory::trash);
+        app().staging()->stage({ at(relative) }, "Map", ReclaimCategory::trash);
     else
         app().tray()->unstage({ at(relative) });
 }

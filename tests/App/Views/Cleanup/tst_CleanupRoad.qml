@@ -32,7 +32,7 @@ TestCase {
 
     SignalSpy {
         id: progress
-        target: AppModel
+        target: AppModel.cleanupFlow
         signalName: "cleaningProgressChanged"
     }
 
@@ -45,7 +45,7 @@ TestCase {
         tryCompare(AppModel.scan, "phase", ScanModel.PhaseKind.finished, 30000)
         tryCompare(AppModel.cleanup, "isAnalyzing", false, 30000)
         tryVerify(() => AppModel.autoStagedAnalysis !== null, 30000)
-        AppModel.section = AppModel.AppSection.suggestions
+        AppModel.window.section = WindowState.AppSection.suggestions
         tryVerify(() => win.pageItem && win.pageItem.presenter, 5000)
         cacheCount = cacheCandidates().length
         verify(cacheCount >= 41)
@@ -256,7 +256,7 @@ TestCase {
         // Documents staged from another page, one of them with a name that is not UTF-8.
         const documents = ["Documents/held-open.log", "Documents/vanishing.txt", "Documents/changing.txt",
                            "Documents/r\u00e9sum\u00e9.txt"]
-        AppModel.stagePaths(documents.map(d => CleanupTest.path(d)), "Find")
+        AppModel.staging.stagePaths(documents.map(d => CleanupTest.path(d)), "Find")
         tryCompare(AppModel.tray, "count", cacheCount + 4, 10000)
         const others = rowsOf(SuggestionRowList.Kind.otherItem)
         compare(others.length, 4)
@@ -308,7 +308,7 @@ TestCase {
         const historyBefore = AppModel.activity.transactions.rowCount()
 
         mouseClick(find("reviewButton"))
-        verify(AppModel.isConfirmingCleanup)
+        verify(AppModel.window.isConfirmingCleanup)
         tryCompare(win.reviewSheet, "opened", true)
         const sheet = shownSheet()
         const review = sheet.review
@@ -337,18 +337,18 @@ TestCase {
         const move = find("moveButton", sheet)
         mouseClick(move)
         review.moveToTrash()
-        compare(AppModel.isCleaning, true)
+        compare(AppModel.cleanupFlow.isCleaning, true)
         compare(find("movingText", sheet).text, "Moving 0 of " + (staged - 1) + "\u2026")
         verify(!move.enabled)
         verify(!find("cancelButton", sheet).enabled)
         ViewTest.keyClick(win, Qt.Key_Escape)
-        verify(AppModel.isConfirmingCleanup)
+        verify(AppModel.window.isConfirmingCleanup)
         // What is staged during the move waits for the next cleanup.
-        AppModel.toggleStagedPath(kept)
+        AppModel.staging.toggleStagedPath(kept)
         verify(AppModel.tray.isStaged(kept))
 
-        tryVerify(() => AppModel.hasCompletion, 30000)
-        tryCompare(AppModel, "isCleaning", false, 30000)
+        tryVerify(() => AppModel.cleanupFlow.hasCompletion, 30000)
+        tryCompare(AppModel.cleanupFlow, "isCleaning", false, 30000)
         verify(progress.count > 2)
         compare(AppModel.activity.transactions.rowCount(), historyBefore + 1)
         verify(win.reviewSheet.opened)
@@ -379,7 +379,7 @@ TestCase {
         grabInAppearances("completion-sheet")
 
         // trash-cli lists exactly what the sheet says went to the Trash.
-        const moved = AppModel.completion.items.map(item => item.displayPath).sort()
+        const moved = AppModel.cleanupFlow.completion.items.map(item => item.displayPath).sort()
         compare(moved.length, movedCount)
         compare(CleanupTest.trashListing(), moved)
         verify(moved.includes(CleanupTest.shown("Documents/r\u00e9sum\u00e9.txt")))
@@ -392,7 +392,7 @@ TestCase {
         verify(!undo.enabled)
         verify(find("undoProgressText", done).visible)
         tryCompare(completion, "isUndoing", false, 30000)
-        verify(AppModel.isConfirmingCleanup)
+        verify(AppModel.window.isConfirmingCleanup)
         const notRestored = find("notRestoredBox", done)
         verify(notRestored.visible)
         compare(find("notRestoredTitle", done).text, "1 item didn't come back")
@@ -401,7 +401,7 @@ TestCase {
         compare(ViewTest.row(completion.notRestored, 0).reason, "\u201Capp00\u201D is no longer in the Trash.")
         grabInAppearances("completion-undo-failed")
         mouseClick(find("doneButton", done))
-        tryCompare(AppModel, "isConfirmingCleanup", false, 30000)
+        tryCompare(AppModel.window, "isConfirmingCleanup", false, 30000)
         compare(CleanupTest.trashListing(), [])
         for (const name of ["Documents/r\u00e9sum\u00e9.txt", ".cache/app01", ".cache/pip"])
             verify(CleanupTest.exists(name), name)
@@ -419,10 +419,10 @@ TestCase {
         // The analysis after the undo may have staged its old caches again: one item alone this time.
         AppModel.tray.unstageAll()
         const kept = CleanupTest.path(".cache/app40")
-        AppModel.toggleStagedPath(kept)
+        AppModel.staging.toggleStagedPath(kept)
         compare(AppModel.tray.count, 1)
         mouseClick(find("reviewButton"))
-        verify(AppModel.isConfirmingCleanup)
+        verify(AppModel.window.isConfirmingCleanup)
         tryCompare(win.reviewSheet, "opened", true)
         const sheet = shownSheet()
         compare(find("reviewTitle", sheet).text, "Move 1 item to the Trash?")
@@ -439,9 +439,9 @@ TestCase {
         menu.close()
         tryCompare(menu, "visible", false)
         sheet.review.keep(kept)
-        tryCompare(AppModel, "isConfirmingCleanup", false, 5000)
+        tryCompare(AppModel.window, "isConfirmingCleanup", false, 5000)
         tryCompare(win.reviewSheet, "opened", false, 5000)
-        verify(!AppModel.hasCompletion)
+        verify(!AppModel.cleanupFlow.hasCompletion)
         verify(CleanupTest.exists(".cache/app40"))
         verify(!find("reviewButton").enabled)
     }
@@ -451,7 +451,7 @@ TestCase {
     function test_return_presses_the_focused_cancel_and_undo() {
         AppModel.tray.unstageAll()
         const item = ".cache/app40"
-        AppModel.toggleStagedPath(CleanupTest.path(item))
+        AppModel.staging.toggleStagedPath(CleanupTest.path(item))
         compare(AppModel.tray.count, 1)
         const trashed = CleanupTest.trashListing().length
 
@@ -459,8 +459,8 @@ TestCase {
         tryCompare(win.reviewSheet, "opened", true)
         tabTo(find("cancelButton", shownSheet()), "Cancel")
         key(Qt.Key_Return)
-        tryCompare(AppModel, "isConfirmingCleanup", false, 5000)
-        verify(!AppModel.hasCompletion)
+        tryCompare(AppModel.window, "isConfirmingCleanup", false, 5000)
+        verify(!AppModel.cleanupFlow.hasCompletion)
         verify(CleanupTest.exists(item))
         compare(CleanupTest.trashListing().length, trashed)
         tryCompare(win.reviewSheet, "visible", false, 5000)
@@ -469,13 +469,13 @@ TestCase {
         tryCompare(win.reviewSheet, "opened", true)
         tabTo(find("moveButton", shownSheet()), "Move to Trash")
         key(Qt.Key_Space)
-        tryVerify(() => AppModel.hasCompletion, 30000)
-        tryCompare(AppModel, "isCleaning", false, 30000)
+        tryVerify(() => AppModel.cleanupFlow.hasCompletion, 30000)
+        tryCompare(AppModel.cleanupFlow, "isCleaning", false, 30000)
         tryVerify(() => shownSheet().completion !== undefined)
         verify(!CleanupTest.exists(item))
         tabTo(find("undoButton", shownSheet()), "Undo")
         key(Qt.Key_Return)
-        tryCompare(AppModel, "isConfirmingCleanup", false, 30000)
+        tryCompare(AppModel.window, "isConfirmingCleanup", false, 30000)
         tryVerify(() => CleanupTest.exists(item), 30000, "Return on Undo put the item back")
         compare(CleanupTest.trashListing().length, trashed)
     }
@@ -495,9 +495,9 @@ TestCase {
     // checked, the review, Move to Trash, Undo and Done; Tab reaches every control of both sheets.
     function test_the_road_by_keyboard_alone() {
         key(Qt.Key_3, Qt.ControlModifier)
-        compare(AppModel.section, AppModel.AppSection.map)
+        compare(AppModel.window.section, WindowState.AppSection.map)
         key(Qt.Key_5, Qt.ControlModifier)
-        compare(AppModel.section, AppModel.AppSection.suggestions)
+        compare(AppModel.window.section, WindowState.AppSection.suggestions)
         tryVerify(() => win.pageItem && win.pageItem.presenter, 5000)
         // The scan may end within the key press: its new tree is what tells it ran.
         newTree.clear()
@@ -539,8 +539,8 @@ TestCase {
         compare(ViewTest.tabMisses(win, sheet), [], "Tab reaches every control of the review and stays in it")
         tabTo(find("moveButton", sheet), "Move to Trash")
         key(Qt.Key_Space)
-        tryVerify(() => AppModel.hasCompletion, 30000)
-        tryCompare(AppModel, "isCleaning", false, 30000)
+        tryVerify(() => AppModel.cleanupFlow.hasCompletion, 30000)
+        tryCompare(AppModel.cleanupFlow, "isCleaning", false, 30000)
         tryVerify(() => shownSheet().completion !== undefined)
         const done = shownSheet()
         compare(CleanupTest.trashListing().length, staged)
@@ -548,7 +548,7 @@ TestCase {
         tabTo(find("undoButton", done), "Undo")
         key(Qt.Key_Space)
         // Everything came back: the sheet closes by itself.
-        tryCompare(AppModel, "isConfirmingCleanup", false, 30000)
+        tryCompare(AppModel.window, "isConfirmingCleanup", false, 30000)
         compare(CleanupTest.trashListing(), [])
         verify(CleanupTest.exists(".cache/app01"))
     }

@@ -130,7 +130,7 @@ TestCase {
 
     function init() {
         DuplicatesFixture.releaseSearch()
-        AppModel.dismissAlert()
+        AppModel.window.dismissAlert()
         AppModel.tray.unstageAll()
         tryVerify(() => DuplicatesFixture.ready, 60000)
     }
@@ -284,11 +284,11 @@ TestCase {
 
     function test_review_stages_then_opens_the_review() {
         freshGroups()
-        compare(AppModel.isConfirmingCleanup, false)
+        compare(AppModel.window.isConfirmingCleanup, false)
         mouseClick(item("reviewButton"))
-        tryVerify(() => AppModel.isConfirmingCleanup, 30000)
+        tryVerify(() => AppModel.window.isConfirmingCleanup, 30000)
         verify(DuplicatesFixture.isStaged("Documents/report.pdf"))
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
         // With nothing picked and nothing staged there is nothing to review.
         AppModel.tray.unstageAll()
         presenter.toggle(DuplicatesFixture.path("Documents/report.pdf"))
@@ -304,14 +304,14 @@ TestCase {
     function test_a_group_staged_in_full_keeps_one_copy_and_moved_copies_leave() {
         freshGroups()
         // Every copy of the report, one of them through its folder, and every copy of the picture.
-        AppModel.stagePaths([DuplicatesFixture.path("Backup"), DuplicatesFixture.path("Documents/report.pdf")], "Map")
-        AppModel.stageDuplicatePaths([DuplicatesFixture.path("Pictures/beach.jpg"),
+        AppModel.staging.stagePaths([DuplicatesFixture.path("Backup"), DuplicatesFixture.path("Documents/report.pdf")], "Map")
+        AppModel.staging.stageDuplicatePaths([DuplicatesFixture.path("Pictures/beach.jpg"),
                                       DuplicatesFixture.path("Pictures/Trip/beach.jpg"),
                                       DuplicatesFixture.path("Pictures/Copies/beach.jpg")], false)
         tryVerify(() => DuplicatesFixture.isStaged("Backup") && DuplicatesFixture.isStaged("Pictures/Copies/beach.jpg"), 30000)
-        AppModel.performCleanup()
-        tryCompare(AppModel, "alertTitle", "Kept one copy of each duplicate", 30000)
-        tryVerify(() => !AppModel.isCleaning && AppModel.hasCompletion, 60000)
+        AppModel.cleanupFlow.performCleanup()
+        tryCompare(AppModel.window, "alertTitle", "Kept one copy of each duplicate", 30000)
+        tryVerify(() => !AppModel.cleanupFlow.isCleaning && AppModel.cleanupFlow.hasCompletion, 60000)
         // The newest copy of each stays: the backup (its folder left the tray) and the copy of the picture.
         verify(DuplicatesFixture.exists("Backup/report.pdf"))
         verify(!DuplicatesFixture.exists("Documents/report.pdf"))
@@ -324,7 +324,7 @@ TestCase {
         compare(item("groupsTile").value, "1")
         compare(item("selectionLine").text,
                 "1 copy selected \u00B7 " + ViewText.bytes(DuplicatesFixture.allocated("Projects/app/dist/app.bin")))
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
     }
 
     // A copy unticked after staging stays staged, and another ticked: every copy of the picture is in the
@@ -340,7 +340,7 @@ TestCase {
         compare(copyRows(card(0)).map(row => row.selected), [true, false, true])
         verify(DuplicatesFixture.isStaged("Pictures/Trip/beach.jpg"))
         mouseClick(item("reviewButton"))
-        tryVerify(() => AppModel.isConfirmingCleanup, 30000)
+        tryVerify(() => AppModel.window.isConfirmingCleanup, 30000)
         verify(DuplicatesFixture.isStaged("Pictures/Copies/beach.jpg"))
         compare(AppModel.tray.count, 5)
 
@@ -363,14 +363,14 @@ TestCase {
 
         const promised = review.totalText
         review.moveToTrash()
-        tryVerify(() => AppModel.hasCompletion && !AppModel.isCleaning, 60000)
-        compare(AppModel.alertTitle, "Kept one copy of each duplicate")
+        tryVerify(() => AppModel.cleanupFlow.hasCompletion && !AppModel.cleanupFlow.isCleaning, 60000)
+        compare(AppModel.window.alertTitle, "Kept one copy of each duplicate")
         const completion = createTemporaryObject(completionComponent, test, { app: AppModel })
         compare(completion.countLine, "4 items \u00B7 Undo anytime from History while they're in the Trash")
         compare(ViewText.bytes(completion.totalBytes), promised)
         verify(DuplicatesFixture.exists("Pictures/Trip/beach.jpg"))
         verify(moving.every(path => !DuplicatesFixture.exists(path)))
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
     }
 
     // A copy with two names is one copy: its row names the other, staging it stages both, and the review
@@ -395,7 +395,7 @@ TestCase {
         save("duplicates-names")
 
         mouseClick(item("reviewButton"))
-        tryVerify(() => AppModel.isConfirmingCleanup, 30000)
+        tryVerify(() => AppModel.window.isConfirmingCleanup, 30000)
         verify(DuplicatesFixture.isStaged("Documents/report-link.pdf"))
         verify(!DuplicatesFixture.isStaged(".stash/app-link.bin"))
         const review = createTemporaryObject(reviewComponent, test, { app: AppModel })
@@ -409,16 +409,16 @@ TestCase {
         compare(reportNames.map(sizeOf).sort(),
                 ["0 bytes", ViewText.bytes(DuplicatesFixture.allocated("Documents/report.pdf"))].sort())
         verify(reportNames.map(detailOf).includes("Another name of this file is in the list, so its space counts once."))
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
     }
 
     function test_a_copy_deleted_by_hand_is_refused_and_leaves_its_group() {
         freshGroups()
         DuplicatesFixture.remove("Pictures/Trip/beach.jpg")
         mouseClick(item("addButton"))
-        tryVerify(() => AppModel.hasAlert, 30000)
-        compare(AppModel.alertTitle, "\u201Cbeach.jpg\u201D can't be cleaned up")
-        compare(AppModel.alertMessage, "This item no longer exists.")
+        tryVerify(() => AppModel.window.hasAlert, 30000)
+        compare(AppModel.window.alertTitle, "\u201Cbeach.jpg\u201D can't be cleaned up")
+        compare(AppModel.window.alertMessage, "This item no longer exists.")
         compare(foldersOf(card(0)), ["~/Pictures/Copies", "~/Pictures"])
         compare(item("barStatus").text, "All in Cleanup, waiting for your review")
         compare(item("selectionLine").text.startsWith("3 copies selected"), true)

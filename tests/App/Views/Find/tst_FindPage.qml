@@ -128,7 +128,7 @@ TestCase {
     }
 
     function init() {
-        AppModel.dismissAlert()
+        AppModel.window.dismissAlert()
         AppModel.tray.unstageAll()
         presenter.clearText()
         AppModel.find.kinds = []
@@ -360,10 +360,10 @@ TestCase {
         FindFixture.remove("Documents/lost-page.txt")
         mouseClick(row(0))
         mouseClick(item("addSelectedButton"))
-        tryVerify(() => AppModel.hasAlert, 30000)
-        compare(AppModel.alertTitle, "\u201Clost-page.txt\u201D can't be cleaned up")
-        compare(AppModel.alertMessage, "This item no longer exists.")
-        AppModel.dismissAlert()
+        tryVerify(() => AppModel.window.hasAlert, 30000)
+        compare(AppModel.window.alertTitle, "\u201Clost-page.txt\u201D can't be cleaned up")
+        compare(AppModel.window.alertMessage, "This item no longer exists.")
+        AppModel.window.dismissAlert()
 
         // A new scan: the selection made in the old tree goes, with the menu open on it, and the query
         // runs on the new one.

@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/CleanupFlow.hpp"
+#include "App/Shell/Staging.hpp"
 #include "AppFixture.hpp"
 #include "Persistence/CleanupJournal.hpp"
 #include "SafetyGuard/OpenFilesSnapshot.hpp"
@@ -40,7 +42,7 @@ HistoryFixture::HistoryFixture()
     for (const auto signal : { &ScanModel::phaseChanged, &ScanModel::treeChanged })
         connect(m_app->scan(), signal, this, &HistoryFixture::idleChanged);
     connect(m_app->cleanup(), &CleanupModel::isAnalyzingChanged, this, &HistoryFixture::idleChanged);
-    connect(m_app.get(), &AppModel::isCleaningChanged, this, &HistoryFixture::idleChanged);
+    connect(m_app->cleanupFlow(), &CleanupFlow::isCleaningChanged, this, &HistoryFixture::idleChanged);
 }
 
 HistoryFixture::~HistoryFixture() = default;
@@ -48,7 +50,7 @@ HistoryFixture::~HistoryFixture() = default;
 bool HistoryFixture::idle() const
 {
     return !m_busy && m_app->scan()->phaseKind() != ScanModel::PhaseKind::scanning
-        && !m_app->cleanup()->isAnalyzing() && !m_app->isCleaning();
+        && !m_app->cleanup()->isAnalyzing() && !m_app->cleanupFlow()->isCleaning();
 }
 
 void HistoryFixture::setBusy(bool busy)
@@ -81,7 +83,7 @@ void HistoryFixture::cleanUp(const QStringList& relatives, const QString& source
     for (const QString& relative : relatives)
         paths.push_back(at(relative));
     setBusy(true);
-    m_app->stage(
+    m_app->staging()->stage(
         paths, source.toStdString(), std::nullopt, std::nullopt, [self = QPointer(this)](int staged) {
             if (!self)
                 return;
@@ -89,7 +91,7 @@ void HistoryFixture::cleanUp(const QStringList& relatives, const QString& source
                 self->setBusy(false);
                 return;
             }
-            self->m_app->performCleanup([self] {
+            self->m_app->cleanupFlow()->performCleanup([self] {
                 if (self)
                     self->setBusy(false);
             });

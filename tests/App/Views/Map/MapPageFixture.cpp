@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "App/Shell/CleanupFlow.hpp"
 #include "support/SampleHome.hpp"
 
 namespace spacehound {
@@ -14,7 +15,7 @@ MapPageFixture::MapPageFixture()
 
 void MapPageFixture::cleanUp()
 {
-    app().performCleanup();
+    app().cleanupFlow()->performCleanup();
 }
 
 double MapPageFixture::shownSize(int node) const

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "App/ViewCore/SunburstLayout.hpp"
 #include "App/ViewCore/TreemapTile.hpp"
@@ -179,7 +180,7 @@ private Q_SLOTS:
         m_sunburst.hoverAt(file.x(), file.y());
         QCOMPARE(m_sunburst.tooltip().value("categoryLine").toString(), QString());
         const std::string path = m_home.home() + "/file.bin";
-        m_app->stage({ path }, "Map");
+        m_app->staging()->stage({ path }, "Map");
         QTRY_VERIFY_WITH_TIMEOUT(m_app->tray()->isStaged(path), 10000);
         QCOMPARE(m_sunburst.tooltip().value("categoryLine").toString(), QStringLiteral("In Cleanup tray"));
         QCOMPARE(m_explorer.hovered(), QVariant(*node("file.bin")));

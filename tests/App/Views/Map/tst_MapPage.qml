@@ -361,7 +361,7 @@ TestCase {
         add.triggered()
         menu.close()
         tryVerify(() => MapFixture.isStaged("Music/album.flac"), 10000, "the album was staged")
-        compare(AppModel.hasAlert, false, AppModel.alertMessage)
+        compare(AppModel.window.hasAlert, false, AppModel.window.alertMessage)
         tryVerify(() => sunburst().segmentAt(point.x, point.y).category === "userSelected", 5000,
                   "the segment takes the staged colour")
         sunburst().hoverAt(point.x, point.y)
@@ -564,7 +564,7 @@ TestCase {
     // Stages only `relative`, a file of the test's own, so that the cleanup moves nothing another test reads.
     function stageOnly(relative) {
         AppModel.tray.unstageAll()
-        AppModel.stagePaths([MapFixture.home + "/" + relative], "Map")
+        AppModel.staging.stagePaths([MapFixture.home + "/" + relative], "Map")
         tryVerify(() => MapFixture.isStaged(relative), 10000, relative + " was staged")
     }
 

@@ -55,7 +55,7 @@ TestCase {
         // The pictures show the page at rest; one test looks at its motion.
         AppPalette.reduceMotion = true
         tryVerify(() => !AppModel.cleanup.isAnalyzing, 30000, "the first analysis ran")
-        AppModel.section = AppModel.AppSection.overview
+        AppModel.window.section = WindowState.AppSection.overview
         beforeTheFirstScanThePageInvitesOne()
     }
 
@@ -81,12 +81,12 @@ TestCase {
         save("overview-before-scan")
 
         child("openMap").clicked()
-        compare(AppModel.section, AppModel.AppSection.map, "the map is shown at once")
+        compare(AppModel.window.section, WindowState.AppSection.map, "the map is shown at once")
         compare(presenter.scanCard, OverviewPresenter.ScanCard.progress, "the scan started")
         verify(presenter.progressTitle.startsWith("Scanning "))
         compare(child("biggestEmpty").text, "Measuring\u2026")
         tryVerify(() => MapFixture.ready, 60000, "the home was scanned and analysed")
-        AppModel.section = AppModel.AppSection.overview
+        AppModel.window.section = WindowState.AppSection.overview
     }
 
     // In the window's smallest page the four figures stand level and equally tall, though the narrow tiles
@@ -127,16 +127,16 @@ TestCase {
 
         // A row of the biggest items leads to the map; the history link to the history.
         child("biggest-Projects").clicked()
-        compare(AppModel.section, AppModel.AppSection.map)
-        AppModel.section = AppModel.AppSection.overview
+        compare(AppModel.window.section, WindowState.AppSection.map)
+        AppModel.window.section = WindowState.AppSection.overview
         child("history").clicked()
-        compare(AppModel.section, AppModel.AppSection.history)
-        AppModel.section = AppModel.AppSection.overview
+        compare(AppModel.window.section, WindowState.AppSection.history)
+        AppModel.window.section = WindowState.AppSection.overview
         // With a tree, "Open the map" only switches the page.
         child("openMap").clicked()
-        compare(AppModel.section, AppModel.AppSection.map)
+        compare(AppModel.window.section, WindowState.AppSection.map)
         compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
-        AppModel.section = AppModel.AppSection.overview
+        AppModel.window.section = WindowState.AppSection.overview
     }
 
     function test_the_legend_highlights_the_row_under_the_pointer() {
@@ -156,10 +156,10 @@ TestCase {
 
         const free = child("legend-free")
         mouseClick(free, free.width / 2, free.height / 2)
-        compare(AppModel.section, AppModel.AppSection.overview, "the free row is no button")
+        compare(AppModel.window.section, WindowState.AppSection.overview, "the free row is no button")
         mouseClick(caches, caches.width / 2, caches.height / 2)
-        compare(AppModel.section, AppModel.AppSection.suggestions, "a category row opens the suggestions")
-        AppModel.section = AppModel.AppSection.overview
+        compare(AppModel.window.section, WindowState.AppSection.suggestions, "a category row opens the suggestions")
+        AppModel.window.section = WindowState.AppSection.overview
         mouseMove(page, 1, 1)
         tryCompare(presenter, "highlighted", "")
     }
@@ -222,7 +222,7 @@ TestCase {
         // The scan's analysis staged what it preselects: only the video is to go.
         AppModel.tray.unstageAll()
         compare(presenter.trayDetail, "Nothing staged")
-        AppModel.stagePaths([MapFixture.home + "/Videos/holiday.mp4"], "Map")
+        AppModel.staging.stagePaths([MapFixture.home + "/Videos/holiday.mp4"], "Map")
         tryVerify(() => MapFixture.isStaged("Videos/holiday.mp4"), 20000, "the video was staged")
         compare(presenter.trayDetail, "1 item, waiting for your review")
         compare(presenter.trayValue, ViewText.bytes(AppModel.tray.totalBytes))

@@ -13,8 +13,11 @@
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"
+#include "App/Shell/CleanupFlow.hpp"
 #include "App/Shell/SingleInstance.hpp"
+#include "App/Shell/Staging.hpp"
 #include "App/Shell/Updater.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "Persistence/StorageLocation.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -41,7 +44,7 @@ private Q_SLOTS:
         QVERIFY(m_delegate->launch(LaunchArguments {}));
         QVERIFY(m_delegate->mainWindow());
         QVERIFY(m_delegate->mainWindow()->isVisible());
-        QVERIFY(!m_model->hasAlert());
+        QVERIFY(!m_model->window()->hasAlert());
         QCOMPARE(m_model->scan()->phaseKind(), ScanModel::PhaseKind::idle);
     }
 
@@ -54,7 +57,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_model->dismissAlert();
+        m_model->window()->dismissAlert();
         QTRY_VERIFY_WITH_TIMEOUT(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning, 20000);
     }
 
@@ -83,7 +86,7 @@ private Q_SLOTS:
             return current ? QByteArray::fromStdString(current->path) : QByteArray();
         };
         QTRY_COMPARE_WITH_TIMEOUT(target(), scanned, 20'000);
-        QVERIFY(!m_model->hasAlert());
+        QVERIFY(!m_model->window()->hasAlert());
     }
 
     void anythingButAFolderIsExplained_data()
@@ -102,9 +105,9 @@ private Q_SLOTS:
         QFETCH(QByteArrayList, items);
         const std::optional<ScanTarget> before = m_model->scan()->target();
         m_delegate->open(paths(items));
-        QTRY_VERIFY_WITH_TIMEOUT(m_model->hasAlert(), 20'000);
-        QCOMPARE(m_model->alertTitle(), "Spacehound scans folders and disks");
-        QCOMPARE(m_model->alertMessage(), "Drop a folder or a disk to see what's inside.");
+        QTRY_VERIFY_WITH_TIMEOUT(m_model->window()->hasAlert(), 20'000);
+        QCOMPARE(m_model->window()->alertTitle(), "Spacehound scans folders and disks");
+        QCOMPARE(m_model->window()->alertMessage(), "Drop a folder or a disk to see what's inside.");
         QVERIFY(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning);
         QCOMPARE(m_model->scan()->target(), before);
     }
@@ -142,13 +145,13 @@ private Q_SLOTS:
         QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
 
         QTRY_COMPARE_WITH_TIMEOUT(scanned(), videos, 20'000);
-        QVERIFY(!m_model->hasAlert());
+        QVERIFY(!m_model->window()->hasAlert());
     }
 
     void nothingHandedInChangesNothing()
     {
         m_delegate->open({});
-        QVERIFY(!m_model->hasAlert());
+        QVERIFY(!m_model->window()->hasAlert());
         QVERIFY(m_model->scan()->phaseKind() != ScanModel::PhaseKind::scanning);
     }
 
@@ -156,7 +159,7 @@ private Q_SLOTS:
     // by the application, waits for the move and its record with the window up, and says so.
     void aQuitDuringAMoveWaitsWithTheWindowUp()
     {
-        QVERIFY(m_model->requestQuit());
+        QVERIFY(m_model->cleanupFlow()->requestQuit());
         m_model->tray()->unstageAll();
         std::vector<std::string> paths;
         for (int i = 0; i < 20; ++i) {
@@ -165,17 +168,17 @@ private Q_SLOTS:
             test::writeFile(paths.back(), "batch item");
         }
         bool staged = false;
-        m_model->stage(paths, "Find", std::nullopt, std::nullopt, [&](int) { staged = true; });
+        m_model->staging()->stage(paths, "Find", std::nullopt, std::nullopt, [&](int) { staged = true; });
         QTRY_VERIFY_WITH_TIMEOUT(staged, 20'000);
-        m_model->requestCleanup();
-        QSignalSpy ready(m_model.get(), &AppModel::readyToQuit);
-        m_model->performCleanup();
-        QVERIFY(m_model->isCleaning());
+        m_model->staging()->requestCleanup();
+        QSignalSpy ready(m_model->cleanupFlow(), &CleanupFlow::readyToQuit);
+        m_model->cleanupFlow()->performCleanup();
+        QVERIFY(m_model->cleanupFlow()->isCleaning());
 
         QQuickWindow* window = m_delegate->mainWindow();
         QVERIFY(!window->close());
         QVERIFY(window->isVisible());
-        QVERIFY(m_model->isFinishing());
+        QVERIFY(m_model->cleanupFlow()->isFinishing());
         QEvent quit(QEvent::Quit);
         QVERIFY(QCoreApplication::sendEvent(qApp, &quit));
         QVERIFY(window->isVisible());
@@ -184,8 +187,8 @@ private Q_SLOTS:
         QVERIFY(moving->property("text").toString().startsWith(QString::fromUtf8("Finishing\u2026 Moving ")));
 
         QVERIFY(ready.wait(20'000));
-        QVERIFY(!m_model->isCleaning());
-        QVERIFY(m_model->requestQuit());
+        QVERIFY(!m_model->cleanupFlow()->isCleaning());
+        QVERIFY(m_model->cleanupFlow()->requestQuit());
         QVERIFY(window->close());
     }
 

@@ -16,6 +16,8 @@
 #include "App/Desktop/PanelPlacement.hpp"
 #include "App/Desktop/TrayIcon.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/Staging.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/Views/MenuBar/MenuBarModel.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -74,9 +76,9 @@ private Q_SLOTS:
 
         // An action runs, then the panel closes; the next click makes no second panel.
         QSignalSpy mainWindow(&panelModel, &MenuBarModel::mainWindowRequested);
-        model.setSection(AppModel::AppSection::map);
+        model.window()->setSection(WindowState::AppSection::map);
         panelModel.openSpacehound();
-        QCOMPARE(model.section(), AppModel::AppSection::overview);
+        QCOMPARE(model.window()->section(), WindowState::AppSection::overview);
         QCOMPARE(mainWindow.count(), 1);
         QVERIFY(!panel->isVisible());
         // Each click on the icon opens or closes it, also one that Qt reports as a double click because
@@ -107,7 +109,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(model.scan()->phaseKind(), ScanModel::PhaseKind::finished, generousMs);
         QCOMPARE(model.scan()->tree()->rootPath(), home.home());
         QVERIFY(quickScan->isEnabled());
-        model.stagePaths({ QByteArray::fromStdString(home.home() + "/Documents/notes.txt") }, "Map");
+        model.staging()->stagePaths(
+            { QByteArray::fromStdString(home.home() + "/Documents/notes.txt") }, "Map");
         QTRY_VERIFY_WITH_TIMEOUT(review->isVisible(), generousMs);
 
         // Turned off: the icon goes at once, and an open panel with it.

@@ -55,7 +55,7 @@ TestCase {
     // The old download alone in the cleanup tray.
     function stageOldDownload() {
         AppModel.tray.unstageAll()
-        AppModel.stagePaths([SettingsTest.path("Downloads/old-installer.zip")], "Map")
+        AppModel.staging.stagePaths([SettingsTest.path("Downloads/old-installer.zip")], "Map")
         tryVerify(() => AppModel.tray.count === 1, 30000)
     }
 
@@ -95,38 +95,38 @@ TestCase {
     }
 
     function test_buttons_show_the_main_window_on_their_page() {
-        AppModel.section = AppModel.AppSection.map
+        AppModel.window.section = WindowState.AppSection.map
         windowRequests.clear()
         actions.clear()
         mouseClick(item("openButton"))
-        compare(AppModel.section, AppModel.AppSection.overview)
+        compare(AppModel.window.section, WindowState.AppSection.overview)
         compare(windowRequests.count, 1)
         compare(actions.count, 1, "the panel closes after it")
 
         stageOldDownload()
         mouseClick(item("reviewButton"))
-        compare(AppModel.section, AppModel.AppSection.suggestions)
+        compare(AppModel.window.section, WindowState.AppSection.suggestions)
         compare(windowRequests.count, 2)
-        verify(AppModel.isConfirmingCleanup, "the review opens")
-        AppModel.dismissCompletion()
-        verify(!AppModel.isConfirmingCleanup)
+        verify(AppModel.window.isConfirmingCleanup, "the review opens")
+        AppModel.cleanupFlow.dismissCompletion()
+        verify(!AppModel.window.isConfirmingCleanup)
         AppModel.tray.unstageAll()
     }
 
     // With the keyboard, Return presses the focused button as Space does.
     function test_return_presses_the_focused_button() {
-        AppModel.section = AppModel.AppSection.map
+        AppModel.window.section = WindowState.AppSection.map
         windowRequests.clear()
         const open = item("openButton")
         open.forceActiveFocus(Qt.TabFocusReason)
         keyClick(Qt.Key_Return)
-        compare(AppModel.section, AppModel.AppSection.overview)
+        compare(AppModel.window.section, WindowState.AppSection.overview)
         compare(windowRequests.count, 1)
-        AppModel.section = AppModel.AppSection.map
+        AppModel.window.section = WindowState.AppSection.map
         open.forceActiveFocus(Qt.TabFocusReason)
         keyClick(Qt.Key_Enter)
         compare(windowRequests.count, 2)
-        AppModel.section = AppModel.AppSection.overview
+        AppModel.window.section = WindowState.AppSection.overview
     }
 
     function test_zz_gallery() {

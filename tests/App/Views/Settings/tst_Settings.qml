@@ -79,7 +79,7 @@ TestCase {
 
     function test_a_reopened_window_shows_the_tab_last_chosen() {
         showTab(2)
-        compare(AppModel.settingsTab, AppModel.SettingsTab.excluded)
+        compare(AppModel.window.settingsTab, WindowState.SettingsTab.excluded)
         const reopened = createTemporaryObject(secondView, page)
         compare(reopened.presenter.tab, 2)
         showTab(0)
@@ -150,9 +150,9 @@ TestCase {
         compare(control("accessState").color, AppPalette.good)
 
         mouseClick(control("welcomeButton"))
-        verify(AppModel.showOnboarding, "the welcome shows again")
+        verify(AppModel.window.showOnboarding, "the welcome shows again")
         compare(SettingsTest.restarted().defaultTarget, 0, "and nothing else changed")
-        AppModel.showOnboarding = false
+        AppModel.window.showOnboarding = false
     }
 
     function test_stepper_data() {

@@ -40,15 +40,15 @@ TestCase {
     }
 
     function init() {
-        AppModel.section = AppModel.AppSection.overview
+        AppModel.window.section = WindowState.AppSection.overview
         AppModel.tray.unstageAll()
     }
 
     function cleanup() {
-        AppModel.dismissAlert()
-        AppModel.closeHelp()
+        AppModel.window.dismissAlert()
+        AppModel.window.closeHelp()
         QuickLookState.close()
-        AppModel.dismissCompletion()
+        AppModel.cleanupFlow.dismissCompletion()
         tryCompare(win.alertDialog, "visible", false)
         tryCompare(win.helpSheet, "visible", false)
         tryCompare(win.previewSheet, "visible", false)
@@ -70,7 +70,7 @@ TestCase {
         const shown = []
         for (const group of groups)
             for (const section of group.sections)
-                shown.push(AppModel.sections[section].rawValue)
+                shown.push(AppModel.window.sections[section].rawValue)
         compare(shown, ["overview", "breakdown", "map", "find", "suggestions", "duplicates", "applications",
                         "compress", "history"])
         for (const raw of shown) {
@@ -82,16 +82,16 @@ TestCase {
 
         // Choosing a row shows its page; choosing it again changes nothing.
         mouseClick(row("map"))
-        compare(AppModel.section, AppModel.AppSection.map)
+        compare(AppModel.window.section, WindowState.AppSection.map)
         mouseClick(row("map"))
-        compare(AppModel.section, AppModel.AppSection.map)
+        compare(AppModel.window.section, WindowState.AppSection.map)
     }
 
     function test_sidebar_shows_the_tray_total_on_suggestions() {
         const badge = findChild(row("suggestions"), "trayBadge")
         verify(!badge.visible)
         compare(MainWindowModel.trayTitle, "Cleanup tray")
-        AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+        AppModel.staging.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
         tryCompare(AppModel.tray, "count", 1)
         verify(badge.visible)
         compare(badge.text, MainWindowModel.trayBadge)
@@ -104,7 +104,7 @@ TestCase {
     // At the smallest size the window allows, the page keeps its 720 points and the toolbar's buttons,
     // the tray's longest title among them, lie inside the window.
     function test_the_smallest_window_shows_the_whole_toolbar() {
-        AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+        AppModel.staging.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
         tryCompare(AppModel.tray, "count", 1)
         win.width = win.minimumWidth
         win.height = win.minimumHeight
@@ -129,15 +129,15 @@ TestCase {
         mouseClick(row("breakdown"))
         verify(list.activeFocus, "the click gave the sidebar the keyboard")
         key(Qt.Key_Up)
-        compare(AppModel.section, AppModel.AppSection.overview)
+        compare(AppModel.window.section, WindowState.AppSection.overview)
         key(Qt.Key_Up)
-        compare(AppModel.section, AppModel.AppSection.overview, "the top row stays selected")
+        compare(AppModel.window.section, WindowState.AppSection.overview, "the top row stays selected")
         mouseClick(row("suggestions"))
         key(Qt.Key_Down)
-        compare(AppModel.section, AppModel.AppSection.duplicates)
+        compare(AppModel.window.section, WindowState.AppSection.duplicates)
         for (let press = 0; press < 6; ++press)
             key(Qt.Key_Down)
-        compare(AppModel.section, AppModel.AppSection.history, "the last row stays selected")
+        compare(AppModel.window.section, WindowState.AppSection.history, "the last row stays selected")
         // Tab leaves the sidebar and comes round to it again.
         key(Qt.Key_Tab)
         verify(!list.activeFocus)
@@ -145,13 +145,13 @@ TestCase {
             key(Qt.Key_Tab)
         verify(list.activeFocus, "Tab comes back to the sidebar")
         key(Qt.Key_Up)
-        compare(AppModel.section, AppModel.AppSection.compress)
+        compare(AppModel.window.section, WindowState.AppSection.compress)
     }
 
     function test_ctrl_digits_switch_pages() {
         for (let digit = 9; digit >= 1; --digit) {
             ViewTest.keyClick(win, Qt.Key_0 + digit, Qt.ControlModifier)
-            compare(AppModel.section, digit - 1)
+            compare(AppModel.window.section, digit - 1)
             compare(win.pageItem.section, digit - 1)
         }
     }
@@ -161,13 +161,13 @@ TestCase {
 
         // Review with nothing staged shows the suggestions page.
         key(Qt.Key_C, Qt.ControlModifier | Qt.ShiftModifier)
-        compare(AppModel.section, AppModel.AppSection.suggestions)
-        verify(!AppModel.isConfirmingCleanup)
+        compare(AppModel.window.section, WindowState.AppSection.suggestions)
+        verify(!AppModel.window.isConfirmingCleanup)
 
         // Find Files… shows the find page and asks for the search field, also when it is shown.
         const requests = AppModel.find.focusRequest
         key(Qt.Key_F, Qt.ControlModifier)
-        compare(AppModel.section, AppModel.AppSection.find)
+        compare(AppModel.window.section, WindowState.AppSection.find)
         key(Qt.Key_F, Qt.ControlModifier)
         compare(AppModel.find.focusRequest, requests + 2)
 
@@ -184,9 +184,9 @@ TestCase {
         compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
 
         key(Qt.Key_Question, Qt.ControlModifier)
-        verify(AppModel.helpShown)
-        compare(AppModel.helpTopic, AppModel.HelpTopic.overview)
-        AppModel.closeHelp()
+        verify(AppModel.window.helpShown)
+        compare(AppModel.window.helpTopic, WindowState.HelpTopic.overview)
+        AppModel.window.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
         // Scan Folder… opens a folder chooser over the window at the home folder.
@@ -246,7 +246,7 @@ TestCase {
             verify(shown[name].contentItem.opacity < 0.5, name + " is drawn faded")
         }
         verify(shown["Scan Again"].contentItem.opacity === 1)
-        AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+        AppModel.staging.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
         tryCompare(AppModel.tray, "count", 1)
         verify(shown["Unstage Everything"].enabled)
         compare(shown["Unstage Everything"].contentItem.opacity, 1)
@@ -274,7 +274,7 @@ TestCase {
         ViewTest.keyClick(win, Qt.Key_Return)
         tryCompare(win.updatesAlert, "visible", false)
 
-        AppModel.settingsTab = AppModel.SettingsTab.updates
+        AppModel.window.settingsTab = WindowState.SettingsTab.updates
         const settings = win.settingsWindow
         settings.showAndRaise()
         tryVerify(() => settings.active, 5000)
@@ -290,7 +290,7 @@ TestCase {
         mouseClick(findChild(alert.contentItem, "okButton"))
         tryCompare(alert, "visible", false)
         settings.close()
-        AppModel.settingsTab = AppModel.SettingsTab.general
+        AppModel.window.settingsTab = WindowState.SettingsTab.general
         win.requestActivate()
         tryVerify(() => win.active)
     }
@@ -359,18 +359,18 @@ TestCase {
         // looked at off the main thread, and the scan's target follows once its folder is open, which
         // happens off the main thread too.
         verify(win.handleDrop([WindowTest.url("Projects/site"), WindowTest.url("Documents")]))
-        tryCompare(AppModel, "section", AppModel.AppSection.map)
+        tryCompare(AppModel.window, "section", WindowState.AppSection.map)
         tryVerify(() => AppModel.scan.target && AppModel.scan.target.path === WindowTest.home + "/Projects/site")
         waitForScan()
-        verify(!AppModel.hasAlert)
+        verify(!AppModel.window.hasAlert)
 
         // A name that is not UTF-8 arrives percent-encoded and is scanned as its own bytes.
-        AppModel.section = AppModel.AppSection.find
+        AppModel.window.section = WindowState.AppSection.find
         verify(win.handleDrop([WindowTest.nonUtf8FolderUrl]))
         tryVerify(() => AppModel.scan.target.path === WindowTest.home + "/Archive \ufffdt\ufffd")
         waitForScan()
-        compare(AppModel.section, AppModel.AppSection.find)
-        verify(!AppModel.hasAlert)
+        compare(AppModel.window.section, WindowState.AppSection.find)
+        verify(!AppModel.window.hasAlert)
     }
 
     function test_a_drop_that_is_not_a_folder_shows_the_alert() {
@@ -382,10 +382,10 @@ TestCase {
             compare(win.alertDialog.heading, "Spacehound scans folders and disks")
             compare(win.alertDialog.message, "Drop a folder or a disk to see what's inside.")
             compare(AppModel.scan.phase, ScanModel.PhaseKind.finished)
-            compare(AppModel.section, AppModel.AppSection.overview)
+            compare(AppModel.window.section, WindowState.AppSection.overview)
             ViewTest.keyClick(win, Qt.Key_Return, Qt.NoModifier) // the OK button
             tryCompare(win.alertDialog, "visible", false)
-            verify(!AppModel.hasAlert)
+            verify(!AppModel.window.hasAlert)
         }
     }
 
@@ -400,33 +400,33 @@ TestCase {
     }
 
     function test_help_opens_at_the_topic_asked_for() {
-        AppModel.showHelp(AppModel.HelpTopic.overview)
+        AppModel.window.showHelp(WindowState.HelpTopic.overview)
         let help = helpSheet()
         compare(help.scroller.contentY, 0)
-        AppModel.closeHelp()
+        AppModel.window.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
         // The sheet scrolls again while its text is laid out, until the heading stands where it belongs.
         const headingAtTop = (topic) => Math.abs(help.sectionTop(topic) - 24) <= 1
-        AppModel.showHelp(AppModel.HelpTopic.suggestions)
+        AppModel.window.showHelp(WindowState.HelpTopic.suggestions)
         help = helpSheet()
-        tryVerify(() => help.scroller.contentY > 0 && headingAtTop(AppModel.HelpTopic.suggestions))
-        AppModel.closeHelp()
+        tryVerify(() => help.scroller.contentY > 0 && headingAtTop(WindowState.HelpTopic.suggestions))
+        AppModel.window.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
-        AppModel.showHelp(AppModel.HelpTopic.fullDiskAccess)
+        AppModel.window.showHelp(WindowState.HelpTopic.fullDiskAccess)
         help = helpSheet()
         const atEnd = () => help.scroller.contentY >= help.scroller.contentHeight - help.scroller.height - 1
-        tryVerify(() => help.scroller.contentY > 0 && (atEnd() || headingAtTop(AppModel.HelpTopic.fullDiskAccess)))
+        tryVerify(() => help.scroller.contentY > 0 && (atEnd() || headingAtTop(WindowState.HelpTopic.fullDiskAccess)))
         help.done()
         tryCompare(win.helpSheet, "visible", false)
-        verify(!AppModel.helpShown)
+        verify(!AppModel.window.helpShown)
     }
 
     // The help speaks of this computer: what the rule book here checks for you, what the guard here
     // refuses and what it can read, naming nothing of a Mac.
     function test_help_names_nothing_of_a_mac() {
-        AppModel.showHelp(AppModel.HelpTopic.overview)
+        AppModel.window.showHelp(WindowState.HelpTopic.overview)
         const help = helpSheet()
         compare(ViewTest.macWords(help), [])
         help.done()
@@ -488,9 +488,9 @@ TestCase {
 
     // Tab reaches every control of the help, preview and onboarding sheets and stays inside each.
     function test_tab_goes_round_every_sheet() {
-        AppModel.showHelp(AppModel.HelpTopic.overview)
+        AppModel.window.showHelp(WindowState.HelpTopic.overview)
         compare(ViewTest.tabMisses(win, helpSheet()), [])
-        AppModel.closeHelp()
+        AppModel.window.closeHelp()
         tryCompare(win.helpSheet, "visible", false)
 
         QuickLookState.path = WindowTest.path("Projects/site")
@@ -499,25 +499,25 @@ TestCase {
         QuickLookState.close()
         tryCompare(win.previewSheet, "visible", false)
 
-        AppModel.showOnboarding = true
+        AppModel.window.showOnboarding = true
         tryCompare(win.onboardingSheet, "opened", true)
         compare(ViewTest.tabMisses(win, win.onboardingSheet.contentItem.item), [])
-        AppModel.showOnboarding = false
+        AppModel.window.showOnboarding = false
         tryCompare(win.onboardingSheet, "visible", false)
     }
 
     function test_the_review_sheet_follows_the_model() {
-        AppModel.requestCleanup()
-        compare(AppModel.section, AppModel.AppSection.suggestions)
+        AppModel.staging.requestCleanup()
+        compare(AppModel.window.section, WindowState.AppSection.suggestions)
         verify(!win.reviewSheet.visible)
 
-        AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+        AppModel.staging.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
         tryCompare(AppModel.tray, "count", 1)
-        AppModel.requestCleanup()
+        AppModel.staging.requestCleanup()
         tryCompare(win.reviewSheet, "opened", true)
         ViewTest.keyClick(win, Qt.Key_Escape, Qt.NoModifier)
         tryCompare(win.reviewSheet, "visible", false)
-        verify(!AppModel.isConfirmingCleanup)
+        verify(!AppModel.window.isConfirmingCleanup)
     }
 
     // Pictures of the window's states for people to look at, in both appearances.
@@ -540,7 +540,7 @@ TestCase {
             ViewTest.setAppearance(appearance)
             const name = (state) => ViewTest.galleryFolder + "/window-" + state + "-" + appearance + ".png"
 
-            AppModel.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
+            AppModel.staging.stagePaths([WindowTest.path("Downloads/installer.bin")], "Find")
             tryCompare(AppModel.tray, "count", 1)
             AppModel.scanFolder(WindowTest.path("Projects"))
             verify(ViewTest.grabWindow(win, name("scanning")))
@@ -559,7 +559,7 @@ TestCase {
             win.handleDrop([WindowTest.url("Documents/notes.txt")])
             tryCompare(win.alertDialog, "opened", true)
             verify(ViewTest.grabWindow(win, name("alert")))
-            AppModel.dismissAlert()
+            AppModel.window.dismissAlert()
             tryCompare(win.alertDialog, "visible", false)
 
             for (const item of ["Pictures/tide.png", "Documents/notes.txt", "Projects/site"]) {
@@ -571,10 +571,10 @@ TestCase {
             QuickLookState.close()
             tryCompare(win.previewSheet, "visible", false)
 
-            AppModel.showHelp(AppModel.HelpTopic.fullDiskAccess)
+            AppModel.window.showHelp(WindowState.HelpTopic.fullDiskAccess)
             helpSheet()
             verify(ViewTest.grabWindow(win, name("help-access")))
-            AppModel.closeHelp()
+            AppModel.window.closeHelp()
             tryCompare(win.helpSheet, "visible", false)
             AppModel.tray.unstageAll()
         }

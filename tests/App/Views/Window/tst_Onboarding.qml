@@ -29,7 +29,7 @@ TestCase {
 
     function initTestCase() {
         AppModel.settings.hasCompletedOnboarding = false
-        AppModel.showOnboarding = true
+        AppModel.window.showOnboarding = true
         win = mainWindow.createObject(null)
         win.show()
         win.requestActivate()
@@ -89,7 +89,7 @@ TestCase {
 
         compare(scans.count, 0, "nothing is scanned before the last button")
         keyClick(Qt.Key_Return)
-        verify(!AppModel.showOnboarding, "Return presses the last button")
+        verify(!AppModel.window.showOnboarding, "Return presses the last button")
         verify(AppModel.settings.hasCompletedOnboarding)
         verify(!AppModel.access.isPolling)
         verify(scans.count > 0, "the first scan started")
@@ -100,7 +100,7 @@ TestCase {
     // dot is wide at once and the welcome's icon is there at full size.
     function test_b_reduced_motion_changes_pages_without_moving() {
         tryVerify(() => AppModel.scan.phase !== ScanModel.PhaseKind.scanning, 20000)
-        AppModel.showOnboarding = true
+        AppModel.window.showOnboarding = true
         tryCompare(win.onboardingSheet, "opened", true, 5000)
         const flow = sheet().flow
         const slide = findChild(sheet(), "onboardingPage")
@@ -120,7 +120,7 @@ TestCase {
         tryCompare(slide, "x", 0)
         flow.go(0)
         verify(findChild(sheet(), "welcomeIcon").scale < 1, "the icon grows in")
-        AppModel.showOnboarding = false
+        AppModel.window.showOnboarding = false
         tryCompare(win.onboardingSheet, "visible", false)
     }
 
@@ -128,7 +128,7 @@ TestCase {
     // back, never on, and the keyboard then lands on the primary button. Escape does not close the welcome.
     function test_c_return_follows_the_keyboard_focus() {
         tryVerify(() => AppModel.scan.phase !== ScanModel.PhaseKind.scanning, 20000)
-        AppModel.showOnboarding = true
+        AppModel.window.showOnboarding = true
         tryCompare(win.onboardingSheet, "opened", true, 5000)
         const flow = sheet().flow
         keyClick(Qt.Key_Return)
@@ -146,14 +146,14 @@ TestCase {
         verify(button("primaryButton").activeFocus, "the keyboard moved on to Continue")
         keyClick(Qt.Key_Return)
         compare(flow.page, 1)
-        verify(AppModel.showOnboarding)
-        AppModel.showOnboarding = false
+        verify(AppModel.window.showOnboarding)
+        AppModel.window.showOnboarding = false
         tryCompare(win.onboardingSheet, "visible", false)
     }
 
     function test_gallery() {
         tryVerify(() => AppModel.scan.phase !== ScanModel.PhaseKind.scanning, 20000)
-        AppModel.showOnboarding = true
+        AppModel.window.showOnboarding = true
         tryCompare(win.onboardingSheet, "opened", true, 5000)
         const names = ["welcome", "promise", "access"]
         for (const appearance of ["light", "dark"]) {
@@ -165,7 +165,7 @@ TestCase {
             }
         }
         ViewTest.setAppearance("light")
-        AppModel.showOnboarding = false
+        AppModel.window.showOnboarding = false
         tryCompare(win.onboardingSheet, "visible", false)
     }
 }

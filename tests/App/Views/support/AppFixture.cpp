@@ -1,6 +1,7 @@
 #include "AppFixture.hpp"
 
 #include "App/Shell/AppSettings.hpp"
+#include "App/Shell/CleanupFlow.hpp"
 
 namespace spacehound {
 
@@ -15,13 +16,13 @@ void AppFixture::makeApp(AppModel::Options options)
     for (const auto signal : { &ScanModel::phaseChanged, &ScanModel::treeChanged })
         connect(m_app->scan(), signal, this, &AppFixture::readyChanged);
     connect(m_app->cleanup(), &CleanupModel::isAnalyzingChanged, this, &AppFixture::readyChanged);
-    connect(m_app.get(), &AppModel::isCleaningChanged, this, &AppFixture::readyChanged);
+    connect(m_app->cleanupFlow(), &CleanupFlow::isCleaningChanged, this, &AppFixture::readyChanged);
 }
 
 bool AppFixture::ready() const
 {
     return m_app->scan()->hasTree() && m_app->scan()->phaseKind() != ScanModel::PhaseKind::scanning
-        && !m_app->cleanup()->isAnalyzing() && !m_app->isCleaning();
+        && !m_app->cleanup()->isAnalyzing() && !m_app->cleanupFlow()->isCleaning();
 }
 
 void AppFixture::scan()
