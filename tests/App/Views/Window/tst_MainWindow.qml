@@ -316,18 +316,18 @@ TestCase {
     function test_return_and_enter_press_the_focused_button() {
         // With the tray empty, the toolbar's tray button leads to the suggestions.
         const cases = [
-            { key: Qt.Key_Return, button: "history", goes: AppModel.AppSection.history },
-            { key: Qt.Key_Enter, button: "biggest-Projects", goes: AppModel.AppSection.map },
-            { key: Qt.Key_Return, button: "trayButton", goes: AppModel.AppSection.suggestions },
+            { key: Qt.Key_Return, button: "history", goes: WindowState.AppSection.history },
+            { key: Qt.Key_Enter, button: "biggest-Projects", goes: WindowState.AppSection.map },
+            { key: Qt.Key_Return, button: "trayButton", goes: WindowState.AppSection.suggestions },
         ]
         for (const c of cases) {
-            AppModel.section = AppModel.AppSection.overview
+            AppModel.window.section = WindowState.AppSection.overview
             const button = findChild(win.contentItem, c.button)
             verify(button, c.button)
             button.forceActiveFocus(Qt.TabFocusReason)
             verify(button.activeFocus, c.button + " has the focus")
             ViewTest.keyClick(win, c.key)
-            compare(AppModel.section, c.goes, c.button + " was pressed")
+            compare(AppModel.window.section, c.goes, c.button + " was pressed")
         }
     }
 
