@@ -14,6 +14,7 @@
 #include "App/Models/FindModel.hpp"
 #include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ScanModel.hpp"
+#include "App/Models/ScanValues.hpp"
 #include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"
@@ -115,6 +116,26 @@ struct AppSettingsDeclaration {
     QML_FOREIGN(spacehound::AppSettings)
     QML_NAMED_ELEMENT(AppSettings)
     QML_UNCREATABLE("Made by the app model.")
+};
+
+// The models' value types: records the models hand to QML, read by their properties.
+
+struct VolumeDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::VolumeDetails)
+    QML_VALUE_TYPE(volumeDetails)
+};
+
+struct ScanTargetDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::ScanTargetDetails)
+    QML_VALUE_TYPE(scanTargetDetails)
+};
+
+struct ScanTopLevelItemDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::ScanTopLevelItem)
+    QML_VALUE_TYPE(scanTopLevelItem)
 };
 
 } // namespace spacehound::qml
