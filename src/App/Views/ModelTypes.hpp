@@ -138,4 +138,16 @@ struct ScanTopLevelItemDeclaration {
     QML_VALUE_TYPE(scanTopLevelItem)
 };
 
+struct TraySectionDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::TraySection)
+    QML_VALUE_TYPE(traySection)
+};
+
+struct TrayItemDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::TrayItem)
+    QML_VALUE_TYPE(trayItem)
+};
+
 } // namespace spacehound::qml
