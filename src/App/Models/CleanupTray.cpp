@@ -55,12 +55,13 @@ QVariant roleValue(const StagedItem& item, int role)
 }
 
 // One item with every role, for the sections that QML shows.
-QVariantMap itemMap(const StagedItem& item)
+TrayItem trayItem(const StagedItem& item)
 {
-    QVariantMap map;
-    for (auto role = roles.begin(); role != roles.end(); ++role)
-        map.insert(QString::fromUtf8(role.value()), roleValue(item, role.key()));
-    return map;
+    const auto text = [&item](CleanupTray::Role role) { return roleValue(item, role).toString(); };
+    return { ModelText::exactBytes(item.path), text(CleanupTray::DisplayPathRole),
+        text(CleanupTray::NameRole), text(CleanupTray::CategoryRole),
+        static_cast<double>(item.stats.allocatedSize), text(CleanupTray::SourceRole),
+        text(CleanupTray::NoteRole) };
 }
 
 // The first entry of each path in the tray file that decodes and still exists; nothing for a file that
@@ -337,15 +338,15 @@ std::uint64_t CleanupTray::totalBytes() const
     return FreedSpace::total(FreedSpace::shares(stats));
 }
 
-QVariantList CleanupTray::sectionList() const
+QList<TraySection> CleanupTray::sectionList() const
 {
-    QVariantList list;
+    QList<TraySection> list;
     for (const Section& section : sections()) {
-        QVariantList items;
+        QList<TrayItem> items;
         for (const StagedItem& item : section.items)
-            items.append(itemMap(item));
-        list.append(QVariantMap { { "category", QString::fromUtf8(rawValue(section.category)) },
-            { "title", QString::fromUtf8(title(section.category)) }, { "items", items } });
+            items.append(trayItem(item));
+        list.append({ QString::fromUtf8(rawValue(section.category)),
+            QString::fromUtf8(title(section.category)), items });
     }
     return list;
 }

@@ -2,8 +2,9 @@
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <QList>
+#include <QString>
 #include <QTimer>
-#include <QVariantList>
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,44 @@
 
 namespace spacehound {
 
+// A staged item as QML reads it: the roles of its row in the tray (the note empty without one).
+struct TrayItem {
+    Q_GADGET
+    Q_PROPERTY(QByteArray path MEMBER path CONSTANT)
+    Q_PROPERTY(QString displayPath MEMBER displayPath CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString category MEMBER category CONSTANT)
+    Q_PROPERTY(double allocatedSize MEMBER allocatedSize CONSTANT)
+    Q_PROPERTY(QString source MEMBER source CONSTANT)
+    Q_PROPERTY(QString note MEMBER note CONSTANT)
+
+public:
+    QByteArray path; // exact bytes, to hand back unchanged
+    QString displayPath;
+    QString name;
+    QString category; // the raw value
+    double allocatedSize = 0;
+    QString source;
+    QString note;
+
+    friend bool operator==(const TrayItem&, const TrayItem&) = default;
+};
+
+// A section of the tray as QML reads it: its category's raw value and title, and its items, largest first.
+struct TraySection {
+    Q_GADGET
+    Q_PROPERTY(QString category MEMBER category CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QList<spacehound::TrayItem> items MEMBER items CONSTANT)
+
+public:
+    QString category;
+    QString title;
+    QList<TrayItem> items;
+
+    friend bool operator==(const TraySection&, const TraySection&) = default;
+};
+
 // The one review list of paths waiting to go to the Trash, one row per staged item in staging order. It
 // never touches the items on disk: it keeps the list, answers at once whether a path is staged, and writes
 // the list to "tray.json.lzfse" 0.4 s after the last of a burst of changes. The writes run one at a time
@@ -29,7 +68,7 @@ class CleanupTray : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
     Q_PROPERTY(quint64 totalBytes READ totalBytes NOTIFY itemsChanged)
-    Q_PROPERTY(QVariantList sections READ sectionList NOTIFY itemsChanged)
+    Q_PROPERTY(QList<spacehound::TraySection> sections READ sectionList NOTIFY itemsChanged)
     Q_PROPERTY(qint64 indexRevision READ indexRevision NOTIFY indexChanged)
 
 public:
@@ -131,7 +170,7 @@ private:
     void scheduleSave();
     void writeInBackground(std::vector<StagedItem> items);
     void saveEnded(const std::optional<Error>& failure);
-    [[nodiscard]] QVariantList sectionList() const;
+    [[nodiscard]] QList<TraySection> sectionList() const;
 
     std::vector<StagedItem> m_items;
     Index m_index;

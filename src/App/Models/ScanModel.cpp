@@ -282,37 +282,12 @@ QString ScanModel::currentPath() const
     return ModelText::display(m_progress.currentPath);
 }
 
-QVariantList ScanModel::topLevel() const
+QList<ScanTopLevelItem> ScanModel::topLevel() const
 {
-    QVariantList items;
-    for (const ScanProgress::TopLevelItem& item : m_progress.topLevel) {
-        items.append(QVariantMap { { "name", ModelText::display(item.name) },
-            { "bytes", QVariant::fromValue(item.bytes) }, { "isDirectory", item.isDirectory } });
-    }
+    QList<ScanTopLevelItem> items;
+    for (const ScanProgress::TopLevelItem& item : m_progress.topLevel)
+        items.append({ ModelText::display(item.name), static_cast<double>(item.bytes), item.isDirectory });
     return items;
-}
-
-QVariantMap ScanModel::targetMap() const
-{
-    if (!m_target)
-        return {};
-    static constexpr const char* kinds[] = { "home", "wholeMac", "folder" };
-    return { { "kind", kinds[static_cast<int>(m_target->kind)] },
-        { "path", ModelText::display(m_target->path) } };
-}
-
-QVariantMap ScanModel::volumeMap() const
-{
-    if (!m_volume)
-        return {};
-    const VolumeInfo& volume = *m_volume;
-    return { { "name", QString::fromStdString(volume.name) },
-        { "mountPath", ModelText::display(volume.mountPath) },
-        { "totalCapacity", QVariant::fromValue(volume.totalCapacity) },
-        { "availableCapacity", QVariant::fromValue(volume.availableCapacity) },
-        { "availableForImportantUsage", QVariant::fromValue(volume.availableForImportantUsage) },
-        { "isInternal", volume.isInternal }, { "isRemovable", volume.isRemovable },
-        { "isNetwork", volume.isNetwork } };
 }
 
 } // namespace spacehound

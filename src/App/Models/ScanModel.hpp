@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "App/Models/BackgroundTask.hpp"
+#include "App/Models/ScanValues.hpp"
 #include "ScanEngine/ScanProgress.hpp"
 #include "ScanEngine/ScanSession.hpp"
 #include "ScanEngine/ScanTarget.hpp"
@@ -42,10 +42,10 @@ class ScanModel : public QObject {
     Q_PROPERTY(QString currentPath READ currentPath NOTIFY progressChanged)
     Q_PROPERTY(double elapsed READ elapsed NOTIFY progressChanged)
     Q_PROPERTY(qint64 inaccessibleCount READ inaccessibleCount NOTIFY progressChanged)
-    Q_PROPERTY(QVariantList topLevel READ topLevel NOTIFY progressChanged)
+    Q_PROPERTY(QList<spacehound::ScanTopLevelItem> topLevel READ topLevel NOTIFY progressChanged)
     Q_PROPERTY(bool hasTree READ hasTree NOTIFY treeChanged)
-    Q_PROPERTY(QVariantMap target READ targetMap NOTIFY targetChanged)
-    Q_PROPERTY(QVariantMap volume READ volumeMap NOTIFY volumeChanged)
+    Q_PROPERTY(spacehound::ScanTargetDetails target READ targetDetails NOTIFY targetChanged)
+    Q_PROPERTY(spacehound::VolumeDetails volume READ volumeDetails NOTIFY volumeChanged)
     Q_PROPERTY(qint64 overlayRevision READ overlayRevision NOTIFY overlayChanged)
 
 public:
@@ -120,10 +120,10 @@ public:
     [[nodiscard]] QString currentPath() const;
     [[nodiscard]] double elapsed() const { return m_progress.elapsed; }
     [[nodiscard]] qint64 inaccessibleCount() const { return m_progress.inaccessibleCount; }
-    [[nodiscard]] QVariantList topLevel() const;
+    [[nodiscard]] QList<ScanTopLevelItem> topLevel() const;
     [[nodiscard]] bool hasTree() const { return m_tree != nullptr; }
-    [[nodiscard]] QVariantMap targetMap() const;
-    [[nodiscard]] QVariantMap volumeMap() const;
+    [[nodiscard]] ScanTargetDetails targetDetails() const { return ScanTargetDetails(m_target); }
+    [[nodiscard]] VolumeDetails volumeDetails() const { return VolumeDetails(m_volume); }
     [[nodiscard]] qint64 overlayRevision() const { return m_overlay.revision; }
 
 Q_SIGNALS:

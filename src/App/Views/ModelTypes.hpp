@@ -14,6 +14,7 @@
 #include "App/Models/FindModel.hpp"
 #include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ScanModel.hpp"
+#include "App/Models/ScanValues.hpp"
 #include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppSettings.hpp"
 #include "App/Shell/CleanupFlow.hpp"
@@ -138,6 +139,38 @@ struct WindowStateDeclaration {
     QML_FOREIGN(spacehound::WindowState)
     QML_NAMED_ELEMENT(WindowState)
     QML_UNCREATABLE("Made by the app model.")
+};
+
+// The models' value types: records the models hand to QML, read by their properties.
+
+struct VolumeDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::VolumeDetails)
+    QML_VALUE_TYPE(volumeDetails)
+};
+
+struct ScanTargetDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::ScanTargetDetails)
+    QML_VALUE_TYPE(scanTargetDetails)
+};
+
+struct ScanTopLevelItemDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::ScanTopLevelItem)
+    QML_VALUE_TYPE(scanTopLevelItem)
+};
+
+struct TraySectionDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::TraySection)
+    QML_VALUE_TYPE(traySection)
+};
+
+struct TrayItemDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::TrayItem)
+    QML_VALUE_TYPE(trayItem)
 };
 
 } // namespace spacehound::qml

@@ -87,35 +87,60 @@ QColor ViewPalette::colour(const ColourSpec& spec) const
     return colour(m_appearance, spec);
 }
 
-QVariantList ViewPalette::neutralTones() const
+QColor& CategoryColours::operator[](ReclaimCategory category)
 {
-    QVariantList tones;
+    switch (category) {
+    case ReclaimCategory::caches:
+        return caches;
+    case ReclaimCategory::logs:
+        return logs;
+    case ReclaimCategory::developer:
+        return developer;
+    case ReclaimCategory::oldDownloads:
+        return oldDownloads;
+    case ReclaimCategory::duplicates:
+        return duplicates;
+    case ReclaimCategory::appLeftovers:
+        return appLeftovers;
+    case ReclaimCategory::iosBackups:
+        return iosBackups;
+    case ReclaimCategory::mailAttachments:
+        return mailAttachments;
+    case ReclaimCategory::trash:
+        return trash;
+    case ReclaimCategory::userSelected:
+        return userSelected;
+    }
+    return userSelected;
+}
+
+QList<QColor> ViewPalette::neutralTones() const
+{
+    QList<QColor> tones;
     for (const ColourSpec& tone : Palette::neutralTones)
         tones.append(colour(tone));
     return tones;
 }
 
-QVariantMap ViewPalette::byCategory(ColourSpec (*pick)(ReclaimCategory)) const
+CategoryColours ViewPalette::byCategory(ColourSpec (*pick)(ReclaimCategory)) const
 {
-    QVariantMap colours;
+    CategoryColours colours;
     for (ReclaimCategory category : ReclaimCategories::allCases)
-        colours.insert(
-            QString::fromUtf8(rawValue(category).data(), static_cast<qsizetype>(rawValue(category).size())),
-            colour(pick(category)));
+        colours[category] = colour(pick(category));
     return colours;
 }
 
-QVariantMap ViewPalette::categoryFills() const
+CategoryColours ViewPalette::categoryFills() const
 {
     return byCategory(&Palette::categoryFill);
 }
 
-QVariantMap ViewPalette::categoryTexts() const
+CategoryColours ViewPalette::categoryTexts() const
 {
     return byCategory(&Palette::categoryText);
 }
 
-QVariantMap ViewPalette::textsOnCategory() const
+CategoryColours ViewPalette::textsOnCategory() const
 {
     return byCategory(&Palette::textOnCategory);
 }
@@ -176,7 +201,7 @@ QColor ViewPalette::segmentThumb() const
     return isDark() ? withAlpha(Qt::white, 0.2) : cardBackground();
 }
 
-QVariantList ViewPalette::toneColors() const
+QList<QColor> ViewPalette::toneColors() const
 {
     // In the order of Tone.
     return { good(), warning(), secondaryText(), accent() };

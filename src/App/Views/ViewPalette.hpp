@@ -1,15 +1,50 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include "App/ViewCore/Palette.hpp"
 #include "App/ViewCore/Tone.hpp"
 
 namespace spacehound {
+
+// A colour for each reclaim category, named by the category's raw value, so that QML reads one by its
+// name or by a raw value held as text (`AppPalette.categoryFills[row.category]`, undefined for no
+// category).
+struct CategoryColours {
+    Q_GADGET
+    QML_VALUE_TYPE(categoryColours)
+    Q_PROPERTY(QColor caches MEMBER caches CONSTANT)
+    Q_PROPERTY(QColor logs MEMBER logs CONSTANT)
+    Q_PROPERTY(QColor developer MEMBER developer CONSTANT)
+    Q_PROPERTY(QColor oldDownloads MEMBER oldDownloads CONSTANT)
+    Q_PROPERTY(QColor duplicates MEMBER duplicates CONSTANT)
+    Q_PROPERTY(QColor appLeftovers MEMBER appLeftovers CONSTANT)
+    Q_PROPERTY(QColor iosBackups MEMBER iosBackups CONSTANT)
+    Q_PROPERTY(QColor mailAttachments MEMBER mailAttachments CONSTANT)
+    Q_PROPERTY(QColor trash MEMBER trash CONSTANT)
+    Q_PROPERTY(QColor userSelected MEMBER userSelected CONSTANT)
+
+public:
+    QColor caches;
+    QColor logs;
+    QColor developer;
+    QColor oldDownloads;
+    QColor duplicates;
+    QColor appLeftovers;
+    QColor iosBackups;
+    QColor mailAttachments;
+    QColor trash;
+    QColor userSelected;
+
+    // The colour of `category`.
+    [[nodiscard]] QColor& operator[](ReclaimCategory category);
+
+    friend bool operator==(const CategoryColours&, const CategoryColours&) = default;
+};
 
 // The palette as QML sees it: the singleton "AppPalette" (QtQuick's own "Palette" type takes the plain
 // name). Every colour is a property resolved for the current appearance and notified when the appearance
@@ -50,14 +85,14 @@ class ViewPalette : public QObject {
     Q_PROPERTY(QColor folderTile READ folderTile NOTIFY appearanceChanged)
     // A chart's axis text, opaque (Qt Charts draws a translucent one far fainter).
     Q_PROPERTY(QColor chartText READ chartText NOTIFY appearanceChanged)
-    Q_PROPERTY(QVariantList neutralTones READ neutralTones NOTIFY appearanceChanged)
+    Q_PROPERTY(QList<QColor> neutralTones READ neutralTones NOTIFY appearanceChanged)
     // The colour of each tone, by its Tone value: good, warning, the secondary text and the accent.
-    Q_PROPERTY(QVariantList toneColors READ toneColors NOTIFY appearanceChanged)
+    Q_PROPERTY(QList<QColor> toneColors READ toneColors NOTIFY appearanceChanged)
 
     // By a category's raw value ("caches", "logs", …): fill, text and on-fill colours.
-    Q_PROPERTY(QVariantMap categoryFills READ categoryFills NOTIFY appearanceChanged)
-    Q_PROPERTY(QVariantMap categoryTexts READ categoryTexts NOTIFY appearanceChanged)
-    Q_PROPERTY(QVariantMap textsOnCategory READ textsOnCategory NOTIFY appearanceChanged)
+    Q_PROPERTY(spacehound::CategoryColours categoryFills READ categoryFills NOTIFY appearanceChanged)
+    Q_PROPERTY(spacehound::CategoryColours categoryTexts READ categoryTexts NOTIFY appearanceChanged)
+    Q_PROPERTY(spacehound::CategoryColours textsOnCategory READ textsOnCategory NOTIFY appearanceChanged)
 
     // The platform's semantic colours the views may use besides the palette's own: the primary, secondary,
     // tertiary and quaternary label colours, the window background and the keyboard-focus colour.
@@ -128,11 +163,11 @@ public:
     [[nodiscard]] QColor free() const { return colour(Palette::free); }
     [[nodiscard]] QColor folderTile() const { return colour(Palette::folderTile); }
     [[nodiscard]] QColor chartText() const { return colour(Palette::chartText); }
-    [[nodiscard]] QVariantList neutralTones() const;
-    [[nodiscard]] QVariantList toneColors() const;
-    [[nodiscard]] QVariantMap categoryFills() const;
-    [[nodiscard]] QVariantMap categoryTexts() const;
-    [[nodiscard]] QVariantMap textsOnCategory() const;
+    [[nodiscard]] QList<QColor> neutralTones() const;
+    [[nodiscard]] QList<QColor> toneColors() const;
+    [[nodiscard]] CategoryColours categoryFills() const;
+    [[nodiscard]] CategoryColours categoryTexts() const;
+    [[nodiscard]] CategoryColours textsOnCategory() const;
 
     [[nodiscard]] QColor primaryText() const;
     [[nodiscard]] QColor secondaryText() const;
@@ -160,7 +195,7 @@ Q_SIGNALS:
 
 private:
     void update();
-    [[nodiscard]] QVariantMap byCategory(ColourSpec (*pick)(ReclaimCategory)) const;
+    [[nodiscard]] CategoryColours byCategory(ColourSpec (*pick)(ReclaimCategory)) const;
 
     QString m_setting = QStringLiteral("system");
     bool m_systemPrefersDark = false;

@@ -1,6 +1,7 @@
 #include "ViewText.hpp"
 
 #include <QKeySequence>
+#include <QVariantMap>
 
 #include <cmath>
 #include <limits>
@@ -37,12 +38,11 @@ ViewText::ViewText(const FieldGuide& guide, QObject* parent)
     connect(&m_sizes, &SizeFormatter::revisionChanged, this, &ViewText::sizeRevisionChanged);
 }
 
-QVariantMap ViewText::byteParts(double bytes) const
+ByteFigure ViewText::byteParts(double bytes) const
 {
     const std::uint64_t whole = wholeBytes(bytes);
     const ModelText::ByteParts parts = ModelText::byteParts(whole);
-    return { { QStringLiteral("value"), parts.value }, { QStringLiteral("unit"), parts.unit },
-        { QStringLiteral("text"), ModelText::bytes(whole) } };
+    return { parts.value, parts.unit, ModelText::bytes(whole) };
 }
 
 QString ViewText::bytes(double bytes) const

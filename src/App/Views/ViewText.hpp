@@ -4,12 +4,28 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include "App/Models/SizeFormatter.hpp"
 #include "App/ViewCore/FieldGuideNotes.hpp"
 
 namespace spacehound {
+
+// A byte figure split for display: the number, the unit and the whole text ("1.5", "KB", "1.5 KB").
+struct ByteFigure {
+    Q_GADGET
+    QML_VALUE_TYPE(byteFigure)
+    Q_PROPERTY(QString value MEMBER value CONSTANT)
+    Q_PROPERTY(QString unit MEMBER unit CONSTANT)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+
+public:
+    QString value;
+    QString unit;
+    QString text;
+
+    friend bool operator==(const ByteFigure&, const ByteFigure&) = default;
+};
 
 // The texts views show that are worked out rather than bound: byte figures split into number and unit,
 // relative dates, and the field guide's card and notes for a path. The singleton "ViewText"; created in
@@ -25,8 +41,8 @@ public:
     [[nodiscard]] int sizeRevision() const { return m_sizes.revision(); }
 
     // A byte count for a figure: rounded to whole bytes (halves away from zero; negative and not-a-number
-    // as 0) and split into {"value", "unit", "text"} ("1.5", "KB", "1.5 KB").
-    Q_INVOKABLE [[nodiscard]] QVariantMap byteParts(double bytes) const;
+    // as 0) and split into its number and unit.
+    Q_INVOKABLE [[nodiscard]] spacehound::ByteFigure byteParts(double bytes) const;
     Q_INVOKABLE [[nodiscard]] QString bytes(double bytes) const;
 
     // The width of a size bar's fill (see sizeBarFillWidth).

@@ -20,17 +20,6 @@ std::uint64_t bytesOf(const QVariant& value)
     return number > 0 ? static_cast<std::uint64_t>(std::min(number, 18446744073709549568.0)) : 0;
 }
 
-std::optional<VolumeInfo> volumeOf(const QVariantMap& map)
-{
-    if (map.isEmpty())
-        return std::nullopt;
-    VolumeInfo volume;
-    volume.totalCapacity = bytesOf(map.value(QStringLiteral("totalCapacity")));
-    volume.availableCapacity = bytesOf(map.value(QStringLiteral("availableCapacity")));
-    volume.availableForImportantUsage = bytesOf(map.value(QStringLiteral("availableForImportantUsage")));
-    return volume;
-}
-
 } // namespace
 
 DiskBreakdownModel::DiskBreakdownModel(QObject* parent)
@@ -39,7 +28,7 @@ DiskBreakdownModel::DiskBreakdownModel(QObject* parent)
     rebuild();
 }
 
-void DiskBreakdownModel::setVolume(const QVariantMap& volume)
+void DiskBreakdownModel::setVolume(const VolumeDetails& volume)
 {
     if (volume == m_volume)
         return;
@@ -74,7 +63,7 @@ void DiskBreakdownModel::rebuild()
         if (const auto category = reclaimCategoryFromRaw(entry.key().toStdString()))
             bytes[*category] = bytesOf(entry.value());
     }
-    m_breakdown = DiskBreakdown::build(volumeOf(m_volume), bytes, ModelText::decimalSeparator());
+    m_breakdown = DiskBreakdown::build(m_volume.info, bytes, ModelText::decimalSeparator());
     Q_EMIT breakdownChanged();
 }
 

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "App/Models/ScanValues.hpp"
 #include "App/ViewCore/DiskBreakdown.hpp"
 
 namespace spacehound {
@@ -15,13 +16,13 @@ namespace spacehound {
 class ViewPalette;
 
 // A volume split for the ring chart (the overview's hero ring and the menu-bar panel's small one): binds
-// a volume, as `ScanModel.volume` gives it (an empty map for none), and the reclaimable bytes per
+// a volume, as `ScanModel.volume` gives it (not valid for none), and the reclaimable bytes per
 // category, and offers the slices with their colours resolved for the current appearance. GUI thread.
 class DiskBreakdownModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap volume READ volume WRITE setVolume NOTIFY inputsChanged)
+    Q_PROPERTY(spacehound::VolumeDetails volume READ volume WRITE setVolume NOTIFY inputsChanged)
     // Bytes by a category's raw value ("caches", "developer", …).
     Q_PROPERTY(QVariantMap categoryBytes READ categoryBytes WRITE setCategoryBytes NOTIFY inputsChanged)
     // For RingChart.slices: { id, label, value, color, detail } in ring order, then kept, purgeable, free.
@@ -36,8 +37,8 @@ class DiskBreakdownModel : public QObject, public QQmlParserStatus {
 public:
     explicit DiskBreakdownModel(QObject* parent = nullptr);
 
-    [[nodiscard]] QVariantMap volume() const { return m_volume; }
-    void setVolume(const QVariantMap& volume);
+    [[nodiscard]] VolumeDetails volume() const { return m_volume; }
+    void setVolume(const VolumeDetails& volume);
     [[nodiscard]] QVariantMap categoryBytes() const { return m_categoryBytes; }
     void setCategoryBytes(const QVariantMap& bytes);
 
@@ -58,7 +59,7 @@ Q_SIGNALS:
 private:
     void rebuild();
 
-    QVariantMap m_volume;
+    VolumeDetails m_volume;
     QVariantMap m_categoryBytes;
     DiskBreakdown m_breakdown;
     QPointer<ViewPalette> m_palette;

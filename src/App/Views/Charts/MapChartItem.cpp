@@ -91,9 +91,9 @@ SpaceExplorer* MapChartItem::explorer() const
     return m_explorer;
 }
 
-QVariantMap MapChartItem::tooltip() const
+MapTooltip MapChartItem::tooltip() const
 {
-    return m_hit && m_explorer ? m_explorer->tooltip(*m_hit) : QVariantMap();
+    return m_hit && m_explorer ? m_explorer->tooltip(*m_hit) : MapTooltip();
 }
 
 QPointF MapChartItem::tooltipCenter() const

@@ -39,6 +39,32 @@ struct MapHit {
 
 class SpaceExplorer;
 
+// The tooltip of what lies under a map chart's pointer: the item's name and its folder or file symbol, its
+// size and share of the centre, its category's raw value and the line that says why it is coloured, and
+// the field guide's short note. Not `shown` over nothing.
+struct MapTooltip {
+    Q_GADGET
+    QML_VALUE_TYPE(mapTooltip)
+    Q_PROPERTY(bool shown MEMBER shown CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString symbol MEMBER symbol CONSTANT)
+    Q_PROPERTY(QString figures MEMBER figures CONSTANT)
+    Q_PROPERTY(QString category MEMBER category CONSTANT)
+    Q_PROPERTY(QString categoryLine MEMBER categoryLine CONSTANT)
+    Q_PROPERTY(QString guide MEMBER guide CONSTANT)
+
+public:
+    bool shown = false;
+    QString title;
+    QString symbol;
+    QString figures;
+    QString category;
+    QString categoryLine;
+    QString guide;
+
+    friend bool operator==(const MapTooltip&, const MapTooltip&) = default;
+};
+
 // A ring-1 segment or a depth-1 tile as assistive technologies present it: a button named after its item,
 // with its value, whose press zooms into the node.
 struct ChartElement {
@@ -68,9 +94,8 @@ class MapChartItem : public spacehound::ChartItem {
     // The explorer's hovered and selected nodes: a number, or undefined for none.
     Q_PROPERTY(QVariant hovered READ hovered NOTIFY focusChanged)
     Q_PROPERTY(QVariant selected READ selected NOTIFY focusChanged)
-    // The tooltip of what lies under the pointer ({title, symbol, figures, category, categoryLine, guide}),
-    // empty for nothing.
-    Q_PROPERTY(QVariantMap tooltip READ tooltip NOTIFY hitChanged)
+    // The tooltip of what lies under the pointer.
+    Q_PROPERTY(spacehound::MapTooltip tooltip READ tooltip NOTIFY hitChanged)
     // Where the tooltip's centre goes: beside the pointer, inside the item.
     Q_PROPERTY(QPointF tooltipCenter READ tooltipCenter NOTIFY pointerChanged)
     // Whether the pointer rests in the sunburst's hole, where a click zooms out (never in the treemap).
@@ -85,7 +110,7 @@ public:
     [[nodiscard]] int center() const { return m_center; }
     [[nodiscard]] QVariant hovered() const { return nodeVariant(hoveredNode()); }
     [[nodiscard]] QVariant selected() const { return nodeVariant(selectedNode()); }
-    [[nodiscard]] QVariantMap tooltip() const;
+    [[nodiscard]] MapTooltip tooltip() const;
     [[nodiscard]] QPointF tooltipCenter() const;
     [[nodiscard]] bool pointerInHole() const { return m_pointerInHole; }
 

@@ -10,7 +10,7 @@ RowLayout {
     property real bytes
     property font valueFont: Qt.font({ pixelSize: Typography.title, weight: Font.DemiBold })
     property font unitFont: Qt.font({ pixelSize: Typography.callout, weight: Font.Medium })
-    readonly property var parts: {
+    readonly property byteFigure parts: {
         ViewText.sizeRevision // a new locale gives new parts
         return ViewText.byteParts(bytes)
     }

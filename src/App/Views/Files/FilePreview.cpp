@@ -17,9 +17,9 @@ QString byteText(std::uint64_t bytes)
     return ModelText::bytes(bytes);
 }
 
-QVariantMap fact(const QString& label, const QString& value)
+LabeledFact fact(const QString& label, const QString& value)
 {
-    return { { QStringLiteral("label"), label }, { QStringLiteral("value"), value } };
+    return { label, value };
 }
 
 QString itemsText(std::int64_t count)
@@ -27,10 +27,10 @@ QString itemsText(std::int64_t count)
     return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(QLocale().toString(count));
 }
 
-QVariantList factsOf(const PreviewContent& content, const std::string& path)
+QList<LabeledFact> factsOf(const PreviewContent& content, const std::string& path)
 {
     using Kind = PreviewContent::Kind;
-    QVariantList facts;
+    QList<LabeledFact> facts;
     QString kind = content.typeName;
     if (!kind.isEmpty())
         kind[0] = kind[0].toUpper(); // the types' descriptions begin in lower case ("folder")

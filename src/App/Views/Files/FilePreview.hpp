@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "App/Models/BackgroundTask.hpp"
+#include "App/Views/Files/LabeledFact.hpp"
 
 namespace spacehound {
 
@@ -30,8 +31,8 @@ class FilePreview : public QObject {
     // Said under a text that goes on past what is shown; empty otherwise.
     Q_PROPERTY(QString textNote READ textNote NOTIFY contentChanged)
     Q_PROPERTY(QImage picture READ picture NOTIFY contentChanged)
-    // The item's facts, in order: [{"label", "value"}].
-    Q_PROPERTY(QVariantList facts READ facts NOTIFY contentChanged)
+    // The item's facts, in order.
+    Q_PROPERTY(QList<spacehound::LabeledFact> facts READ facts NOTIFY contentChanged)
     // The item is there to be opened with its application.
     Q_PROPERTY(bool canOpen READ canOpen NOTIFY contentChanged)
 
@@ -51,7 +52,7 @@ public:
     [[nodiscard]] QString text() const { return m_text; }
     [[nodiscard]] QString textNote() const { return m_textNote; }
     [[nodiscard]] QImage picture() const { return m_picture; }
-    [[nodiscard]] QVariantList facts() const { return m_facts; }
+    [[nodiscard]] QList<LabeledFact> facts() const { return m_facts; }
     [[nodiscard]] bool canOpen() const { return m_state != State::Empty && m_state != State::Missing; }
 
     // What the sheet shows for `content`, as the properties above hold it.
@@ -71,7 +72,7 @@ private:
     QString m_text;
     QString m_textNote;
     QImage m_picture;
-    QVariantList m_facts;
+    QList<LabeledFact> m_facts;
     BackgroundTask m_task;
 };
 

@@ -26,7 +26,7 @@ ListView {
     delegate: Row {
         id: crumb
 
-        required property var modelData
+        required property mapCrumb modelData
         required property int index
 
         height: bar.height

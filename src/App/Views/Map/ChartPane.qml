@@ -59,8 +59,12 @@ Item {
 
     ChartTooltip {
         objectName: "chartTooltip"
-        content: pane.chart ? pane.chart.tooltip : null
         at: pane.chart ? pane.chart.tooltipCenter : Qt.point(0, 0)
+        // Between two charts there is none: the tooltip keeps the empty content it started with.
+        Binding on content {
+            when: pane.chart !== null
+            value: pane.chart ? pane.chart.tooltip : undefined
+        }
     }
 
     NodeMenu {

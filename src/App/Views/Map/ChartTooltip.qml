@@ -3,15 +3,15 @@ import QtQuick.Layouts
 import Spacehound
 
 // The tooltip of a chart pane: the item's name with a folder or file symbol, its size and share of the
-// centre, why it is coloured and the field guide's short note. `content` is SpaceExplorer.tooltip();
-// `at` is where its centre goes. Hidden without content.
+// centre, why it is coloured and the field guide's short note. `content` is the chart's tooltip; `at` is
+// where its centre goes. Hidden while the content is not shown.
 Rectangle {
     id: tooltip
 
-    property var content: null
+    property mapTooltip content
     property point at
 
-    readonly property bool shown: content !== null && content.title !== undefined
+    readonly property bool shown: content.shown
 
     visible: shown
     x: at.x - width / 2

@@ -205,16 +205,14 @@ void SpaceExplorer::setShowInspector(bool show)
         m_app->settings()->setSpaceShowsInspector(show);
 }
 
-QVariantList SpaceExplorer::breadcrumb() const
+QList<MapCrumb> SpaceExplorer::breadcrumb() const
 {
-    QVariantList crumbs;
+    QList<MapCrumb> crumbs;
     if (!m_tree)
         return crumbs;
     const std::vector<std::int32_t> chain = m_tree->ancestry(m_focus.center);
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        crumbs.append(QVariantMap { { "node", chain[i] },
-            { "name", ModelText::display(m_tree->name(chain[i])) }, { "isLast", i + 1 == chain.size() } });
-    }
+    for (std::size_t i = 0; i < chain.size(); ++i)
+        crumbs.append({ chain[i], ModelText::display(m_tree->name(chain[i])), i + 1 == chain.size() });
     return crumbs;
 }
 
@@ -306,7 +304,7 @@ void SpaceExplorer::click(const SunburstClick& click)
     }
 }
 
-QVariantMap SpaceExplorer::tooltip(const MapHit& hit)
+MapTooltip SpaceExplorer::tooltip(const MapHit& hit)
 {
     if (!m_tree)
         return {};
@@ -318,10 +316,14 @@ QVariantMap SpaceExplorer::tooltip(const MapHit& hit)
         guide = text(fieldGuideShortNote(m_guide->match(m_tree->path(hit.node))).value_or(std::string()));
     const std::string figures = ModelText::bytes(hit.size).toStdString() + " · "
         + MapText::percent(hit.size, effectiveSize(m_focus.center));
-    return { { "title", item ? ModelText::display(m_tree->name(hit.node)) : QStringLiteral("Smaller items") },
-        { "symbol", item && m_tree->isDirectory(hit.node) ? "folder.fill" : "doc.fill" },
-        { "figures", text(figures) }, { "category", categoryName(hit.category) },
-        { "categoryLine", categoryLine(hit.category, staged) }, { "guide", guide } };
+    return { .shown = true,
+        .title = item ? ModelText::display(m_tree->name(hit.node)) : QStringLiteral("Smaller items"),
+        .symbol
+        = item && m_tree->isDirectory(hit.node) ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"),
+        .figures = text(figures),
+        .category = categoryName(hit.category),
+        .categoryLine = categoryLine(hit.category, staged),
+        .guide = guide };
 }
 
 QByteArray SpaceExplorer::path(int node) const

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -22,6 +21,23 @@
 #include "App/Views/Lists/TabList.hpp"
 
 namespace spacehound {
+
+// A crumb of the map's path bar: a folder from the root down to the centre, its name for display, and
+// whether it is the centre (the last).
+struct MapCrumb {
+    Q_GADGET
+    QML_VALUE_TYPE(mapCrumb)
+    Q_PROPERTY(int node MEMBER node CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(bool isLast MEMBER isLast CONSTANT)
+
+public:
+    int node = 0;
+    QString name;
+    bool isLast = false;
+
+    friend bool operator==(const MapCrumb&, const MapCrumb&) = default;
+};
 
 // The state the map page's parts share, for the tree of the last scan: the centre folder, the selected
 // and the hovered node (MapFocus), the colouring by reclaim category, the chart form and whether the
@@ -48,8 +64,8 @@ class SpaceExplorer : public QObject {
     Q_PROPERTY(spacehound::TabList* modes READ modes CONSTANT)
     // The settings' spaceShowsInspector.
     Q_PROPERTY(bool showInspector READ showInspector WRITE setShowInspector NOTIFY showInspectorChanged)
-    // {node, name, isLast} from the root down to the centre.
-    Q_PROPERTY(QVariantList breadcrumb READ breadcrumb NOTIFY centerChanged)
+    // From the root down to the centre.
+    Q_PROPERTY(QList<spacehound::MapCrumb> breadcrumb READ breadcrumb NOTIFY centerChanged)
     Q_PROPERTY(QString centerName READ centerName NOTIFY centerChanged)
     Q_PROPERTY(QString centerSizeText READ centerSizeText NOTIFY sizesChanged)
     Q_PROPERTY(bool canZoomOut READ canZoomOut NOTIFY centerChanged)
@@ -84,7 +100,7 @@ public:
     [[nodiscard]] TabList* modes() { return &m_modes; }
     [[nodiscard]] bool showInspector() const;
     void setShowInspector(bool show);
-    [[nodiscard]] QVariantList breadcrumb() const;
+    [[nodiscard]] QList<MapCrumb> breadcrumb() const;
     [[nodiscard]] QString centerName() const;
     [[nodiscard]] QString centerSizeText() const;
     [[nodiscard]] bool canZoomOut() const;
@@ -110,8 +126,8 @@ public:
     void hover(std::optional<std::int32_t> node);
     void select(std::optional<std::int32_t> node);
     void click(const SunburstClick& click);
-    // The tooltip of what lies under the pointer: {title, symbol, figures, category, categoryLine, guide}.
-    [[nodiscard]] QVariantMap tooltip(const MapHit& hit);
+    // The tooltip of what lies under the pointer.
+    [[nodiscard]] MapTooltip tooltip(const MapHit& hit);
     // The node's exact path bytes.
     Q_INVOKABLE [[nodiscard]] QByteArray path(int node) const;
 

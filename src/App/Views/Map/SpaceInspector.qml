@@ -103,7 +103,7 @@ ScrollView {
             Repeater {
                 model: details.facts
                 Text {
-                    required property var modelData
+                    required property labeledFact modelData
                     required property int index
                     Layout.row: index
                     Layout.column: 0
@@ -115,7 +115,7 @@ ScrollView {
             Repeater {
                 model: details.facts
                 Text {
-                    required property var modelData
+                    required property labeledFact modelData
                     required property int index
                     Layout.row: index
                     Layout.column: 1

@@ -26,9 +26,9 @@ MapText::Separators separators()
     return { ModelText::decimalSeparator(), QLocale().groupSeparator().toStdString() };
 }
 
-QVariantMap fact(const QString& label, const QString& value)
+LabeledFact fact(const QString& label, const QString& value)
 {
-    return { { "label", label }, { "value", value } };
+    return { label, value };
 }
 
 QDateTime localTime(const Date& date)
@@ -140,10 +140,10 @@ void SpaceInspectorModel::describeTray()
             MapText::insideStagedFolder(ModelText::display(Paths::lastComponent(*folder)).toStdString()));
 }
 
-QVariantList SpaceInspectorModel::factsOf(const ScanTree& tree) const
+QList<LabeledFact> SpaceInspectorModel::factsOf(const ScanTree& tree) const
 {
     const QLocale locale;
-    QVariantList facts;
+    QList<LabeledFact> facts;
     if (tree.isDirectory(m_node)) {
         const std::int64_t files = m_explorer->scan()->overlay().effectiveFiles(m_node, tree);
         facts.append(fact(QStringLiteral("Files"), text(CountFormatter::grouped(files))));

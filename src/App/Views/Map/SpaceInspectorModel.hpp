@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Views/Files/LabeledFact.hpp"
 #include "App/Views/Map/SpaceExplorer.hpp"
 #include "SafetyGuard/SafetyGuard.hpp"
 #include "ScanEngine/ScanTree.hpp"
@@ -36,8 +37,8 @@ class SpaceInspectorModel : public QObject {
     Q_PROPERTY(double size READ size NOTIFY changed)
     Q_PROPERTY(QString sizeNote READ sizeNote NOTIFY changed)
     Q_PROPERTY(QString sizeHelp READ sizeHelp NOTIFY changed)
-    // {label, value} rows: Files and Folders (folders only), Kind, Modified, Last opened (when known).
-    Q_PROPERTY(QVariantList facts READ facts NOTIFY changed)
+    // Files and Folders (folders only), Kind, Modified, Last opened (when known).
+    Q_PROPERTY(QList<spacehound::LabeledFact> facts READ facts NOTIFY changed)
     // The node's own or inherited category (raw value), or empty.
     Q_PROPERTY(QString category READ category NOTIFY changed)
     Q_PROPERTY(QString reclaimTitle READ reclaimTitle NOTIFY changed)
@@ -66,7 +67,7 @@ public:
     [[nodiscard]] double size() const { return m_size; }
     [[nodiscard]] QString sizeNote() const { return m_sizeNote; }
     [[nodiscard]] QString sizeHelp() const { return m_sizeHelp; }
-    [[nodiscard]] QVariantList facts() const { return m_facts; }
+    [[nodiscard]] QList<LabeledFact> facts() const { return m_facts; }
     [[nodiscard]] QString category() const { return m_category; }
     [[nodiscard]] QString reclaimTitle() const { return m_reclaimTitle; }
     [[nodiscard]] QString reclaimExplanation() const { return m_reclaimExplanation; }
@@ -97,7 +98,7 @@ private:
     // Whether a staged folder holds the item.
     void describeTray();
     void describeCategory(const ScanTree& tree);
-    [[nodiscard]] QVariantList factsOf(const ScanTree& tree) const;
+    [[nodiscard]] QList<LabeledFact> factsOf(const ScanTree& tree) const;
     void askDetails();
     void askVerdict();
 
@@ -111,7 +112,7 @@ private:
     double m_size = 0;
     QString m_sizeNote;
     QString m_sizeHelp;
-    QVariantList m_facts;
+    QList<LabeledFact> m_facts;
     QString m_category;
     QString m_reclaimTitle;
     QString m_reclaimExplanation;

@@ -35,18 +35,6 @@ QString MenuBarModel::reclaimableText() const
     return ModelText::bytes(m_model.cleanup()->reclaimableBytes());
 }
 
-QVariantMap MenuBarModel::volume() const
-{
-    const std::optional<VolumeInfo>& shown = disk();
-    if (!shown)
-        return {};
-    return { { QStringLiteral("name"), diskName() },
-        { QStringLiteral("totalCapacity"), QVariant::fromValue(shown->totalCapacity) },
-        { QStringLiteral("availableCapacity"), QVariant::fromValue(shown->availableCapacity) },
-        { QStringLiteral("availableForImportantUsage"),
-            QVariant::fromValue(shown->availableForImportantUsage) } };
-}
-
 QVariantMap MenuBarModel::categoryBytes() const
 {
     QVariantMap bytes;

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "App/Models/ScanValues.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/WindowState.hpp"
 
@@ -23,7 +24,7 @@ class MenuBarModel : public QObject {
     Q_PROPERTY(QString reclaimableText READ reclaimableText NOTIFY reclaimableChanged)
     // The ring's inputs, as a DiskBreakdownModel takes them: the disk (empty when "/" cannot be read) and
     // the current analysis's bytes by a category's raw value (empty without one).
-    Q_PROPERTY(QVariantMap volume READ volume NOTIFY diskChanged)
+    Q_PROPERTY(spacehound::VolumeDetails volume READ volume NOTIFY diskChanged)
     Q_PROPERTY(QVariantMap categoryBytes READ categoryBytes NOTIFY reclaimableChanged)
     Q_PROPERTY(QString trayText READ trayText NOTIFY trayChanged)
     Q_PROPERTY(bool hasTrayItems READ hasTrayItems NOTIFY trayChanged)
@@ -42,7 +43,7 @@ public:
     [[nodiscard]] QString diskName() const;
     [[nodiscard]] const std::optional<VolumeInfo>& disk() const { return m_model.startupDisk(); }
     [[nodiscard]] QString reclaimableText() const;
-    [[nodiscard]] QVariantMap volume() const;
+    [[nodiscard]] VolumeDetails volume() const { return VolumeDetails(disk()); }
     [[nodiscard]] QVariantMap categoryBytes() const;
     // "Empty", or the tray's total.
     [[nodiscard]] QString trayText() const;

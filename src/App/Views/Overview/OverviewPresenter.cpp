@@ -30,15 +30,6 @@ std::pair<QString, QString> figureOf(const OverviewTexts::Figure& figure)
     return { text(figure.value), text(figure.detail) };
 }
 
-QVariantMap mapOf(const std::optional<VolumeInfo>& volume)
-{
-    if (!volume)
-        return {};
-    return { { "name", text(volume->name) }, { "totalCapacity", QVariant::fromValue(volume->totalCapacity) },
-        { "availableCapacity", QVariant::fromValue(volume->availableCapacity) },
-        { "availableForImportantUsage", QVariant::fromValue(volume->availableForImportantUsage) } };
-}
-
 double fraction(std::uint64_t part, std::uint64_t whole)
 {
     return static_cast<double>(part) / static_cast<double>(std::max<std::uint64_t>(whole, 1));
@@ -94,7 +85,7 @@ void OverviewPresenter::refresh()
     const std::string separator = ModelText::decimalSeparator();
     const std::optional<VolumeInfo> volume = shownVolume();
     m_subtitle = text(OverviewTexts::subtitle(volume, separator));
-    m_volumeMap = mapOf(volume);
+    m_volume = VolumeDetails(volume);
 
     std::map<ReclaimCategory, std::uint64_t> categories;
     if (m_app && m_app->cleanup()->analysis())

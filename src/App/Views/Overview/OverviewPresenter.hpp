@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "App/Models/ScanValues.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "App/Views/Overview/OverviewLists.hpp"
@@ -25,7 +26,7 @@ class OverviewPresenter : public QObject {
     Q_PROPERTY(spacehound::AppModel* app READ app WRITE setApp NOTIFY appChanged REQUIRED)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY pageChanged)
     // The inputs of the ring's DiskBreakdownModel.
-    Q_PROPERTY(QVariantMap volume READ volumeMap NOTIFY pageChanged)
+    Q_PROPERTY(spacehound::VolumeDetails volume READ volume NOTIFY pageChanged)
     Q_PROPERTY(QVariantMap categoryBytes READ categoryBytes NOTIFY pageChanged)
     Q_PROPERTY(double reclaimable READ reclaimable NOTIFY pageChanged)
     Q_PROPERTY(QString headline READ headline NOTIFY pageChanged)
@@ -77,7 +78,7 @@ public:
     void setApp(AppModel* app);
 
     [[nodiscard]] QString subtitle() const { return m_subtitle; }
-    [[nodiscard]] QVariantMap volumeMap() const { return m_volumeMap; }
+    [[nodiscard]] VolumeDetails volume() const { return m_volume; }
     [[nodiscard]] QVariantMap categoryBytes() const { return m_categoryBytes; }
     [[nodiscard]] double reclaimable() const { return m_reclaimable; }
     [[nodiscard]] QString headline() const { return m_headline; }
@@ -149,7 +150,7 @@ private:
 
     QPointer<AppModel> m_app;
     QString m_subtitle;
-    QVariantMap m_volumeMap;
+    VolumeDetails m_volume;
     QVariantMap m_categoryBytes;
     double m_reclaimable = 0;
     QString m_headline;

@@ -134,7 +134,7 @@ Item {
                     Repeater {
                         model: preview.facts
                         delegate: Text {
-                            required property var modelData
+                            required property labeledFact modelData
                             required property int index
                             text: modelData.label
                             color: AppPalette.secondaryText
@@ -147,7 +147,7 @@ Item {
                     Repeater {
                         model: preview.facts
                         delegate: Text {
-                            required property var modelData
+                            required property labeledFact modelData
                             required property int index
                             text: modelData.value
                             color: AppPalette.primaryText

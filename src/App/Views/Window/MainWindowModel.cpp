@@ -16,19 +16,6 @@ QString byteText(std::uint64_t bytes)
     return ModelText::bytes(bytes);
 }
 
-QVariantList numbers(std::initializer_list<int> values)
-{
-    QVariantList list;
-    for (const int value : values)
-        list.append(value);
-    return list;
-}
-
-QVariantMap group(const QString& title, std::initializer_list<int> sections)
-{
-    return { { QStringLiteral("title"), title }, { QStringLiteral("sections"), numbers(sections) } };
-}
-
 } // namespace
 
 MainWindowModel::MainWindowModel(AppModel& app, QObject* parent)
@@ -49,38 +36,37 @@ MainWindowModel::MainWindowModel(AppModel& app, QObject* parent)
 
 MainWindowModel::~MainWindowModel() = default;
 
-QVariantList MainWindowModel::sidebarGroups()
+QList<SidebarGroup> MainWindowModel::sidebarGroups()
 {
     // Section numbers follow the app model's AppSection order: overview 0 … history 8.
-    return { group(QString(), { 0 }), group(QStringLiteral("Why is my disk full?"), { 1, 2, 3 }),
-        group(QStringLiteral("Make room"), { 4, 5, 6, 7 }), group(QStringLiteral("What changed"), { 8 }) };
+    return { { QString(), { 0 } }, { QStringLiteral("Why is my disk full?"), { 1, 2, 3 } },
+        { QStringLiteral("Make room"), { 4, 5, 6, 7 } }, { QStringLiteral("What changed"), { 8 } } };
 }
 
 int MainWindowModel::sectionBeside(int section, int step)
 {
     // The sidebar lists the sections in their case order, so a row's neighbours are the numbers beside it.
     int count = 0;
-    for (const QVariant& group : sidebarGroups())
-        count += static_cast<int>(group.toMap().value(QStringLiteral("sections")).toList().size());
+    for (const SidebarGroup& group : sidebarGroups())
+        count += static_cast<int>(group.sections.size());
     return std::clamp(section + step, 0, count - 1);
 }
 
-QVariantMap MainWindowModel::volumeBlock(const VolumeInfo& volume)
+VolumeBlock MainWindowModel::volumeBlock(const VolumeInfo& volume)
 {
     const double total = volume.totalCapacity == 0 ? 1.0 : static_cast<double>(volume.totalCapacity);
-    return { { QStringLiteral("name"), QString::fromStdString(volume.name) },
-        { QStringLiteral("symbol"),
-            volume.isInternal ? QStringLiteral("internaldrive") : QStringLiteral("externaldrive") },
-        { QStringLiteral("fraction"), static_cast<double>(volume.usedCapacity()) / total },
-        { QStringLiteral("text"),
-            byteText(volume.availableCapacity) + QStringLiteral(" free of ")
-                + byteText(volume.totalCapacity) } };
+    return { .valid = true,
+        .name = QString::fromStdString(volume.name),
+        .symbol = volume.isInternal ? QStringLiteral("internaldrive") : QStringLiteral("externaldrive"),
+        .fraction = static_cast<double>(volume.usedCapacity()) / total,
+        .text
+        = byteText(volume.availableCapacity) + QStringLiteral(" free of ") + byteText(volume.totalCapacity) };
 }
 
-QVariantMap MainWindowModel::volumeBlock() const
+VolumeBlock MainWindowModel::volumeBlock() const
 {
     const std::optional<VolumeInfo>& volume = m_scan.volume() ? m_scan.volume() : m_app.startupDisk();
-    return volume ? volumeBlock(*volume) : QVariantMap();
+    return volume ? volumeBlock(*volume) : VolumeBlock();
 }
 
 QString MainWindowModel::targetName(const ScanTarget& target)
@@ -118,14 +104,13 @@ void MainWindowModel::followStartupDisk()
 
 void MainWindowModel::followMountedVolumes()
 {
-    QVariantList others;
+    QList<MenuVolume> others;
     for (const VolumeInfo& volume : m_app.mountedVolumes()) {
         if (volume.mountPath == "/")
             continue;
-        others.append(QVariantMap { { QStringLiteral("name"), QString::fromStdString(volume.name) },
-            { QStringLiteral("symbol"),
-                volume.isNetwork ? QStringLiteral("network") : QStringLiteral("externaldrive") },
-            { QStringLiteral("path"), ModelText::exactBytes(volume.mountPath) } });
+        others.append({ QString::fromStdString(volume.name),
+            volume.isNetwork ? QStringLiteral("network") : QStringLiteral("externaldrive"),
+            ModelText::exactBytes(volume.mountPath) });
     }
     if (others != m_otherVolumes) {
         m_otherVolumes = others;

@@ -51,7 +51,7 @@ Row {
         Instantiator {
             model: MainWindowModel.otherVolumes
             delegate: SymbolMenuItem {
-                required property var modelData
+                required property menuVolume modelData
                 text: modelData.name
                 symbol: modelData.symbol
                 onTriggered: AppModel.scanFolder(modelData.path)

@@ -39,7 +39,7 @@ Rectangle {
                 Column {
                     id: group
 
-                    required property var modelData
+                    required property sidebarGroup modelData
 
                     width: parent ? parent.width : 0
                     spacing: 2

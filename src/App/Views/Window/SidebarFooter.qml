@@ -61,9 +61,9 @@ ColumnLayout {
     ColumnLayout {
         id: volume
 
-        readonly property var block: MainWindowModel.volumeBlock
+        readonly property volumeBlock block: MainWindowModel.volumeBlock
 
-        visible: block.name !== undefined
+        visible: block.valid
         spacing: 5
         Layout.fillWidth: true
         Layout.leftMargin: 12

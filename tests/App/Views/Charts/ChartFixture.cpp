@@ -32,14 +32,9 @@ void ChartFixture::stageAsTrash(const QString& relative, bool staged)
         app().tray()->unstage({ at(relative) });
 }
 
-QVariantMap ChartFixture::rootVolume() const
+VolumeDetails ChartFixture::rootVolume() const
 {
-    const auto volume = VolumeInfo::forPath("/");
-    if (!volume)
-        return {};
-    return { { "totalCapacity", QVariant::fromValue(volume->totalCapacity) },
-        { "availableCapacity", QVariant::fromValue(volume->availableCapacity) },
-        { "availableForImportantUsage", QVariant::fromValue(volume->availableForImportantUsage) } };
+    return VolumeDetails(VolumeInfo::forPath("/"));
 }
 
 double ChartFixture::rootBytes() const

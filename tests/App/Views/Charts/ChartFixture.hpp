@@ -14,7 +14,7 @@ namespace spacehound {
 class ChartFixture : public AppFixture {
     Q_OBJECT
     Q_PROPERTY(spacehound::AppModel* app READ appModel CONSTANT)
-    Q_PROPERTY(QVariantMap rootVolume READ rootVolume CONSTANT)
+    Q_PROPERTY(spacehound::VolumeDetails rootVolume READ rootVolume CONSTANT)
     // The root's children as disk-bar segments ({ id, title, bytes, color }), once the scan is done.
     Q_PROPERTY(QVariantList barSegments READ barSegments NOTIFY scanned)
     Q_PROPERTY(double rootBytes READ rootBytes NOTIFY scanned)
@@ -25,7 +25,7 @@ public:
     ChartFixture();
 
     [[nodiscard]] AppModel* appModel() const { return &app(); }
-    [[nodiscard]] QVariantMap rootVolume() const;
+    [[nodiscard]] VolumeDetails rootVolume() const;
     [[nodiscard]] QVariantList barSegments() const;
     [[nodiscard]] double rootBytes() const;
     [[nodiscard]] int scansFinished() const { return m_scansFinished; }

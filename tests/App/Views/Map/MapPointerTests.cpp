@@ -128,7 +128,7 @@ private Q_SLOTS:
 
         m_sunburst.hoverAt(point.x(), point.y());
         QCOMPARE(m_explorer.hovered(), hovered);
-        QCOMPARE(m_sunburst.tooltip().value("title").toString(), title);
+        QCOMPARE(m_sunburst.tooltip().title, title);
         QCOMPARE(m_sunburst.pointerInHole(), inHole);
 
         m_sunburst.clickAt(point.x(), point.y(), Qt::LeftButton);
@@ -143,14 +143,14 @@ private Q_SLOTS:
     {
         const QPointF folder = placeOf("big");
         m_sunburst.hoverAt(folder.x(), folder.y());
-        QVERIFY(!m_sunburst.tooltip().isEmpty());
+        QVERIFY(m_sunburst.tooltip().shown);
         m_sunburst.clickAt(folder.x(), folder.y(), Qt::LeftButton);
         QCOMPARE(m_explorer.center(), *node("big"));
         QCOMPARE(m_sunburst.progress(), 0.0); // not animated: the zoom waits at its start
-        QVERIFY2(m_sunburst.tooltip().isEmpty(), "a new centre leaves no tooltip");
+        QVERIFY2(!m_sunburst.tooltip().shown, "a new centre leaves no tooltip");
         m_sunburst.hoverAt(folder.x(), folder.y());
         QCOMPARE(m_explorer.hovered(), QVariant());
-        QVERIFY(m_sunburst.tooltip().isEmpty());
+        QVERIFY(!m_sunburst.tooltip().shown);
 
         m_sunburst.setProgress(1);
         const QPointF hole(side / 2, side / 2);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(m_explorer.selected(), QVariant(*node("tiny0")));
         m_sunburst.leave();
         QCOMPARE(m_explorer.hovered(), QVariant());
-        QVERIFY(m_sunburst.tooltip().isEmpty());
+        QVERIFY(!m_sunburst.tooltip().shown);
         QVERIFY(!m_sunburst.pointerInHole());
     }
 
@@ -178,14 +178,14 @@ private Q_SLOTS:
     {
         const QPointF file = placeOf("file.bin");
         m_sunburst.hoverAt(file.x(), file.y());
-        QCOMPARE(m_sunburst.tooltip().value("categoryLine").toString(), QString());
+        QCOMPARE(m_sunburst.tooltip().categoryLine, QString());
         const std::string path = m_home.home() + "/file.bin";
         m_app->staging()->stage({ path }, "Map");
         QTRY_VERIFY_WITH_TIMEOUT(m_app->tray()->isStaged(path), 10000);
-        QCOMPARE(m_sunburst.tooltip().value("categoryLine").toString(), QStringLiteral("In Cleanup tray"));
+        QCOMPARE(m_sunburst.tooltip().categoryLine, QStringLiteral("In Cleanup tray"));
         QCOMPARE(m_explorer.hovered(), QVariant(*node("file.bin")));
         m_app->tray()->unstage({ path });
-        QCOMPARE(m_sunburst.tooltip().value("categoryLine").toString(), QString());
+        QCOMPARE(m_sunburst.tooltip().categoryLine, QString());
     }
 
     // A click selects a tile (nothing outside every tile); a double click on a file in a framed folder
@@ -196,14 +196,14 @@ private Q_SLOTS:
         QVERIFY(inner);
         m_treemap.hoverAt(inner->x(), inner->y());
         QCOMPARE(m_explorer.hovered(), QVariant(*node("big/inner.bin")));
-        QCOMPARE(m_treemap.tooltip().value("title").toString(), QStringLiteral("inner.bin"));
+        QCOMPARE(m_treemap.tooltip().title, QStringLiteral("inner.bin"));
         m_treemap.clickAt(inner->x(), inner->y(), Qt::LeftButton);
         QCOMPARE(m_explorer.selected(), QVariant(*node("big/inner.bin")));
         QCOMPARE(m_explorer.center(), 0);
 
         m_treemap.hoverAt(-5, 5);
         QCOMPARE(m_explorer.hovered(), QVariant());
-        QVERIFY(m_treemap.tooltip().isEmpty());
+        QVERIFY(!m_treemap.tooltip().shown);
         m_treemap.clickAt(-5, 5, Qt::LeftButton);
         QCOMPARE(m_explorer.selected(), QVariant());
 

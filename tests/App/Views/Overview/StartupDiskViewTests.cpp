@@ -34,12 +34,11 @@ private Q_SLOTS:
         QVERIFY(app.startupDisk().has_value());
         const QString name = QString::fromStdString(app.startupDisk()->name);
         QVERIFY(overview.subtitle().startsWith(name + QStringLiteral(" \u00B7 ")));
-        QCOMPARE(overview.volumeMap().value("totalCapacity").toULongLong(), app.startupDisk()->totalCapacity);
+        QCOMPARE(overview.volume().info->totalCapacity, app.startupDisk()->totalCapacity);
         QVERIFY(!overview.freeDetail().isEmpty());
         QCOMPARE(panel.diskName(), name);
-        QCOMPARE(
-            panel.volume().value("availableCapacity").toULongLong(), app.startupDisk()->availableCapacity);
-        QCOMPARE(window.volumeBlock().value("name").toString(), name);
+        QCOMPARE(panel.volume().info->availableCapacity, app.startupDisk()->availableCapacity);
+        QCOMPARE(window.volumeBlock().name, name);
 
         std::filesystem::remove_all(disk);
         QSignalSpy windowChanged(&window, &MainWindowModel::volumeBlockChanged);
@@ -52,11 +51,11 @@ private Q_SLOTS:
         QCOMPARE(windowChanged.count(), 1);
         QVERIFY(overviewChanged.count() > 0);
         QVERIFY(overview.subtitle().isEmpty());
-        QVERIFY(overview.volumeMap().isEmpty());
+        QVERIFY(!overview.volume().isValid());
         QVERIFY(overview.freeDetail().isEmpty());
-        QVERIFY(panel.volume().isEmpty());
+        QVERIFY(!panel.volume().isValid());
         QCOMPARE(panel.diskName(), QString::fromLatin1(MenuBarModel::unknownDiskName));
-        QVERIFY(window.volumeBlock().isEmpty());
+        QVERIFY(!window.volumeBlock().valid);
     }
 };
 
