@@ -95,10 +95,10 @@ public:
     [[nodiscard]] const CleanupPlan& cleanupPlan();
     // Carries out the cleanup plan, once the copies of duplicates that are to stay were looked at off the
     // main thread (at once when no staged item is such a copy): the copies it keeps leave the tray (an
-    // alert says so), then everything else staged moves to the Trash, each item recorded in the cleanup's journal before it moves and
-    // checked, with the copies it leaves, right before; `done` runs once the models are updated. Nothing
-    // while a move runs, with a tray that is (or becomes) empty, or when the journal cannot be written (an
-    // alert says why); then `done` is not called.
+    // alert says so), then everything else staged moves to the Trash, each item recorded in the cleanup's
+    // journal before it moves and checked, with the copies it leaves, right before; `done` runs once the
+    // models are updated. Nothing while a move runs, with a tray that is (or becomes) empty, or when the
+    // journal cannot be written (an alert says why); then `done` is not called.
     void performCleanup(std::function<void()> done);
     Q_INVOKABLE void performCleanup() { performCleanup(std::function<void()> {}); }
     // The one source all items share, or "several places".

@@ -615,7 +615,8 @@ private Q_SLOTS:
         // With the newest copy gone too, keeping one copy takes the last staged item out: nothing moves.
         QVERIFY(::unlink(newest.c_str()) == 0);
         model.cleanupFlow()->performCleanup();
-        QTRY_COMPARE_WITH_TIMEOUT(model.window()->alertTitle(), QString(CleanupFlow::keptCopyTitle), generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.window()->alertTitle(), QString(CleanupFlow::keptCopyTitle), generousMs);
         QVERIFY(!model.cleanupFlow()->isCleaning());
         QVERIFY(!model.cleanupFlow()->hasCompletion());
         QVERIFY(model.activity()->transactions().empty());
@@ -1518,7 +1519,8 @@ private Q_SLOTS:
         QSignalSpy progress(model.cleanupFlow(), &CleanupFlow::cleaningProgressChanged);
         bool finished = false;
         model.cleanupFlow()->performCleanup([&] { finished = true; });
-        QTRY_COMPARE_WITH_TIMEOUT(model.window()->alertTitle(), QString(CleanupFlow::keptCopyTitle), generousMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            model.window()->alertTitle(), QString(CleanupFlow::keptCopyTitle), generousMs);
         QVERIFY(!model.cleanupFlow()->isCleaning());
         QCOMPARE(progress.count(), 0);
         QCOMPARE(model.tray()->count(), 0);
