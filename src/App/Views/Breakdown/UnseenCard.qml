@@ -50,6 +50,7 @@ ColumnLayout {
     }
 
     Card {
+        id: reasonCard
         padding: 18
         Layout.fillWidth: true
 
@@ -77,7 +78,12 @@ ColumnLayout {
 
                     objectName: "unseen-" + key
                     spacing: 12
-                    width: reasonColumn.width
+                    // The card's inner width, not the column's: the column has a width only once the card's
+                    // layout runs with the column at some height, and the column has a height only once its
+                    // rows have a width (a positioner leaves out a row of no width). A layout that is 0 high
+                    // does not lay out again when only its width changes, so a card made before it had its
+                    // width would leave every row at the top, of no width, for good.
+                    width: reasonCard.width - 2 * reasonCard.padding
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
 

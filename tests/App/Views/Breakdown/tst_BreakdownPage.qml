@@ -231,6 +231,24 @@ TestCase {
                 }
             }
         }
+        // The reasons of what the page cannot see stand one below the other, each as tall as it needs.
+        const unseen = findChild(pageItem, "unseenCard")
+        if (unseen === null || !unseen.visible)
+            return
+        const reasons = ["system", "changes", "access", "reserve"].map(key => findChild(unseen, "unseen-" + key))
+                                                                 .filter(reason => reason !== null)
+        verify(reasons.length > 1, "the card names its reasons")
+        const top = (reason) => reason.mapToItem(pageItem, 0, 0).y
+        reasons.sort((a, b) => top(a) - top(b))
+        for (let index = 0; index < reasons.length; ++index) {
+            const reason = reasons[index]
+            verify(reason.height >= reason.implicitHeight - 0.5, reason.objectName + " has the height it needs")
+            if (index > 0) {
+                const above = reasons[index - 1]
+                verify(top(reason) >= top(above) + above.height - 0.5, reason.objectName + " starts below "
+                       + above.objectName + ": " + top(reason) + " < " + (top(above) + above.height))
+            }
+        }
     }
 
     // The window makes a page when it is shown, so the page may come into view over a finished report.
@@ -244,6 +262,7 @@ TestCase {
         waitForRendering(made)
         tryVerify(() => findChild(made, "group-macos") !== null)
         waitForRendering(made)
+        verify(findChild(made, "unseenCard").visible, "the home folder was scanned before, so the card is there")
         verifyStacked(made)
         compare(presenter.highlighted, "")
     }
