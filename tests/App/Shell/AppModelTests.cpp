@@ -1146,6 +1146,8 @@ private Q_SLOTS:
         QSignalSpy autoStaged(&model, &AppModel::autoStagedAnalysisChanged);
         waitForAutoStage(autoStaged, 1);
         QVERIFY(model.tray()->count() > 0);
+        // The auto-staged items' own save ends first: one still on its way would find no folder at all.
+        model.tray()->flush();
         // A file where the data folder was: nothing can be written below it.
         test::removeTree(fixture.dataFolder());
         test::writeFile(fixture.dataFolder(), "not a folder");
