@@ -173,4 +173,22 @@ struct TrayItemDeclaration {
     QML_VALUE_TYPE(trayItem)
 };
 
+struct CleanupCompletionDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CleanupCompletion)
+    QML_VALUE_TYPE(cleanupCompletion)
+};
+
+struct CompletionItemDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CompletionItem)
+    QML_VALUE_TYPE(completionItem)
+};
+
+struct CompletionSkipDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CompletionSkip)
+    QML_VALUE_TYPE(completionSkip)
+};
+
 } // namespace spacehound::qml

@@ -390,7 +390,7 @@ private Q_SLOTS:
                 QVERIFY(exists(item.trashPath));
                 QVERIFY2(listed(listing, item.originalPath), item.originalPath.c_str());
             }
-            QCOMPARE(model.cleanupFlow()->completionMap()["skipped"].toList().size(), 1);
+            QCOMPARE(model.cleanupFlow()->completionMap().skipped.size(), 1);
 
             // The models follow: an empty tray, the cleanup in the history, the moved nodes hidden, the
             // suggestions without them.
@@ -656,10 +656,9 @@ private Q_SLOTS:
         QCOMPARE(transaction.skipped[0].reason, SkipReason::keptCopyChanged());
         QVERIFY(exists(older));
         QVERIFY(namesIn(fixture.trash() + "/files").isEmpty());
-        const QVariantList skipped = model.cleanupFlow()->completionMap()["skipped"].toList();
+        const QList<CompletionSkip> skipped = model.cleanupFlow()->completionMap().skipped;
         QCOMPARE(skipped.size(), 1);
-        QCOMPARE(
-            skipped[0].toMap()["reason"].toString().toStdString(), SkipReason::keptCopyChanged().summary());
+        QCOMPARE(skipped[0].reason.toStdString(), SkipReason::keptCopyChanged().summary());
         QCOMPARE(model.activity()->transactions().front().skipped, transaction.skipped);
     }
 
