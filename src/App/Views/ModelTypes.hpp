@@ -191,4 +191,10 @@ struct CompletionSkipDeclaration {
     QML_VALUE_TYPE(completionSkip)
 };
 
+struct SectionDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::SectionDetails)
+    QML_VALUE_TYPE(sectionDetails)
+};
+
 } // namespace spacehound::qml

@@ -250,14 +250,13 @@ private Q_SLOTS:
     void theNineSections()
     {
         test::TemporaryHome home;
-        const QVariantList sections = AppModel().window()->sectionList();
+        const QList<SectionDetails> sections = AppModel().window()->sectionList();
         QCOMPARE(sections.size(), 9);
         const QStringList raw { "overview", "breakdown", "map", "find", "suggestions", "duplicates",
             "applications", "compress", "history" };
         for (int i = 0; i < 9; ++i) {
-            const QVariantMap entry = sections[i].toMap();
-            QCOMPARE(entry["rawValue"].toString(), raw[i]);
-            QCOMPARE(entry["shortcutDigit"].toString(), QString::number(i + 1));
+            QCOMPARE(sections[i].rawValue, raw[i]);
+            QCOMPARE(sections[i].shortcutDigit, QString::number(i + 1));
             QCOMPARE(WindowState::sectionFromRawValue(raw[i]), std::optional(Section(i)));
         }
         QCOMPARE(WindowState::title(Section::history), QString("History"));
