@@ -197,4 +197,22 @@ struct SectionDetailsDeclaration {
     QML_VALUE_TYPE(sectionDetails)
 };
 
+struct ComparisonDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::ComparisonDetails)
+    QML_VALUE_TYPE(comparisonDetails)
+};
+
+struct SnapshotDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::SnapshotDetails)
+    QML_VALUE_TYPE(snapshotDetails)
+};
+
+struct FolderChangeDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::FolderChangeDetails)
+    QML_VALUE_TYPE(folderChangeDetails)
+};
+
 } // namespace spacehound::qml
