@@ -215,4 +215,16 @@ struct FolderChangeDetailsDeclaration {
     QML_VALUE_TYPE(folderChangeDetails)
 };
 
+struct BreakdownReportDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::BreakdownReport)
+    QML_VALUE_TYPE(breakdownReport)
+};
+
+struct BreakdownSnapshotDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::BreakdownSnapshot)
+    QML_VALUE_TYPE(breakdownSnapshot)
+};
+
 } // namespace spacehound::qml
