@@ -168,7 +168,7 @@ void ScreenshotTour::script()
 void ScreenshotTour::scriptAppearance(const QString& appearance)
 {
     run([this, appearance] { m_palette.setAppearanceSetting(appearance); });
-    const QVariantList sections = m_model.window()->sectionList();
+    const QList<SectionDetails> sections = m_model.window()->sectionList();
     for (int index = 0; index < sections.size(); ++index) {
         const auto section = static_cast<WindowState::AppSection>(index);
         const QString page = WindowState::rawValue(section);

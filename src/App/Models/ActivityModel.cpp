@@ -101,25 +101,19 @@ constexpr SnapshotField snapshotFields[] = {
 };
 
 // A snapshot by role name, as the list's roles read it.
-QVariantMap summaryMap(const ActivityModel& model, const SnapshotSummary& summary)
+SnapshotDetails snapshotDetails(const SnapshotSummary& summary)
 {
-    QVariantMap values;
-    for (const SnapshotField& field : snapshotFields)
-        values.insert(QString::fromUtf8(field.name), field.value(model, summary));
-    return values;
+    return { summary.date.secondsSince1970, summary.fileCount, uuidText(summary.id),
+        summary.label ? QString::fromStdString(*summary.label) : QString(),
+        ModelText::exactBytes(summary.rootPath), summary.totalAllocated };
 }
 
-QVariantList changeList(const std::vector<FolderChange>& changes)
+QList<FolderChangeDetails> changeList(const std::vector<FolderChange>& changes)
 {
-    QVariantList list;
+    QList<FolderChangeDetails> list;
     for (const FolderChange& change : changes) {
-        list.append(QVariantMap {
-            { "path", ModelText::exactBytes(change.path) },
-            { "name", ModelText::display(change.name()) },
-            { "before", QVariant::fromValue(change.before) },
-            { "after", QVariant::fromValue(change.after) },
-            { "delta", QVariant::fromValue(change.delta()) },
-        });
+        list.append({ ModelText::exactBytes(change.path), ModelText::display(change.name()), change.before,
+            change.after, change.delta() });
     }
     return list;
 }
@@ -627,17 +621,12 @@ void ActivityModel::raiseTrashRevision()
     Q_EMIT trashRevisionChanged();
 }
 
-QVariantMap ActivityModel::comparisonMap() const
+ComparisonDetails ActivityModel::comparisonMap() const
 {
     if (!m_comparison)
         return {};
-    return {
-        { "older", summaryMap(*this, m_comparison->older) },
-        { "newer", summaryMap(*this, m_comparison->newer) },
-        { "totalDelta", QVariant::fromValue(m_comparison->totalDelta()) },
-        { "grew", changeList(m_comparison->grew()) },
-        { "shrank", changeList(m_comparison->shrank()) },
-    };
+    return { snapshotDetails(m_comparison->older), snapshotDetails(m_comparison->newer),
+        m_comparison->totalDelta(), changeList(m_comparison->grew()), changeList(m_comparison->shrank()) };
 }
 
 QString ActivityModel::lastErrorText() const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <deque>
 #include <functional>
@@ -31,6 +31,66 @@ class PutBackJournal;
 class ScanTree;
 class TrashService;
 
+// A snapshot as the comparison tells QML of it (the label empty without one).
+struct SnapshotDetails {
+    Q_GADGET
+    Q_PROPERTY(double date MEMBER date CONSTANT)
+    Q_PROPERTY(qint64 fileCount MEMBER fileCount CONSTANT)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(QByteArray rootPath MEMBER rootPath CONSTANT)
+    Q_PROPERTY(quint64 totalAllocated MEMBER totalAllocated CONSTANT)
+
+public:
+    double date = 0; // seconds since 1970
+    qint64 fileCount = 0;
+    QString id;
+    QString label;
+    QByteArray rootPath; // exact bytes, to hand back unchanged
+    quint64 totalAllocated = 0;
+
+    friend bool operator==(const SnapshotDetails&, const SnapshotDetails&) = default;
+};
+
+// A folder that grew or shrank between two snapshots: its place, name and sizes in each.
+struct FolderChangeDetails {
+    Q_GADGET
+    Q_PROPERTY(QByteArray path MEMBER path CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(quint64 before MEMBER before CONSTANT)
+    Q_PROPERTY(quint64 after MEMBER after CONSTANT)
+    Q_PROPERTY(qint64 delta MEMBER delta CONSTANT)
+
+public:
+    QByteArray path; // relative to the snapshots' folder, exact bytes
+    QString name;
+    quint64 before = 0;
+    quint64 after = 0;
+    qint64 delta = 0;
+
+    friend bool operator==(const FolderChangeDetails&, const FolderChangeDetails&) = default;
+};
+
+// The comparison of two snapshots as QML reads it: both snapshots, the change in all, and the folders
+// that grew and shrank. All empty while there is no comparison.
+struct ComparisonDetails {
+    Q_GADGET
+    Q_PROPERTY(spacehound::SnapshotDetails older MEMBER older CONSTANT)
+    Q_PROPERTY(spacehound::SnapshotDetails newer MEMBER newer CONSTANT)
+    Q_PROPERTY(qint64 totalDelta MEMBER totalDelta CONSTANT)
+    Q_PROPERTY(QList<spacehound::FolderChangeDetails> grew MEMBER grew CONSTANT)
+    Q_PROPERTY(QList<spacehound::FolderChangeDetails> shrank MEMBER shrank CONSTANT)
+
+public:
+    SnapshotDetails older;
+    SnapshotDetails newer;
+    qint64 totalDelta = 0;
+    QList<FolderChangeDetails> grew;
+    QList<FolderChangeDetails> shrank;
+
+    friend bool operator==(const ComparisonDetails&, const ComparisonDetails&) = default;
+};
+
 // The model behind the history page: past cleanups newest first and saved folder-size snapshots, both
 // mirrored from their stores so that views never wait; saving, forgetting and comparing snapshots; the
 // page's one error line; what the last put back could not bring back, and why; and what the load of the
@@ -47,7 +107,7 @@ class ActivityModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel* transactions READ transactionList CONSTANT)
     Q_PROPERTY(QAbstractItemModel* snapshots READ snapshotList CONSTANT)
-    Q_PROPERTY(QVariantMap comparison READ comparisonMap NOTIFY comparisonChanged)
+    Q_PROPERTY(spacehound::ComparisonDetails comparison READ comparisonMap NOTIFY comparisonChanged)
     Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
     Q_PROPERTY(qint64 trashRevision READ trashRevision NOTIFY trashRevisionChanged)
     Q_PROPERTY(QAbstractItemModel* lastRestoreFailures READ restoreFailureList CONSTANT)
@@ -185,7 +245,7 @@ public:
 
     [[nodiscard]] QAbstractItemModel* transactionList() { return &m_transactions; }
     [[nodiscard]] QAbstractItemModel* snapshotList() { return &m_snapshots; }
-    [[nodiscard]] QVariantMap comparisonMap() const;
+    [[nodiscard]] ComparisonDetails comparisonMap() const;
     [[nodiscard]] QString lastErrorText() const;
     [[nodiscard]] QAbstractItemModel* restoreFailureList() { return &m_restoreFailures; }
     [[nodiscard]] QString lastRestoreTransactionID() const;

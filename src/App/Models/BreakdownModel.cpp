@@ -1,5 +1,8 @@
 #include "App/Models/BreakdownModel.hpp"
 
+#include <QVariantList>
+#include <QVariantMap>
+
 #include <utility>
 
 #include "App/Models/ChangedValue.hpp"
@@ -117,31 +120,20 @@ void BreakdownModel::publish(StorageReport report)
     Q_EMIT reportChanged();
 }
 
-QVariantMap BreakdownModel::reportMap() const
+BreakdownReport BreakdownModel::reportMap() const
 {
     if (!m_report)
         return {};
     const StorageReport& report = *m_report;
-    QVariantList snapshots;
+    QList<BreakdownSnapshot> snapshots;
     for (const LocalSnapshots::Snapshot& snapshot : report.snapshots) {
-        snapshots.append(QVariantMap { { "name", QString::fromStdString(snapshot.name) },
-            { "date", snapshot.date ? QVariant(snapshot.date->secondsSince1970) : QVariant() } });
+        snapshots.append({ QString::fromStdString(snapshot.name), snapshot.date.has_value(),
+            snapshot.date ? snapshot.date->secondsSince1970 : 0 });
     }
-    return {
-        { "date", report.date.secondsSince1970 },
-        { "volumeName", QString::fromStdString(report.volumeName) },
-        { "capacity", QVariant::fromValue(report.capacity) },
-        { "used", QVariant::fromValue(report.used) },
-        { "free", QVariant::fromValue(report.free()) },
-        { "purgeable", QVariant::fromValue(report.purgeable) },
-        { "accounted", QVariant::fromValue(report.accounted()) },
-        { "unaccounted", report.unaccounted ? QVariant::fromValue(*report.unaccounted) : QVariant() },
-        { "inUse", report.inUse ? QVariant::fromValue(*report.inUse) : QVariant() },
-        { "overlap", QVariant::fromValue(report.overlap) },
-        { "snapshots", snapshots },
-        { "homeMeasured", report.homeMeasured },
-        { "hasFullDiskAccess", report.hasFullDiskAccess },
-    };
+    return { report.date.secondsSince1970, QString::fromStdString(report.volumeName), report.capacity,
+        report.used, report.free(), report.purgeable, report.accounted(), report.unaccounted.has_value(),
+        report.unaccounted.value_or(0), report.inUse.has_value(), report.inUse.value_or(0), report.overlap,
+        snapshots, report.homeMeasured, report.hasFullDiskAccess };
 }
 
 void BreakdownModel::setIsMeasuring(bool isMeasuring)

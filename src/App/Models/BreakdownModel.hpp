@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +15,61 @@
 
 namespace spacehound {
 
+// A local snapshot of the disk as the breakdown lists it: its name and, when known, its date.
+struct BreakdownSnapshot {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(bool hasDate MEMBER hasDate CONSTANT)
+    Q_PROPERTY(double date MEMBER date CONSTANT)
+
+public:
+    QString name;
+    bool hasDate = false;
+    double date = 0; // seconds since 1970; 0 without a date
+
+    friend bool operator==(const BreakdownSnapshot&, const BreakdownSnapshot&) = default;
+};
+
+// The figures of a breakdown report as QML reads them, in bytes; unaccounted and inUse are 0 when they
+// could not be told, which hasUnaccounted and hasInUse say. All empty while there is no report.
+struct BreakdownReport {
+    Q_GADGET
+    Q_PROPERTY(double date MEMBER date CONSTANT)
+    Q_PROPERTY(QString volumeName MEMBER volumeName CONSTANT)
+    Q_PROPERTY(quint64 capacity MEMBER capacity CONSTANT)
+    Q_PROPERTY(quint64 used MEMBER used CONSTANT)
+    Q_PROPERTY(quint64 free MEMBER free CONSTANT)
+    Q_PROPERTY(quint64 purgeable MEMBER purgeable CONSTANT)
+    Q_PROPERTY(quint64 accounted MEMBER accounted CONSTANT)
+    Q_PROPERTY(bool hasUnaccounted MEMBER hasUnaccounted CONSTANT)
+    Q_PROPERTY(quint64 unaccounted MEMBER unaccounted CONSTANT)
+    Q_PROPERTY(bool hasInUse MEMBER hasInUse CONSTANT)
+    Q_PROPERTY(quint64 inUse MEMBER inUse CONSTANT)
+    Q_PROPERTY(quint64 overlap MEMBER overlap CONSTANT)
+    Q_PROPERTY(QList<spacehound::BreakdownSnapshot> snapshots MEMBER snapshots CONSTANT)
+    Q_PROPERTY(bool homeMeasured MEMBER homeMeasured CONSTANT)
+    Q_PROPERTY(bool hasFullDiskAccess MEMBER hasFullDiskAccess CONSTANT)
+
+public:
+    double date = 0; // seconds since 1970
+    QString volumeName;
+    quint64 capacity = 0;
+    quint64 used = 0;
+    quint64 free = 0;
+    quint64 purgeable = 0;
+    quint64 accounted = 0;
+    bool hasUnaccounted = false;
+    quint64 unaccounted = 0;
+    bool hasInUse = false;
+    quint64 inUse = 0;
+    quint64 overlap = 0;
+    QList<BreakdownSnapshot> snapshots;
+    bool homeMeasured = false;
+    bool hasFullDiskAccess = false;
+
+    friend bool operator==(const BreakdownReport&, const BreakdownReport&) = default;
+};
+
 // The model behind the breakdown page: the last finished report of what fills the startup disk, whether a
 // measurement runs and which step it is on. A measurement runs on Qt's pool; a newer one cancels it, and
 // only the newest publishes its report. Once a breakdown was asked for, every later scan measures again.
@@ -24,7 +78,7 @@ class BreakdownModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
     // The report's figures and snapshots; its groups are `groups`.
-    Q_PROPERTY(QVariantMap report READ reportMap NOTIFY reportChanged)
+    Q_PROPERTY(spacehound::BreakdownReport report READ reportMap NOTIFY reportChanged)
     Q_PROPERTY(QAbstractItemModel* groups READ groupList CONSTANT)
     Q_PROPERTY(bool isMeasuring READ isMeasuring NOTIFY isMeasuringChanged)
     Q_PROPERTY(QString step READ stepText NOTIFY stepChanged)
@@ -65,7 +119,7 @@ public:
     [[nodiscard]] bool isWanted() const { return m_isWanted; }
 
     [[nodiscard]] bool hasReport() const { return m_report.has_value(); }
-    [[nodiscard]] QVariantMap reportMap() const;
+    [[nodiscard]] BreakdownReport reportMap() const;
     [[nodiscard]] QAbstractItemModel* groupList() { return &m_groups; }
     [[nodiscard]] QString stepText() const { return QString::fromStdString(m_step); }
 

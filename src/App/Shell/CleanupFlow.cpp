@@ -34,28 +34,18 @@ std::string displayName(const std::string& path)
     return name.empty() ? path : name;
 }
 
-QVariantMap trashedItemMap(const TrashedItem& item)
+CompletionItem completionItem(const TrashedItem& item)
 {
-    return {
-        { "id", QString::fromStdString(item.id.uuidString()) },
-        { "originalPath", ModelText::exactBytes(item.originalPath) },
-        { "displayPath", ModelText::display(item.originalPath) },
-        { "name", ModelText::display(Paths::lastComponent(item.originalPath)) },
-        { "allocatedSize", QVariant::fromValue(item.allocatedSize) },
-        { "category", QString::fromUtf8(rawValue(item.category)) },
-        { "isRestored", item.isRestored() },
-    };
+    return { QString::fromStdString(item.id.uuidString()), ModelText::exactBytes(item.originalPath),
+        ModelText::display(item.originalPath), ModelText::display(Paths::lastComponent(item.originalPath)),
+        item.allocatedSize, QString::fromUtf8(rawValue(item.category)), item.isRestored() };
 }
 
-QVariantMap skippedItemMap(const SkippedItem& item)
+CompletionSkip completionSkip(const SkippedItem& item)
 {
-    return {
-        { "path", ModelText::exactBytes(item.path) },
-        { "displayPath", ModelText::display(item.path) },
-        { "name", ModelText::display(Paths::lastComponent(item.path)) },
-        { "reason", QString::fromStdString(item.reason.summary()) },
-        { "category", QString::fromUtf8(rawValue(item.category)) },
-    };
+    return { ModelText::exactBytes(item.path), ModelText::display(item.path),
+        ModelText::display(Paths::lastComponent(item.path)), QString::fromStdString(item.reason.summary()),
+        QString::fromUtf8(rawValue(item.category)) };
 }
 
 } // namespace
@@ -478,25 +468,19 @@ void CleanupFlow::setCompletion(std::optional<CompletionSummary> completion)
     Q_EMIT completionChanged();
 }
 
-QVariantMap CleanupFlow::completionMap() const
+CleanupCompletion CleanupFlow::completionMap() const
 {
     if (!m_completion)
         return {};
     const CleanupTransaction& transaction = m_completion->transaction;
-    QVariantList items;
+    QList<CompletionItem> items;
     for (const TrashedItem& item : transaction.items)
-        items.append(trashedItemMap(item));
-    QVariantList skipped;
+        items.append(completionItem(item));
+    QList<CompletionSkip> skipped;
     for (const SkippedItem& item : transaction.skipped)
-        skipped.append(skippedItemMap(item));
-    return {
-        { "id", QString::fromStdString(transaction.id.uuidString()) },
-        { "date", transaction.date.secondsSince1970 },
-        { "source", QString::fromStdString(transaction.source) },
-        { "totalBytes", QVariant::fromValue(transaction.totalBytes()) },
-        { "items", items },
-        { "skipped", skipped },
-    };
+        skipped.append(completionSkip(item));
+    return { QString::fromStdString(transaction.id.uuidString()), transaction.date.secondsSince1970,
+        QString::fromStdString(transaction.source), transaction.totalBytes(), items, skipped };
 }
 
 } // namespace spacehound

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,70 @@ class ScanModel;
 class Staging;
 class WindowState;
 
+// An item the last cleanup moved to the Trash, as QML reads it.
+struct CompletionItem {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QByteArray originalPath MEMBER originalPath CONSTANT)
+    Q_PROPERTY(QString displayPath MEMBER displayPath CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(quint64 allocatedSize MEMBER allocatedSize CONSTANT)
+    Q_PROPERTY(QString category MEMBER category CONSTANT)
+    Q_PROPERTY(bool isRestored MEMBER isRestored CONSTANT)
+
+public:
+    QString id;
+    QByteArray originalPath; // exact bytes, to hand back unchanged
+    QString displayPath;
+    QString name;
+    quint64 allocatedSize = 0;
+    QString category; // the raw value
+    bool isRestored = false;
+
+    friend bool operator==(const CompletionItem&, const CompletionItem&) = default;
+};
+
+// An item the last cleanup left where it was, and why, as QML reads it.
+struct CompletionSkip {
+    Q_GADGET
+    Q_PROPERTY(QByteArray path MEMBER path CONSTANT)
+    Q_PROPERTY(QString displayPath MEMBER displayPath CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString reason MEMBER reason CONSTANT)
+    Q_PROPERTY(QString category MEMBER category CONSTANT)
+
+public:
+    QByteArray path; // exact bytes, to hand back unchanged
+    QString displayPath;
+    QString name;
+    QString reason;
+    QString category; // the raw value
+
+    friend bool operator==(const CompletionSkip&, const CompletionSkip&) = default;
+};
+
+// The last cleanup as QML reads it: its id, date (seconds since 1970), source, what it freed, what moved
+// and what stayed. All empty while there is no completion.
+struct CleanupCompletion {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(double date MEMBER date CONSTANT)
+    Q_PROPERTY(QString source MEMBER source CONSTANT)
+    Q_PROPERTY(quint64 totalBytes MEMBER totalBytes CONSTANT)
+    Q_PROPERTY(QList<spacehound::CompletionItem> items MEMBER items CONSTANT)
+    Q_PROPERTY(QList<spacehound::CompletionSkip> skipped MEMBER skipped CONSTANT)
+
+public:
+    QString id;
+    double date = 0;
+    QString source;
+    quint64 totalBytes = 0;
+    QList<CompletionItem> items;
+    QList<CompletionSkip> skipped;
+
+    friend bool operator==(const CleanupCompletion&, const CleanupCompletion&) = default;
+};
+
 // Moves what is staged to the Trash and puts it back: the cleanup plan the review shows and the move carries
 // out, the cleanup's journal, the completion summary, undos, and the quit that waits for them. Made by the
 // app model after the models it updates, so that it goes before them; its work is posted back through the
@@ -42,7 +107,7 @@ class CleanupFlow : public QObject {
     Q_PROPERTY(int undoTotal READ undoTotal NOTIFY undoProgressChanged)
     Q_PROPERTY(bool isFinishing READ isFinishing NOTIFY isFinishingChanged)
     Q_PROPERTY(bool hasCompletion READ hasCompletion NOTIFY completionChanged)
-    Q_PROPERTY(QVariantMap completion READ completionMap NOTIFY completionChanged)
+    Q_PROPERTY(spacehound::CleanupCompletion completion READ completionMap NOTIFY completionChanged)
 
 public:
     // The result of the last cleanup, shown in place of the review.
@@ -135,7 +200,7 @@ public:
     [[nodiscard]] bool isFinishing() const { return m_isFinishing; }
     [[nodiscard]] const std::optional<CompletionSummary>& completion() const { return m_completion; }
     [[nodiscard]] bool hasCompletion() const { return m_completion.has_value(); }
-    [[nodiscard]] QVariantMap completionMap() const;
+    [[nodiscard]] CleanupCompletion completionMap() const;
 
 Q_SIGNALS:
     void isCleaningChanged();

@@ -1,7 +1,5 @@
 #include "App/Shell/WindowState.hpp"
 
-#include <QVariantMap>
-
 #include <algorithm>
 #include <utility>
 
@@ -69,13 +67,12 @@ std::optional<WindowState::AppSection> WindowState::sectionFromRawValue(const QS
     return found == std::end(sectionTable) ? std::nullopt : std::optional(found->section);
 }
 
-QVariantList WindowState::sectionList() const
+QList<SectionDetails> WindowState::sectionList() const
 {
-    QVariantList list;
+    QList<SectionDetails> list;
     for (const SectionInfo& info : sectionTable) {
-        list.append(QVariantMap { { "section", QVariant::fromValue(info.section) },
-            { "rawValue", rawValue(info.section) }, { "title", title(info.section) },
-            { "symbol", symbol(info.section) }, { "shortcutDigit", shortcutDigit(info.section) } });
+        list.append({ info.section, rawValue(info.section), title(info.section), symbol(info.section),
+            shortcutDigit(info.section) });
     }
     return list;
 }

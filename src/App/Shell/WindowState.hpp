@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 #include <string>
@@ -10,6 +10,8 @@
 #include "SpacehoundCore/UUID.hpp"
 
 namespace spacehound {
+
+struct SectionDetails;
 
 // What the main window shows above its pages: the page, the sheets (onboarding, help, the review of the
 // cleanup), the settings window's tab and the one alert. The app model makes it and its flows write it; it
@@ -21,7 +23,7 @@ class WindowState : public QObject {
     // as WindowState.AppSection.overview.
     Q_CLASSINFO("RegisterEnumClassesUnscoped", "false")
     Q_PROPERTY(AppSection section READ section WRITE setSection NOTIFY sectionChanged)
-    Q_PROPERTY(QVariantList sections READ sectionList CONSTANT)
+    Q_PROPERTY(QList<spacehound::SectionDetails> sections READ sectionList CONSTANT)
     Q_PROPERTY(bool isConfirmingCleanup READ isConfirmingCleanup WRITE setIsConfirmingCleanup NOTIFY
             isConfirmingCleanupChanged)
     Q_PROPERTY(bool showOnboarding READ showOnboarding WRITE setShowOnboarding NOTIFY showOnboardingChanged)
@@ -95,7 +97,7 @@ public:
     // The alert's one button.
     Q_INVOKABLE void dismissAlert() { setAlert(std::nullopt); }
 
-    [[nodiscard]] QVariantList sectionList() const;
+    [[nodiscard]] QList<SectionDetails> sectionList() const;
     [[nodiscard]] bool helpShown() const { return m_helpTopic.has_value(); }
     [[nodiscard]] HelpTopic shownHelpTopic() const { return m_helpTopic.value_or(HelpTopic::overview); }
     [[nodiscard]] bool hasAlert() const { return m_alert.has_value(); }
@@ -118,6 +120,26 @@ private:
     std::optional<HelpTopic> m_helpTopic;
     SettingsTab m_settingsTab = SettingsTab::general;
     std::optional<AlertMessage> m_alert;
+};
+
+// A page as the sidebar and the Go menu name it: its section, raw value, title, symbol and the digit of
+// its shortcut.
+struct SectionDetails {
+    Q_GADGET
+    Q_PROPERTY(spacehound::WindowState::AppSection section MEMBER section CONSTANT)
+    Q_PROPERTY(QString rawValue MEMBER rawValue CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString symbol MEMBER symbol CONSTANT)
+    Q_PROPERTY(QString shortcutDigit MEMBER shortcutDigit CONSTANT)
+
+public:
+    WindowState::AppSection section = WindowState::AppSection::overview;
+    QString rawValue;
+    QString title;
+    QString symbol;
+    QString shortcutDigit;
+
+    friend bool operator==(const SectionDetails&, const SectionDetails&) = default;
 };
 
 } // namespace spacehound

@@ -173,4 +173,58 @@ struct TrayItemDeclaration {
     QML_VALUE_TYPE(trayItem)
 };
 
+struct CleanupCompletionDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CleanupCompletion)
+    QML_VALUE_TYPE(cleanupCompletion)
+};
+
+struct CompletionItemDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CompletionItem)
+    QML_VALUE_TYPE(completionItem)
+};
+
+struct CompletionSkipDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::CompletionSkip)
+    QML_VALUE_TYPE(completionSkip)
+};
+
+struct SectionDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::SectionDetails)
+    QML_VALUE_TYPE(sectionDetails)
+};
+
+struct ComparisonDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::ComparisonDetails)
+    QML_VALUE_TYPE(comparisonDetails)
+};
+
+struct SnapshotDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::SnapshotDetails)
+    QML_VALUE_TYPE(snapshotDetails)
+};
+
+struct FolderChangeDetailsDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::FolderChangeDetails)
+    QML_VALUE_TYPE(folderChangeDetails)
+};
+
+struct BreakdownReportDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::BreakdownReport)
+    QML_VALUE_TYPE(breakdownReport)
+};
+
+struct BreakdownSnapshotDeclaration {
+    Q_GADGET
+    QML_FOREIGN(spacehound::BreakdownSnapshot)
+    QML_VALUE_TYPE(breakdownSnapshot)
+};
+
 } // namespace spacehound::qml

@@ -580,7 +580,7 @@ private Q_SLOTS:
         QCOMPARE(model.comparison()->changes.size(), 1u);
         QCOMPARE(model.comparison()->changes[0].path, "grows");
         QCOMPARE(model.comparison()->changes[0].delta(), std::int64_t(25 * megabyte));
-        QCOMPARE(model.comparisonMap().value("grew").toList().size(), 1);
+        QCOMPARE(model.comparisonMap().grew.size(), 1);
 
         // Forgetting a snapshot the comparison does not show keeps it; forgetting one it shows closes it.
         model.forgetSnapshot(QString::fromStdString(elsewhere.id.uuidString()));

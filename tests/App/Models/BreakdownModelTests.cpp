@@ -113,7 +113,7 @@ private Q_SLOTS:
         // The last step stays after the measurement.
         QVERIFY(steps.size() > 2);
         QCOMPARE(model.step(), steps.back());
-        QCOMPARE(model.reportMap()["homeMeasured"].toBool(), true);
+        QCOMPARE(model.reportMap().homeMeasured, true);
 
         const QModelIndex apps = model.groupList()->index(groupRow(model, "apps"), 0);
         const auto role = [&](const char* name) { return model.groupList()->roleNames().key(name); };
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(measured(model));
         QVERIFY(!model.report()->homeMeasured);
         QCOMPARE(groupRow(model, "your-files"), -1);
-        QCOMPARE(model.reportMap()["unaccounted"], QVariant());
+        QCOMPARE(model.reportMap().hasUnaccounted, false);
     }
 
     void aSecondMeasurementReplacesTheFirst()
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(*report.inUse, report.used);
         QCOMPARE(onVolume + *report.unaccounted - report.overlap, report.used);
         QVERIFY(report.reserved <= *report.unaccounted);
-        QCOMPARE(model.reportMap()["inUse"].toULongLong(), *report.inUse);
+        QCOMPARE(model.reportMap().inUse, *report.inUse);
     }
 
     void aVanishedHomeOrAModelGoneMidwayBreaksNothing()

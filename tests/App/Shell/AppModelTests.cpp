@@ -250,14 +250,13 @@ private Q_SLOTS:
     void theNineSections()
     {
         test::TemporaryHome home;
-        const QVariantList sections = AppModel().window()->sectionList();
+        const QList<SectionDetails> sections = AppModel().window()->sectionList();
         QCOMPARE(sections.size(), 9);
         const QStringList raw { "overview", "breakdown", "map", "find", "suggestions", "duplicates",
             "applications", "compress", "history" };
         for (int i = 0; i < 9; ++i) {
-            const QVariantMap entry = sections[i].toMap();
-            QCOMPARE(entry["rawValue"].toString(), raw[i]);
-            QCOMPARE(entry["shortcutDigit"].toString(), QString::number(i + 1));
+            QCOMPARE(sections[i].rawValue, raw[i]);
+            QCOMPARE(sections[i].shortcutDigit, QString::number(i + 1));
             QCOMPARE(WindowState::sectionFromRawValue(raw[i]), std::optional(Section(i)));
         }
         QCOMPARE(WindowState::title(Section::history), QString("History"));
@@ -390,7 +389,7 @@ private Q_SLOTS:
                 QVERIFY(exists(item.trashPath));
                 QVERIFY2(listed(listing, item.originalPath), item.originalPath.c_str());
             }
-            QCOMPARE(model.cleanupFlow()->completionMap()["skipped"].toList().size(), 1);
+            QCOMPARE(model.cleanupFlow()->completionMap().skipped.size(), 1);
 
             // The models follow: an empty tray, the cleanup in the history, the moved nodes hidden, the
             // suggestions without them.
@@ -656,10 +655,9 @@ private Q_SLOTS:
         QCOMPARE(transaction.skipped[0].reason, SkipReason::keptCopyChanged());
         QVERIFY(exists(older));
         QVERIFY(namesIn(fixture.trash() + "/files").isEmpty());
-        const QVariantList skipped = model.cleanupFlow()->completionMap()["skipped"].toList();
+        const QList<CompletionSkip> skipped = model.cleanupFlow()->completionMap().skipped;
         QCOMPARE(skipped.size(), 1);
-        QCOMPARE(
-            skipped[0].toMap()["reason"].toString().toStdString(), SkipReason::keptCopyChanged().summary());
+        QCOMPARE(skipped[0].reason.toStdString(), SkipReason::keptCopyChanged().summary());
         QCOMPARE(model.activity()->transactions().front().skipped, transaction.skipped);
     }
 

@@ -315,7 +315,7 @@ void FindPresenter::sortBy(TableColumn column)
     Q_EMIT sortChanged();
 }
 
-QVariantList FindPresenter::columnWidths(double width) const
+QList<double> FindPresenter::columnWidths(double width) const
 {
     const FindSort::ColumnWidths widths = FindSort::columnWidths(width);
     return { widths.name, widths.size, widths.kind, widths.modified, widths.where };

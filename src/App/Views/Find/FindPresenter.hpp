@@ -130,7 +130,7 @@ public:
     // A click on a column's header.
     Q_INVOKABLE void sortBy(spacehound::FindPresenter::TableColumn column);
     // The five columns' widths for a table `width` wide, Name first.
-    Q_INVOKABLE [[nodiscard]] QVariantList columnWidths(double width) const;
+    Q_INVOKABLE [[nodiscard]] QList<double> columnWidths(double width) const;
 
     // A click on a row: alone it selects the row; with Ctrl it adds or takes the row; with Shift it
     // selects the rows from the last one clicked.
