@@ -22,6 +22,7 @@
 
 #include "App/Models/DuplicatesModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "Bench.hpp"
 #include "ViewBench.hpp"

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "App/Models/FindModel.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "App/Views/ViewKit.hpp"

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Models/ActivityModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "Bench.hpp"

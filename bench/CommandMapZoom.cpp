@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Models/ScanModel.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "App/ViewCore/SunburstLayout.hpp"
 #include "App/Views/Map/SpaceExplorer.hpp"

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Models/CleanupModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/Suggestions/CleanupViewModel.hpp"
 #include "App/Views/ViewKit.hpp"

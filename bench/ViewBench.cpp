@@ -12,11 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/CleanupFlow.hpp"
 #include "App/Views/QmlSingleton.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "Bench.hpp"
+#include "FieldGuide/FieldGuide.hpp"
 
 Q_IMPORT_QML_PLUGIN(SpacehoundPlugin)
 

@@ -12,10 +12,12 @@
 
 #include "App/Desktop/AppDelegate.hpp"
 #include "App/Desktop/LaunchArguments.hpp"
+#include "App/Models/CleanupTray.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/SingleInstance.hpp"
 #include "App/Shell/Updater.hpp"
 #include "App/Views/ViewKit.hpp"
+#include "FieldGuide/FieldGuide.hpp"
 #include "Persistence/StorageLocation.hpp"
 
 Q_IMPORT_QML_PLUGIN(SpacehoundPlugin)

@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/CleanupFlow.hpp"
 #include "App/Shell/SingleInstance.hpp"
 #include "App/Shell/Updater.hpp"

@@ -9,13 +9,29 @@
 #include <unordered_set>
 #include <utility>
 
+#include "App/Models/ActivityModel.hpp"
+#include "App/Models/AppUsageModel.hpp"
+#include "App/Models/AppsModel.hpp"
+#include "App/Models/BreakdownModel.hpp"
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/CompressModel.hpp"
+#include "App/Models/DuplicatesModel.hpp"
+#include "App/Models/FindModel.hpp"
+#include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
+#include "App/Shell/AccessModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/CleanupFlow.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/Shell/WindowState.hpp"
+#include "FieldGuide/FieldGuide.hpp"
 #include "Persistence/CrashRecovery.hpp"
 #include "Persistence/StorageLocation.hpp"
 #include "SafetyGuard/OpenFileInspector.hpp"
+#include "ScanEngine/ScanTarget.hpp"
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
@@ -50,45 +66,45 @@ AppModel::AppModel(QObject* parent)
 
 AppModel::AppModel(Options options, QObject* parent)
     : QObject(parent)
-    , m_options(withDefaults(std::move(options)))
+    , m_options(std::make_unique<const Options>(withDefaults(std::move(options))))
     , m_fieldGuide(std::make_shared<const FieldGuide>(FieldGuide::standard(Paths::home())))
-    , m_startupDiskRead([folder = m_options.startupDiskFolder,
-                            sources = m_options.volumes] { return VolumeInfo::forPath(folder, sources); },
+    , m_startupDiskRead([folder = m_options->startupDiskFolder,
+                            sources = m_options->volumes] { return VolumeInfo::forPath(folder, sources); },
           [this](std::optional<VolumeInfo> disk) { setStartupDisk(std::move(disk)); })
-    , m_volumesRead([sources = m_options.volumes] { return VolumeInfo::mountedVolumes(sources); },
+    , m_volumesRead([sources = m_options->volumes] { return VolumeInfo::mountedVolumes(sources); },
           [this](std::vector<VolumeInfo> volumes) { setMountedVolumes(std::move(volumes)); })
 {
     // On the main thread, once: the root's volume is local and answers at once, and the pages' first
     // frame shows its figures rather than empty ones.
-    m_startupDisk = VolumeInfo::forPath(m_options.startupDiskFolder, m_options.volumes);
+    m_startupDisk = VolumeInfo::forPath(m_options->startupDiskFolder, m_options->volumes);
     m_window = std::make_unique<WindowState>(this);
-    m_settings = std::make_unique<AppSettings>(m_options.settingsFile, this);
+    m_settings = std::make_unique<AppSettings>(m_options->settingsFile, this);
     m_scan = std::make_unique<ScanModel>(this);
-    m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options.rules, {} }, this);
-    m_tray = std::make_unique<CleanupTray>(Paths::appending(trayFileName, m_options.dataFolder), this);
-    m_duplicates = std::make_unique<DuplicatesModel>(m_options.duplicates, this);
+    m_cleanup = std::make_unique<CleanupModel>(CleanupModel::Options { m_options->rules, {} }, this);
+    m_tray = std::make_unique<CleanupTray>(Paths::appending(trayFileName, m_options->dataFolder), this);
+    m_duplicates = std::make_unique<DuplicatesModel>(m_options->duplicates, this);
     AppsModel::Environment appsEnvironment;
-    appsEnvironment.systemRoot = m_options.applicationsRoot;
+    appsEnvironment.systemRoot = m_options->applicationsRoot;
     m_apps = std::make_unique<AppsModel>(std::move(appsEnvironment), this);
     m_appUsage = std::make_unique<AppUsageModel>(
-        AppUsageModel::makeMonitorService(Paths::home(), m_options.applicationsRoot), std::chrono::seconds(1),
-        this);
+        AppUsageModel::makeMonitorService(Paths::home(), m_options->applicationsRoot),
+        std::chrono::seconds(1), this);
     m_compress = std::make_unique<CompressModel>(this);
     // The find model follows the scan model's trees itself, searching each new one.
     m_find = std::make_unique<FindModel>(m_scan.get(), this);
-    m_activity = std::make_unique<ActivityModel>(m_options.dataFolder, this);
-    m_lasting = std::make_unique<LastingSpaceModel>(m_options.dataFolder, m_options.lasting, this);
+    m_activity = std::make_unique<ActivityModel>(m_options->dataFolder, this);
+    m_lasting = std::make_unique<LastingSpaceModel>(m_options->dataFolder, m_options->lasting, this);
     m_breakdown = std::make_unique<BreakdownModel>(
-        BreakdownModel::Options { m_options.breakdownSources, m_fieldGuide }, this);
+        BreakdownModel::Options { m_options->breakdownSources, m_fieldGuide }, this);
     m_access = std::make_unique<AccessModel>(this);
     m_staging = std::make_unique<Staging>(
         Staging::Context { m_window.get(), m_settings.get(), m_tray.get(), m_duplicates.get(),
-            m_cleanup.get(), *m_options.appBundlePath, m_poster.handle() },
+            m_cleanup.get(), *m_options->appBundlePath, m_poster.handle() },
         this);
     m_cleanupFlow = std::make_unique<CleanupFlow>(
         CleanupFlow::Context { m_window.get(), m_staging.get(), m_scan.get(), m_cleanup.get(), m_tray.get(),
-            m_duplicates.get(), m_activity.get(), m_lasting.get(), m_options.dataFolder, m_options.openFiles,
-            m_poster.handle() },
+            m_duplicates.get(), m_activity.get(), m_lasting.get(), m_options->dataFolder,
+            m_options->openFiles, m_poster.handle() },
         this);
     // What came back from the Trash may be suggested again.
     connect(m_cleanupFlow.get(), &CleanupFlow::itemsCameBack, this, [this] { analyze(nullptr); });
@@ -114,7 +130,7 @@ void AppModel::clearLeftoversThenLoad()
     // What a run killed part way left (half-written records, Trash records of items that never moved) goes
     // before anything reads the data folder. On the pool: the data folder may sit on a mount that hangs.
     runThenApply(
-        m_poster.handle(), [folder = m_options.dataFolder] { return CrashRecovery::run(folder); },
+        m_poster.handle(), [folder = m_options->dataFolder] { return CrashRecovery::run(folder); },
         [this](CrashRecovery::Outcome) {
             tellWhatTheLoadFoundOnceLoaded();
             m_tray->load();
@@ -288,6 +304,21 @@ void AppModel::scan(const std::optional<ScanTarget>& target)
         if (self)
             self->scanFinished(std::move(tree));
     });
+}
+
+void AppModel::scanDefaultTarget()
+{
+    scan(std::nullopt);
+}
+
+void AppModel::scanHome()
+{
+    scan(ScanTarget::home());
+}
+
+void AppModel::scanWholeMac()
+{
+    scan(ScanTarget::wholeMac());
 }
 
 void AppModel::scanFolder(const QByteArray& path)

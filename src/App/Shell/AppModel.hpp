@@ -1,48 +1,47 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
-#include <QVariantList>
-#include <QVariantMap>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "App/Models/ActivityModel.hpp"
-#include "App/Models/AppUsageModel.hpp"
-#include "App/Models/AppsModel.hpp"
 #include "App/Models/BackgroundTask.hpp"
-#include "App/Models/BreakdownModel.hpp"
-#include "App/Models/CleanupModel.hpp"
-#include "App/Models/CleanupPlan.hpp"
-#include "App/Models/CleanupTray.hpp"
-#include "App/Models/CompressModel.hpp"
-#include "App/Models/DuplicatesModel.hpp"
-#include "App/Models/FindModel.hpp"
-#include "App/Models/LastingSpaceModel.hpp"
-#include "App/Models/ScanModel.hpp"
 #include "App/Models/SharedRefresh.hpp"
-#include "App/Shell/AccessModel.hpp"
-#include "App/Shell/AppSettings.hpp"
-#include "CleanupRules/CleanupRule.hpp"
-#include "FieldGuide/FieldGuide.hpp"
-#include "Persistence/CleanupJournal.hpp"
-#include "ScanEngine/ScanTarget.hpp"
 #include "ScanEngine/VolumeInfo.hpp"
-#include "SpacehoundCore/UUID.hpp"
-#include "TrashService/TrashService.hpp"
+#include "SpacehoundCore/Time.hpp"
 
 namespace spacehound {
 
+// Only declared: a change to one model rebuilds what uses that model, not everything that reaches the app
+// model. Code that calls into a model includes its header; AppModelOptions.hpp defines the options.
+class AccessModel;
+class ActivityModel;
+class AppSettings;
+class AppUsageModel;
+class AppsModel;
+class BreakdownModel;
 class CleanupFlow;
+class CleanupModel;
+class CleanupTray;
+class CompressModel;
+class DuplicatesModel;
+class FieldGuide;
+class FindModel;
+class LastingSpaceModel;
+class ScanModel;
+class ScanTree;
 class Staging;
 class WindowState;
+struct CleanupAnalysis;
+struct CleanupTransaction;
+struct Error;
+struct ScanTarget;
 
 // The one object the whole program shares and the views read: it owns one instance of every feature model
 // for the run, the window's state (the page shown, the sheets, the alert) that its flows write, the staging
@@ -51,6 +50,19 @@ class WindowState;
 // main thread; every flow runs there, its file work on the blocking-I/O pool.
 class AppModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("App/Models/ActivityModel.hpp")
+    Q_MOC_INCLUDE("App/Models/AppUsageModel.hpp")
+    Q_MOC_INCLUDE("App/Models/AppsModel.hpp")
+    Q_MOC_INCLUDE("App/Models/BreakdownModel.hpp")
+    Q_MOC_INCLUDE("App/Models/CleanupModel.hpp")
+    Q_MOC_INCLUDE("App/Models/CleanupTray.hpp")
+    Q_MOC_INCLUDE("App/Models/CompressModel.hpp")
+    Q_MOC_INCLUDE("App/Models/DuplicatesModel.hpp")
+    Q_MOC_INCLUDE("App/Models/FindModel.hpp")
+    Q_MOC_INCLUDE("App/Models/LastingSpaceModel.hpp")
+    Q_MOC_INCLUDE("App/Models/ScanModel.hpp")
+    Q_MOC_INCLUDE("App/Shell/AccessModel.hpp")
+    Q_MOC_INCLUDE("App/Shell/AppSettings.hpp")
     Q_MOC_INCLUDE("App/Shell/CleanupFlow.hpp")
     Q_MOC_INCLUDE("App/Shell/Staging.hpp")
     Q_MOC_INCLUDE("App/Shell/WindowState.hpp")
@@ -73,27 +85,8 @@ class AppModel : public QObject {
     Q_PROPERTY(QVariant autoStagedAnalysis READ autoStagedAnalysisValue NOTIFY autoStagedAnalysisChanged)
 
 public:
-    // Where the model keeps and finds things; the defaults are the program's own, tests point them at
-    // fixtures.
-    struct Options {
-        std::string dataFolder; // StorageLocation::applicationSupport() when empty
-        QString settingsFile; // AppSettings::standardFilePath() when empty
-        std::vector<CleanupRule> rules; // the rule book when empty
-        TrashService::OpenFiles openFiles; // a snapshot of /proc when empty
-        std::optional<std::string> appBundlePath; // the running program's file when absent
-        DuplicatesModel::Options duplicates; // the duplicate finder's own search when left empty
-        // Prefixed to the system's application places ("/Applications", "/var/lib/flatpak", "/snap" …) by
-        // the applications page and its usage readings; empty on a real system.
-        std::string applicationsRoot;
-        // Where the startup disk's breakdown reads its facts; this machine's when absent.
-        std::optional<StorageBreakdown::Sources> breakdownSources;
-        LastingSpaceModel::Options lasting; // the system clock and a wake-up alarm by default
-        // The folder whose volume is the startup disk: "/" on a real system.
-        std::string startupDiskFolder = "/";
-        // Where the facts of volumes are read (the mount table, the disks and their labels): this machine's
-        // by default.
-        VolumeSources volumes;
-    };
+    // Where the model keeps and finds things (AppModelOptions.hpp).
+    struct Options;
 
     static constexpr const char* notAFolderTitle = "Spacehound scans folders and disks";
     static constexpr const char* notAFolderMessage = "Drop a folder or a disk to see what's inside.";
@@ -143,9 +136,9 @@ public:
     Q_INVOKABLE void openPath(const QByteArray& path);
     // Scans `target`, or the default target of the settings.
     void scan(const std::optional<ScanTarget>& target);
-    Q_INVOKABLE void scanDefaultTarget() { scan(std::nullopt); }
-    Q_INVOKABLE void scanHome() { scan(ScanTarget::home()); }
-    Q_INVOKABLE void scanWholeMac() { scan(ScanTarget::wholeMac()); }
+    Q_INVOKABLE void scanDefaultTarget();
+    Q_INVOKABLE void scanHome();
+    Q_INVOKABLE void scanWholeMac();
     Q_INVOKABLE void scanFolder(const QByteArray& path);
     // The target of the last scan started, else the default one.
     Q_INVOKABLE void scanAgain();
@@ -214,7 +207,7 @@ private:
     void setStartupDisk(std::optional<VolumeInfo> disk);
     void setMountedVolumes(std::vector<VolumeInfo> volumes);
 
-    Options m_options;
+    std::unique_ptr<const Options> m_options;
     std::shared_ptr<const FieldGuide> m_fieldGuide; // shared with the breakdown's measurements
     std::unique_ptr<WindowState> m_window;
     std::unique_ptr<AppSettings> m_settings;

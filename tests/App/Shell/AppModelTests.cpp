@@ -20,9 +20,17 @@
 #include <memory>
 #include <set>
 
+#include "App/Models/ActivityModel.hpp"
 #include "App/Models/BackgroundTask.hpp"
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/DuplicatesModel.hpp"
+#include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/CleanupFlow.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/Shell/WindowState.hpp"

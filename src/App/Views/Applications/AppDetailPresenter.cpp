@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "App/Models/AppUsageModel.hpp"
+#include "App/Models/AppsModel.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/ViewCore/AppTexts.hpp"
 #include "SpacehoundCore/Paths.hpp"

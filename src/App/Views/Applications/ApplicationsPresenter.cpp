@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "App/Models/AppUsageModel.hpp"
+#include "App/Models/AppsModel.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/AppLists.hpp"
 #include "App/ViewCore/AppTexts.hpp"

@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include "App/Models/AppsModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "App/Views/Applications/AppDetailPresenter.hpp"

@@ -1,5 +1,7 @@
 #include "LeftoversPresenter.hpp"
 
+#include "App/Models/AppsModel.hpp"
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/ViewCore/AppTexts.hpp"

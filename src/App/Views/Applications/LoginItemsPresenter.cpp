@@ -1,5 +1,6 @@
 #include "LoginItemsPresenter.hpp"
 
+#include "App/Models/AppsModel.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/AppLists.hpp"
 #include "App/ViewCore/AppTexts.hpp"

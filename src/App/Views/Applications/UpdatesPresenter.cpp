@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "App/Models/AppsModel.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/AppLists.hpp"
 #include "App/ViewCore/AppTexts.hpp"

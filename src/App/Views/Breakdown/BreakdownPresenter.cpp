@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "App/Models/BreakdownModel.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "App/ViewCore/BreakdownTexts.hpp"
 #include "App/ViewCore/RelativeDate.hpp"

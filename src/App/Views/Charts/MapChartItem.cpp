@@ -1,6 +1,7 @@
 #include "MapChartItem.hpp"
 
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/ViewCore/PaneGeometry.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "App/Views/Map/SpaceExplorer.hpp"

@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/CompressModel.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/ViewCore/CompressTexts.hpp"
 #include "App/Views/AppBinding.hpp"

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "App/Models/BackgroundTask.hpp"
+#include "App/Models/CompressModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "App/Views/Lists/TabList.hpp"

@@ -3,6 +3,7 @@
 #include "App/Models/ModelText.hpp"
 #include "App/ViewCore/DuplicateTexts.hpp"
 #include "App/Views/AppBinding.hpp"
+#include "Duplicates/DuplicateGroup.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {

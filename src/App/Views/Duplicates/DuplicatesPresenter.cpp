@@ -2,7 +2,11 @@
 
 #include <QLocale>
 
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/DuplicatesModel.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/ViewCore/DuplicateTexts.hpp"
 #include "App/ViewCore/ScanTargetText.hpp"

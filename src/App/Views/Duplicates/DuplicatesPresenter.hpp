@@ -17,6 +17,8 @@
 
 namespace spacehound {
 
+struct DuplicateGroup;
+
 // What the duplicates page shows, worked out from the app model: which of its states the content area is
 // in and which search button the header offers, the strategy's title, the idle message, the search's
 // progress, the summary tiles, the groups, and the selection bar's lines and buttons. Each control of the

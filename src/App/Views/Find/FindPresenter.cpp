@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/FindModel.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/ViewCore/FindTexts.hpp"
 #include "App/ViewCore/MapText.hpp"

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "App/Models/FindModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/DateTexts.hpp"
 #include "App/ViewCore/FindSort.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "App/Models/FindModel.hpp"
 #include "App/Models/ModelText.hpp"
 #include "FindPresenter.hpp"
 #include "SpacehoundCore/Paths.hpp"

@@ -1,5 +1,6 @@
 #include "CleanupItems.hpp"
 
+#include "App/Models/ActivityModel.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "SpacehoundCore/Paths.hpp"

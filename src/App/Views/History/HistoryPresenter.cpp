@@ -2,8 +2,11 @@
 
 #include <QLocale>
 
+#include "App/Models/ActivityModel.hpp"
 #include "App/Models/CountFormatter.hpp"
+#include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/CleanupFlow.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "App/ViewCore/HistoryTexts.hpp"

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/MapText.hpp"
 #include "App/Views/AppBinding.hpp"

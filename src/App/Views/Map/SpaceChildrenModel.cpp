@@ -5,6 +5,7 @@
 
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "App/Views/AppBinding.hpp"

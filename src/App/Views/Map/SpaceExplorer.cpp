@@ -1,10 +1,15 @@
 #include "SpaceExplorer.hpp"
 
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/ViewCore/MapText.hpp"
 #include "App/Views/AppBinding.hpp"
+#include "FieldGuide/FieldGuide.hpp"
 
 namespace spacehound {
 

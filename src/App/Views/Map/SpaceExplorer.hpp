@@ -14,6 +14,7 @@
 
 #include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/ViewCore/FieldGuideNotes.hpp"
 #include "App/ViewCore/MapFocus.hpp"
 #include "App/ViewCore/NodeColoring.hpp"

@@ -3,9 +3,13 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/ViewCore/MapText.hpp"
 #include "App/Views/AppBinding.hpp"

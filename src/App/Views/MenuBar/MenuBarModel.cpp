@@ -2,8 +2,12 @@
 
 #include <QLocale>
 
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/Staging.hpp"
+#include "App/Shell/WindowState.hpp"
 
 namespace spacehound {
 

@@ -3,7 +3,13 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "App/Models/ActivityModel.hpp"
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/ViewCore/DiskBreakdown.hpp"
 #include "App/ViewCore/HistoryTexts.hpp"
 #include "App/ViewCore/OverviewTexts.hpp"

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "App/Models/ModelText.hpp"
+#include "App/Shell/AccessModel.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
 #include "SpacehoundCore/Paths.hpp"

@@ -13,6 +13,8 @@
 #include <cstdint>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
+#include "App/Shell/WindowState.hpp"
 #include "App/ViewCore/SettingsChoices.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "App/Views/Lists/TabList.hpp"

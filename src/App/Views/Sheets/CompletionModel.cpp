@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "App/Models/ActivityModel.hpp"
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/CleanupFlow.hpp"

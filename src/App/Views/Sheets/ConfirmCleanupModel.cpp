@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/CountFormatter.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/CleanupFlow.hpp"

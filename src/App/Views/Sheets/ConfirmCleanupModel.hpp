@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "App/Models/CleanupPlan.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Views/AppBinding.hpp"
 #include "App/Views/Sheets/SheetLists.hpp"

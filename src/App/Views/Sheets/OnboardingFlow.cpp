@@ -1,4 +1,5 @@
 #include "OnboardingFlow.hpp"
+#include "App/Shell/AccessModel.hpp"
 
 #include <algorithm>
 

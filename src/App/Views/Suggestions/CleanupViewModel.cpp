@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <iterator>
 
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/CountFormatter.hpp"
+#include "App/Models/LastingSpaceModel.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "App/ViewCore/CleanupTexts.hpp"
+#include "FieldGuide/FieldGuide.hpp"
 #include "SpacehoundCore/Paths.hpp"
 
 namespace spacehound {

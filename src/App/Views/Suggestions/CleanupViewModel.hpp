@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "App/Models/CleanupModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/ViewCore/CleanupSections.hpp"
 #include "App/ViewCore/FieldGuideNotes.hpp"

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/ViewCore/ScanTargetText.hpp"
 
 namespace spacehound {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
 #include "App/Shell/AppSettings.hpp"
 #include "AppFixture.hpp"
 #include "AppInventory/Fixture.hpp"

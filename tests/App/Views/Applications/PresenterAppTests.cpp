@@ -12,7 +12,21 @@
 #include <memory>
 #include <vector>
 
+#include "App/Models/ActivityModel.hpp"
+#include "App/Models/AppUsageModel.hpp"
+#include "App/Models/AppsModel.hpp"
+#include "App/Models/BreakdownModel.hpp"
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/CompressModel.hpp"
+#include "App/Models/DuplicatesModel.hpp"
+#include "App/Models/FindModel.hpp"
+#include "App/Models/LastingSpaceModel.hpp"
+#include "App/Models/ScanModel.hpp"
+#include "App/Shell/AccessModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Views/Applications/ApplicationsPresenter.hpp"
 #include "App/Views/Compress/CompressPresenter.hpp"
 #include "App/Views/Duplicates/DuplicatesPresenter.hpp"

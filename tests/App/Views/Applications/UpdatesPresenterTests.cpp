@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "App/Models/AppsModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
 #include "App/Views/Applications/UpdatesPresenter.hpp"
 #include "AppInventory/Fixture.hpp"
 #include "AppInventory/LocalHTTPServer.hpp"

@@ -1,6 +1,10 @@
 #include "BreakdownPageFixture.hpp"
 
+#include "App/Models/BreakdownModel.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "AppFixture.hpp"
 #include "SpacehoundCore/Paths.hpp"
 

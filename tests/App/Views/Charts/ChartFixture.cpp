@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/Views/ViewKit.hpp"
 #include "ViewTestSupport.hpp"

@@ -4,6 +4,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "App/Models/ScanValues.hpp"
 #include "AppFixture.hpp"
 
 namespace spacehound {

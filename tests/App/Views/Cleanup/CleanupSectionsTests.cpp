@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 
+#include "App/Models/CleanupModel.hpp"
 #include "App/Models/CountFormatter.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"

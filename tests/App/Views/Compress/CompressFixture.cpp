@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QProcess>
 
+#include "App/Models/CleanupTray.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "ViewTestSupport.hpp"
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "ViewTestSupport.hpp"
 

@@ -5,7 +5,13 @@
 #include <QDir>
 #include <QPointer>
 
+#include "App/Models/ActivityModel.hpp"
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/CleanupFlow.hpp"
 #include "App/Shell/Staging.hpp"
 #include "AppFixture.hpp"

@@ -2,7 +2,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "App/Models/ActivityModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
 #include "App/Views/History/HistoryPresenter.hpp"
 #include "support/ListRows.hpp"
 #include "support/TemporaryFolder.hpp"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/CleanupFlow.hpp"
 #include "support/SampleHome.hpp"
 

@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/ViewCore/OverlaidTree.hpp"
 #include "App/ViewCore/SunburstLayout.hpp"

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
 #include "App/Views/MenuBar/MenuBarModel.hpp"
 #include "App/Views/Overview/OverviewPresenter.hpp"
 #include "App/Views/Window/MainWindowModel.hpp"

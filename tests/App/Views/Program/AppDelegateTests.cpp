@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "App/Desktop/AppDelegate.hpp"
+#include "App/Models/CleanupTray.hpp"
 #include "App/Models/ModelText.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"
 #include "App/Shell/CleanupFlow.hpp"
@@ -19,6 +21,7 @@
 #include "App/Shell/Updater.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "App/Views/ViewKit.hpp"
+#include "FieldGuide/FieldGuide.hpp"
 #include "Persistence/StorageLocation.hpp"
 #include "support/TemporaryFolder.hpp"
 

@@ -15,7 +15,9 @@
 
 #include "App/Desktop/PanelPlacement.hpp"
 #include "App/Desktop/TrayIcon.hpp"
+#include "App/Models/ScanModel.hpp"
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppSettings.hpp"
 #include "App/Shell/Staging.hpp"
 #include "App/Shell/WindowState.hpp"
 #include "App/Views/MenuBar/MenuBarModel.hpp"

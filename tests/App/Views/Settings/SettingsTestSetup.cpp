@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "App/Models/CleanupModel.hpp"
 #include "App/Models/ModelText.hpp"
 #include "App/Shell/AppModel.hpp"
 #include "App/Shell/AppSettings.hpp"

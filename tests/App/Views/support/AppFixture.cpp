@@ -1,5 +1,9 @@
 #include "AppFixture.hpp"
 
+#include "App/Models/CleanupModel.hpp"
+#include "App/Models/CleanupTray.hpp"
+#include "App/Models/ScanModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
 #include "App/Shell/AppSettings.hpp"
 #include "App/Shell/CleanupFlow.hpp"
 

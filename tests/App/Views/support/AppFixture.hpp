@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "App/Shell/AppModel.hpp"
+#include "App/Shell/AppModelOptions.hpp"
 #include "App/Views/QmlSingleton.hpp"
 #include "FixtureHome.hpp"
 
