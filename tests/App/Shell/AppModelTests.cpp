@@ -46,6 +46,7 @@
 #include "SpacehoundCore/ItemInspector.hpp"
 #include "SpacehoundCore/Paths.hpp"
 #include "SpacehoundCore/Text.hpp"
+#include "support/BusyPool.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -190,31 +191,6 @@ QStringList journalsIn(const std::string& folder)
 {
     return QDir(QString::fromStdString(folder)).entryList({ "*.journal" }, QDir::Files);
 }
-
-// Holds every thread of the blocking-I/O pool until released, so that work queued meanwhile waits.
-class BusyPool {
-public:
-    BusyPool()
-    {
-        for (unsigned thread = 0; thread < BlockingIO::threadCount(); ++thread)
-            BlockingIO::submit([opened = m_opened] { opened.wait(); });
-    }
-    ~BusyPool() { release(); }
-    BusyPool(const BusyPool&) = delete;
-    BusyPool& operator=(const BusyPool&) = delete;
-
-    void release()
-    {
-        if (!m_released)
-            m_open.set_value();
-        m_released = true;
-    }
-
-private:
-    std::promise<void> m_open;
-    std::shared_future<void> m_opened = m_open.get_future().share();
-    bool m_released = false;
-};
 
 // Set in a copy of this program that a test starts to play a part: what it should do.
 constexpr const char* childRoleVariable = "SPACEHOUND_TEST_CHILD_ROLE";
@@ -1189,7 +1165,7 @@ private Q_SLOTS:
         test::writeFile(pending, "pending\n" + empty);
 
         // The clearing runs off the main thread: with the pool held, the model is built and nothing is gone.
-        BusyPool busy;
+        test::BusyPool busy;
         AppModel model;
         QSignalSpy trayLoaded(model.tray(), &CleanupTray::loaded);
         QVERIFY(ItemInspector::exists(leftover));
